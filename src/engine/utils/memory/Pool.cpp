@@ -1,0 +1,63 @@
+#include "engine/utils/memory/Pool.h"
+
+#include <cstring>
+
+#include <sanitizer/asan_interface.h>
+
+#include "engine/utils/memory/AllocatorGlobalPool.h"
+
+namespace {
+
+constexpr uint32_t kChunkSize = FcAllocatorGlobalPool::kChunkSize;
+
+constexpr uint32_t BlockSize(uint32_t element_size, uint32_t alignment) {
+    const uint32_t size = std::max<uint32_t>(element_size, sizeof(void*));
+    return (size + alignment - 1) / alignment * alignment;
+}
+
+}  // namespace
+
+FcPool::FcPool(uint32_t element_size, uint32_t alignment)
+    : m_element_size(BlockSize(element_size, alignment)), m_elements_per_chunk(kChunkSize / m_element_size) {
+    assert(m_elements_per_chunk >= 2);
+}
+
+void* FcPool::Allocate() {
+    if (!m_p_free)
+        AddChunk();
+    void* block = m_p_free;
+    ASAN_UNPOISON_MEMORY_REGION(block, m_element_size);
+    std::memcpy(&m_p_free, block, sizeof(void*));  // A block need not be aligned for a pointer.
+    ++m_allocations;
+    return block;
+}
+
+void FcPool::Deallocate(void* block) {
+    PushFree(block);
+    --m_allocations;
+}
+
+void FcPool::Purge() {
+    if (m_allocations != 0)
+        return;
+    for (void* chunk : m_chunks)
+        FcAllocatorGlobalPool::Instance().Deallocate(chunk);
+    m_chunks = {};
+    m_p_free = nullptr;
+}
+
+uint32_t FcPool::WastedMemory() const {
+    return (kChunkSize + sizeof(void*)) * m_chunks.Count() - m_allocations * m_element_size + sizeof(FcPool);
+}
+
+void FcPool::AddChunk() {
+    auto* chunk = static_cast<std::byte*>(m_chunks.Add(FcAllocatorGlobalPool::Instance().Allocate()));
+    for (uint32_t i = m_elements_per_chunk; i-- > 0;)
+        PushFree(chunk + i * m_element_size);
+}
+
+void FcPool::PushFree(void* block) {
+    std::memcpy(block, &m_p_free, sizeof(void*));
+    ASAN_POISON_MEMORY_REGION(block, m_element_size);
+    m_p_free = block;
+}
