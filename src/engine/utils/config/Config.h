@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/utils/streams/INIFile.h"
+
+/// The engine's configuration: the file "zelk.ini" in the current folder. A section named after a class
+/// holds that class's static properties, "Debug" holds the trace and developer switches, and any other
+/// section belongs to whoever stores something in it.
+class FcConfig : public FcINIFile {
+public:
+    /// The first call loads the file. The document outlives every user.
+    static FcConfig& Instance();
+
+    /// Merges the file, if there is one, into the document and applies the sections of the registered classes.
+    void Load();
+    /// Collects the static properties of the registered classes and writes the document back. On failure the
+    /// old file stays as it was.
+    bool Save();
+
+private:
+    FcConfig() = default;
+};
