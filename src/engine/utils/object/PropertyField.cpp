@@ -1,0 +1,135 @@
+#include "engine/utils/object/PropertyField.h"
+
+#include <cstring>
+
+#include "engine/utils/streams/INIFile.h"
+
+namespace {
+
+bool IsNumber(FeType type) {
+    return type == FeType::Int || type == FeType::Float || type == FeType::Bool;
+}
+
+/// The type of an array's elements; any other type is its own.
+FeType ElementType(FeType type) {
+    switch (type) {
+        case FeType::IntArray: return FeType::Int;
+        case FeType::FloatArray: return FeType::Float;
+        case FeType::BoolArray: return FeType::Bool;
+        case FeType::ObjectIDArray: return FeType::ObjectID;
+        case FeType::StringArray: return FeType::String;
+        case FeType::VectorArray: return FeType::Vector;
+        case FeType::ColourArray: return FeType::Colour;
+        case FeType::DoubleVectorArray: return FeType::DoubleVector;
+        default: return type;
+    }
+}
+
+/// The types that INI files can hold; for the others, a value of type None.
+FcValue ValueFromINI(FeType type, const FcINIFile& file, const FcString& section, const FcString& key, uint32_t n) {
+    switch (type) {
+        case FeType::Int:
+        case FeType::IntArray: return file.NumberedString(section, key, n).ToInt();
+        case FeType::Float:
+        case FeType::FloatArray: return file.NumberedString(section, key, n).ToFloat();
+        case FeType::Bool: return file.NumberedString(section, key, n).ToInt() != 0;
+        case FeType::String:
+        case FeType::StringArray: return file.NumberedString(section, key, n);
+        case FeType::Vector:
+        case FeType::VectorArray: return file.NumberedVector(section, key, n);
+        case FeType::Colour:
+        case FeType::ColourArray: return file.NumberedColour(section, key, n, FcColour(1, 1, 1));
+        default: return {};
+    }
+}
+
+}  // namespace
+
+FcPropertyField::FcPropertyField(const FcClass::sPrivatePropertyInfo& property, const FcObject* object)
+    : m_property(property), m_p_variable(property.locate(const_cast<FcObject*>(object))) {}
+
+FcValue FcPropertyField::ReadProperty() const {
+    switch (m_property.type) {
+        case FeType::Int: {
+            int32_t number = 0;
+            std::memcpy(&number, m_p_variable, sizeof number);  // The variable may be an enumeration.
+            return number;
+        }
+        case FeType::Float: return As<float>();
+        case FeType::Bool: return As<bool>();
+        case FeType::ObjectID: return As<uint32_t>();
+        case FeType::String: return As<FcString>();
+        case FeType::Vector: return As<FcVector>();
+        case FeType::Colour: return As<FcColour>();
+        case FeType::DoubleVector: return As<FcDoubleVector>();
+        default: return {};
+    }
+}
+
+template <typename T>
+void FcPropertyField::WriteElement(const FcValue& value, uint32_t element) const {
+    value.Assign(As<FcArray<T>>()[element]);
+}
+
+void FcPropertyField::WriteProperty(const FcValue& value, std::optional<uint32_t> element) const {
+    const FeType wanted = ElementType(m_property.type);
+    FcValue converted = value;
+    if (IsNumber(wanted) || wanted == FeType::ObjectID)
+        converted.Cast(wanted);
+    const bool is_array = wanted != m_property.type;
+    if (converted.Type() != wanted || (is_array && !element))
+        return;
+
+    switch (m_property.type) {
+        case FeType::Int:
+        case FeType::ObjectID: {
+            const uint32_t bits = converted.OID();
+            std::memcpy(m_p_variable, &bits, sizeof bits);
+            break;
+        }
+        case FeType::Float: converted.Assign(As<float>()); break;
+        case FeType::Bool: converted.Assign(As<bool>()); break;
+        case FeType::String: converted.Assign(As<FcString>()); break;
+        case FeType::Vector: converted.Assign(As<FcVector>()); break;
+        case FeType::Colour: converted.Assign(As<FcColour>()); break;
+        case FeType::DoubleVector: converted.Assign(As<FcDoubleVector>()); break;
+        case FeType::IntArray: WriteElement<int32_t>(converted, *element); break;
+        case FeType::FloatArray: WriteElement<float>(converted, *element); break;
+        case FeType::BoolArray: WriteElement<bool>(converted, *element); break;
+        case FeType::ObjectIDArray: As<FcArray<uint32_t>>()[*element] = converted.OID(); break;
+        case FeType::StringArray: WriteElement<FcString>(converted, *element); break;
+        case FeType::VectorArray: WriteElement<FcVector>(converted, *element); break;
+        case FeType::ColourArray: WriteElement<FcColour>(converted, *element); break;
+        case FeType::DoubleVectorArray: WriteElement<FcDoubleVector>(converted, *element); break;
+        default: break;
+    }
+}
+
+void FcPropertyField::Load(const FcINIFile& file, const FcString& section) const {
+    const FeType type = m_property.type;
+    const uint32_t given = file.CountNumber(section, m_property.name);
+    const uint32_t count = ElementType(type) != type ? given : std::min(given, 1u);
+    for (uint32_t n = 0; n < count; ++n) {
+        const FcValue value = ValueFromINI(type, file, section, m_property.name, n);
+        if (value.Type() != FeType::None)
+            WriteProperty(value, n);
+    }
+}
+
+void FcPropertyField::Save(FcINIFile& file, const FcString& section) const {
+    const auto save = [&](const auto& value) { file.SetValue(section, m_property.name, value); };
+    switch (m_property.type) {
+        case FeType::Int: save(ReadProperty().Int()); break;
+        case FeType::Float: save(As<float>()); break;
+        case FeType::Bool: save(As<bool>()); break;
+        case FeType::String: save(As<FcString>()); break;
+        case FeType::Vector: save(As<FcVector>()); break;
+        case FeType::Colour: save(As<FcColour>()); break;
+        case FeType::IntArray: save(As<FcArray<int32_t>>()); break;
+        case FeType::FloatArray: save(As<FcArray<float>>()); break;
+        case FeType::StringArray: save(As<FcArray<FcString>>()); break;
+        case FeType::VectorArray: save(As<FcArray<FcVector>>()); break;
+        case FeType::ColourArray: save(As<FcArray<FcColour>>()); break;
+        default: break;
+    }
+}

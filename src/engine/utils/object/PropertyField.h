@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/utils/object/Class.h"
+#include "engine/utils/object/Value.h"
+
+class FcINIFile;
+
+/// The variable behind one property, in one object or in its class. This is the only place that turns a type
+/// code back into a C++ type.
+class FcPropertyField {
+public:
+    /// A static property needs no object.
+    explicit FcPropertyField(const FcClass::sPrivatePropertyInfo& property, const FcObject* object = nullptr);
+
+    /// Has the type None for an array or a quaternion.
+    FcValue ReadProperty() const;
+    /// Numbers are converted to the field's type; any other field takes only a value of its own type. An array is
+    /// written one element at a time, and grows to hold it.
+    void WriteProperty(const FcValue& value, std::optional<uint32_t> element = {}) const;
+
+    /// Takes the value of the key that is named after the property, if there is one.
+    void Load(const FcINIFile& file, const FcString& section) const;
+    void Save(FcINIFile& file, const FcString& section) const;
+
+private:
+    template <typename T>
+    T& As() const {
+        return *static_cast<T*>(m_p_variable);
+    }
+    template <typename T>
+    void WriteElement(const FcValue& value, uint32_t element) const;
+
+    const FcClass::sPrivatePropertyInfo& m_property;
+    void* m_p_variable = nullptr;
+};
