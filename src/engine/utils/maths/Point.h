@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/utils/maths/Truncate.h"
+
 /// A position or an offset on the screen or in a texture: x to the right, y downward.
 template <typename T>
 struct FcPoint {
@@ -18,3 +20,20 @@ struct FcPoint {
 
     constexpr bool operator==(const FcPoint&) const = default;
 };
+
+constexpr FcPoint<float> FToFloat(const FcPoint<int>& point) {
+    return {static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
+/// Truncates toward zero.
+constexpr FcPoint<int> FToInt(const FcPoint<float>& point) {
+    return {FTruncate(point.x), FTruncate(point.y)};
+}
+
+constexpr void FConvert(const FcPoint<int>& source, FcPoint<float>& destination) {
+    destination = FToFloat(source);
+}
+
+constexpr void FConvert(const FcPoint<float>& source, FcPoint<int>& destination) {
+    destination = FToInt(source);
+}

@@ -48,3 +48,20 @@ struct FcRect {
 
     constexpr bool operator==(const FcRect&) const = default;
 };
+
+constexpr FcRect<float> FToFloat(const FcRect<int>& rect) {
+    return {FToFloat(rect.TopLeft()), FToFloat(rect.BottomRight())};
+}
+
+/// Truncates each edge toward zero.
+constexpr FcRect<int> FToInt(const FcRect<float>& rect) {
+    return {FToInt(rect.TopLeft()), FToInt(rect.BottomRight())};
+}
+
+constexpr void FConvert(const FcRect<int>& source, FcRect<float>& destination) {
+    destination = FToFloat(source);
+}
+
+constexpr void FConvert(const FcRect<float>& source, FcRect<int>& destination) {
+    destination = FToInt(source);
+}
