@@ -2,7 +2,11 @@
 
 #include <numeric>
 
+#include "engine/utils/archive/Archive.h"
+
 namespace {
+
+constexpr uint64_t kArchivedKeySize = 53;
 
 /// How one interpolant changes from key to key; 0 when either key is missing.
 float Change(const FcMotionKeyframe* from, const FcMotionKeyframe* to, size_t index, bool boundary_crossing) {
@@ -81,4 +85,18 @@ FcMotionTrack::Interpolants FcMotionTrack::KochanekBartelsInterpolateKeyframes(f
                                     Change(&from, &to, i, boundary_crossing), Change(&to, after, i, boundary_crossing));
     }
     return values;
+}
+
+FcArchive& operator<<(FcArchive& archive, FcMotionTrack& track) {
+    uint32_t count = track.KeyframeCount();
+    archive << track.m_extend_mode << count;
+    if (archive.IsLoading())
+        track.m_keys.assign(archive.ExpectBytes(count * kArchivedKeySize) ? count : 0, {});
+
+    for (FcMotionKeyframe& key : track.m_keys) {
+        archive << key.time << key.spline << key.tension << key.continuity << key.bias;
+        for (float& interpolant : key.interpolants)
+            archive << interpolant;
+    }
+    return archive;
 }
