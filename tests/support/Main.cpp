@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/utils/native/System.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -14,10 +15,17 @@ class ScratchFolderListener : public testing::EmptyTestEventListener {
     std::optional<ScratchFolder> m_folder;
 };
 
+/// In an empty folder, so that no stray configuration file is read.
+void StartEngineWithDefaults() {
+    const ScratchFolder folder;
+    FnSystem::StartUp();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
+    StartEngineWithDefaults();
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderListener);
     return RUN_ALL_TESTS();
 }

@@ -29,6 +29,8 @@ private:
         FcString long_name;
         FcString short_name;
 
+        /// Sets the variable, cutting the value off the front of the line if it takes one.
+        void Read(FcString& line) const;
         bool operator==(const Param&) const = default;
     };
 

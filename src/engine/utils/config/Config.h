@@ -18,4 +18,7 @@ public:
 
 private:
     FcConfig() = default;
+
+    bool WriteClassSections(FcTextFile& text) const;
+    bool WriteOtherSections(FcTextFile& text) const;
 };

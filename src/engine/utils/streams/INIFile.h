@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/utils/containers/Array.h"
@@ -75,7 +76,7 @@ public:
     /// Makes this the key's only value: text, an int32_t, a bool, a float, a vector or a colour.
     template <class T>
     void SetValue(const FcString& section, const FcString& key, const T& value) {
-        SetOnlyText(section, key, ToText(value));
+        SetTexts(section, key, {ToText(value)});
     }
     /// Sets value number n, filling any gap before it with empty values.
     template <class T>
@@ -102,8 +103,8 @@ public:
     static bool StringToVector(std::string_view text, FcVector& vector);
 
 protected:
-    /// Writes one line for each of a key's values.
-    static bool WriteKey(FcTextFile& text, const FcString& key, const Values& values);
+    /// Writes a section's heading, a line for each value of the given keys, and an empty line.
+    bool WriteSection(FcTextFile& text, const FcString& section, std::span<const FcString> keys) const;
 
 private:
     static FcString ToText(const FcString& value) { return value; }
@@ -116,7 +117,6 @@ private:
 
     const Values* FindValues(const FcString& section, const FcString& key) const;
     const FcString* FindText(const FcString& section, const FcString& key, uint32_t n) const;
-    void SetOnlyText(const FcString& section, const FcString& key, const FcString& text);
     void SetText(const FcString& section, const FcString& key, uint32_t n, const FcString& text);
     void SetTexts(const FcString& section, const FcString& key, Values texts);
 

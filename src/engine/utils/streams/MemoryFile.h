@@ -5,6 +5,8 @@
 
 #include "engine/utils/streams/File.h"
 
+class FcDiskFile;
+
 /// A stream over a block of memory. For reading it uses the caller's block in place; for writing it has a
 /// block of its own, which grows as needed.
 class FcMemoryFile : public FiFile {
@@ -23,7 +25,7 @@ public:
     uint32_t Where() const override { return CheckOpen() ? m_position : 0; }
     uint32_t Size() const override { return CheckOpen() ? m_size : 0; }
 
-    /// Sets the step by which a written buffer grows. Only while closed.
+    /// Sets the least step by which a written buffer grows. Only while closed.
     virtual bool SetCacheSizes(uint32_t kilobytes);
 
     /// Null while closed. Valid until the next write.
@@ -32,18 +34,21 @@ public:
     std::span<const uint8_t> Bytes() const { return {m_p_buffer, m_size}; }
 
 protected:
+    /// Opens `disk` on the file that this stream is about to load, which is only possible for reading.
+    bool OpenSource(FcDiskFile& disk, const FcString& name, uint32_t mode) const;
     /// Null when there is not enough memory.
     static std::unique_ptr<uint8_t[]> Allocate(size_t size);
     /// The whole of a stream that stands at its start, or null.
     static std::unique_ptr<uint8_t[]> ReadWhole(FiFile& file);
-    /// Opens on the bytes as they are, whatever a derived class makes of Open.
-    bool Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t mode, uint32_t size);
+    /// Opens for reading on the bytes as they are, whatever a derived class makes of Open. Null fails.
+    bool Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size);
 
 private:
     static constexpr uint32_t kDefaultCacheSize = 4096;
 
-    void KeepIfInUse(std::unique_ptr<uint8_t[]> buffer);
     bool Reserve(uint64_t size);
+    bool Reallocate(uint64_t capacity);
+    void Release();
     void MoveTo(uint32_t position);
 
     const uint8_t* m_p_buffer = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/utils/streams/File.h"
 
 /// Reads and writes 8-bit text on a stream that it does not own. Stored lines end in a carriage return and a
@@ -8,7 +11,6 @@
 class FcTextFile {
 public:
     static constexpr uint32_t kMaxLineLength = 4095;
-    static constexpr uint32_t kMaxFormattedLength = 1023;
 
     explicit FcTextFile(FiFile* file = nullptr) : m_p_file(file) {}
     virtual ~FcTextFile() = default;
@@ -23,8 +25,11 @@ public:
     virtual bool ReadString(FcString& line);
     virtual bool WriteChar(char character);
     virtual bool WriteString(const FcString& text);
-    /// Output beyond kMaxFormattedLength is cut off.
+    /// Output beyond FcString::kMaxFormatLength is cut off.
     [[gnu::format(printf, 2, 3)]] virtual bool WriteFormatted(const char* format, ...);
+
+    /// The text with a carriage return before each line feed.
+    static std::string WithStoredLineEnds(std::string_view text);
 
     bool Eof() const { return m_p_file && m_p_file->Eof(); }
     bool IsOpen() const { return m_p_file && m_p_file->IsOpen(); }

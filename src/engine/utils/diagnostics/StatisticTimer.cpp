@@ -1,0 +1,43 @@
+#include "engine/utils/diagnostics/StatisticTimer.h"
+
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/maths/Truncate.h"
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+constexpr double kMillisecondsPerSecond = 1e3;
+constexpr double kMicrosecondsPerSecond = 1e6;
+
+}  // namespace
+
+FcStatisticTimer::FcStatisticTimer(const char* name, FcStatistic* parent) : FcStatistic(name, parent) {
+    const bool times_loading = parent == FcStatisticRegistry::Instance().LoadTimer();
+    m_units_per_second = times_loading ? kMillisecondsPerSecond : kMicrosecondsPerSecond;
+}
+
+void FcStatisticTimer::Start() {
+    m_start = FnTimeWin32::SystemCycles64();
+}
+
+void FcStatisticTimer::Stop() {
+    SetValue(Value());
+    m_start.reset();
+}
+
+void FcStatisticTimer::Reset() {
+    FcStatistic::Reset();
+    m_start.reset();
+}
+
+int32_t FcStatisticTimer::Value() const {
+    return FTruncate(FcStatistic::Value() + static_cast<double>(RunningTime()));
+}
+
+int32_t FcStatisticTimer::RunningTime() const {
+    if (!m_start)
+        return 0;
+    const uint64_t now = FnTimeWin32::SystemCycles64();
+    const uint64_t cycles = now - std::min(now, *m_start + FnTimeWin32::SystemCyclesCost());
+    return FTruncate(static_cast<double>(cycles) * m_units_per_second / FnTimeWin32::CyclesPerSecond());
+}

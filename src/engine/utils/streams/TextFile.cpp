@@ -1,0 +1,80 @@
+#include "engine/utils/streams/TextFile.h"
+
+#include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/streams/Errors.h"
+
+namespace {
+
+bool FailToRead() {
+    FDebugSignalError(FileError::kBadText);
+    return false;
+}
+
+}  // namespace
+
+bool FcTextFile::ReadChar(char& character) {
+    if (!m_p_file)
+        return false;
+    if (!Read(&character, 1))
+        return Eof() ? false : FailToRead();
+    if (character != '\r')
+        return true;
+
+    character = '\n';
+    if (Eof())
+        return true;
+    char next = 0;
+    if (!Read(&next, 1))
+        return FailToRead();
+    if (next != '\n')
+        Seek(-1, FiFile::Position::Current);
+    return true;
+}
+
+bool FcTextFile::ReadString(FcString& line) {
+    if (!m_p_file)
+        return false;
+    std::string text;
+    while (!Eof() && text.size() < kMaxLineLength) {
+        char character = 0;
+        if (!Read(&character, 1))
+            return FailToRead();
+        if (character == '\r') {
+            if (!Read(&character, 1) || character != '\n')
+                return FailToRead();
+            text += '\n';
+            break;
+        }
+        text += character;
+    }
+    line = text.c_str();
+    return true;
+}
+
+bool FcTextFile::WriteChar(char character) {
+    return character == '\n' ? Write("\r\n", 2) : Write(&character, 1);
+}
+
+bool FcTextFile::WriteString(const FcString& text) {
+    // In one write, since a disk file has no buffer.
+    const std::string stored = WithStoredLineEnds(text);
+    return m_p_file && (stored.empty() || Write(stored.data(), static_cast<uint32_t>(stored.size())));
+}
+
+bool FcTextFile::WriteFormatted(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const FcString text = FcString::FormattedList(format, arguments);
+    va_end(arguments);
+    return WriteString(text);
+}
+
+std::string FcTextFile::WithStoredLineEnds(std::string_view text) {
+    std::string stored;
+    for (const char character : text) {
+        if (character == '\n')
+            stored += '\r';
+        stored += character;
+    }
+    return stored;
+}
