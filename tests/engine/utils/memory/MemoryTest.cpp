@@ -1,0 +1,82 @@
+#include <new>
+
+#include <gmock/gmock.h>
+
+#include "engine/utils/memory/AllocatorGlobalPool.h"
+#include "engine/utils/memory/NewHandler.h"
+#include "engine/utils/memory/Pool.h"
+#include "engine/utils/memory/ScratchMemory.h"
+
+namespace {
+
+TEST(PoolTest, CutsAChunkIntoBlocksInAddressOrder) {
+    FcPool pool(12);
+    std::vector<char*> blocks;
+    while (blocks.size() < 341)
+        blocks.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_EQ(blocks.back() - blocks.front(), 340 * 12);
+    EXPECT_LT(pool.WastedMemory(), 100u);
+
+    blocks.push_back(static_cast<char*>(pool.Allocate()));
+    EXPECT_GT(pool.WastedMemory(), 4096u);
+    for (char* block : blocks)
+        pool.Deallocate(block);
+}
+
+TEST(PoolTest, BlocksHoldAPointerAndKeepTheirAlignment) {
+    EXPECT_EQ(FcPool(4).ElementSize(), sizeof(void*));
+    EXPECT_EQ(FcPool(20, 16).ElementSize(), 32u);
+}
+
+TEST(PoolTest, PurgeWaitsForTheLastBlock) {
+    FcPool pool(64);
+    void* block = pool.Allocate();
+    pool.Purge();
+    EXPECT_GT(pool.WastedMemory(), 4000u);
+
+    pool.Deallocate(block);
+    pool.Purge();
+    void* chunk = FcAllocatorGlobalPool::Instance().Allocate();
+    EXPECT_EQ(chunk, block);
+    FcAllocatorGlobalPool::Instance().Deallocate(chunk);
+    FcAllocatorGlobalPool::Instance().Purge();
+}
+
+TEST(PoolTest, LargerSubclassesOfAPooledTypeGoToTheHeap) {
+    struct sSmall : FcPooled<sSmall> {
+        virtual ~sSmall() = default;
+    };
+    struct sLarge : sSmall {
+        char more[100] = {};
+    };
+    const std::unique_ptr<sSmall> small(new sSmall);
+    const std::unique_ptr<sSmall> large(new sLarge);
+    EXPECT_EQ(sSmall::Pool().NumAllocations(), 1u);
+}
+
+TEST(ScratchMemoryTest, EachLevelKeepsItsBlock) {
+    FcScratchMemory& scratch = FcScratchMemory::Instance();
+    scratch.Begin();
+    void* outer = scratch.Allocate(100);
+    scratch.Begin();
+    EXPECT_NE(scratch.Allocate(200), outer);
+    scratch.End();
+    EXPECT_EQ(scratch.Allocate(50), outer);
+    scratch.End();
+}
+
+TEST(NewHandlerTest, GivesUpTheReserveOnceAndThenLetsTheAllocationFail) {
+    const std::new_handler before = std::get_new_handler();
+    FcNewHandler::Begin(true);
+    ASSERT_TRUE(FcNewHandler::IsSet());
+
+    std::get_new_handler()();
+    EXPECT_FALSE(FcNewHandler::IsSet());
+    std::get_new_handler()();
+    EXPECT_EQ(std::get_new_handler(), nullptr);
+
+    FcNewHandler::End();
+    EXPECT_EQ(std::get_new_handler(), before);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+
+#include "engine/utils/config/Config.h"
+#include "engine/utils/diagnostics/Errors.h"
+#include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/object/Extension.h"
+#include "engine/utils/object/ModuleObject.h"
+#include "engine/utils/object/Registry.h"
+#include "engine/utils/object/Value.h"
+#include "tests/engine/utils/object/Gadgets.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+class RegistryTest : public testing::Test {
+protected:
+    FcRegistry& registry = FcRegistry::Instance();
+};
+
+TEST_F(RegistryTest, ObjectIsCreatedByNameAndKnowsItsKind) {
+    const auto object = registry.CreateInstance("Widget");
+    ASSERT_TRUE(object);
+    EXPECT_STREQ(object->ClassName(), "Widget");
+    EXPECT_TRUE(object->IsKindOf(Gadget::StaticClass()) && object->IsKindOf(Widget::StaticClassID()));
+    EXPECT_FALSE(Widget::StaticClass()->IsDerivedFrom(Widget::StaticClass()));
+
+    Gadget plain;
+    EXPECT_EQ(FFind<Gadget>(object->ID()), object.get());
+    EXPECT_EQ(FFind<Widget>(plain.ID()), nullptr);
+}
+
+TEST_F(RegistryTest, FailedCreationSaysWhy) {
+    const std::pair<const char*, uint32_t> cases[] = {{"Nothing", FoundationError::kUnknownClassName},
+                                                      {"FiGizmo", FoundationError::kAbstractClass},
+                                                      {"absent.Thing", FoundationError::kLibraryNotLoaded},
+                                                      {"lamps.Nothing", FoundationError::kUnknownClassName}};
+    for (const auto& [name, error] : cases) {
+        EXPECT_EQ(registry.CreateInstance(name), nullptr) << name;
+        EXPECT_EQ(FDebugLastError(), error) << name;
+    }
+    EXPECT_EQ(registry.FindExtension("lamps"), nullptr);
+    EXPECT_EQ(registry.CreateInstance(5000u), nullptr);
+    EXPECT_EQ(FDebugLastError(), FoundationError::kUnknownClassID);
+}
+
+TEST_F(RegistryTest, ObjectsJoinTheirClassBeforeASearch) {
+    auto first = std::make_unique<Widget>();
+    Widget second, third;
+    third.SetName("wanted");
+    const uint32_t first_id = first->ID();
+    first.reset();
+    EXPECT_FALSE(FObjectExists(first_id));
+    EXPECT_EQ(Widget::StaticClass()->InstanceCount(), 0u);
+
+    EXPECT_EQ(Gadget::StaticClass()->FindInstance("wanted", false), nullptr);
+    EXPECT_EQ(Gadget::StaticClass()->FindInstance("wanted", true), &third);
+    EXPECT_EQ(Widget::StaticClass()->InstanceCount(), 2u);
+}
+
+TEST_F(RegistryTest, IdentifierCarriesTheMachineNumber) {
+    const Gadget before;
+    registry.SetUniqueMachineID(1);
+    const Gadget after;
+    registry.SetUniqueMachineID(0);
+    EXPECT_EQ(after.ID(), 0x01000000 + before.ID() + 1);
+}
+
+TEST_F(RegistryTest, CopiesKeepTheirOwnIdentity) {
+    Gadget source, target;
+    source.SetName("source");
+    source.AddUserProperty("mood", 1);
+    const uint32_t target_id = target.ID();
+
+    target = source;
+    const auto clone = FClone(source);
+    source.SetProperty("mood", 2);
+
+    EXPECT_EQ(target.ID(), target_id);
+    EXPECT_NE(clone->ID(), source.ID());
+    for (const Gadget* copy : {&target, clone.get()}) {
+        EXPECT_EQ(copy->Name(), "source");
+        EXPECT_EQ(copy->Property("mood").Int(), 1);
+    }
+}
+
+TEST_F(RegistryTest, SubclassesWaitForTheirBaseToComeBack) {
+    const FcClass* base = registry.RegisterClass("Comet", "FcObject", nullptr, nullptr);
+    const FcClass* derived = registry.RegisterClass("IcyComet", "Comet", nullptr, nullptr);
+    registry.UnregisterClass("Comet");
+    EXPECT_EQ(derived->BaseClass(), nullptr);
+
+    registry.UnregisterClass("IcyComet");
+    registry.RegisterClass("IcyComet", "Comet", nullptr, nullptr);
+    EXPECT_EQ(registry.RegisterClass("Comet", "FcObject", nullptr, nullptr), base);
+    EXPECT_THAT(base->DerivedClasses(), testing::ElementsAre(derived));
+    registry.UnregisterClass("IcyComet");
+    registry.UnregisterClass("Comet");
+}
+
+TEST_F(RegistryTest, ModuleIsConfiguredUnloadedAndLoadedAgain) {
+    WriteFile("zelk.ini", "[Lamp]\r\nwatts = 60\r\n");
+    FcConfig::Instance().Load();
+
+    FcModuleObject<FcObject> first, second;
+    ASSERT_TRUE(first.Create("lamps.Lamp") && second.Create("lamps.Lamp"));
+    EXPECT_EQ(first.Get()->Property("watts").Int(), 60);
+    EXPECT_EQ(registry.FindExtension("lamps")->UseCount(), 2u);
+    const uint32_t class_id = first.Get()->ClassID();
+
+    first.Destroy();
+    EXPECT_TRUE(registry.IsClass("Lamp"));
+    second.Destroy();
+    EXPECT_FALSE(registry.IsClass("Lamp"));
+
+    FcConfig::Instance().RemoveSection("Lamp");
+    ASSERT_TRUE(first.Create("lamps.Lamp"));
+    EXPECT_EQ(first.Get()->ClassID(), class_id);
+    EXPECT_EQ(first.Get()->Property("watts").Int(), 40);
+}
+
+TEST_F(RegistryTest, ModuleStaysWhileItHasObjects) {
+    auto lamp = registry.CreateInstance("lamps.Lamp");
+    registry.UnloadExtension("lamps");
+    EXPECT_TRUE(registry.IsClass("Lamp"));
+    lamp.reset();
+    registry.UnloadExtension("lamps");
+    EXPECT_FALSE(registry.IsClass("Lamp"));
+}
+
+TEST_F(RegistryTest, ModuleIsNotKeptOrLoadedWithoutCause) {
+    EXPECT_EQ(FcModuleObject<Gadget>().Create("lamps.Lamp"), nullptr);
+    EXPECT_FALSE(registry.LoadExtension("../bin/lamps"));
+
+    Gadget namesake;
+    namesake.SetName("lamps");
+    EXPECT_TRUE(registry.LoadExtension("lamps"));
+    EXPECT_FALSE(registry.IsClass("Lamp"));
+}
+
+}  // namespace
