@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+#include <epoxy/gl.h>
+
+#include "platform/direct3d/Direct3D.h"
+
+constexpr uint32_t kBlendStages = 2;
+constexpr uint32_t kMaxLights = 8;
+
+/// Where a texture stage takes its coordinates from.
+enum class TexCoordSource : uint8_t { Zero, Vertex, Position, Reflection };
+
+/// How a texture stage makes its colour or its alpha: a D3DTOP_ operation on two D3DTA_ arguments.
+struct Combiner {
+    uint8_t operation = D3DTOP_DISABLE;
+    uint8_t first = 0;
+    uint8_t second = 0;
+
+    auto operator<=>(const Combiner&) const = default;
+};
+
+/// Everything that is compiled into a program, and so chooses it.
+struct ProgramKey {
+    struct Stage {
+        bool textured = false;
+        TexCoordSource source = TexCoordSource::Zero;
+        Combiner colour;
+        Combiner alpha;
+
+        auto operator<=>(const Stage&) const = default;
+    };
+
+    bool gamma_pass = false;  ///< Shows texture 0 through the ramp in texture 1, whatever else is set.
+    bool lit = false;
+    bool has_normal = false;
+    bool has_colour = false;
+    bool fog = false;
+    bool alpha_test = false;
+    bool w_buffer = false;
+    std::array<Stage, kBlendStages> stages;
+
+    auto operator<=>(const ProgramKey&) const = default;
+};
+
+/// The programs' uniform block, member for member. Positions and directions are in camera space.
+struct ProgramConstants {
+    struct Light {
+        Float4 source{};  ///< A position with w = 1, or the direction towards the light with w = 0.
+        Float3 colour{};
+        float range = 0;
+
+        bool operator==(const Light&) const = default;
+    };
+
+    Matrix4 world_view{};
+    Matrix4 projection{};
+    Matrix4 normal_matrix{};
+    std::array<Matrix4, kBlendStages> texture_matrices{};
+    std::array<Light, kMaxLights> lights{};
+    Float4 diffuse{};
+    Float4 emissive{};
+    Float4 fog_colour{};
+    float fog_end = 0;
+    float fog_scale = 0;
+    float least_alpha = 0;
+    int32_t light_count = 0;
+    Float4 nudge{};  ///< Added to x and y after the projection.
+
+    bool operator==(const ProgramConstants&) const = default;
+};
+
+struct SamplerState {
+    GLint magnify = GL_NEAREST;
+    GLint minify = GL_NEAREST;
+    GLint address_u = GL_REPEAT;
+    GLint address_v = GL_REPEAT;
+    uint32_t anisotropy = 1;
+
+    auto operator<=>(const SamplerState&) const = default;
+};
+
+struct TextureBinding {
+    GLuint texture = 0;
+    SamplerState sampler;
+
+    bool operator==(const TextureBinding&) const = default;
+};
+
+/// The components that the program reads, in the order of their attribute locations.
+struct VertexAttributes {
+    uint32_t stride = 0;
+    VertexLayout::Component position;
+    VertexLayout::Component normal;
+    VertexLayout::Component colour;
+    std::array<VertexLayout::Component, kBlendStages> tex_coords;
+
+    bool operator==(const VertexAttributes&) const = default;
+};
+
+struct RasterState {
+    GLuint framebuffer = 0;
+    ScreenRect viewport;
+    GLenum culled_face = GL_NONE;
+    GLenum polygon_mode = GL_FILL;
+    GLenum depth_function = GL_NONE;  ///< Without one, depth is neither tested nor written.
+    bool depth_write = false;
+    GLenum source_factor = GL_ONE;
+    GLenum destination_factor = GL_ZERO;
+
+    bool operator==(const RasterState&) const = default;
+};
+
+/// All that OpenGL needs to know for a draw. What has no effect on the draw keeps its initial value, so that two
+/// draws that can share a batch compare equal.
+struct DrawState {
+    GLenum topology = GL_TRIANGLES;
+    RasterState raster;
+    std::array<TextureBinding, kBlendStages> textures;
+    VertexAttributes attributes;
+    ProgramKey program;
+    ProgramConstants constants;
+
+    bool operator==(const DrawState&) const = default;
+};
