@@ -35,10 +35,10 @@ std::optional<sAddress> ParseAddress(const FcString& text) {
     if (bracket < 0)
         return sAddress{text, std::nullopt};
 
-    // Read as a float first, since a long run of digits would wrap round into the range.
+    // The limit is checked on a float, since a long run of digits would wrap an integer round into the range.
     const FcString digits = text.Mid(bracket + 1);
     const int32_t index = digits.ToInt();
-    if (index < 0 || index > FcObject::kMaxPropertyIndex || std::abs(digits.ToFloat()) > INT32_MAX / 2)
+    if (index < 0 || std::abs(digits.ToFloat()) > FcObject::kMaxPropertyIndex)
         return std::nullopt;
     return sAddress{text.Left(bracket), index};
 }
