@@ -1,0 +1,97 @@
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include "engine/utils/config/Config.h"
+#include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/object/Object.h"
+#include "engine/utils/streams/DiskFile.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class FcRadioSettings : public FcObject {
+    ZELK_CLASS(FcRadioSettings, FcObject)
+
+public:
+    static inline int32_t m_volume = 0;
+    static inline FcString m_station;
+    int32_t m_channel = 0;
+};
+
+ZELK_REGISTER(FcRadioSettings, StaticProperty("volume", &m_volume), Property("channel", &FcRadioSettings::m_channel),
+              StaticProperty("station", &m_station));
+
+class ConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FcRadioSettings::m_volume = 3;
+        FcRadioSettings::m_station = "Deep Space";
+    }
+    void TearDown() override { static_cast<FcINIFile&>(m_config) = m_before; }
+
+    static std::string SavedText() {
+        std::string text = ReadFile("zelk.ini");
+        std::erase(text, '\r');
+        return text;
+    }
+
+    FcConfig& m_config = FcConfig::Instance();
+    const FcINIFile m_before = m_config;
+};
+
+TEST_F(ConfigTest, MissingFileLeavesNoErrorBehind) {
+    FDebugLastError();
+    m_config.Load();
+    EXPECT_EQ(FDebugLastError(), 0u);
+    EXPECT_EQ(FcRadioSettings::m_volume, 3);
+}
+
+TEST_F(ConfigTest, SaveWritesClassesInPropertyOrderThenTheRestSorted) {
+    WriteFile("zelk.ini",
+              "[Zeta]\nk = 1\n[FcRadioSettings]\nvolume = 9\nstray = 1\n[Empty]\n"
+              "[alpha]\nc = 1\nB[] = x y\nB[] = z\na = 2\n[Beta]\nk = 1\n");
+    m_config.Load();
+    EXPECT_EQ(FcRadioSettings::m_volume, 9);
+
+    FcRadioSettings::m_volume = 11;
+    ASSERT_TRUE(m_config.Save());
+
+    const std::string text = SavedText();
+    const size_t split = text.find(";\n; Other configuration data\n;\n\n");
+    ASSERT_NE(split, std::string::npos);
+    EXPECT_THAT(text.substr(0, split), HasSubstr("\n\n;\n; Class static properties\n;\n\n"));
+    EXPECT_THAT(text.substr(0, split), HasSubstr("[FcRadioSettings]\nvolume = 11\nstation = \"Deep Space\"\n\n"));
+    EXPECT_THAT(text.substr(split), HasSubstr("[alpha]\na = 2\nB[0] = \"x y\"\nB[1] = z\nc = 1\n\n[Beta]\nk = 1\n\n"));
+    EXPECT_THAT(text, testing::EndsWith("[Zeta]\nk = 1\n\n"));
+    EXPECT_THAT(text, Not(HasSubstr("Empty")));
+}
+
+TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
+    WriteFile("zelk.ini", "old settings");
+    const auto save_on_a_full_disk = [this] {
+        const rlimit limit{.rlim_cur = 100, .rlim_max = 100};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(m_config.Save() ? 1 : 0);
+    };
+    EXPECT_EXIT(save_on_a_full_disk(), testing::ExitedWithCode(0), "");
+
+    EXPECT_EQ(ReadFile("zelk.ini"), "old settings");
+    EXPECT_FALSE(std::filesystem::exists("zelk.ini.new"));
+}
+
+TEST_F(ConfigTest, FileThatCannotBeOpenedForWritingIsLeftAlone) {
+    WriteFile("zelk.ini", "old settings");
+    FcDiskFile reader;
+    ASSERT_TRUE(reader.Open("zelk.ini", FiFile::kRead));
+
+    EXPECT_FALSE(m_config.Save());
+    EXPECT_EQ(ReadFile("zelk.ini"), "old settings");
+}
+
+}  // namespace
