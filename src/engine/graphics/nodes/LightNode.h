@@ -11,8 +11,9 @@ class FcLightNode : public FiSceneNode {
 
 public:
     using sLight = FcGraphicsEngine::sLight;
+    using eType = FcGraphicsEngine::eLightType;
 
-    FcLightNode();
+    FcLightNode() = default;
     /// A copy plays its envelope from the start.
     FcLightNode(const FcLightNode& other);
 
@@ -20,14 +21,14 @@ public:
 
     /// What the engine is given, as of the last Prepare that found the light lit.
     const sLight& Light() const { return m_light; }
-    sLight::eType Type() const { return m_light.type; }
+    eType Type() const { return static_cast<eType>(m_light.m_type); }
     /// The colour at intensity 1.
     const FcColour& Colour() const { return m_colour; }
     const FcEnvelope& Intensity() const { return m_intensity; }
 
     void Enable(bool enabled) { m_enabled = enabled; }
-    void SetType(sLight::eType type) { m_light.type = type; }
-    void SetRange(float range) { m_light.range = range; }
+    void SetType(eType type) { m_light.m_type = type; }
+    void SetRange(float range) { m_light.m_range = range; }
     void SetColour(const FcColour& colour) { m_colour = colour; }
     void SetIntensity(const FcEnvelope& intensity) { m_intensity = intensity; }
 

@@ -25,8 +25,8 @@ public:
         kParticlePosition = 21,
     };
 
-    static const FcString m_pulse1_channel;
-    static const FcString m_pulse2_channel;
+    static constexpr const char* m_pulse1_channel = "pulse1";
+    static constexpr const char* m_pulse2_channel = "pulse2";
 
     /// The first camera node of a tree, depth first, or null.
     static FiSceneNode* FindCameraFromScene(FiSceneNode* scene);
