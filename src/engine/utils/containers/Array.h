@@ -184,12 +184,18 @@ using FcCompactArray = FcArray<T>;
 template <typename T>
 class FcCompactArrayIterator {
 public:
-    explicit FcCompactArrayIterator(const FcCompactArray<T>& array) : m_p_array(&array) {}
+    explicit FcCompactArrayIterator(const FcCompactArray<T>& array, uint32_t index = 0)
+        : m_p_array(&array), m_index(index) {}
 
     void First() { m_index = 0; }
     void Next() { ++m_index; }
     bool IsDone() const { return m_index >= m_p_array->Count(); }
     const T& Current() const { return (*m_p_array)[m_index]; }
+    uint32_t Index() const { return m_index; }
+
+    /// The remaining elements, for a range-for that leaves the array alone.
+    const T* begin() const { return m_p_array->begin() + std::min(m_index, m_p_array->Count()); }
+    const T* end() const { return m_p_array->end(); }
 
 private:
     const FcCompactArray<T>* m_p_array = nullptr;

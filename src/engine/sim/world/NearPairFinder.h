@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/utils/maths/Vector.h"
+
+/// The broad phase of collision: finds which of many cubes overlap, without looking at every pair. It builds a
+/// tree of boxes for each search, so it does not mind how far the cubes have moved, or how much they differ in
+/// size. It keeps its storage from one search to the next.
+class FcNearPairFinder {
+public:
+    /// The numbers of two cubes, the lower first.
+    struct sPair {
+        uint32_t first = 0;
+        uint32_t second = 0;
+    };
+
+    void Clear() { m_cubes.clear(); }
+    /// A cube that is nowhere, or whose size is not a number, overlaps nothing.
+    void Add(uint32_t number, const FcDoubleVector& centre, double half_width);
+
+    /// The overlapping pairs, ordered by first number and then by second. Valid until the next search.
+    std::span<const sPair> FindPairs();
+
+private:
+    struct sBox {
+        bool Overlaps(const sBox& other) const;
+        void Add(const sBox& other);
+
+        FcDoubleVector min;
+        FcDoubleVector max;
+    };
+    struct sCube {
+        sBox Box() const;
+        bool Overlaps(const sCube& other) const;
+
+        FcDoubleVector centre;
+        double half_width = 0;
+        uint32_t number = 0;
+    };
+    struct sNode {
+        bool IsLeaf() const { return low == 0; }
+        uint32_t Size() const { return end - begin; }
+
+        sBox box;
+        uint32_t begin = 0;  ///< The run of cubes below the node.
+        uint32_t end = 0;
+        uint32_t low = 0;  ///< The two halves.
+        uint32_t high = 0;
+    };
+
+    uint32_t Build(uint32_t begin, uint32_t end);
+    uint32_t Split(uint32_t begin, uint32_t end);
+    void FindWithin(const sNode& node);
+    void FindBetween(const sNode& a, const sNode& b);
+    void FindAmong(const sCube& cube, uint32_t begin, uint32_t end);
+    void SortPairsBy(uint32_t sPair::*key);
+
+    std::vector<sCube> m_cubes;
+    std::vector<sNode> m_nodes;
+    std::vector<sPair> m_pairs;
+    std::vector<sPair> m_sorted_pairs;
+    std::vector<uint32_t> m_places;
+};

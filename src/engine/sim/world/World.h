@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/sim/world/NearPairFinder.h"
+#include "engine/utils/containers/Array.h"
+#include "engine/utils/containers/Set.h"
+#include "engine/utils/maths/Vector.h"
+#include "engine/utils/object/Object.h"
+
+class FcSceneGraph;
+class FiSim;
+
+/// The sims that exist together in one place, and the gameplay tick over them: housekeeping, thinking, simulation
+/// and collisions. A world owns its sims. It deletes those that have been destroyed, and those that are no longer
+/// interesting, which is to say near the player.
+///
+/// One world at most is active. Only that one has a player to be near, and only that one runs collisions.
+///
+/// Sims may be added and removed from any callback of the tick. Removing one moves the last into its place, so a
+/// removal in the middle of a pass can make that pass skip a sim.
+class FcWorld : public FcObject {
+    ZELK_CLASS(FcWorld, FcObject)
+
+public:
+    FcWorld();
+    FcWorld(const FcWorld&) = delete;
+    FcWorld& operator=(const FcWorld&) = delete;
+    ~FcWorld() override;
+
+    /// Stores the sims, and nothing else of the world.
+    void Serialise(FcArchive& archive) override;
+    /// A plain world only takes the name.
+    virtual bool Load(const FcString& name);
+
+    static FcWorld* ActiveWorld() { return m_p_active_world; }
+    /// The next move of either focus does not count as a shift.
+    void SetAsActiveWorld();
+    /// For whoever switches worlds to call.
+    virtual void OnBecomeActive() {}
+    virtual void OnBecomeInactive() {}
+
+    // Sims.
+
+    /// Takes the sim, with its strong children, from the caller or from its present world.
+    virtual void AddSim(FiSim* sim);
+    /// Hands the sim, with its strong children, to the caller.
+    virtual void RemoveSim(FiSim* sim);
+    /// Moves the sim there, and adds it if need be.
+    void PlaceSim(FiSim* sim, const FcDoubleVector& position);
+    /// Moves a sim in some random direction until it overlaps no other.
+    virtual void MakeSimPositionSafe(FiSim& sim);
+
+    bool ContainsSim(const FiSim* sim) const;
+    /// Roots and children alike.
+    FcCompactArrayIterator<FiSim*> Sims() const { return FcCompactArrayIterator(m_sims); }
+    uint32_t SimCount() const { return m_sims.Count(); }
+    /// As of the last housekeeping.
+    FcCompactArrayIterator<FiSim*> InterestingSims() const { return FcCompactArrayIterator(m_interesting_sims); }
+
+    FcSet<uint32_t> FindSimsByWildcard(const FcString& pattern) const;
+    /// An empty name and class identifier 0 each match every sim. Derived classes match too.
+    FiSim* FindFirstSimWithNameAndClass(const FcString& name, uint32_t class_id) const;
+
+    /// Deletes every sim that is in no world, except for cached prototypes. False when there was none.
+    static bool DeleteWorldlessSims();
+
+    // Time.
+
+    virtual void Start() { m_running = true; }
+    /// Discards the time that has been gathered.
+    virtual void Stop();
+    /// Only once a tick has covered some time.
+    bool IsRunning() const { return m_running && m_delta_time > 0; }
+    /// Gathers this frame's game time for the next Tick. Call it in every frame that does not tick the world.
+    void MarkTime();
+    virtual void Tick();
+    /// The seconds that the current or last tick covers.
+    float DeltaTime() const { return m_delta_time; }
+
+    // The two foci. A delta is the old focus minus the new: what to add to a position kept relative to the focus.
+
+    /// Interest is measured from here.
+    const FcDoubleVector& PlayerFocus() const { return m_player_focus.position; }
+    const FcVector& PlayerDeltaFocus() const { return m_player_focus.delta; }
+    void SetPlayerFocus(const FcDoubleVector& position) { m_player_focus.MoveTo(position); }
+    /// The origin of everything drawn: the camera's position.
+    const FcDoubleVector& GraphicsFocus() const { return m_graphics_focus.position; }
+    const FcVector& GraphicsDeltaFocus() const { return m_graphics_focus.delta; }
+    void SetGraphicsFocus(const FcDoubleVector& position) { m_graphics_focus.MoveTo(position); }
+
+    /// 0 is unlimited.
+    float InterestingRange() const { return m_interesting_range; }
+    void SetInterestingRange(float range) { m_interesting_range = range; }
+    /// 0 is unlimited.
+    float RenderingRange() const { return std::sqrt(m_rendering_range_squared); }
+    void SetRenderingRange(float range) { m_rendering_range_squared = range * range; }
+    /// Sims whose bounds come this close on every axis hear of each other through OnPotentialCollision.
+    float PotentialCollisionRange() const { return m_potential_collision_range; }
+    void SetPotentialCollisionRange(float range) { m_potential_collision_range = range; }
+
+    // Rendering.
+
+    /// Draws that sim and its direct children or, given null, the whole world.
+    virtual void Render(FiSim* sim);
+    /// Adds the avatars of the sims in range to the scene graph.
+    virtual void BuildRenderList();
+    /// Appends the sims in range that have something to draw, without telling them.
+    virtual void BuildSimList(FcArray<FiSim*>& sims);
+
+    static FcWorld* m_p_active_world;
+
+protected:
+    FcSceneGraph& SceneGraph() { return *m_p_scene_graph; }
+    /// Adds the avatars of a sim and its subsims to the scene graph. False when it is hidden or out of range.
+    bool RenderBuildSim(FiSim& sim);
+
+private:
+    struct sFocus {
+        void MoveTo(const FcDoubleVector& new_position);
+
+        FcDoubleVector position;
+        FcVector delta;
+        bool is_set = false;
+    };
+
+    /// Like every list here that outlasts a callback, it names its sims by identifier.
+    struct sContact {
+        uint32_t first = 0;
+        uint32_t second = 0;
+        FcDoubleVector point;
+        FcVector normal;
+    };
+
+    void CullSims();
+    bool IsInteresting(const FiSim& sim) const;
+    static void SetInteresting(FiSim& sim, bool interesting);
+    void SortForCulling(FiSim& sim, bool interesting);
+    void ThinkAndSimulate();
+
+    void Collide();
+    virtual void BuildCollideeLists();
+    /// Whether any contact was recorded.
+    virtual bool CheckCollisions();
+    virtual void RespondToCollisions();
+    void CheckPair(uint32_t first, uint32_t second);
+    void ReportCollision(const sContact& contact);
+
+    bool IsBeyondRenderingRange(double distance_squared) const;
+    void AddSubsimAvatars(const FiSim& sim, const FcVector& offset);
+
+    bool m_running = false;
+    float m_delta_time = 0;
+    uint32_t m_accumulated_time = 0;  ///< Milliseconds.
+
+    FcCompactArray<FiSim*> m_sims;  ///< Owned.
+    FcCompactArray<FiSim*> m_interesting_sims;
+    FcCompactArray<uint32_t> m_cull_list;
+
+    sFocus m_player_focus;
+    sFocus m_graphics_focus;
+    float m_interesting_range = 0;
+    float m_rendering_range_squared = 0;
+    float m_potential_collision_range = 0;
+
+    std::unique_ptr<FcSceneGraph> m_p_scene_graph;
+
+    FcCompactArray<uint32_t> m_static_collidees;
+    FcCompactArray<uint32_t> m_mobile_collidees;
+    FcNearPairFinder m_pair_finder;
+    FcArray<sContact> m_contacts;
+};
