@@ -108,7 +108,8 @@ private:
     bool OpenForReading();
     bool OpenForWriting(uint32_t form_type);
     bool CheckFileOpen() const;
-    bool SeekTo(uint64_t position);
+    /// Where the file claims that the current chunk's data ends.
+    uint64_t ChunkEnd() const;
 
     FiFile* m_p_file = nullptr;
     bool m_open = false;

@@ -128,7 +128,7 @@ private:
     static bool AcceptRequest(const FcString& request, FcString& normalised);
 
     sFoundFile GetFile(const FcString& request);
-    sFoundFile Reopen(const sFileLocation& location);
+    sFoundFile Reopen(sFileLocation location);
     FcList<FcString> ExtensionsOf(const FcString& type) const;
     sFoundFile FindLoose(const FcString& name, const FcList<FcString>& extensions);
     sFoundFile FindArchived(const FcString& name, const FcList<FcString>& extensions);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/List.h"
@@ -32,7 +33,7 @@ public:
 
     /// In column 0, keys joined by '+' give their texts joined, and an unknown key gives itself, between asterisks in
     /// developer mode. In any other column an unknown key gives nothing.
-    FcString Field(const FcString& key, int32_t column = 0);
+    FcString Field(const FcString& key, int32_t column = 0) const;
 
     /// Only the list of tables travels. Loading adds them to those that are there.
     void Serialise(FcArchive& archive);
@@ -44,6 +45,8 @@ protected:
 
 private:
     void AddColumns(const FcString& key, FcString row);
+    /// Nothing for an unknown key; empty for a column that the key lacks.
+    std::optional<FcString> FindColumn(const FcString& key, uint32_t column) const;
     FcString FirstColumn(const FcString& key) const;
     FcString Composite(FcString keys) const;
 

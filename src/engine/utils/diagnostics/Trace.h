@@ -36,6 +36,11 @@ void FDebugRestartTrace();
 
 /// Records the code as the last error. The location is not kept.
 void FDebugSignalError(uint32_t code, const char* file = nullptr, int line = 0);
+/// Records the code and gives false, for a failing function to return.
+inline bool FDebugFail(uint32_t code) {
+    FDebugSignalError(code);
+    return false;
+}
 /// Returns the last error code and resets it to 0.
 uint32_t FDebugLastError();
 FcString FDebugDescribeError(uint32_t code);

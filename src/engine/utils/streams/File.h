@@ -43,6 +43,12 @@ public:
     virtual uint32_t Where() const = 0;
     virtual uint32_t Size() const = 0;
 
+    /// Seeks from the start, to a position that may have been summed from a file's own numbers.
+    bool SeekTo(uint64_t position) {
+        return Seek(static_cast<int32_t>(std::min<uint64_t>(position, INT32_MAX)), Position::Start) &&
+               position <= INT32_MAX;
+    }
+
     /// The bytes from the position to the end. Check a count from a file against this before allocating by it.
     uint32_t Remaining() const { return Size() - std::min(Where(), Size()); }
 

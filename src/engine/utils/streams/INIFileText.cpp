@@ -64,15 +64,6 @@ bool ParseKeyLine(std::string_view line, FcString& key, FcString& value, uint32_
     return true;
 }
 
-/// As much of the rest of the stream as can be read. Text with bare line feeds throughout gets proper line ends.
-std::string ReadRemainingText(FiFile& file) {
-    const uint32_t start = file.Where();
-    std::string text(file.Remaining(), '\0');
-    file.Read(text.data(), static_cast<uint32_t>(text.size()));
-    text.resize(file.Where() - start);
-    return text.find('\r') == std::string::npos ? FcTextFile::WithStoredLineEnds(text) : text;
-}
-
 }  // namespace
 
 bool FcINIFile::ParseLine(std::string_view line, FcString& section, FcString& key, FcString& value, uint32_t& index) {
@@ -117,7 +108,7 @@ bool FcINIFile::Load(FiFile* file) {
     if (!file || file->Eof())
         return true;
 
-    const std::string contents = ReadRemainingText(*file);
+    const std::string contents = FcTextFile::ReadRemainingText(*file);
     FcMemoryFile memory;
     memory.Open(contents.data(), FiFile::kRead, static_cast<uint32_t>(contents.size()));
     FcTextFile text(&memory);

@@ -78,3 +78,11 @@ std::string FcTextFile::WithStoredLineEnds(std::string_view text) {
     }
     return stored;
 }
+
+std::string FcTextFile::ReadRemainingText(FiFile& file) {
+    const uint32_t start = file.Where();
+    std::string text(file.Remaining(), '\0');
+    file.Read(text.data(), static_cast<uint32_t>(text.size()));
+    text.resize(file.Where() - start);
+    return text.find('\r') == std::string::npos ? WithStoredLineEnds(text) : text;
+}

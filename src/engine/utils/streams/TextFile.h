@@ -30,6 +30,8 @@ public:
 
     /// The text with a carriage return before each line feed.
     static std::string WithStoredLineEnds(std::string_view text);
+    /// As much of the rest of the stream as can be read. Text with bare line feeds throughout gets proper line ends.
+    static std::string ReadRemainingText(FiFile& file);
 
     bool Eof() const { return m_p_file && m_p_file->Eof(); }
     bool IsOpen() const { return m_p_file && m_p_file->IsOpen(); }

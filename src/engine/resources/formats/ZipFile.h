@@ -1,0 +1,57 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/utils/streams/MemoryFile.h"
+
+/// Reads the stored and deflated members of a zip archive. The directory is indexed once, and keeps no names: a
+/// member is known by two checksums of its lower-case name. Case therefore does not matter, but the kind of slash
+/// does.
+class FcZipFile {
+public:
+    /// Closes the archive and takes a new stream. One that is not open for reading is dropped, and changes nothing.
+    void BindToFile(std::unique_ptr<FiFile> file);
+
+    /// Indexes the archive. False when it is open already, too.
+    bool OpenZip();
+    bool CloseZip();
+
+    /// A member's whole data, independent of the archive from then on. Null when it is missing or damaged.
+    std::unique_ptr<FcMemoryFile> CreateFile(const FcString& name);
+
+private:
+    /// The checksums of a name, up to and after its last backslash.
+    struct sKey {
+        explicit sKey(const FcString& lower_case_name);
+        auto operator<=>(const sKey&) const = default;
+
+        int32_t directory = 0;
+        uint32_t name = 0;
+    };
+    struct sSizes {
+        uint32_t compressed = 0;
+        uint32_t uncompressed = 0;
+    };
+    struct sEntry {
+        sKey key;
+        uint64_t header_offset = 0;  ///< In the stream.
+        sSizes sizes;                ///< For a member whose own header has none.
+    };
+
+    std::optional<uint32_t> FindCentralDirectory();
+    bool ReadEntries(uint64_t position, uint32_t count, uint32_t archive_start);
+    const sEntry* FindEntry(const FcString& name) const;
+
+    /// The stream stands at the member's data.
+    std::unique_ptr<uint8_t[]> ReadStored(uint32_t size);
+    std::unique_ptr<uint8_t[]> ReadDeflated(sSizes sizes);
+    std::unique_ptr<uint8_t[]> ReadBytes(uint32_t count);
+
+    std::unique_ptr<FiFile> m_p_file;
+    bool m_open = false;
+    std::vector<sEntry> m_entries;  ///< Sorted by key.
+};

@@ -1,0 +1,3 @@
+#include "engine/resources/manager/Resource.h"
+
+ZELK_REGISTER_ABSTRACT(FiResource);
