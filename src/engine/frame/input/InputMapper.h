@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/frame/input/InputMessages.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/streams/INIFile.h"
 
 /// Turns the state of the input device into named commands such as "Game.Quit". A scheme file in the folder
 /// "configs" binds each command to up to four inputs; objects register for the commands they care about, and
@@ -54,7 +56,8 @@ public:
     /// For text entry: while set, keys drive no command.
     static void SetIgnoreKeyboard(bool ignore) { m_ignore_keyboard = ignore; }
 
-    FcInputMapper();
+    FcInputMapper() = default;
+    ~FcInputMapper() override { UnloadLocalisedTextKeyTable(); }
     FcInputMapper(const FcInputMapper&) = delete;
     FcInputMapper& operator=(const FcInputMapper&) = delete;
 
@@ -111,6 +114,16 @@ private:
             return IsSameInput(other) && (Conditions() & ~MODIFIER_COMMAND) > (other.Conditions() & ~MODIFIER_COMMAND);
         }
 
+        /// These two read the input for this frame, and take it away from the bindings that this one outranks.
+        int32_t TakeSignedValue() const;
+        bool TakeIsDown() const;
+
+        /// Its modifiers are held, and its device is not being ignored.
+        bool IsActive() const;
+        /// 0 or 1 for a digital input.
+        int32_t Value() const;
+        void TakePrecedence() const;
+
         uint32_t device = 0;  ///< 0 for a line that binds nothing.
         uint32_t object = 0;
         uint32_t modifiers = 0;
@@ -128,27 +141,28 @@ private:
     };
 
     struct tCommand {
+        bool HasRecipient(uint32_t recipient) const;
+        void RemoveRecipient(uint32_t recipient);
+
         FcString name;
         FcArray<tInputID> bindings;  ///< The most specific first.
-        FcArray<tRecipient> recipients;
+        std::vector<tRecipient> recipients;
         bool down = false;
         float timer = 0;  ///< Seconds until the next repeat.
     };
 
     void FindSchemes();
     bool IsScheme(int32_t index) const { return index >= 0 && index < NumInputSchemes(); }
+    void LoadListedScheme(int32_t index);
     tCommand* FindCommand(const FcString& name) const;
 
-    static uint32_t HeldModifierKeys();
     static void Evaluate(tCommand& command);
     static float EvaluateAxis(tCommand& command);
     static int32_t EvaluatePosition(tCommand& command);
+    /// Gives the events that apply this frame.
     static uint32_t EvaluateButton(tCommand& command);
-    static uint32_t AdvanceButton(tCommand& command, bool down);
-    static bool IsActive(const tInputID& binding);
-    static void TakePrecedence(const tInputID& binding);
 
-    void LoadCommand(const FcString& name, const FcMap<FcString, FcArray<FcString>>& lines, const FtNameTable& names);
+    void LoadCommand(const FcString& name, const FcINIFile::KeyMap& lines, const FtNameTable& names);
     void LinkCommands();
     static void BuildTable(FtNameTable& table, bool lower_case);
     static tInputID GetInputID(FcString line, const FtNameTable& names);
