@@ -106,6 +106,7 @@ private:
     static constexpr int32_t m_default_italic_kern = -3;
 
     static void BuildKerningTables();
+    static void FreeKerningTables();
 
     const FcGlyph* GlyphInSlot(uint32_t slot) const { return slot < m_glyphs.size() ? m_glyphs[slot].get() : nullptr; }
     void Discard();

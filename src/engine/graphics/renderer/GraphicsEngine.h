@@ -225,6 +225,7 @@ public:
 
 private:
     static constexpr uint32_t kDerivedTransformCount = DT_CameraToLocal + 1;
+    static constexpr sViewport kViewportWithoutDevice{0, 0, 640, 480};
 
     /// What Push has saved. The stacks never shrink, so a steady frame allocates nothing.
     struct sStacks {
