@@ -1,6 +1,7 @@
+#include "engine/graphics/font/Font.h"
+
 #include <cstdlib>
 
-#include "engine/graphics/font/Font.h"
 #include "engine/utils/streams/MemoryFile.h"
 #include "tests/support/Graphics.h"
 

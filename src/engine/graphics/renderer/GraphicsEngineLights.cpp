@@ -55,7 +55,8 @@ bool FcGraphicsEngine::BeginLightChoice(const sLightChoice& choice) {
 void FcGraphicsEngine::ActivateLights(bool skip_point_lights) {
     if (!BeginLightChoice({.skip_point_lights = skip_point_lights}))
         return;
-    Activate(Lights(), m_active_lights, [=](const sLight& light) { return !skip_point_lights || !IsPointLight(light); });
+    Activate(Lights(), m_active_lights,
+             [=](const sLight& light) { return !skip_point_lights || !IsPointLight(light); });
 }
 
 void FcGraphicsEngine::ActivateLightsNear(const FcVector& position, float radius) {

@@ -1,7 +1,6 @@
-#include "engine/graphics/device/GraphicsDevice.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/font/Font.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/TraceCapture.h"

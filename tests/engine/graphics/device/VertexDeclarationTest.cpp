@@ -1,7 +1,6 @@
-#include "engine/graphics/device/VertexDeclaration.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/graphics/device/VertexDeclaration.h"
 #include "tests/support/Maths.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "engine/graphics/font/Font.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/graphics/font/Errors.h"
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/font/FontEntry.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/streams/MemoryFile.h"
@@ -98,7 +97,7 @@ TEST_F(FontTest, OnlyProportionalItalicFontsKernPairs) {
     EXPECT_EQ(font.Kern('T', 'a'), 10);
 
     font.SetItalic(true);
-    const std::pair<const char*, int> cases[] = {{"Ta", 5}, {"ac", 10},    {"ay", 9},    {"xx", 7},
+    const std::pair<const char*, int> cases[] = {{"Ta", 5},  {"ac", 10},   {"ay", 9},    {"xx", 7},
                                                  {"T ", 10}, {"\x8Ez", 8}, {"t\xE9", 9}, {"T", 0}};
     for (const auto& [pair, kern] : cases)
         EXPECT_EQ(font.Kern(pair[0], pair[1]), kern) << pair;

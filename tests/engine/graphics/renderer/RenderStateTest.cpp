@@ -7,9 +7,9 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using GE = FcGraphicsEngine;
 
-const std::vector<std::string> kResetAndPolygonState = {
-    "ResetRenderState",   "SetCull",         "SetBlend",         "SetZTest",         "SetZWrite",
-    "SetUseTextureAlpha", "SetTextureImage", "SetTextureFilter", "SetTextureAddress"};
+const std::vector<std::string> kResetAndPolygonState = {"ResetRenderState", "SetCull",          "SetBlend",
+                                                        "SetZTest",         "SetZWrite",        "SetUseTextureAlpha",
+                                                        "SetTextureImage",  "SetTextureFilter", "SetTextureAddress"};
 
 class RenderStateTest : public GraphicsTest {
 protected:
@@ -54,9 +54,15 @@ private:
 TEST_F(RenderStateTest, EachChangeIsSentOnceAndOnlyWhenItDiffers) {
     FiTextureImage* image = &Device().Texture("texture:/a");
     const std::pair<std::function<void(GE&)>, std::vector<std::string>> cases[] = {
-        {[](GE& e) { e.SetTransform(FcMatrix4x4::FromTranslation({1, 2, 3})); }, {"SetTransform"}},
+        {[](GE& e) {
+             e.SetTransform(FcMatrix4x4::FromTranslation({1, 2, 3}));
+         },
+         {"SetTransform"}},
         {[](GE& e) { e.SetPixelCamera(); }, {"SetTransform", "SetTransform", "SetAddressPixels"}},
-        {[](GE& e) { e.SetViewport({0, 0, 100, 100}, false); }, {"SetTransform", "SetViewport"}},
+        {[](GE& e) {
+             e.SetViewport({0, 0, 100, 100}, false);
+         },
+         {"SetTransform", "SetViewport"}},
         {[](GE& e) { e.SetCull(GE::C_None); }, {"SetCull"}},
         {[](GE& e) { e.SetBlend(GE::B_OnePlusOne); }, {"SetBlend"}},
         {[](GE& e) { e.SetZTest(GE::ZT_None); }, {"SetZTest"}},
@@ -137,8 +143,8 @@ TEST_F(RenderStateTest, PushesNestAndSaveNothingElse) {
 TEST_F(RenderStateTest, GlobalAlphaMakesAPrimitiveTranslucentOrHidesIt) {
     Engine().SetGlobalAlpha(0.5f);
     Engine().SetAlpha(0.5f);
-    for (const auto& [set, drawn] : {std::pair(GE::B_None, GE::B_AlphaPlusInvAlpha),
-                                     std::pair(GE::B_OnePlusOne, GE::B_AlphaPlusOne)}) {
+    for (const auto& [set, drawn] :
+         {std::pair(GE::B_None, GE::B_AlphaPlusInvAlpha), std::pair(GE::B_OnePlusOne, GE::B_AlphaPlusOne)}) {
         Engine().SetBlend(set);
         DrawPoint();
         EXPECT_EQ(Draws().at(0).state.blend, drawn);
