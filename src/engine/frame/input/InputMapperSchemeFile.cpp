@@ -113,7 +113,8 @@ bool FcInputMapper::LoadScheme(const FcString& path) {
         LoadCommand(section, lines, names);
 
     // A modifier acts only on the commands that are evaluated after it.
-    std::ranges::stable_partition(m_commands, [](const auto& command) { return ModifierOfCommand(command->name); });
+    std::stable_partition(m_commands.begin(), m_commands.end(),
+                          [](const auto& command) { return ModifierOfCommand(command->name); });
     LinkCommands();
     return true;
 }
