@@ -35,8 +35,9 @@ public:
     const FtZibValue* begin() const { return m_arguments.begin(); }
     const FtZibValue* end() const { return m_arguments.end(); }
 
-    /// The objects that AddString made.
+    /// The objects that live as long as the block: those that AddString made and those given to KeepAlive.
     const FtSharedObjects& SharedObjects() const { return m_shared_objects; }
+    void KeepAlive(const FtSharedObjects& objects);
 
     FtZibValue ReturnValue() const { return m_return_value; }
     void SetReturnValue(FtZibValue value) { m_return_value = value; }

@@ -105,8 +105,8 @@ private:
     bool DoLoad(const FcString& name);
     bool LoadScript(const FcString& name);
     bool Link(const FcString& name, const FcList<sImport>& imports);
-    bool LinkFunctions(const FcString& name, const sImport& import);
-    bool LinkObjects(const sImport& import);
+    bool LinkFunctions(const FcString& name, const sImport& record);
+    bool LinkObjects(const sImport& record);
     void Patch(uint32_t offset, uint32_t value);
     void ReleaseDependencies();
 

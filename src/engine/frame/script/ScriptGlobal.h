@@ -68,7 +68,8 @@ private:
         bool HoldsObject() const;
         bool IsSaved() const;
         void Assign(FtZibValue source);
-        void SerialiseValue(FcArchive& archive);
+        void StoreValue(FcArchive& archive) const;
+        void LoadValue(FcArchive& archive);
 
         FtZibValue value;
         eGlobalType type = eGlobalType::Int;

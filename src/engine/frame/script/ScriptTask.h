@@ -104,9 +104,10 @@ private:
     void Begin(FcPackage& package, uint32_t offset, const FcArgs& args);
     bool RunToCompletion(const FcString& name);
     void WakeIfDue(float time);
-    void Fault(const char* reason);
+    [[gnu::cold]] void Fault(const char* reason);
     void DeleteMarkedObjectsOf(sFrame& frame);
-    void ShareObjects(const FcArgs::FtSharedObjects& objects);
+    /// False at kMaxFrames.
+    bool AddFrame();
 
     FcFlags m_flags{eFlag::Halted};
     bool m_busy = false;

@@ -1,0 +1,3 @@
+#include "engine/frame/script/Compiler.h"
+
+ZELK_REGISTER_ABSTRACT(FiCompiler);

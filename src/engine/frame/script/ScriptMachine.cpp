@@ -1,0 +1,475 @@
+#include "engine/frame/script/ScriptMachine.h"
+
+#include <cmath>
+#include <functional>
+
+#include "engine/frame/script/Opcode.h"
+#include "engine/frame/script/Package.h"
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptHeap.h"
+#include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/maths/Truncate.h"
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+#ifdef ZELK_FUZZ
+/// Random code is full of endless loops, which are no fault of the machine's.
+constexpr uint64_t kInstructionLimit = 4000;
+#else
+constexpr uint64_t kInstructionLimit = UINT64_MAX;
+#endif
+
+constexpr uint32_t kUntimedBatch = 1024;
+
+/// The clock is read after each instruction whose number in the slice has this bit clear.
+constexpr uint32_t kUnclockedBit = 64;
+
+uint32_t InstructionsUntilClockRead(uint64_t count) {
+    return (count + 1) & kUnclockedBit ? kUnclockedBit + 1 : 1;
+}
+
+// The one quotient that overflows wraps round, like every other integer result.
+FtZibValue Quotient(int32_t dividend, int32_t divisor) {
+    return divisor == -1 ? FtZibValue(-static_cast<uint32_t>(dividend)) : FtZibValue(dividend / divisor);
+}
+
+FtZibValue Remainder(int32_t dividend, int32_t divisor) {
+    return divisor == -1 ? 0 : dividend % divisor;
+}
+
+[[gnu::noinline]] FtZibValue NewObject(uint32_t type) {
+    return FcScriptHeap::Instance().Adopt(FiScriptObject::Create(FiScriptObject::eType{type}));
+}
+
+[[gnu::noinline]] FtZibValue NewString(const FcString& text) {
+    return FcScriptHeap::Instance().Adopt(std::make_unique<FcScriptString>(text));
+}
+
+[[gnu::noinline]] FcArgs MakeArgs(std::span<const FtZibValue> values) {
+    FcArgs args;
+    for (const FtZibValue value : values)
+        args.Add(value);
+    return args;
+}
+
+}  // namespace
+
+[[gnu::flatten]] uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budget) {
+    if (task.m_position >= task.m_p_package->BytecodeSize()) {
+        task.Fault("outside the code");
+        return 0;
+    }
+
+    const uint32_t start = budget ? FnTimeWin32::SystemMilliseconds() : 0;
+    FcScriptMachine machine(task, time);
+    uint64_t count = 0;
+    for (;;) {
+        if (task.m_instruction_count >= kInstructionLimit) {
+            machine.Fault("too many instructions");
+            return count;
+        }
+
+        const uint32_t batch = budget ? InstructionsUntilClockRead(count) : kUntimedBatch;
+        uint32_t left = batch;
+        while (left > 0 && machine.Step())
+            --left;
+        const uint32_t done = left > 0 ? batch - left + 1 : batch;
+        count += done;
+        task.m_instruction_count += done;
+        if (left > 0)
+            return count;
+
+        if (budget && machine.m_atomic_depth == 0 && FnTimeWin32::SystemMilliseconds() - start > budget) {
+            machine.Store();
+            return count;
+        }
+    }
+}
+
+inline bool FcScriptMachine::Step() {
+    if (m_p_next >= m_p_code_tail && !IsInstructionWhole()) [[unlikely]]
+        return Fault("outside the code");
+
+    using enum FeOpcode;
+    using Task = FcScriptTask;
+    // Unsigned arithmetic wraps round, and gives the same bits as signed.
+    using Word = uint32_t;
+
+    switch (FeOpcode{*m_p_next++}) {
+        case POP: return Pop(1);
+        case POPN: return Pop(Task::FetchImmediate8U(m_p_next));
+        case DUP: return Needs(1) && Push(*m_p_top);
+        case PUSHFALSE: return Push(false);
+        case PUSHTRUE: return Push(true);
+        case PUSHI8: return Push(Task::FetchImmediate8I(m_p_next));
+        case PUSHI16: return Push(Task::FetchImmediate16I(m_p_next));
+        case PUSHU8: return Push(Task::FetchImmediate8U(m_p_next));
+        case PUSHU16: return Push(Task::FetchImmediate16U(m_p_next));
+        case PUSHI32:
+        case PUSHF32: return Push(Fetch32());
+        case LOAD: return LoadSlot(Fetch32());
+        case STORE: return StoreSlot(Fetch32());
+        case RESERVE: return Reserve(Fetch32());
+
+        case JMP: return Jump(Fetch32());
+        case JZ: return JumpIf(false);
+        case JNZ: return JumpIf(true);
+        case HALT: return Halt();
+        case RET: return Return();
+        case CALL: return Call(FetchCall());
+        case CALLX: return CallExternal(FetchCall());
+        case CALLN: return CallNative(FetchCall(), true);
+        case START: return StartTask(FetchCall(), false);
+        case STARTX: return StartTask(FetchCall(), true);
+        case STARTN: return CallNative(FetchCall(), false);
+
+        case IADD: return Binary<Word>(std::plus());
+        case ISUB: return Binary<Word>(std::minus());
+        case IMUL: return Binary<Word>(std::multiplies());
+        case IDIV: return Divide(Quotient);
+        case IMOD: return Divide(Remainder);
+        case INEG: return Unary<Word>(std::negate());
+        case EQ: return Binary<Word>(std::equal_to());
+        case NE: return Binary<Word>(std::not_equal_to());
+        case IGT: return Binary<int32_t>(std::greater());
+        case ILT: return Binary<int32_t>(std::less());
+        case IGE: return Binary<int32_t>(std::greater_equal());
+        case ILE: return Binary<int32_t>(std::less_equal());
+
+        case FADD: return Binary<float>(std::plus());
+        case FSUB: return Binary<float>(std::minus());
+        case FMUL: return Binary<float>(std::multiplies());
+        case FDIV: return Binary<float>(std::divides());
+        case FMOD: return Binary<float>([](float left, float right) { return std::fmod(left, right); });
+        case FNEG: return Unary<float>(std::negate());
+        case FGT: return CompareFloats(std::greater());
+        case FLT: return CompareFloats(std::less());
+        case FGE: return CompareFloats(std::greater_equal());
+        case FLE: return CompareFloats(std::less_equal());
+
+        case AND: return Binary<Word>(std::logical_and());
+        case OR: return Binary<Word>(std::logical_or());
+        case NOT: return Unary<Word>(std::logical_not());
+        case BAND: return Binary<Word>(std::bit_and());
+        case BOR: return Binary<Word>(std::bit_or());
+        case BXOR: return Binary<Word>(std::bit_xor());
+        case BNOT: return Unary<Word>(std::bit_not());
+        case ITOF: return Unary<int32_t>([](int32_t value) { return static_cast<float>(value); });
+        case FTOI: return Unary<float>([](float value) { return FTruncate(value); });
+        case TOBOOL: return Unary<Word>([](Word value) { return value != 0; });
+
+        case NEWOBJ: return MakeRoom(1) && Push(NewObject(Fetch32()));
+        case NEWSTR: return MakeRoom(1) && Push(NewString(m_task.m_p_package->StringLiteral(Fetch32())));
+        case MARK: return Mark();
+        case COLLECT: m_task.DeleteMarkedObjects(false); return true;
+        case ASSIGN: return AssignObject(Fetch32());
+        case OBJEQ: return CompareObjects();
+        case COPY: return CopyObject();
+
+        case YIELD: return Yield();
+        case PERIOD: return Period();
+        case ATOMIC: ++m_atomic_depth; return true;
+        case ENDATOMIC: m_atomic_depth -= m_atomic_depth > 0; return true;
+        case DEVONLY: {
+            const uint32_t offset = Fetch32();
+            return FcDeveloperMode::IsEnabled() || Jump(offset);
+        }
+        default: return true;
+    }
+}
+
+// The working copy.
+
+inline void FcScriptMachine::Load() {
+    EnterPackage(*m_task.m_p_package);
+    m_p_next = m_p_code + m_task.m_position;
+    m_p_stack = m_task.m_stack.data();
+    m_p_last_slot = &m_task.m_stack.back();
+    m_p_top = m_p_stack + m_task.m_top;
+    m_p_frame = m_p_stack + m_task.m_frame_slot;
+}
+
+inline void FcScriptMachine::Store() {
+    m_task.m_position = static_cast<uint32_t>(m_p_next - m_p_code);
+    m_task.m_top = IndexOf(m_p_top);
+    m_task.m_frame_slot = IndexOf(m_p_frame);
+}
+
+inline void FcScriptMachine::EnterPackage(FcPackage& package) {
+    m_task.m_p_package = &package;
+    m_p_code = m_p_next = package.Bytecode();
+    m_code_size = package.BytecodeSize();
+    m_p_code_tail = m_p_code + (m_code_size - std::min(m_code_size, kCallInstructionSize));
+}
+
+inline bool FcScriptMachine::Fault(const char* reason) {
+    Store();
+    m_task.Fault(reason);
+    return false;
+}
+
+inline bool FcScriptMachine::IsInstructionWhole() const {
+    const ptrdiff_t bytes_left = m_p_code + m_code_size - m_p_next;
+    return bytes_left > 0 && bytes_left >= FInstructionSize(FeOpcode{*m_p_next});
+}
+
+inline uint32_t FcScriptMachine::Fetch32() {
+    return FcScriptTask::FetchImmediate32(m_p_next);
+}
+
+// The stack.
+
+inline bool FcScriptMachine::Needs(uint32_t slots) {
+    if (m_p_top - m_p_stack < slots) [[unlikely]]
+        return Fault("stack underflow");
+    return true;
+}
+
+inline bool FcScriptMachine::MakeRoom(uint32_t slots) {
+    if (m_p_last_slot - m_p_top >= slots) [[likely]]
+        return true;
+    Store();
+    if (!m_task.EnsureStackAllows(slots))
+        return Fault("stack overflow");
+    Load();
+    return true;
+}
+
+inline bool FcScriptMachine::Push(FtZibValue value) {
+    if (m_p_top == m_p_last_slot && !MakeRoom(1)) [[unlikely]]
+        return false;
+    *++m_p_top = value;
+    return true;
+}
+
+inline bool FcScriptMachine::Pop(uint32_t slots) {
+    if (!Needs(slots))
+        return false;
+    m_p_top -= slots;
+    return true;
+}
+
+inline bool FcScriptMachine::Reserve(uint32_t slots) {
+    if (!MakeRoom(slots))
+        return false;
+    std::fill_n(m_p_top + 1, slots, FtZibValue());
+    m_p_top += slots;
+    return true;
+}
+
+inline bool FcScriptMachine::HasFrameSlot(uint32_t slot) {
+    if (m_p_top - m_p_frame < slot) [[unlikely]]
+        return Fault("frame slot outside the stack");
+    return true;
+}
+
+inline bool FcScriptMachine::LoadSlot(uint32_t slot) {
+    return HasFrameSlot(slot) && Push(m_p_frame[slot]);
+}
+
+inline bool FcScriptMachine::StoreSlot(uint32_t slot) {
+    if (!HasFrameSlot(slot))
+        return false;
+    m_p_frame[slot] = *m_p_top;
+    return true;
+}
+
+// Arithmetic.
+
+template <typename Operand, typename Operation>
+bool FcScriptMachine::Unary(Operation operation) {
+    if (!Needs(1))
+        return false;
+    *m_p_top = operation(std::bit_cast<Operand>(m_p_top->Unsigned()));
+    return true;
+}
+
+template <typename Operand, typename Operation>
+bool FcScriptMachine::Binary(Operation operation) {
+    if (!Needs(2))
+        return false;
+    const auto left = std::bit_cast<Operand>(m_p_top->Unsigned());
+    --m_p_top;
+    *m_p_top = operation(left, std::bit_cast<Operand>(m_p_top->Unsigned()));
+    return true;
+}
+
+template <typename Comparison>
+bool FcScriptMachine::CompareFloats(Comparison comparison) {
+    return Binary<float>([comparison](float left, float right) { return comparison(left, right) ? 1.0f : 0.0f; });
+}
+
+template <typename Operation>
+bool FcScriptMachine::Divide(Operation operation) {
+    if (!Needs(2))
+        return false;
+    if (m_p_top[-1].Int() == 0) [[unlikely]]
+        return Fault("division by zero");
+    return Binary<int32_t>(operation);
+}
+
+// Control.
+
+inline FcScriptMachine::sCall FcScriptMachine::FetchCall() {
+    return {.dependency = Fetch32(), .function = Fetch32(), .argument_count = Fetch32()};
+}
+
+inline bool FcScriptMachine::Jump(uint32_t offset) {
+    if (offset >= m_code_size) [[unlikely]]
+        return Fault("outside the code");
+    m_p_next = m_p_code + offset;
+    return true;
+}
+
+inline bool FcScriptMachine::JumpIf(bool wanted) {
+    const uint32_t offset = Fetch32();
+    const bool condition = m_p_top->Unsigned() != 0;
+    return Pop(1) && (condition != wanted || Jump(offset));
+}
+
+inline bool FcScriptMachine::Period() {
+    const uint32_t offset = Fetch32();
+    const uint32_t slot = Fetch32();
+    const auto interval = std::bit_cast<float>(Fetch32());
+    if (!HasFrameSlot(slot))
+        return false;
+    if (m_time - m_p_frame[slot].Float() <= interval)
+        return Jump(offset);
+    m_p_frame[slot] = m_time;
+    return true;
+}
+
+inline bool FcScriptMachine::Yield() {
+    Store();
+    return false;
+}
+
+inline bool FcScriptMachine::Halt() {
+    m_task.Halt();
+    return false;
+}
+
+inline bool FcScriptMachine::PushFrame(uint32_t argument_count, FcPackage* caller) {
+    if (!Needs(argument_count))
+        return false;
+    if (m_task.m_frame_index + 1 == m_task.m_frames.size() && !m_task.AddFrame()) [[unlikely]]
+        return Fault("calls nested too deeply");
+
+    FcScriptTask::sFrame& frame = m_task.m_frames[++m_task.m_frame_index];
+    frame.return_offset = static_cast<uint32_t>(m_p_next - m_p_code);
+    frame.stack_mark = IndexOf(m_p_top) - argument_count;
+    frame.saved_frame = IndexOf(m_p_frame);
+    frame.caller = caller;
+    // What the last call at this depth marked and did not collect may be in use as its result.
+    frame.marked_objects.Clear();
+    m_p_frame = m_p_top - argument_count + 1;
+    return true;
+}
+
+inline bool FcScriptMachine::Call(sCall call) {
+    return PushFrame(call.argument_count, nullptr) && Jump(call.function);
+}
+
+inline bool FcScriptMachine::CallExternal(sCall call) {
+    FcPackage* package = m_task.m_p_package->Dependency(call.dependency);
+    if (!package)
+        return Fault("no such dependency");
+    if (!PushFrame(call.argument_count, m_task.m_p_package))
+        return false;
+    EnterPackage(*package);
+    return Jump(call.function);
+}
+
+inline bool FcScriptMachine::Return() {
+    if (m_task.m_frame_index == 0)
+        return Halt();
+
+    const FtZibValue result = *m_p_top;
+    const FcScriptTask::sFrame& frame = m_task.m_frames[m_task.m_frame_index--];
+    m_p_top = m_p_stack + frame.stack_mark;
+    m_p_frame = m_p_stack + frame.saved_frame;
+    if (frame.caller)
+        EnterPackage(*frame.caller);
+    m_p_next = m_p_code + frame.return_offset;
+    return Push(result);
+}
+
+/// Replaces the arguments by what the action makes of them. The action may do anything to the task.
+template <typename Action>
+bool FcScriptMachine::CallOut(uint32_t argument_count, Action action) {
+    if (!Pop(argument_count))
+        return false;
+    FcArgs args = MakeArgs({m_p_top + 1, argument_count});
+    if (!Push({}))
+        return false;
+
+    Store();
+    const FtZibValue result = action(args);
+    if (m_task.IsHalted())
+        return false;
+    Load();
+    *m_p_top = result;
+    return !m_task.IsSuspended();
+}
+
+inline bool FcScriptMachine::CallNative(sCall call, bool keep_result) {
+    const FcPackage* package = m_task.m_p_package->Dependency(call.dependency);
+    if (!package)
+        return Fault("no such dependency");
+    return CallOut(call.argument_count, [&](FcArgs& args) {
+        if (!package->CallNative(call.function, args, &m_task))
+            m_task.Fault("no such native");
+        return keep_result ? args.ReturnValue() : FtZibValue();
+    });
+}
+
+inline bool FcScriptMachine::StartTask(sCall call, bool external) {
+    FcPackage* package = external ? m_task.m_p_package->Dependency(call.dependency) : m_task.m_p_package;
+    if (!package)
+        return Fault("no such dependency");
+    if (call.function >= package->BytecodeSize())
+        return Fault("outside the code");
+    return CallOut(call.argument_count, [&](FcArgs& args) {
+        // The new task may outlive this one, and be given one of its string arguments.
+        args.KeepAlive(m_task.m_shared_objects);
+        return FcScriptEngine::Instance().StartTask(package, call.function, args, &m_task);
+    });
+}
+
+// Objects.
+
+inline bool FcScriptMachine::Mark() {
+    if (!Needs(1))
+        return false;
+    m_task.MarkObject(*m_p_top);
+    return true;
+}
+
+inline bool FcScriptMachine::AreSameKind(FtZibValue a, FtZibValue b) {
+    if (!a.Object() || !b.Object())
+        return Fault("not an object");
+    return a.Object()->Type() == b.Object()->Type() || Fault("objects of different kinds");
+}
+
+inline bool FcScriptMachine::AssignObject(uint32_t slot) {
+    if (!HasFrameSlot(slot) || !AreSameKind(m_p_frame[slot], *m_p_top))
+        return false;
+    m_p_frame[slot].Object()->AssignObject(m_p_top->Object());
+    return true;
+}
+
+inline bool FcScriptMachine::CompareObjects() {
+    return Needs(2) && AreSameKind(m_p_top[-1], *m_p_top) &&
+           Binary<FtZibValue>([](FtZibValue top, FtZibValue next) { return next.Object()->IsEqual(top.Object()); });
+}
+
+inline bool FcScriptMachine::CopyObject() {
+    if (!Needs(1))
+        return false;
+    const FiScriptObject* object = m_p_top->Object();
+    if (!object)
+        return Fault("not an object");
+    *m_p_top = FcScriptHeap::Instance().Adopt(object->Copy());
+    return true;
+}
