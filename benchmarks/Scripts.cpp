@@ -1,9 +1,10 @@
 // The script machine on a call-heavy and a loop-heavy program, as a plain compiler would translate them.
 
+#include "tests/support/Scripts.h"
+
 #include <benchmark/benchmark.h>
 
 #include "tests/support/Resources.h"
-#include "tests/support/Scripts.h"
 
 namespace {
 

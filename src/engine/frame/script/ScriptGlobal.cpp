@@ -64,8 +64,8 @@ void FcScriptGlobal::Serialise(FcArchive& archive) {
 }
 
 void FcScriptGlobal::Store(FcArchive& archive) {
-    auto count =
-        static_cast<uint32_t>(std::ranges::count_if(m_globals, [](const auto& entry) { return entry.value.IsSaved(); }));
+    auto count = static_cast<uint32_t>(
+        std::ranges::count_if(m_globals, [](const auto& entry) { return entry.value.IsSaved(); }));
     archive << count;
     for (auto& [key, global] : m_globals) {
         if (!global.IsSaved())

@@ -88,8 +88,10 @@ FtZibValue Remainder(int32_t dividend, int32_t divisor) {
 }
 
 inline bool FcScriptMachine::Step() {
-    if (m_p_next >= m_p_code_tail && !IsInstructionWhole()) [[unlikely]]
-        return Fault("outside the code");
+    if (m_p_next >= m_p_code_tail) [[unlikely]] {
+        if (!IsInstructionWhole())
+            return Fault("outside the code");
+    }
 
     using enum FeOpcode;
     using Task = FcScriptTask;

@@ -1,8 +1,7 @@
-#include "tools/writers/PackageAssembler.h"
-
 #include <gmock/gmock.h>
 
 #include "tests/support/Scripts.h"
+#include "tools/writers/PackageAssembler.h"
 
 TEST(PackageAssembler, EncodesOperandsLabelsAndImports) {
     const FcPackageWriter package = AssemblePackage("demo", R"(

@@ -158,8 +158,8 @@ TEST_F(PackageTest, FailedLinkDropsOnlyTheCompiledPackagesItBroughtIn) {
 }
 
 TEST_F(PackageTest, NativePackagesComeAndGoWithTheirModule) {
-    const FcString main = Program(
-        "pushi8 9 pushi8 2 call Abacus.Subtract 2  pushi8 3 call Beads.Take 2  call Probe.Record 1  halt");
+    const FcString main =
+        Program("pushi8 9 pushi8 2 call Abacus.Subtract 2  pushi8 3 call Beads.Take 2  call Probe.Record 1  halt");
     EXPECT_TRUE(Engine().CallFunction(main));
     EXPECT_THAT(probe.values, ElementsAre(4));
 

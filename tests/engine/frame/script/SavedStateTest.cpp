@@ -28,8 +28,9 @@ protected:
         0, 0, 0, 1,
         0x80, 0, 0, 2, 'g', 0,   0, 0, 0, 2,   0, 0, 0, 6,   1,                   // A writable, kept bool.
         0, 0, 0, 1,
-        0, 0, 1, 2,   0x80, 0, 0, 4, 'a', '.', 'B', 0,   0, 0, 0, 1,              // Progress 258 in a.B,
-        0x80, 0, 0, 2, 'p', 0,   0, 0, 0, 1,   0, 0, 0, 9,                        // with an integer property.
+        0, 0, 1, 2,   0x80, 0, 0, 4, 'a', '.', 'B', 0,   0, 0, 0, 2,              // Progress 258 in a.B,
+        0x80, 0, 0, 5, 'n', 'a', 'm', 'e', 0,   0, 0, 0, 5,   0, 0, 0, 0,         // with no name
+        0x80, 0, 0, 2, 'p', 0,   0, 0, 0, 1,   0, 0, 0, 9,                        // and an integer property.
     };
     // clang-format on
 

@@ -1,14 +1,17 @@
 #include "engine/frame/script/Errors.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/object/Value.h"
 #include "tests/engine/frame/script/ScriptTest.h"
 
 namespace {
 
 class ScriptEngineTest : public ScriptTest {
 protected:
-    /// A script that records its argument and then calls Probe.Act, for ever.
-    FcString Repeater() { return Program("again: load 0 call Probe.Record 1 call Probe.Act 0 popn 2 jmp again"); }
+    /// A script that records its argument, or 0, and then calls Probe.Act, for ever.
+    FcString Repeater() {
+        return Program("reserve 1 again: load 0 call Probe.Record 1 call Probe.Act 0 popn 2 jmp again");
+    }
 
     void SuspendOnAct() {
         probe.action = [](FcArgs&, FcScriptTask& task) { Engine().SuspendTask(task.ID()); };
@@ -161,7 +164,7 @@ TEST_F(ScriptEngineTest, NestedCallsUseSpareTasksUpToALimit) {
     std::vector<uint32_t> tasks;
     bool all_finished = true;
     probe.action = [&](FcArgs&, FcScriptTask& task) {
-        EXPECT_THAT(tasks, Not(testing::Contains(task.ID())));
+        EXPECT_THAT(tasks, testing::Not(testing::Contains(task.ID())));
         tasks.push_back(task.ID());
         all_finished &= Engine().CallFunction(tasks.size() % 2 ? "Probe.Act" : main);
     };
@@ -198,13 +201,13 @@ TEST_F(ScriptEngineTest, ReportsStatisticsToDevelopers) {
     const TraceCapture restores_developer_mode;
     FcDeveloperMode::Enable(true);
     SuspendOnAct();
-    Engine().StartTask(Repeater(), FcArgs::Of(0));
+    Engine().StartTask(Repeater());
     Tick();
 
     const FcStatistic& group = Child(*FcStatisticRegistry::Instance().UserStatistics(), "Scripting");
     EXPECT_EQ(Child(group, "Total tasks").Value(), 1);
     EXPECT_EQ(Child(group, "Active tasks").Value(), 0);
-    EXPECT_EQ(Child(group, "Instructions per second").Value(), 600);
+    EXPECT_EQ(Child(group, "Instructions per second").Value(), 800);
 
     FcScriptEngine::StaticClass()->SetProperty("overall_timeslice", 0);
     Engine().ResumeAllTasks();

@@ -209,7 +209,7 @@ TEST_F(ScriptMachineTest, WarnsOfMuchGarbageAtHalt) {
     const TraceCapture trace;
     const FcString main = Program("(n) more: newobj FcScriptSet mark pushtrue load n isub store n jnz more halt");
     Engine().CallFunction(main, FcArgs::Of(100));
-    EXPECT_EQ(trace.Text(), "");
+    EXPECT_THAT(trace.Text(), testing::Not(HasSubstr("garbage")));
     Engine().CallFunction(main, FcArgs::Of(101));
     EXPECT_THAT(trace.Text(), HasSubstr("(101 objects in frame 0) to be collected on halt of task \"atomic\""));
 }

@@ -1,5 +1,4 @@
 #include "engine/frame/script/ScriptableBindings.h"
-
 #include "tests/engine/frame/script/ScriptTest.h"
 #include "tests/support/FakeInputDevice.h"
 
@@ -11,8 +10,6 @@ void SetString(const FcString& name, const FcScriptString* text) {
 
 class ScriptableBindingsTest : public ScriptTest {
 protected:
-    ScriptableBindingsTest() { input->SwitchOn(); }
-
     void Press(FeKey key) {
         input->Tap(key);
         input->RunFrame();
@@ -29,7 +26,8 @@ protected:
 TEST_F(ScriptableBindingsTest, KeyPressSendsAStringThroughTwoPackagesIntoAGlobal) {
     const FcPackage global("Global", {ZELK_NATIVE(SetString)});
     WritePackage("keys", R"(export Hail  newstr "Ahoy" mark  call Radio.Send 1  collect ret)");
-    WritePackage("radio", R"(export Send(text)  newstr "g_message" mark  load text  call Global.SetString 2  collect ret)");
+    WritePackage("radio",
+                 R"(export Send(text)  newstr "g_message" mark  load text  call Global.SetString 2  collect ret)");
     ASSERT_TRUE(bindings.BindKey("Script.Hail", "Keys.Hail"));
 
     Press(kKeyH);
