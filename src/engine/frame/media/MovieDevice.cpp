@@ -1,5 +1,6 @@
 #include "engine/frame/media/MovieDevice.h"
 
+#include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/object/Device.h"
 
 ZELK_REGISTER_ABSTRACT(FiMovieDevice, StaticProperty("volume", &m_volume));
@@ -23,4 +24,9 @@ void FiMovieDevice::SetVolume(float volume) {
 
 void FiMovieDevice::FitViewport(int32_t x, int32_t y) {
     SetViewport({x, y, x + static_cast<int32_t>(Width()), y + static_cast<int32_t>(Height())});
+}
+
+void FiMovieDevice::FullScreenViewport() {
+    const auto& view = FcGraphicsEngine::Instance().Viewport();
+    SetViewport({view.m_x, view.m_y, view.m_x + view.m_width, view.m_y + view.m_height});
 }

@@ -2,6 +2,7 @@
 
 #include "engine/utils/object/Value.h"
 #include "tests/support/FakeMediaDevices.h"
+#include "tests/support/Graphics.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ TEST(MediaDevice, MovieHasASizeOnlyWhileItPlays) {
     movies->Play("intro", false, false);
     movies->FitViewport(10, 20);
     EXPECT_EQ(movies->viewport, FcRect(10, 20, 330, 220));
+}
+
+TEST(MediaDevice, FullScreenMovieFillsTheCurrentViewport) {
+    const ScopedGraphics graphics;
+    const ScopedDevice<FakeMovieDevice> movies;
+    FcGraphicsEngine::Instance().SetViewport({20, 60, 600, 360}, false);
+    movies->FullScreenViewport();
+    EXPECT_EQ(movies->viewport, FcRect(20, 60, 620, 420));
 }
 
 TEST(MediaDevice, MovieVolumeReachesTheDeviceAtOnce) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include <SDL.h>
+
+#include "platform/input/ButtonLatch.h"
+
+/// Follows SDL's key events, and shows them by the engine's key codes.
+class fcKeyboardSDL {
+public:
+    /// The Latin-1 characters that an event types. Characters beyond Latin-1 are dropped.
+    static std::string TypedText(const SDL_Event& event);
+
+    void OnEvent(const SDL_Event& event);
+    void Poll(std::span<int32_t> state);
+
+private:
+    std::array<fcButtonLatch, kNumNamedKeys> m_keys;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+
+#include <SDL.h>
+
+#include "engine/utils/maths/Point.h"
+#include "platform/input/ButtonLatch.h"
+
+/// Follows SDL's mouse events.
+class fcMouseSDL {
+public:
+    /// Starts with the pointer where it is now, and every button up. The window may be null.
+    explicit fcMouseSDL(SDL_Window* window = nullptr);
+
+    void OnEvent(const SDL_Event& event);
+    void Poll(std::span<int32_t> state);
+
+private:
+    void OnButton(const SDL_MouseButtonEvent& event);
+    FcPoint<int32_t> ToRenderTarget(FcPoint<int32_t> point) const;
+
+    SDL_Window* m_p_window = nullptr;
+    FcPoint<int32_t> m_position;  ///< In the window.
+    /// Where a button went down since the last poll. The pointer is shown there first, so that a click in a slow
+    /// frame lands on what it was aimed at.
+    std::optional<FcPoint<int32_t>> m_press_position;
+    std::array<int32_t, kNumMouseMotionAxes> m_motion{};
+    std::array<fcButtonLatch, kNumMouseObjects - kMouseButton1> m_buttons;
+};
