@@ -28,6 +28,7 @@ public:
 
     FcDetailSwitchNode();
     FcDetailSwitchNode(const FcDetailSwitchNode& other);
+    FcDetailSwitchNode& operator=(const FcDetailSwitchNode&) = delete;
     ~FcDetailSwitchNode() override;
 
     std::unique_ptr<FcObject> Clone() const override;

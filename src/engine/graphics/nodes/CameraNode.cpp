@@ -1,0 +1,42 @@
+#include "engine/graphics/nodes/CameraNode.h"
+
+#include <cmath>
+
+namespace {
+
+/// How far ahead the target lies; well away, so that a distant eye does not swallow the difference.
+constexpr float kTargetDistance = 100;
+
+}  // namespace
+
+ZELK_REGISTER(FcCameraNode);
+
+std::unique_ptr<FcObject> FcCameraNode::Clone() const {
+    return std::make_unique<FcCameraNode>(*this);
+}
+
+FcGraphicsEngine::sCamera FcCameraNode::Camera() const {
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.Push(FcGraphicsEngine::kStateCamera);
+    SetCamera(engine);
+    const FcGraphicsEngine::sCamera camera = engine.Camera();
+    engine.Pop();
+    return camera;
+}
+
+void FcCameraNode::Prepare() {
+    Super::Prepare();
+    if (m_enabled)
+        SetCamera(FcGraphicsEngine::Instance());
+}
+
+void FcCameraNode::SetCamera(FcGraphicsEngine& engine) const {
+    // Without a device the viewport may be empty.
+    const FcGraphicsEngine::sViewport& viewport = engine.Viewport();
+    const float aspect = viewport.m_height > 0 ? static_cast<float>(viewport.m_width) / viewport.m_height : 1;
+
+    const FcVector& eye = WorldPosition();
+    const FcMatrix3x3& axes = WorldOrientation();
+    engine.SetPinholeCamera(eye, eye + axes.Forward() * kTargetDistance, axes.Up(),
+                            2 * std::atan(1 / m_zoom_factor) * aspect);
+}
