@@ -50,8 +50,14 @@ FcString FindBumpMap(const sSurfaceMaterial& material, const FcArray<FcString>& 
 
 /// For environment maps and bump maps.
 sTexture LoadClampedTexture(const FcString& request, FcRenderTypes::eTextureType type) {
-    return {request, {}, FcRenderTypes::TA_Clamp, FcRenderTypes::TA_Clamp, type, FcRenderTypes::TF_Linear,
-            FcRenderTypes::TQ_High, true};
+    return {request,
+            {},
+            FcRenderTypes::TA_Clamp,
+            FcRenderTypes::TA_Clamp,
+            type,
+            FcRenderTypes::TF_Linear,
+            FcRenderTypes::TQ_High,
+            true};
 }
 
 /// Gives a shader the layers of a material.
@@ -126,7 +132,8 @@ struct sShaderBuilder {
 
 void SetGeometry(FiSurface& surface, const sSurface& record, bool with_basis) {
     const auto hand_over = [&](const FcArray<uint8_t>& vertices, const FcVertexDeclaration& layout) {
-        surface.SetGeometry(record.vertex_count, vertices.Data(), layout, record.indices.Count(), record.indices.Data());
+        surface.SetGeometry(record.vertex_count, vertices.Data(), layout, record.indices.Count(),
+                            record.indices.Data());
     };
 
     FcVertexDeclaration layout{FcVertexDeclaration::VC_Position, FcVertexDeclaration::VC_Normal};

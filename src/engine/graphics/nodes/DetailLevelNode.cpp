@@ -2,7 +2,8 @@
 
 #include "engine/utils/archive/Archive.h"
 
-ZELK_REGISTER(FcDetailLevelNode, Property("min", &FcDetailLevelNode::m_min), Property("max", &FcDetailLevelNode::m_max));
+ZELK_REGISTER(FcDetailLevelNode, Property("min", &FcDetailLevelNode::m_min),
+              Property("max", &FcDetailLevelNode::m_max));
 
 std::unique_ptr<FcObject> FcDetailLevelNode::Clone() const {
     return std::make_unique<FcDetailLevelNode>(*this);

@@ -4,7 +4,6 @@
 #include "engine/utils/archive/ContainerArchive.h"
 #include "engine/utils/archive/MathsArchive.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
-#include "engine/utils/object/Value.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/utils/maths/Matrix4x4.h"
 #include "engine/utils/memory/Pool.h"
 #include "engine/utils/object/Tree.h"
+#include "engine/utils/object/Value.h"
 
 class FcGraphicsEngine;
 class FcSceneGraph;
