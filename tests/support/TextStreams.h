@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@ public:
     explicit TextSource(std::string_view text) : m_text(text) {
         Open(m_text.data(), kRead, static_cast<uint32_t>(m_text.size()));
     }
+    explicit TextSource(std::span<const uint8_t> bytes) : TextSource(std::string(bytes.begin(), bytes.end())) {}
 
 private:
     std::string m_text;
@@ -22,4 +24,18 @@ public:
     TextSink() { Open(nullptr, kWrite, 0); }
 
     std::string Text() const { return {Bytes().begin(), Bytes().end()}; }
+};
+
+/// A stream on which one write fails, counting from 0.
+class FaultySink : public TextSink {
+public:
+    explicit FaultySink(int32_t failing_write) : m_writes_to_go(failing_write) {}
+
+    bool Write(const void* buffer, uint32_t count) override {
+        return m_writes_to_go-- != 0 && TextSink::Write(buffer, count);
+    }
+    bool HasFailed() const { return m_writes_to_go < 0; }
+
+private:
+    int32_t m_writes_to_go = 0;
 };
