@@ -71,7 +71,8 @@ sBasis TriangleBasis(const FcVertex& vertices, const uint16_t* corners) {
     return {(edge1 * uv2.y - edge2 * uv1.y) / area, (edge2 * uv1.x - edge1 * uv2.x) / area};
 }
 
-void Accumulate(sBasis& sum, const sBasis& part) {
+/// Adds a triangle's or a neighbour's directions to those gathered so far.
+void SetBasis(sBasis& sum, const sBasis& part) {
     sum.tangent += part.tangent;
     sum.binormal += part.binormal;
 }
@@ -96,7 +97,7 @@ void FindAndFixDegenerateVertexBasis(const FcVertex& vertices, std::vector<sBasi
 
         sBasis sum;
         for (const uint32_t vertex : group)
-            Accumulate(sum, bases[vertex]);
+            SetBasis(sum, bases[vertex]);
         for (const uint32_t vertex : group) {
             bases[vertex] = {sum.tangent.Normalised(), sum.binormal.Normalised()};
             joined[vertex] = true;
@@ -126,7 +127,7 @@ bool FcVertexDeclaration::CreateBasisVectors(const FcVertexDeclaration& from, co
             continue;
         const sBasis triangle = TriangleBasis(source, corners);
         for (const uint16_t corner : {corners[0], corners[1], corners[2]})
-            Accumulate(bases[corner], triangle);
+            SetBasis(bases[corner], triangle);
     }
 
     FindAndFixDegenerateVertexBasis(source, bases);
