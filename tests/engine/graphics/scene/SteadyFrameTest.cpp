@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/nodes/DetailLevelNode.h"
 #include "engine/graphics/nodes/DetailSwitchNode.h"
 #include "engine/graphics/nodes/LightNode.h"
@@ -50,6 +51,27 @@ TEST_F(SteadyFrameTest, AllocatesNothing) {
     Device().recording = false;
     const size_t before = allocation_count;
     RenderFrames(3);
+    EXPECT_EQ(allocation_count, before);
+}
+
+TEST_F(SteadyFrameTest, LinesShapesAndTextAllocateNothing) {
+    WriteFile("fonts/test.zrf", TestFont().Bytes());
+    const FcFont* font = Resources().Load<FcFont>("font:/fonts/test");
+    const FcString text = "Range 1200 m";
+    const auto draw_overlay = [&] {
+        Engine().Push(FcGraphicsEngine::kStateAll);
+        Engine().SetPixelCamera();
+        Engine().SetLineFadeWidth(1);
+        Engine().DrawEllipse(100, 100, 80, 40, 0, kPi);
+        Engine().DrawFilledCircle(100, 100, 50);
+        Engine().DrawText({0, 0}, text, font, FcGraphicsEngine::AL_Centre);
+        Engine().Pop();
+    };
+    Device().recording = false;
+    draw_overlay();
+
+    const size_t before = allocation_count;
+    draw_overlay();
     EXPECT_EQ(allocation_count, before);
 }
 
