@@ -115,6 +115,8 @@ private:
         FcPoint<int> cursor_offset;
     };
 
+    static bool IsDigit(char character) { return character >= '0' && character <= '9'; }
+
     bool IsEditing() const { return LockingFocus(); }
     void StartEditing();
     /// False when the end function has deleted the box.

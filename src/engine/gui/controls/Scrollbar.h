@@ -12,6 +12,8 @@
 /// free-standing one is placed like any window and is all bar. The class registry does not know this base.
 class FiScrollbar : public FcWindow {
 public:
+    enum eAxis : uint32_t { kVertical, kHorizontal };
+
     static constexpr int32_t kAttachedBarThickness = 10;
 
     /// The length of a button before scaling, on all but a vertical scrollbar.
@@ -30,8 +32,6 @@ public:
     bool OnLeftMouseDownHeld() override;
 
 protected:
-    enum eAxis : uint32_t { kVertical, kHorizontal, kNumAxes };
-
     /// The rectangles are on the scrollbar's canvas.
     struct sBar {
         eAxis axis = kVertical;
@@ -74,16 +74,13 @@ private:
         FcRect<int> view_area;
     };
 
-    sBar& Bar(eAxis axis);
+    sBar& EditBar(eAxis axis);
 
-    /// These return whether the point was on one of the parts that they look after.
+    /// These two return whether the point was on a button or a bubble.
     bool PressButton(FcWindow& window, const FcPoint<int>& point);
     bool GrabBubble(const FcPoint<int>& point);
-    bool PressTrack(FcWindow& window, const FcPoint<int>& point);
+    void PressTrack(FcWindow& window, const FcPoint<int>& point);
     void Drag(FcWindow& window);
-
-    static void ScrollBy(FcWindow& window, eAxis axis, int64_t distance);
-    static FcRect<int> PlaceBubble(const sBar& bar, const FcWindow& window);
 
     FcArray<sBar> m_bars;
     std::optional<sDrag> m_drag;

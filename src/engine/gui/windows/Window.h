@@ -94,24 +94,45 @@ public:
     virtual bool SetCanvas(const FcRect<int>& canvas);
     /// Clipped if it does not fit the parent. The canvas grows to cover it, and smooth scrolling stops.
     virtual bool SetViewArea(const FcRect<int>& area);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"  // FcComboBox hides it on purpose.
     virtual bool SetClientArea(const FcRect<int>& area);
+#pragma GCC diagnostic pop
     /// Fails without a parent. An offset at which the view does not fit the parent is ignored, which is no failure.
     virtual bool SetOffsetIntoParent(const FcPoint<int>& offset);
     /// Scrolls at once.
-    bool SetViewOffset(const FcPoint<int>& offset) { return SetViewArea(ViewAreaAtOrigin() + offset); }
+    bool SetViewOffset(const FcPoint<int>& offset) {
+        return SetViewArea(ViewAreaAtOrigin() + offset);
+    }
     /// Scrolls over the next updates. Only y is kept within the canvas.
     void SetDesiredViewOffset(const FcPoint<int>& offset);
     /// Centres the view on a point of the canvas as far as it can, and has every ancestor do the same.
     void FocusViewAreaOnPoint(const FcPoint<int>& point);
 
-    const FcRect<int>& Canvas() const { return m_settings.canvas; }
-    const FcRect<int>& ViewArea() const { return m_settings.view_area; }
-    const FcRect<int>& ClientArea() const { return m_settings.client_area; }
-    const FcPoint<int>& OffsetIntoParent() const { return m_settings.offset_into_parent; }
-    const FcPoint<int>& DesiredViewOffset() const { return m_settings.desired_view_offset; }
-    FcPoint<int> ViewOffset() const { return ViewArea().TopLeft(); }
-    FcRect<int> ViewAreaAtOrigin() const { return ViewArea() - ViewOffset(); }
-    FcRect<int> ClientAreaAtOrigin() const { return ClientArea() - ClientArea().TopLeft(); }
+    const FcRect<int>& Canvas() const {
+        return m_settings.canvas;
+    }
+    const FcRect<int>& ViewArea() const {
+        return m_settings.view_area;
+    }
+    const FcRect<int>& ClientArea() const {
+        return m_settings.client_area;
+    }
+    const FcPoint<int>& OffsetIntoParent() const {
+        return m_settings.offset_into_parent;
+    }
+    const FcPoint<int>& DesiredViewOffset() const {
+        return m_settings.desired_view_offset;
+    }
+    FcPoint<int> ViewOffset() const {
+        return ViewArea().TopLeft();
+    }
+    FcRect<int> ViewAreaAtOrigin() const {
+        return ViewArea() - ViewOffset();
+    }
+    FcRect<int> ClientAreaAtOrigin() const {
+        return ClientArea() - ClientArea().TopLeft();
+    }
     FcRect<int> ViewAreaInParent() const;
     /// Where the top left of the view lies on the screen.
     FcPoint<int> GetDrawingOffset() const;
@@ -126,44 +147,86 @@ public:
 
     // Appearance.
 
-    bool Visible() const { return m_settings.visible; }
-    void SetVisible(bool visible) { m_settings.visible = visible; }
-    void MakeVisible() { SetVisible(true); }
-    void MakeInvisible() { SetVisible(false); }
+    bool Visible() const {
+        return m_settings.visible;
+    }
+    void SetVisible(bool visible) {
+        m_settings.visible = visible;
+    }
+    void MakeVisible() {
+        SetVisible(true);
+    }
+    void MakeInvisible() {
+        SetVisible(false);
+    }
 
-    const FcString& Title() const { return m_title; }
+    const FcString& Title() const {
+        return m_title;
+    }
     /// Sets the name too.
     void SetTitle(const FcString& title);
-    const FcString& HelpString() const { return m_settings.help; }
-    void SetHelpString(const FcString& help) { m_settings.help = help; }
+    const FcString& HelpString() const {
+        return m_settings.help;
+    }
+    void SetHelpString(const FcString& help) {
+        m_settings.help = help;
+    }
 
     /// An empty request, or one that gives no font, keeps the present font.
     virtual void SetFont(const FcString& request);
     /// The font's object identifier, or 0.
-    uint32_t Font() const { return m_settings.font.ID(); }
-    const FcString& FontRequest() const { return m_settings.font.Request(); }
+    uint32_t Font() const {
+        return m_settings.font.ID();
+    }
+    const FcString& FontRequest() const {
+        return m_settings.font.Request();
+    }
     /// Null without a font.
-    const FcFont* FontResource() const { return m_settings.font.Get(); }
+    const FcFont* FontResource() const {
+        return m_settings.font.Get();
+    }
     /// 0 without a font.
     int32_t LineHeight() const;
 
     // Selection and focus.
 
-    int32_t State() const { return (m_selected ? kSelected : 0) | (m_focused ? kFocused : 0); }
-    bool Selected() const { return m_selected; }
-    void SetSelected(bool selected) { m_selected = selected; }
+    int32_t State() const {
+        return (m_selected ? kSelected : 0) | (m_focused ? kFocused : 0);
+    }
+    bool Selected() const {
+        return m_selected;
+    }
+    void SetSelected(bool selected) {
+        m_selected = selected;
+    }
     /// These two reach all descendants too, and a parent that is a static window.
-    void Select() { SpreadSelection(true); }
-    void Deselect() { SpreadSelection(false); }
+    void Select() {
+        SpreadSelection(true);
+    }
+    void Deselect() {
+        SpreadSelection(false);
+    }
 
     /// True of the manager's focus, and of the relatives that it shares its highlight with.
-    bool Focused() const { return m_focused; }
+    bool Focused() const {
+        return m_focused;
+    }
     bool FocusedRecursive() const;
-    void SetFocused(bool focused) { m_focused = focused; }
-    bool AcceptFocus() const { return m_settings.accept_focus; }
-    void SetAcceptFocus(bool accept) { m_settings.accept_focus = accept; }
-    bool BeepOnGainFocus() const { return m_settings.beep_on_gain_focus; }
-    void SetBeepOnGainFocus(bool beep) { m_settings.beep_on_gain_focus = beep; }
+    void SetFocused(bool focused) {
+        m_focused = focused;
+    }
+    bool AcceptFocus() const {
+        return m_settings.accept_focus;
+    }
+    void SetAcceptFocus(bool accept) {
+        m_settings.accept_focus = accept;
+    }
+    bool BeepOnGainFocus() const {
+        return m_settings.beep_on_gain_focus;
+    }
+    void SetBeepOnGainFocus(bool beep) {
+        m_settings.beep_on_gain_focus = beep;
+    }
     /// Whether this window or an ancestor is the manager's active window.
     bool Active() const;
 
@@ -171,11 +234,17 @@ public:
     void LockFocus();
     /// In pointer mode the focus then goes to the window under the cursor.
     void UnlockFocus();
-    bool LockingFocus() const { return m_locking_focus; }
+    bool LockingFocus() const {
+        return m_locking_focus;
+    }
 
     /// The windows that up and down lead to, given by their identifiers.
-    void SetPreviousControlFocus(uint32_t window) { m_settings.previous_control = window; }
-    void SetNextControlFocus(uint32_t window) { m_settings.next_control = window; }
+    void SetPreviousControlFocus(uint32_t window) {
+        m_settings.previous_control = window;
+    }
+    void SetNextControlFocus(uint32_t window) {
+        m_settings.next_control = window;
+    }
     FcWindow* PreviousControlFocus() const;
     FcWindow* NextControlFocus() const;
 
@@ -200,15 +269,33 @@ public:
     void SetInputOverrideFunctions(const FcString& left, const FcString& up, const FcString& right,
                                    const FcString& down, const FcString& select, const FcString& cancel,
                                    const FcString& mouse_down, const FcString& mouse_up, const FcString& mouse_held);
-    const FcString& ControlFocusLeftFunction() const { return m_overrides.left; }
-    const FcString& ControlFocusUpFunction() const { return m_overrides.up; }
-    const FcString& ControlFocusRightFunction() const { return m_overrides.right; }
-    const FcString& ControlFocusDownFunction() const { return m_overrides.down; }
-    const FcString& ControlFocusSelectFunction() const { return m_overrides.select; }
-    const FcString& ControlFocusCancelFunction() const { return m_overrides.cancel; }
-    const FcString& OnLeftMouseDownFunction() const { return m_overrides.mouse_down; }
-    const FcString& OnLeftMouseUpFunction() const { return m_overrides.mouse_up; }
-    const FcString& OnLeftMouseDownHeldFunction() const { return m_overrides.mouse_held; }
+    const FcString& ControlFocusLeftFunction() const {
+        return m_overrides.left;
+    }
+    const FcString& ControlFocusUpFunction() const {
+        return m_overrides.up;
+    }
+    const FcString& ControlFocusRightFunction() const {
+        return m_overrides.right;
+    }
+    const FcString& ControlFocusDownFunction() const {
+        return m_overrides.down;
+    }
+    const FcString& ControlFocusSelectFunction() const {
+        return m_overrides.select;
+    }
+    const FcString& ControlFocusCancelFunction() const {
+        return m_overrides.cancel;
+    }
+    const FcString& OnLeftMouseDownFunction() const {
+        return m_overrides.mouse_down;
+    }
+    const FcString& OnLeftMouseUpFunction() const {
+        return m_overrides.mouse_up;
+    }
+    const FcString& OnLeftMouseDownHeldFunction() const {
+        return m_overrides.mouse_held;
+    }
 
     // Sound cues. Queueing or playing one that has no sound gives false.
 
@@ -237,12 +324,16 @@ protected:
     bool CursorInCanvas(FcPoint<int>& point) const;
 
     /// Sets the flag alone, and moves no focus.
-    void SetLockingFocus(bool locking) { m_locking_focus = locking; }
+    void SetLockingFocus(bool locking) {
+        m_locking_focus = locking;
+    }
     /// Gives the manager's focus to a window, or to none. Does nothing without a manager.
     void MoveFocusTo(FcWindow* window) const;
 
     /// In pixels per second squared. With 0, the view scrolls at a constant speed.
-    void SetPixelAcceleration(float acceleration) { m_settings.pixel_acceleration = acceleration; }
+    void SetPixelAcceleration(float acceleration) {
+        m_settings.pixel_acceleration = acceleration;
+    }
     void UpdateViewOffset();
     /// Empties all three areas and zeroes the offset.
     void ClearGeometry();
@@ -296,7 +387,7 @@ private:
     void SpreadSelection(bool selected);
     bool OfferFocusToChildren();
 
-    FcPoint<int> ParentToCanvas(const FcPoint<int>& point) const { return point - OffsetIntoParent() + ViewOffset(); }
+    FcPoint<int> ParentToCanvas(const FcPoint<int>& point) const;
     FcWindow* HitTest(const FcPoint<int>& point, FcPoint<int>* local);
     /// Changes the scroll speed for a frame of that many seconds, and returns how far the view may move in it.
     int32_t Accelerate(int32_t distance, float seconds);
