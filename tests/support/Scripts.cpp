@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptGlobal.h"
+#include "engine/frame/script/ScriptableBindings.h"
 #include "tests/support/Files.h"
 #include "tools/writers/PackageAssembler.h"
 
@@ -52,6 +53,8 @@ ScopedScripts::~ScopedScripts() {
 void ScopedScripts::Reset() {
     FcScriptEngine::Instance().Destroy();
     FcScriptEngine::Instance().Resume();
+    FcScriptableBindings::Instance().PurgeBindings();
+    FcScriptableBindings::Instance().Resume();
     FcScriptGlobal::Instance().Clean();
     FcPackage::UnloadUnused();
 }

@@ -17,7 +17,7 @@ FcPackageWriter AssemblePackage(const std::string& name, std::string_view source
 void WritePackage(const FcPackageWriter& package);
 void WritePackage(const std::string& name, std::string_view source);
 
-/// Leaves no task, state, global or compiled package behind, and meanwhile offers scripts the native package
+/// Leaves no task, state, global, key binding or compiled package behind, and offers scripts the native package
 /// "Probe", through which a test watches them:
 ///
 ///     Probe.Record(value)   appends to `values`
