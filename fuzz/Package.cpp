@@ -1,5 +1,7 @@
 // Loads the bytes as the package "fuzz" and runs its function Main, as a call and then as a task.
 
+#include <filesystem>
+
 #include "engine/frame/script/ScriptGlobal.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "tests/support/Files.h"
@@ -33,14 +35,31 @@ void Meddle(FcArgs& args, FcScriptTask& task) {
     }
 }
 
+/// A folder for the engine to find packages in, with one for the input to import. It is not the current folder,
+/// since the fuzzer finds its corpus by a relative path.
+class PackageFolder {
+public:
+    PackageFolder() {
+        WritePackage("library", "export Echo mark ret");
+        FcResourceManager::Instance().Initialise();
+        FcResourceManager::Instance().AddSearchPath(m_path.c_str());
+        FcPackage::Load("library");
+        std::filesystem::current_path(m_start);
+    }
+
+    void Write(std::span<const uint8_t> package) const { WriteFile(m_path / "packages/fuzz.pkg", package); }
+
+private:
+    const std::filesystem::path m_start = std::filesystem::current_path();
+    const ScratchFolder m_folder;
+    const std::filesystem::path m_path = std::filesystem::current_path();
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The fuzzer finds its corpus by a relative path, so the folder is the current one only during a run.
-    const ScratchFolder folder;
-    FcResourceManager::Instance().Initialise();
-    WritePackage("library", "export Echo mark ret");
-    WriteFile("packages/fuzz.pkg", std::span(data, size));
+    static const PackageFolder folder;
+    folder.Write({data, size});
 
     const HurriedClock clock;
     ScopedScripts probe;
@@ -50,7 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine.StartTask("fuzz.Main", FcArgs::Of(3, "text"));
     engine.Tick();
     engine.Tick();
-
-    FcResourceManager::Instance().Terminate();
     return 0;
 }
