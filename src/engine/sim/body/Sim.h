@@ -350,10 +350,11 @@ private:
     friend class FcGroup;
     friend class FcWorld;
 
+    static FcPrototypeCache<FiSim>& Prototypes();
     static std::unique_ptr<FiSim> DoCreate(const FcString& request);
     bool LoadAvatar(const FcINIFile& file);
-    bool LoadChildren(const FcINIFile& file, const FcScene& scene);
-    void LoadSubsims(const FcINIFile& file, const FcScene& scene);
+    bool LoadChildren(const FcINIFile& file);
+    void LoadSubsims(const FcINIFile& file);
     /// Whether the sim is a cached prototype, or a child of one.
     bool IsPrototype() const;
 
@@ -365,8 +366,10 @@ private:
     /// The memento that takes the state which a peer sends, or null.
     FiSimMemento* IncomingMemento() const;
 
+    void UpdateVelocities();
     FcVector VelocityAt(const FcVector& offset) const;
     float InverseMassAlong(const FcVector& offset, const FcVector& normal) const;
+    void Separate(FiSim& other, const FcVector& normal);
     void BackAway(const FcVector& direction, float seconds);
     void ApplyImpulse(const FcVector& impulse, const FcVector& offset);
 
@@ -383,7 +386,6 @@ private:
     void ChangeMomentOfInertia(const FcMatrix3x3& change);
 
     static constexpr FcMatrix3x3 kNoInertia = FcMatrix3x3() * 0;
-    static FcPrototypeCache<FiSim>* m_p_prototypes;
 
     FcFlags m_flags{kCreateOnServer, kSendUpdates};
     eCollisionMask m_collision_mask = kCollidesWithAll;

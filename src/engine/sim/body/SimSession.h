@@ -51,6 +51,13 @@ struct FtSimSession {
     /// Returns the source that it replaces.
     static Source SetSource(Source source);
 
+    /// The server in a server session, the client in a client session, and otherwise null.
+    FiSimReplicator* Replicator() const {
+        if (is_server)
+            return server;
+        return is_client ? client : nullptr;
+    }
+
     bool is_server = false;         ///< There is a network device, and it hosts a session.
     bool is_client = false;         ///< There is a network device, and it has joined a session.
     FiSimServer* server = nullptr;  ///< May be null even in a server session.

@@ -66,10 +66,9 @@ protected:
     virtual void OnDetach(FiSim*) {}
 
 private:
+    static FcPrototypeCache<FcSubsim>& Prototypes();
     static std::unique_ptr<FcSubsim> DoCreate(const FcString& request);
     void PlaceAvatar();
-
-    static FcPrototypeCache<FcSubsim>* m_p_prototypes;
 
     FiSim* m_p_sim = nullptr;
     std::unique_ptr<FiSceneNode> m_p_avatar;

@@ -38,7 +38,7 @@ public:
 
     FcGroup() = default;
     /// The copy is a root, with copies of the sub-groups. It lists the same sims, but they stay members of the
-    /// source alone, so it does not hear when one is deleted.
+    /// source alone, so once one of them is deleted the copy is fit only to be deleted too.
     FcGroup(const FcGroup& other);
     FcGroup& operator=(const FcGroup&) = delete;
     ~FcGroup() override;
@@ -93,9 +93,10 @@ protected:
 
 private:
     void DestroySims();
-    void Release(FiSim& sim) const;
+    void Release(FiSim* sim);
 
     FcGroup* m_p_parent = nullptr;
     FcCompactArray<FiSim*> m_sims;
+    FcCompactArray<FiSim*> m_members;   ///< Those of them that name this group. In a copy, none do at first.
     FcCompactArray<FcGroup*> m_groups;  ///< Owned.
 };

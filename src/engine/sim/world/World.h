@@ -135,17 +135,21 @@ private:
 
     void CullSims();
     bool IsInteresting(const FiSim& sim) const;
-    static void SetInteresting(FiSim& sim, bool interesting);
+    bool ChangeInterest(FiSim& sim, bool interesting);
     void SortForCulling(FiSim& sim, bool interesting);
-    void ThinkAndSimulate();
+    void Cull(uint32_t id);
+    void ThinkSims();
+    void SimulateSims();
 
     void Collide();
     virtual void BuildCollideeLists();
     /// Whether any contact was recorded.
     virtual bool CheckCollisions();
     virtual void RespondToCollisions();
+    uint32_t Collidee(uint32_t number) const;
+    std::span<const FcNearPairFinder::sPair> FindNearPairs();
     void CheckPair(uint32_t first, uint32_t second);
-    void ReportCollision(const sContact& contact);
+    void CheckColliders(FiSim& a, FiSim& b);
 
     bool IsBeyondRenderingRange(double distance_squared) const;
     void AddSubsimAvatars(const FiSim& sim, const FcVector& offset);

@@ -1,0 +1,101 @@
+#include "engine/sim/body/SimMemento.h"
+
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/body/SimSession.h"
+
+namespace {
+
+constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+constexpr double kAngleWithoutHistory = 1;
+/// In a turn as sharp as this, or sharper, the oldest position says nothing about the present course.
+constexpr double kSharpTurn = 90;
+
+/// How much of the way to the prediction one step goes.
+constexpr double kServerPositionShare = 0.5;
+constexpr double kClientPositionShare = 0.25;
+constexpr float kOrientationShare = 0.5f;
+constexpr float kVelocityShare = 0.5f;
+
+}  // namespace
+
+FiSimMemento::FiSimMemento(const FiSim* sim) : m_sim_id(sim ? sim->ID() : 0) {}
+
+void FiSimMemento::Simulate(float seconds) {
+    FPositionAdd(m_snapshot.position, m_snapshot.velocity * seconds);
+    m_snapshot.orientation = FSpun(m_snapshot.orientation, m_snapshot.angular_velocity, seconds);
+    m_time += seconds;
+}
+
+FiSim* FiSimMemento::Sim() const {
+    return FFind<FiSim>(m_sim_id);
+}
+
+void FiSimMemento::SetCollisionInfo(const FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    m_collision = {other.ID(), point, normal};
+    m_collided = true;
+}
+
+void FiSimMemento::AddRecentPacketDetails(const FcDoubleVector& position, float time) {
+    ResetAccumulatedDelta();
+    const sReport report{position, time};
+    std::shift_right(m_recent.begin(), m_recent.end(), 1);
+    m_recent.front() = report;
+    m_recent_count = std::min(m_recent_count + 1, kHistoryLength);
+    FPositionAdd(report.position, PredictedVelocity() * m_network_delay, m_target_position);
+}
+
+void FiSimMemento::AddRecentPacketDetails(float time) {
+    if (m_recent_count > 0)
+        AddRecentPacketDetails(m_recent.front().position, time);
+}
+
+void FiSimMemento::AddRecentOrientation(const FcUnitQuaternion& orientation) {
+    m_target_orientation = orientation;
+    m_orientation_received = true;
+}
+
+double FiSimMemento::AngleOfEmbrace() const {
+    if (!HasFullHistory())
+        return kAngleWithoutHistory;
+    const auto& [newest, middle, oldest] = m_recent;
+    const double cosine =
+        FDotProduct((oldest.position - middle.position).Normalised(), (newest.position - middle.position).Normalised());
+    return std::acos(FClamped(cosine, -1, 1)) * kDegreesPerRadian;
+}
+
+FcVector FiSimMemento::PredictedVelocity() const {
+    const auto& [newest, middle, oldest] = m_recent;
+    const double last_interval = double{newest.time} - middle.time;
+    const double first_interval = double{middle.time} - oldest.time;
+    if (!HasFullHistory() || last_interval == 0 || first_interval == 0)
+        return {};
+
+    // Reports out of order can span no time at all, and then no parabola passes through them.
+    const double span = last_interval + first_interval;
+    const FcDoubleVector last_leg = (newest.position - middle.position) / last_interval;
+    if (AngleOfEmbrace() <= kSharpTurn || span == 0)
+        return FcVector(last_leg);
+
+    // The slope, at the newest report, of the parabola through all three.
+    const FcDoubleVector first_leg = (middle.position - oldest.position) / first_interval;
+    return FcVector(last_leg + (last_leg - first_leg) * (last_interval / span));
+}
+
+FcDoubleVector FiSimMemento::InterpolatePosition(const FcDoubleVector& current, float seconds) {
+    if (!HasFullHistory())
+        return current;
+    FPositionAdd(m_target_position, PredictedVelocity() * seconds);
+    const double share = FtSimSession::Current().is_server ? kServerPositionShare : kClientPositionShare;
+    return FLerp(current, m_target_position, share);
+}
+
+FcUnitQuaternion FiSimMemento::InterpolateOrientation(const FcUnitQuaternion& current, float seconds) {
+    if (!m_orientation_received)
+        return current;
+    m_target_orientation = FSpun(m_target_orientation, m_recent_angular_velocity, seconds);
+    return FSlerp(current, m_target_orientation, kOrientationShare);
+}
+
+FcVector FiSimMemento::InterpolateVelocity(const FcVector& current, float) const {
+    return FLerp(current, PredictedVelocity(), kVelocityShare);
+}

@@ -1,0 +1,161 @@
+// Building sims, and the subsims on them, from templates.
+
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/body/Errors.h"
+#include "engine/sim/body/PrototypeCache.h"
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/body/SimSession.h"
+#include "engine/sim/body/Subsim.h"
+#include "engine/sim/body/TemplateReader.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/diagnostics/StatisticTimer.h"
+#include "engine/utils/diagnostics/Trace.h"
+
+namespace {
+
+constexpr FcTemplateReader::sErrors kErrors{SimError::kSimTemplateNotFound, SimError::kNotASimClass,
+                                            SimError::kSimNotCreated};
+
+/// A child or a subsim, as a template lists it.
+struct sPart {
+    FcString request;
+    FcString null_name;
+};
+
+/// The list ends at the first empty request.
+FcArray<sPart> ListedParts(const FcINIFile& file, const FcString& section) {
+    FcArray<sPart> parts;
+    for (const FcString& request : file.StringKeys(section, "template")) {
+        if (request.IsEmpty())
+            break;
+        parts.Add({request, file.NumberedString(section, "null", parts.Count())});
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool FiSim::m_load_avatars = true;
+
+bool FiSim::LoadAvatars() {
+    return m_load_avatars && !FtSimSession::Current().is_server;
+}
+
+FcPrototypeCache<FiSim>& FiSim::Prototypes() {
+    static FcPrototypeCache<FiSim> prototypes(DoCreate, DeleteTree);
+    return prototypes;
+}
+
+void FiSim::CreateCache() {
+    Prototypes().Open();
+}
+
+void FiSim::DestroyCache() {
+    Prototypes().Close();
+}
+
+bool FiSim::IsPrototype() const {
+    return Prototypes().Holds(Root());
+}
+
+std::unique_ptr<FiSim> FiSim::Create(const FcString& request) {
+    static FcStatisticTimer timer("Sim creation", FcStatisticRegistry::Instance().LoadTimer());
+    const FcScopedTimer timing(timer);
+
+    if (!Prototypes().IsOpen())
+        return DoCreate(request);
+    const FiSim* prototype = Prototype(request);
+    return prototype ? FClone(*prototype) : nullptr;
+}
+
+const FiSim* FiSim::Prototype(const FcString& request) {
+    if (const FiSim* cached = Prototypes().Find(request)) {
+        if (!cached->IsSimFlagSet(kAvatarPending) || !LoadAvatars())
+            return cached;
+        Prototypes().Remove(request);
+    }
+    return Preload(request);
+}
+
+const FiSim* FiSim::Preload(const FcString& request) {
+    static FcStatisticTimer timer("Sim preloads", FcStatisticRegistry::Instance().LoadTimer());
+    const FcScopedTimer timing(timer);
+    return Prototypes().Preload(request);
+}
+
+std::unique_ptr<FiSim> FiSim::DoCreate(const FcString& request) {
+    static FcStatisticTimer timer("Sim load", FcStatisticRegistry::Instance().LoadTimer());
+    const FcScopedTimer timing(timer);
+
+    FcTemplateReader reader(request);
+    std::unique_ptr<FiSim> sim = reader.Instantiate<FiSim>(kErrors);
+    if (!sim)
+        return nullptr;
+    sim->SetTemplateName(request);
+    if (!sim->Load(reader.File())) {
+        DeleteTree(sim.release());
+        FDebugSignalError(SimError::kSimNotLoaded);
+    }
+    return sim;
+}
+
+bool FiSim::Load(const FcINIFile& file) {
+    FcTemplateReader::LoadProperties(*this, file);
+    SetMass(m_mass);
+    SetMomentOfInertia(m_moment_of_inertia);
+    SetRadius(m_radius);
+
+    m_setup_scene_name = file.String("SetupScene", "name");
+    if (!m_setup_scene_name.IsEmpty() || !LoadAvatar(file) || !LoadChildren(file))
+        return false;
+    LoadSubsims(file);
+    return true;
+}
+
+bool FiSim::LoadAvatar(const FcINIFile& file) {
+    const FcString name = FcTemplateReader::AvatarName(file);
+    if (name.IsEmpty())
+        return true;
+    if (!LoadAvatars()) {
+        SetSimFlag(kAvatarPending);
+        return true;
+    }
+    return false;
+}
+
+bool FiSim::LoadChildren(const FcINIFile& file) {
+    for (const sPart& part : ListedParts(file, "Children")) {
+        FiSim* child = Create(part.request).release();
+        if (!child)
+            continue;
+        if (!part.null_name.IsEmpty()) {
+            DeleteTree(child);
+            return false;
+        }
+        AttachChild(child, {}, {});
+    }
+    return true;
+}
+
+void FiSim::LoadSubsims(const FcINIFile& file) {
+    for (const sPart& part : ListedParts(file, "Subsims")) {
+        FcSubsim* subsim = FcSubsim::Create(part.request).release();
+        AddSubsim(subsim);
+    }
+}
+
+bool FiSim::SetSubsim(uint32_t index, const FcString& request, const FcString&) {
+    FcSubsim* subsim = index <= m_subsims.Count() ? FcSubsim::Create(request).release() : nullptr;
+    if (!subsim)
+        return false;
+
+    if (index >= m_subsims.Count()) {
+        AddSubsim(subsim);
+        return true;
+    }
+    OnDetachSubsim(*m_subsims[index]);
+    delete std::exchange(m_subsims[index], subsim);
+    subsim->SetSim(this);
+    OnAttachSubsim(*subsim);
+    return true;
+}

@@ -1,0 +1,254 @@
+#include "engine/sim/world/World.h"
+
+#include "engine/graphics/scene/SceneGraph.h"
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/world/WorldStatistics.h"
+#include "engine/utils/archive/ContainerArchive.h"
+#include "engine/utils/native/Time.h"
+
+ZELK_REGISTER(FcWorld);
+
+namespace {
+
+constexpr float kSecondsPerMillisecond = 0.001f;
+
+FtWorldStatistics g_statistics;
+
+void CollectInstances(const FcClass& base, FcArray<uint32_t>& ids) {
+    for (const auto& instance : base.InstanceIterator())
+        ids.Add(instance.key);
+    for (const FcClass* derived : base.DerivedClasses())
+        CollectInstances(*derived, ids);
+}
+
+}  // namespace
+
+FtWorldStatistics& FtWorldStatistics::Instance() {
+    return g_statistics;
+}
+
+FcWorld* FcWorld::m_p_active_world = nullptr;
+
+FcWorld::FcWorld() : m_p_scene_graph(std::make_unique<FcSceneGraph>()) {}
+
+FcWorld::~FcWorld() {
+    if (m_p_active_world == this)
+        m_p_active_world = nullptr;
+    m_interesting_sims.Clear();
+    while (!m_sims.IsEmpty()) {
+        FiSim* sim = m_sims[0];
+        m_sims.Remove(0);
+        sim->SetWorld(nullptr);
+        sim->ClearSimFlag(FiSim::kCulled);
+        FiSim::Delete(sim);
+    }
+}
+
+void FcWorld::Serialise(FcArchive& archive) {
+    Super::Serialise(archive);
+    FcCompactArray<FiSim*> sims = m_sims;
+    archive << sims;
+    if (archive.IsStoring())
+        return;
+
+    while (!m_sims.IsEmpty())
+        FiSim::Delete(m_sims.Last());
+    for (FiSim* sim : sims) {
+        if (sim && !m_sims.Contains(sim)) {
+            m_sims.Add(sim);
+            sim->SetWorld(this);
+        }
+    }
+}
+
+bool FcWorld::Load(const FcString& name) {
+    SetName(name);
+    return true;
+}
+
+void FcWorld::SetAsActiveWorld() {
+    m_player_focus.is_set = false;
+    m_graphics_focus.is_set = false;
+    m_p_active_world = this;
+}
+
+void FcWorld::sFocus::MoveTo(const FcDoubleVector& new_position) {
+    if (is_set)
+        delta = FPositionSubtract(position, new_position);
+    position = new_position;
+    is_set = true;
+}
+
+bool FcWorld::ContainsSim(const FiSim* sim) const {
+    return sim && sim->World() == this;
+}
+
+void FcWorld::AddSim(FiSim* sim) {
+    if (!sim || ContainsSim(sim))
+        return;
+    if (sim->World())
+        sim->World()->RemoveSim(sim);
+    m_sims.Add(sim);
+    sim->SetWorld(this);
+    for (FiSim* child : sim->StrongChildren())
+        AddSim(child);
+}
+
+void FcWorld::RemoveSim(FiSim* sim) {
+    if (!sim)
+        return;
+    if (ContainsSim(sim)) {
+        m_sims.RemoveValue(sim);
+        m_interesting_sims.RemoveValue(sim);
+        sim->SetWorld(nullptr);
+    }
+    for (FiSim* child : sim->StrongChildren())
+        RemoveSim(child);
+}
+
+void FcWorld::PlaceSim(FiSim* sim, const FcDoubleVector& position) {
+    if (!sim)
+        return;
+    sim->SetPosition(position);
+    if (!ContainsSim(sim))
+        AddSim(sim);
+}
+
+FcSet<uint32_t> FcWorld::FindSimsByWildcard(const FcString& pattern) const {
+    FcSet<uint32_t> ids;
+    for (const FiSim* sim : m_sims) {
+        if (sim->Name().MatchWithWildcards(pattern))
+            ids.Insert(sim->ID());
+    }
+    return ids;
+}
+
+FiSim* FcWorld::FindFirstSimWithNameAndClass(const FcString& name, uint32_t class_id) const {
+    for (FiSim* sim : m_sims) {
+        if ((name.IsEmpty() || sim->Name() == name) && (class_id == 0 || sim->IsKindOf(class_id)))
+            return sim;
+    }
+    return nullptr;
+}
+
+bool FcWorld::DeleteWorldlessSims() {
+    FcRegistry::Instance().FinishInstanceRegistration();
+    FcArray<uint32_t> ids;
+    CollectInstances(*FiSim::StaticClass(), ids);
+
+    bool deleted_any = false;
+    for (const uint32_t id : ids) {
+        if (FiSim* sim = FFind<FiSim>(id); sim && !sim->World() && !sim->IsPrototype()) {
+            FiSim::Delete(sim);
+            deleted_any = true;
+        }
+    }
+    return deleted_any;
+}
+
+void FcWorld::Stop() {
+    m_running = false;
+    m_delta_time = 0;
+    m_accumulated_time = 0;
+}
+
+void FcWorld::MarkTime() {
+    if (m_running)
+        m_accumulated_time += FnTimeWin32::GameDeltaTime();
+}
+
+void FcWorld::Tick() {
+    if (!m_running)
+        return;
+    MarkTime();
+    m_delta_time = static_cast<float>(std::exchange(m_accumulated_time, 0)) * kSecondsPerMillisecond;
+    if (m_delta_time == 0)
+        return;
+
+    CullSims();
+    g_statistics.sims.SetValue(m_sims.Count());
+    g_statistics.interesting_sims.SetValue(m_interesting_sims.Count());
+    if (FnTimeWin32::IsGameTimerRunning()) {
+        ThinkSims();
+        SimulateSims();
+    }
+    if (this == m_p_active_world)
+        Collide();
+}
+
+void FcWorld::CullSims() {
+    const FcScopedTimer timing(g_statistics.housekeeping_time);
+    m_interesting_sims.Clear();
+    m_cull_list.Clear();
+
+    for (uint32_t i = 0; i < m_sims.Count(); ++i) {
+        FiSim& sim = *m_sims[i];
+        sim.ClearSimFlag(FiSim::kCollided);
+        const bool interesting = IsInteresting(sim);
+        if (interesting == sim.IsSimFlagSet(FiSim::kInteresting) || ChangeInterest(sim, interesting))
+            SortForCulling(sim, interesting);
+    }
+    for (uint32_t i = 0; i < m_cull_list.Count(); ++i)
+        Cull(m_cull_list[i]);
+}
+
+bool FcWorld::IsInteresting(const FiSim& sim) const {
+    const float range_squared = FSquare(m_interesting_range);
+    if (range_squared < kTolerance || sim.IsAnySimFlagSet({FiSim::kAlwaysInteresting, FiSim::kHeldInteresting}))
+        return true;
+    return this == m_p_active_world && FDistanceSquared(sim.Position(), PlayerFocus()) < range_squared;
+}
+
+/// False when the sim has left the world on hearing of the change.
+bool FcWorld::ChangeInterest(FiSim& sim, bool interesting) {
+    const uint32_t id = sim.ID();
+    if (interesting)
+        sim.OnBecomeInteresting();
+    else
+        sim.OnBecomeUninteresting();
+    if (!FObjectExists(id))
+        return false;
+    sim.m_flags.Set(FiSim::kInteresting, interesting);
+    return ContainsSim(&sim);
+}
+
+void FcWorld::SortForCulling(FiSim& sim, bool interesting) {
+    // Children go with their root, so only roots are culled for being uninteresting.
+    const bool abandoned = !interesting && !sim.Parent() && !sim.IsSimFlagSet(FiSim::kKeepWhenUninteresting);
+    if (abandoned || sim.IsSimFlagSet(FiSim::kDestroyed)) {
+        if (!interesting)
+            sim.SetSimFlag(FiSim::kCulled);
+        m_cull_list.Add(sim.ID());
+        sim.DetachFromParent();
+    } else if (interesting) {
+        m_interesting_sims.Add(&sim);
+    }
+}
+
+void FcWorld::Cull(uint32_t id) {
+    // Since it was listed, a callback may have deleted the sim or taken it elsewhere.
+    FiSim* sim = FFind<FiSim>(id);
+    if (ContainsSim(sim)) {
+        RemoveSim(sim);
+        FiSim::Delete(sim);
+    } else if (sim) {
+        sim->ClearSimFlag(FiSim::kCulled);
+    }
+}
+
+void FcWorld::ThinkSims() {
+    const FcScopedTimer timing(g_statistics.thinking_time);
+    for (uint32_t i = 0; i < m_sims.Count(); ++i) {
+        m_sims[i]->ClearSimFlag(FiSim::kCollided);
+        if (!m_sims[i]->Parent())
+            m_sims[i]->ThinkTraversal(m_delta_time);
+    }
+}
+
+void FcWorld::SimulateSims() {
+    const FcScopedTimer timing(g_statistics.simulation_time);
+    for (uint32_t i = 0; i < m_sims.Count(); ++i) {
+        if (!m_sims[i]->Parent())
+            m_sims[i]->SimulateTraversal(m_delta_time);
+    }
+}

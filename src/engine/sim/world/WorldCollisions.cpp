@@ -1,0 +1,183 @@
+// The collision passes of the tick, and the placing of sims where they collide with nothing.
+
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/world/World.h"
+#include "engine/sim/world/WorldStatistics.h"
+#include "engine/utils/maths/Random.h"
+
+namespace {
+
+/// The pair checks work in floats, so the search for near pairs reaches a little further than they do.
+constexpr double kSearchMargin = 1.0001;
+
+constexpr int kPlacementAttempts = 16;
+constexpr float kLeastPlacementRadius = 5;
+/// How far a misplaced sim moves, as a multiple of the distance at which it touches the other.
+constexpr float kPlacementStride = 1.5f;
+constexpr float kPlacementForwardBias = 0.1f;
+
+bool IsStatic(const FiSim& sim) {
+    return sim.Velocity() == FcVector() && sim.AngularVelocity() == FcVector() &&
+           !sim.IsSimFlagSet(FiSim::kNeverStatic);
+}
+
+bool IsWithinCube(const FcVector& offset, float half_width) {
+    return std::abs(offset.x) < half_width && std::abs(offset.y) < half_width && std::abs(offset.z) < half_width;
+}
+
+bool IsWithinReach(const FcVector& offset, float reach) {
+    return reach >= 0 && offset.LengthSquared() <= FSquare(reach);
+}
+
+bool BothExist(uint32_t first, uint32_t second) {
+    return FObjectExists(first) && FObjectExists(second);
+}
+
+FcVector RandomPlacementDirection() {
+    const auto draw = [] { return (FnRandom::Float() - 0.5f) * 2; };
+    const float y = draw();
+    const float x = draw();
+    const float z = draw() + kPlacementForwardBias;
+    return FcVector(x, y, z).Normalised();
+}
+
+}  // namespace
+
+void FcWorld::Collide() {
+    FtWorldStatistics& statistics = FtWorldStatistics::Instance();
+    statistics.collision_setup_time.Start();
+    BuildCollideeLists();
+    statistics.collision_setup_time.Stop();
+    statistics.mobile_collidees.SetValue(m_mobile_collidees.Count());
+    statistics.static_collidees.SetValue(m_static_collidees.Count());
+
+    statistics.collider_loop_time.Start();
+    const bool found_contacts = CheckCollisions();
+    statistics.collider_loop_time.Stop();
+
+    if (found_contacts) {
+        const FcScopedTimer timing(statistics.collision_reaction_time);
+        RespondToCollisions();
+    }
+}
+
+void FcWorld::BuildCollideeLists() {
+    m_static_collidees.Clear();
+    m_mobile_collidees.Clear();
+    for (uint32_t i = 0; i < m_interesting_sims.Count(); ++i) {
+        FiSim& sim = *m_interesting_sims[i];
+        if (!sim.CanCollide())
+            continue;
+        (IsStatic(sim) ? m_static_collidees : m_mobile_collidees).Add(sim.ID());
+        sim.OnBecomeCollidee();
+    }
+}
+
+/// Numbers the static collidees first, so that the pairs in order are each static one against the mobile ones, and
+/// then each mobile one against the later ones.
+uint32_t FcWorld::Collidee(uint32_t number) const {
+    const uint32_t static_count = m_static_collidees.Count();
+    return number < static_count ? m_static_collidees[number] : m_mobile_collidees[number - static_count];
+}
+
+std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
+    const double half_range = std::max(m_potential_collision_range, 0.f) / 2.0;
+    m_pair_finder.Clear();
+    for (uint32_t number = 0; number < m_static_collidees.Count() + m_mobile_collidees.Count(); ++number) {
+        if (const FiSim* sim = FFind<FiSim>(Collidee(number))) {
+            const double half_width = (std::max(sim->BoundsRadius(), 0.f) + half_range) * kSearchMargin;
+            m_pair_finder.Add(number, sim->Position(), half_width);
+        }
+    }
+    return m_pair_finder.FindPairs();
+}
+
+bool FcWorld::CheckCollisions() {
+    const uint32_t static_count = m_static_collidees.Count();
+    const uint32_t mobile_count = m_mobile_collidees.Count();
+    FtWorldStatistics& statistics = FtWorldStatistics::Instance();
+    statistics.pair_checks.SetValue(mobile_count * mobile_count / 2 + mobile_count * static_count);
+    statistics.collider_checks.Reset();
+
+    m_contacts.Clear();
+    for (const FcNearPairFinder::sPair& pair : FindNearPairs()) {
+        if (pair.second >= static_count)
+            CheckPair(Collidee(pair.first), Collidee(pair.second));
+    }
+    return !m_contacts.IsEmpty();
+}
+
+void FcWorld::CheckPair(uint32_t first, uint32_t second) {
+    FiSim* a = FFind<FiSim>(first);
+    FiSim* b = FFind<FiSim>(second);
+    if (!a || !b || (a->CollisionMask() & b->CollisionMask()) || a->Root() == b->Root())
+        return;
+
+    const FcVector offset = FPositionSubtract(a->Position(), b->Position());
+    const float reach = a->BoundsRadius() + b->BoundsRadius();
+    if (IsWithinCube(offset, reach + m_potential_collision_range)) {
+        b->OnPotentialCollision(*a, offset);
+        a->OnPotentialCollision(*b, -offset);
+    }
+    if (IsWithinReach(offset, reach) && b->CanCollideWith(*a) && a->CanCollideWith(*b))
+        CheckColliders(*a, *b);
+}
+
+void FcWorld::CheckColliders(FiSim& a, FiSim& b) {
+    FtWorldStatistics& statistics = FtWorldStatistics::Instance();
+    sContact contact{a.ID(), b.ID(), {}, {}};
+    statistics.collider_checks.IncrementValue();
+    statistics.collider_loop_time.Stop();
+    statistics.collider_checks_time.Start();
+    const bool colliding = a.IsCollidingWith(b, contact.point, contact.normal);
+    statistics.collider_checks_time.Stop();
+    statistics.collider_loop_time.Start();
+    if (!colliding)
+        return;
+
+    // A collision can break up a parent, and so delete either of the two.
+    b.OnCollision(a, contact.point, contact.normal);
+    if (BothExist(contact.first, contact.second))
+        a.OnCollision(b, contact.point, -contact.normal);
+    if (!BothExist(contact.first, contact.second))
+        return;
+
+    const bool both_destroyed = a.IsSimFlagSet(FiSim::kDestroyed) && b.IsSimFlagSet(FiSim::kDestroyed);
+    const bool unresponsive = a.IsSimFlagSet(FiSim::kNoContactResponse) || b.IsSimFlagSet(FiSim::kNoContactResponse);
+    if (!both_destroyed && !unresponsive)
+        m_contacts.Add(contact);
+}
+
+void FcWorld::RespondToCollisions() {
+    FtWorldStatistics::Instance().total_collisions.IncrementValue(m_contacts.Count());
+
+    // Only the last contact of a pass decides whether there is another.
+    bool repeat = true;
+    for (uint32_t pass = 0; repeat && pass < m_contacts.Count(); ++pass) {
+        for (const sContact& contact : m_contacts) {
+            FiSim* lower = FFind<FiSim>(std::min(contact.first, contact.second));
+            FiSim* higher = FFind<FiSim>(std::max(contact.first, contact.second));
+            repeat = lower && higher && lower->ProcessContact(*higher, contact.point, contact.normal);
+        }
+    }
+}
+
+void FcWorld::MakeSimPositionSafe(FiSim& sim) {
+    if (!sim.CanCollide() || sim.CollisionMask() == FiSim::kOrdnanceMask)
+        return;
+    const FcVector direction = RandomPlacementDirection();
+    const float radius = std::max(sim.BoundsRadius(), kLeastPlacementRadius);
+    const auto is_in_the_way = [&](const FiSim* other) {
+        return IsWithinReach(FPositionSubtract(other->Position(), sim.Position()), other->BoundsRadius() + radius) &&
+               other->CanCollide() && other->Root() != sim.Root() && sim.CanCollideWith(*other) &&
+               other->CanCollideWith(sim);
+    };
+
+    for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
+        const auto obstacle = std::ranges::find_if(m_sims, is_in_the_way);
+        if (obstacle == m_sims.end())
+            return;
+        const float reach = (*obstacle)->BoundsRadius() + radius;
+        sim.SetPosition(sim.Position() + FcDoubleVector(direction * reach * kPlacementStride));
+    }
+}

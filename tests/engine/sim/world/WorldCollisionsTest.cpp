@@ -1,0 +1,164 @@
+#include <tuple>
+
+#include "engine/sim/collision/Collider.h"
+#include "engine/sim/world/WorldStatistics.h"
+#include "engine/utils/maths/Random.h"
+#include "tests/engine/sim/SimFixture.h"
+
+using WorldCollisionsTest = SimFixture;
+
+namespace {
+
+enum eEventKind { kNear, kHit };
+/// Who hears of whom.
+using Event = std::tuple<eEventKind, const FiSim*, const FiSim*>;
+
+/// The pair checks, done by looking at every pair of spheres in turn.
+struct DoubleLoop {
+    explicit DoubleLoop(const FcWorld& world) : range(world.PotentialCollisionRange()) {
+        for (const FiSim* sim : world.Sims()) {
+            if (sim->CanCollide())
+                (sim->IsSimFlagSet(FiSim::kNeverStatic) ? mobile : still).push_back(sim);
+        }
+        for (const FiSim* a : still) {
+            for (const FiSim* b : mobile)
+                Check(a, b);
+        }
+        for (size_t i = 0; i < mobile.size(); ++i) {
+            for (size_t j = i + 1; j < mobile.size(); ++j)
+                Check(mobile[i], mobile[j]);
+        }
+    }
+
+    void Check(const FiSim* a, const FiSim* b) {
+        if ((a->CollisionMask() & b->CollisionMask()) || a->Root() == b->Root())
+            return;
+        const FcVector d = FPositionSubtract(a->Position(), b->Position());
+        const float reach = a->BoundsRadius() + b->BoundsRadius();
+        if (std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) < reach + range)
+            events.insert(events.end(), {{kNear, b, a}, {kNear, a, b}});
+        collider_checks += d.LengthSquared() <= FSquare(reach);
+        if (d.LengthSquared() <= FSquare(a->Radius() + b->Radius()))
+            events.insert(events.end(), {{kHit, b, a}, {kHit, a, b}});
+    }
+
+    float range = 0;
+    std::vector<const FiSim*> still;
+    std::vector<const FiSim*> mobile;
+    std::vector<Event> events;
+    int collider_checks = 0;
+};
+
+}  // namespace
+
+TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
+    FcRandom random(3);
+    for (const float range : {0.f, 3.f, 40.f, 1e4f, -5.f}) {
+        world = std::make_unique<FcWorld>();
+        world->SetAsActiveWorld();
+        world->Start();
+        world->SetPotentialCollisionRange(range);
+
+        // Whole numbers put many pairs exactly at a limit. Without mass nothing moves.
+        std::vector<Event> events;
+        for (int i = 0; i < 300; ++i) {
+            FcDoubleVector position(1e9, 0, -1e9);
+            for (const int axis : {0, 1, 2})
+                position[axis] += random.Int(-40, 40);
+            TestSim& root = Spawn(position, 0, i % 100 == 0 ? 60 : random.Int(0, 6));
+            for (TestSim* sim : {&root, i % 7 == 0 ? &SpawnChild(root, {4, 0, 0}, 0) : &root}) {
+                if (random.Int(0, 2) != 0)
+                    sim->SetSimFlag(FiSim::kNeverStatic);
+                if (i % 31 == 1)
+                    sim->SetSimFlag(FiSim::kNoCollision);
+                sim->SetCollisionMask(i % 5 ? FiSim::kCollidesWithAll : FiSim::kOrdnanceMask);
+                sim->Hooks().potential_collision = [&, sim](const FiSim& other, const FcVector& offset) {
+                    ASSERT_EQ(offset, FPositionSubtract(other.Position(), sim->Position()));
+                    events.emplace_back(kNear, sim, &other);
+                };
+                sim->Hooks().collision = [&, sim](FiSim& other, auto&, auto&) {
+                    events.emplace_back(kHit, sim, &other);
+                };
+            }
+        }
+        Spawn({NAN, 0, 0}).SetSimFlag(FiSim::kNeverStatic);
+        Tick();
+
+        const DoubleLoop expected(*world);
+        const FtWorldStatistics& statistics = FtWorldStatistics::Instance();
+        const size_t mobile = expected.mobile.size();
+        EXPECT_GT(events.size(), 500);
+        EXPECT_TRUE(events == expected.events) << range;
+        EXPECT_EQ(statistics.collider_checks.Value(), expected.collider_checks);
+        EXPECT_EQ(statistics.pair_checks.Value(), mobile * mobile / 2 + mobile * expected.still.size());
+    }
+}
+
+TEST_F(WorldCollisionsTest, AHeadOnCollisionBouncesUnlessSomethingForbidsIt) {
+    const struct {
+        FcFlags left, right;
+        bool active, reported, bounces;
+    } cases[] = {
+        {{}, {}, true, true, true},
+        {FiSim::kDestroyed, {}, true, true, true},
+        {FiSim::kDestroyed, FiSim::kDestroyed, true, true, false},
+        {{}, FiSim::kNoContactResponse, true, true, false},
+        {{}, {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        world = std::make_unique<FcWorld>();
+        if (c.active)
+            world->SetAsActiveWorld();
+        world->Start();
+        TestSim& left = Spawn({-1.9, 0, 0});
+        TestSim& right = Spawn({1.9, 0, 0});
+        left.SetVelocity({10, 0, 0});
+        right.SetVelocity({-10, 0, 0});
+        left.Hooks().collision = [&](FiSim&, const FcDoubleVector& point, const FcVector& normal) {
+            EXPECT_TRUE(IsAt(point, {}));
+            EXPECT_EQ(normal, FcVector(1, 0, 0));
+            left.SetSimFlag(c.left);
+            right.SetSimFlag(c.right);
+        };
+        Tick();
+
+        EXPECT_EQ(right.IsSimFlagSet(FiSim::kCollided), c.reported);
+        EXPECT_TRUE(IsNear(left.Velocity(), {c.bounces ? -5.f : 10.f, 0, 0}));
+    }
+}
+
+TEST_F(WorldCollisionsTest, ContactsAreRepeatedWhileTheLastOneStillPushes) {
+    // The striker's contact comes last, so the far ball is reached only by a second pass.
+    TestSim& far = Spawn({1.9, 0, 0});
+    TestSim& middle = Spawn();
+    TestSim& striker = Spawn({-2.9, 0, 0});
+    middle.SetSimFlag(FiSim::kNeverStatic);
+    striker.SetVelocity({10, 0, 0});
+    Tick();
+    EXPECT_TRUE(IsNear(far.Velocity(), {10 * 0.75f * 0.75f, 0, 0}));
+}
+
+TEST_F(WorldCollisionsTest, ACollisionMayDetachCollidersAndDeleteChildren) {
+    TestSim& carrier = Spawn({}, 100, 5);
+    SpawnChild(carrier, {1, 0, 0});
+    SpawnChild(carrier, {0, 1, 0});
+    TestSim& missile = Spawn({1, 1, 0});
+    TestSim& bullet = Spawn({-4, 0, 0});
+    missile.SetSimFlag(FiSim::kNeverStatic);
+    bullet.SetSimFlag(FiSim::kNeverStatic);
+
+    int hits = 0;
+    missile.Hooks().collision = [&](FiSim& other, auto&, auto&) {
+        ++hits;
+        if (other.Parent())
+            carrier.DestroyAllChildren();
+        else
+            carrier.DetachCollider().reset();
+    };
+    Tick();
+
+    EXPECT_EQ(hits, 2);
+    EXPECT_FALSE(bullet.IsSimFlagSet(FiSim::kCollided));
+    EXPECT_EQ(world->SimCount(), 3);
+}
