@@ -65,10 +65,12 @@ std::unique_ptr<FcModel> FcModel::CloneBumpMapped() const {
     clone->m_held_surfaces = m_held_surfaces;
     clone->m_morph_channels = m_morph_channels;
     clone->m_radius = m_radius;
-    for (const FiSurface* surface : m_surfaces) {
+    for (FiSurface* surface : m_surfaces) {
         if (std::unique_ptr<FiSurface> copy = FClone(*surface)) {
             copy->SetVertexDeclaration(with_basis);
             clone->InsertSurface(clone->m_surfaces.Count(), std::move(copy));
+        } else {
+            clone->m_surfaces.Add(surface);
         }
     }
     return clone;

@@ -75,7 +75,7 @@ public:
 
     void TransformBaseGeometry(const FcArray<FcMatrix4x4>& transforms);
     /// A copy whose surfaces have tangent bases, unknown to the resource manager. Its layer channels still drive this
-    /// model's layers.
+    /// model's layers, and a surface that the device cannot copy is shared as it is.
     std::unique_ptr<FcModel> CloneBumpMapped() const;
 
 private:

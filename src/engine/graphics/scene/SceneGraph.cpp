@@ -82,7 +82,10 @@ void FcSceneGraph::Render() {
 }
 
 void FcSceneGraph::Render(FiSceneNode& node) {
+    const uint32_t id = node.ID();
     node.Prepare();
+    if (!FObjectExists(id))
+        return;
     node.Build(*this);
     if (FiSceneNode* pushed = std::exchange(m_p_last_pushed, nullptr)) {
         FcGraphicsEngine& engine = FcGraphicsEngine::Instance();

@@ -126,6 +126,11 @@ TEST_F(ModelSurfacesTest, BumpMappingNeedsTheSettingTheFileAndAWillingDevice) {
     EXPECT_EQ(LayersOf(shiny), flat);
 }
 
+TEST_F(ModelSurfacesTest, BumpMappedCloneSharesSurfacesThatCannotBeCopied) {
+    LayersOf(m_rich);
+    EXPECT_EQ(m_model.CloneBumpMapped()->Surfaces(), m_model.Surfaces());
+}
+
 TEST_F(ModelSurfacesTest, BumpMappedCloneHasSurfacesOfItsOwnAndOutlivesTheOriginal) {
     UseBumpDevice();
     LayersOf(m_rich);

@@ -107,6 +107,9 @@ TEST_F(SceneGraphTest, RendersOneNodeOutsideThePasses) {
     EXPECT_EQ(Engine().Transform().Translation(), FcVector(3, 0, 0));
 
     Graph().Render(Add<FcSceneNode>());
+    auto& doomed = AddLogging('d', 0);
+    doomed.on_prepare = [&] { delete &doomed; };
+    Graph().Render(doomed);
     EXPECT_EQ(m_log, "n");
 }
 
