@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/sim/body/SimMemento.h"
+#include "engine/utils/containers/List.h"
+#include "engine/utils/containers/Map.h"
+#include "engine/utils/object/Message.h"
+#include "engine/utils/text/String.h"
+
+/// All that the server knows of one client machine, which it calls FcServer::Client. Sims are held by identifier,
+/// since a parent or a world may delete one without a word.
+struct FtServerClient {
+    enum class eControlState : uint32_t {
+        Finished = 0,  ///< The record goes at the next update.
+        Connected = 1,
+        InfoAsked = 2,
+        Loading = 3,
+        Playing = 4,
+        Rejected = 5,
+    };
+
+    /// Null until the client has announced it, and once it is gone.
+    FiSim* PlayerSim() const;
+    /// 0 in the same cases.
+    uint32_t PlayerSimID() const;
+    /// The client's identifier for one of its own sims. Any other identifier stays as it is.
+    uint32_t IDForClient(uint32_t server_id) const { return proxy_ids.Get(server_id, server_id); }
+
+    /// The machine's number, and so the top byte of the identifiers made there.
+    uint8_t player = 0;
+    /// The machine's FcClient.
+    uint32_t object_id = 0;
+    /// As the client reports it.
+    uint32_t ip_address = 0;
+
+    eControlState state = eControlState::Connected;
+    FcPtr<FmBase> pending_control_message;
+    uint32_t resend_count = 0;
+    uint32_t control_time = 0;  ///< When the wait for an answer began, in application milliseconds.
+
+    uint32_t player_sim_id = 0;
+    bool send_player_id = false;
+    uint32_t last_attacker = 0;
+    /// The sims that the client has, by server identifier, each with the state last sent.
+    FcMap<uint32_t, std::unique_ptr<FiSimMemento>> known_sims;
+    /// The server identifiers of the sims that the client created, by its own; and the reverse.
+    FcMap<uint32_t, uint32_t> proxies;
+    FcMap<uint32_t, uint32_t> proxy_ids;
+    FcList<uint32_t> resend_requests;
+    float last_update_time = 0;  ///< The time stamp of the last update to one of its proxies.
+
+    bool pinged = false;
+    uint32_t ping_sequence = 0;
+    uint32_t ping_echoes = 0;
+    FcList<float> latency_samples;  ///< Seconds, newest first.
+    float mean_latency = 0;
+    uint32_t ping_time = 0;  ///< Milliseconds.
+
+    FcString player_name;
+    FcString team_name = "none";
+    int32_t frag_count = 0;
+    uint32_t killed_count = 0;
+    uint32_t flags_count = 0;
+    uint32_t skill = 0;
+};
