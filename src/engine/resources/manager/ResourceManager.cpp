@@ -95,6 +95,14 @@ FiResource* FcResourceManager::Load(const FcString& request) {
     return LoadResource(request);
 }
 
+std::unique_ptr<FiFile> FcResourceManager::FindFileOrDefault(const FcString& request) {
+    std::unique_ptr<FiFile> file = FindFile(request);
+    FcString name, type, path;
+    if (!file && NormaliseRequest(request, name) && SplitRequest(name, type, path))
+        file = FindFile(DefaultRequest(type, path));
+    return file;
+}
+
 FiResource* FcResourceManager::LoadResource(const FcString& request) {
     FcString name;
     if (!AcceptRequest(request, name))

@@ -61,6 +61,8 @@ public:
 
     /// The file, open for reading, or null.
     std::unique_ptr<FiFile> FindFile(const FcString& request);
+    /// The file that Load would build the resource from: its own, or else "default" in the same folder.
+    std::unique_ptr<FiFile> FindFileOrDefault(const FcString& request);
     /// Whether a loose file has the request's path, with any extension. Archives are not searched.
     bool Exists(const FcString& request) const;
     /// The name joined to the first root that has it; empty when none does.
