@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "tests/plugins/vidcore7/Screen.h"
@@ -32,7 +31,7 @@ public:
             FcGraphicsEngine::Instance().BeginFrame();
             draw();
             FcGraphicsEngine::Instance().EndFrame();
-            glFinish();
+            ScopedScreen::Finish();
         };
         frame();  // The first compiles the shaders.
         for (auto _ : state)
@@ -60,7 +59,8 @@ void RenderSurfaces(benchmark::State& state) {
     };
     std::vector<std::unique_ptr<FiSurface>> surfaces;
     for (uint32_t i = 0; i < kTilesAcross * kTilesAcross; ++i)
-        surfaces.push_back(MakeGrid(kCells, tile, {MakeLayer(FiShader::cLayer::OP_Add, {1, 1, 1}, 1, frames.Texture())}));
+        surfaces.push_back(
+            MakeGrid(kCells, tile, {MakeLayer(FiShader::cLayer::OP_Add, {1, 1, 1}, 1, frames.Texture())}));
 
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.SetPinholeCamera({1, -kTileHeight * kTilesAcross / 2, -1}, {1, -kTileHeight * kTilesAcross / 2, 0},

@@ -32,8 +32,8 @@ sImage Halved(const sImage& image) {
     for (uint32_t y = 0; y < 2 * half.height; y += 2) {
         for (uint32_t x = 0; x < 2 * half.width; x += 2) {
             for (uint32_t c = 0; c < kChannels; ++c) {
-                const int sum = image.At(x, y)[c] + image.At(x + 1, y)[c] + image.At(x, y + 1)[c] +
-                                image.At(x + 1, y + 1)[c];
+                const int sum =
+                    image.At(x, y)[c] + image.At(x + 1, y)[c] + image.At(x, y + 1)[c] + image.At(x + 1, y + 1)[c];
                 half.pixels.push_back(static_cast<uint8_t>((sum + 2) / 4));
             }
         }

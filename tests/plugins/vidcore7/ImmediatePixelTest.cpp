@@ -34,7 +34,9 @@ TEST_F(ImmediatePixelTest, EdgesOnPixelCentresAndLinesOnBordersGoUpAndLeft) {
 }
 
 TEST_F(ImmediatePixelTest, SpritePutsEachTexelOnOnePixelThrough565) {
-    const auto texel = [](uint32_t x, uint32_t y) { return (x * 32 + 7) << 16 | (y * 32 + 3) << 8 | (x + y) % 2 * 255; };
+    const auto texel = [](uint32_t x, uint32_t y) {
+        return (x * 32 + 7) << 16 | (y * 32 + 3) << 8 | (x + y) % 2 * 255;
+    };
     WriteFile("sprite.iff", FWriteILBM(8, 8, PaintImage(8, 8, texel)));
     FcSprite sprite;
     sprite.SetTexturePage("texture:/sprite");

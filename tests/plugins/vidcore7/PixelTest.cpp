@@ -1,8 +1,5 @@
 #include "tests/plugins/vidcore7/PixelTest.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 uint32_t Picture::Count(uint32_t colour) const {
     return uint32_t(std::ranges::count(pixels, colour));
 }
@@ -38,7 +35,7 @@ testing::Matcher<uint32_t> IsAbout(uint32_t colour) {
 
 void PixelTest::TearDown() {
     if (m_screen.IsRunning()) {
-        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        EXPECT_TRUE(ScopedScreen::Finish());
     }
 }
 
@@ -58,19 +55,6 @@ Picture PixelTest::FrameOf(FiSurface& surface) {
 void PixelTest::Draw(FiSurface& surface) {
     FiSurface* const batch[] = {&surface};
     Engine().RenderSurfaces(batch, 1);
-}
-
-// An off-screen window has one buffer, which a swap leaves as it is.
-Picture PixelTest::Shown() const {
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(m_screen.Window(), &width, &height);
-    Picture picture{uint32_t(width), std::vector<uint32_t>(size_t(width * height))};
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (int y = 0; y < height; ++y)
-        glReadPixels(0, height - 1 - y, width, 1, GL_BGRA, GL_UNSIGNED_BYTE, &picture.pixels[size_t(y * width)]);
-    for (uint32_t& pixel : picture.pixels)
-        pixel &= 0xFFFFFF;
-    return picture;
 }
 
 void PixelTest::UseLight(const sLight& light) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "tests/plugins/vidcore7/Screen.h"
@@ -44,8 +44,6 @@ protected:
     static Picture Frame(const std::function<void()>& draw);
     static Picture FrameOf(FiSurface& surface);
     static void Draw(FiSurface& surface);
-    /// What the last frame put in the window.
-    Picture Shown() const;
 
     /// A camera at the origin that sees as far to each side as it sees ahead.
     static void LookAhead() { Engine().SetPinholeCamera({}, FcVector::AxisZ(), FcVector::AxisY(), kHalfPi); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tests/support/Resources.h"
 
@@ -16,7 +17,14 @@ public:
     ScopedScreen& operator=(const ScopedScreen&) = delete;
 
     bool IsRunning() const { return m_running; }
-    SDL_Window* Window() const { return m_p_window; }
+    /// Resizes the window without telling the device.
+    void Resize(int32_t width, int32_t height);
+    bool IsFullScreen() const;
+
+    /// The window's pixels as 0xRRGGBB, from the top row down. Only an off-screen window keeps them after a frame.
+    std::vector<uint32_t> Pixels() const;
+    /// Waits until the last pixel is drawn. False when OpenGL has objected to anything since the last call.
+    static bool Finish();
 
 private:
     ScopedResources m_resources;

@@ -16,9 +16,10 @@ FtBytes PaintImage(uint32_t width, uint32_t height, const std::function<uint32_t
 FcRenderTypes::sTexture PaintTexture(const char* name, uint32_t width, uint32_t height,
                                      const std::function<uint32_t(uint32_t x, uint32_t y)>& pixel) {
     using enum FcRenderTypes::eTextureAddress;
-    WriteFile(std::string(name) + ".iff", FWriteILBM(uint16_t(width), uint16_t(height), PaintImage(width, height, pixel)));
-    return {FcString("texture:/") + name, "", TA_Tile, TA_Tile, FcRenderTypes::TT_Colour, FcRenderTypes::TF_None,
-            FcRenderTypes::TQ_High, false};
+    WriteFile(std::string(name) + ".iff",
+              FWriteILBM(uint16_t(width), uint16_t(height), PaintImage(width, height, pixel)));
+    return {FcString("texture:/") + name, "",   TA_Tile, TA_Tile, FcRenderTypes::TT_Colour, FcRenderTypes::TF_None,
+            FcRenderTypes::TQ_High,       false};
 }
 
 FcRenderTypes::sTexture PlainTexture(uint32_t colour) {

@@ -65,8 +65,9 @@ struct fcGraphicsDeviceD3D::sModeEnumContext {
 bool fcGraphicsDeviceD3D::FindDrivers(IDisplaySystem& display) {
     FTraceVidcore(kLogProgress, "Looking for compatible display drivers...\n");
     sEnumContext context{display, m_minimum_mode, m_maximum_mode};
-    display.DirectDrawEnumerateExA(
-        [&](DriverGUID guid, const std::string& description) { return EnumDriverCallback(guid, description, context); });
+    display.DirectDrawEnumerateExA([&](DriverGUID guid, const std::string& description) {
+        return EnumDriverCallback(guid, description, context);
+    });
     m_drivers = std::move(context.drivers);
     m_driver_guids = std::move(context.guids);
     return !m_drivers.IsEmpty();

@@ -98,10 +98,11 @@ std::optional<DDPIXELFORMAT> fcGraphicsDeviceD3D::ChooseDepthFormat(DeviceGUID d
 
 bool fcGraphicsDeviceD3D::AttachDepthBuffer(DeviceGUID device, const DDPIXELFORMAT& format) {
     const bool in_hardware = device == IID_IDirect3DHALDevice || device == IID_IDirect3DTnLHalDevice;
-    const DDSURFACEDESC2 description{.caps = DDSCAPS_ZBUFFER | (in_hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY),
-                                     .width = Width(),
-                                     .height = Height(),
-                                     .format = format};
+    const DDSURFACEDESC2 description{
+        .caps = DDSCAPS_ZBUFFER | (in_hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY),
+        .width = Width(),
+        .height = Height(),
+        .format = format};
     return FCheckOrSignal(m_p_direct_draw->CreateSurface(description, m_p_depth_buffer),
                           "Can't create depth buffer surface", VidcoreError::kSurfaceNotCreated) &&
            FCheckOrSignal(m_p_back_buffer->AddAttachedSurface(m_p_depth_buffer),

@@ -14,7 +14,8 @@ std::unique_ptr<IDirect3DVertexBuffer7> FCreateStaticBuffer(uint32_t format, uin
                                                             const std::function<void(uint32_t* words)>& fill) {
     std::unique_ptr<IDirect3DVertexBuffer7> buffer;
     std::span<uint32_t> words;
-    if (!g_p_direct3d || Failed(g_p_direct3d->CreateVertexBuffer({D3DVBCAPS_WRITEONLY, format, vertex_count}, buffer)) ||
+    if (!g_p_direct3d ||
+        Failed(g_p_direct3d->CreateVertexBuffer({D3DVBCAPS_WRITEONLY, format, vertex_count}, buffer)) ||
         Failed(buffer->Lock(DDLOCK_DISCARDCONTENTS | DDLOCK_WRITEONLY, words)))
         return nullptr;
     fill(words.data());

@@ -70,9 +70,9 @@ bool SetUpSpecularTexGen(uint32_t stage, const FiShader::cLayer& layer) {
     const FcVector light = engine.WorldToCamera().TransformVector(sun->m_direction);
     const FcVector u = Perpendicular(light);
     const FcVector v = FCrossProduct(light, u);
-    Generate(stage, layer, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR,
-             Projection(FApproximatelyNormalised(u) * kMiddle, FApproximatelyNormalised(v) * kMiddle,
-                        {kMiddle, kMiddle}));
+    Generate(
+        stage, layer, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR,
+        Projection(FApproximatelyNormalised(u) * kMiddle, FApproximatelyNormalised(v) * kMiddle, {kMiddle, kMiddle}));
     return true;
 }
 
