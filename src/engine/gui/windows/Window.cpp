@@ -21,8 +21,10 @@ FcWindow::FcWindow(FcWindowManager* manager) : m_p_manager(manager) {
 // FcTree's own copying would not do: the clone of a window starts out under the original's parent.
 FcWindow::FcWindow(const FcWindow& other) : FcTree(), m_p_manager(other.m_p_manager), m_settings(other.m_settings) {
     FcTree::operator=(other);
-    for (const FcWindow* child : other.ChildrenBackToFront())
-        FClone(*child).release()->SetParent(this);
+    for (const FcWindow* child : other.ChildrenBackToFront()) {
+        if (FcWindow* clone = FClone(*child).release())
+            clone->SetParent(this);
+    }
     SetParent(other.ParentWindow());
 }
 
