@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "engine/utils/archive/BitArchive.h"
+#include "engine/utils/native/Time.h"
 
 ZELK_REGISTER_MESSAGE(FmMultiplay);
+
+float FmMultiplay::Now() {
+    return static_cast<float>(FnTimeWin32::GameTime() * 0.001);
+}
 
 void FmMultiplay::Serialise(FcBitArchive& archive) {
     Super::Serialise(archive);

@@ -11,6 +11,9 @@ public:
     FmMultiplay() = default;
     FmMultiplay(uint32_t sender, float time) : FmBase(sender), m_time_stamp(time) {}
 
+    /// The time stamp for a message made at this moment.
+    static float Now();
+
     void Serialise(FcBitArchive& archive) override;
 
     /// The sender's game time, in seconds.

@@ -1,0 +1,13 @@
+#include "engine/sim/net/NetworkMessages.h"
+
+#include "engine/utils/archive/BitArchive.h"
+
+ZELK_REGISTER_MESSAGE(FmNetworkControl);
+ZELK_REGISTER_MESSAGE(FmNetworkClientJoin);
+ZELK_REGISTER_MESSAGE(FmNetworkClientLeave);
+ZELK_REGISTER_MESSAGE(FmNetworkSessionLost);
+
+void FmNetworkClientNotice::Serialise(FcBitArchive& archive) {
+    FmNetworkControl::Serialise(archive);
+    archive << m_client_uid;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/utils/object/Message.h"
+#include "engine/utils/text/String.h"
+
+class FiSim;
+class FiSimMemento;
+
+// What the client and the server do alike to give each other their sims.
+
+/// Builds the sim that a peer has announced. Null when the template gives none that can be replicated; `rejection`
+/// is then the reason to give, in the name of that side: "client" or "server".
+std::unique_ptr<FiSim> FCreatePeerSim(const FcString& template_name, const char* side, FcString& rejection);
+
+/// The message that announces a sim. The memento takes the state that it sends.
+FcPtr<FmBase> FAnnounceSim(FiSim& sim, FiSimMemento& memento, bool server_sim);
