@@ -82,6 +82,8 @@ HRESULT GLDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t d
     const auto* format = std::ranges::find(kScreenFormats, depth, &DDPIXELFORMAT::bit_count);
     if (format == std::end(kScreenFormats))
         return DDERR_INVALIDMODE;
+    if (!m_full_screen_mode)
+        SDL_GetWindowSize(m_p_context->Window(), &m_windowed_area.width, &m_windowed_area.height);
     if (SDL_SetWindowFullscreen(m_p_context->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
     m_full_screen_mode = {.width = width, .height = height, .format = *format};
@@ -92,7 +94,11 @@ HRESULT GLDirectDraw::RestoreDisplayMode() {
     if (!m_full_screen_mode)
         return DD_OK;
     m_full_screen_mode.reset();
-    return SDL_SetWindowFullscreen(m_p_context->Window(), 0) == 0 ? DD_OK : DDERR_GENERIC;
+    if (SDL_SetWindowFullscreen(m_p_context->Window(), 0) != 0)
+        return DDERR_GENERIC;
+    // A window manager restores the size in its own time, if there is one, and the caller is about to measure it.
+    SDL_SetWindowSize(m_p_context->Window(), m_windowed_area.width, m_windowed_area.height);
+    return DD_OK;
 }
 
 HRESULT GLDirectDraw::SetCooperativeLevel(HWND window, uint32_t flags) {

@@ -35,4 +35,5 @@ private:
     GLContextPtr m_p_context;
     bool m_exclusive = false;
     std::optional<DDSURFACEDESC2> m_full_screen_mode;
+    ScreenRect m_windowed_area;  ///< To go back to.
 };

@@ -30,6 +30,8 @@ bool fcGraphicsDeviceD3D::BindToWindow(void* window) {
         return false;
     }
     m_window = window;
+    // Only objects that are filed under their class hear of the new settings, and this one is brand new.
+    FcRegistry::Instance().FinishInstanceRegistration();
     StaticClass()->LoadConfiguration();
 
     std::unique_ptr<IDisplaySystem> display = g_p_open_display(window);

@@ -16,6 +16,7 @@ using eKind = fcZTEXReader::eKind;
 
 constexpr std::string_view kTextureType = "texture";
 constexpr const char* kCompanionType = "ztu";
+constexpr size_t kUsualLevelBytes = 256 * 256 * sPixelSource::kBytesPerPixel;
 
 /// The uncompressed file that goes with a texture request, or null.
 std::unique_ptr<FiFile> FindCompanion(const FcString& request) {
@@ -69,8 +70,8 @@ SurfacePtr UploadRGB(fcZTEXReader& reader, FiFile* alpha_file, const sTextureLev
         return nullptr;
 
     const auto fill = [&](IDirectDrawSurface7& level, uint32_t image_level) {
-        static std::vector<uint8_t> colour_array;
-        static std::vector<uint8_t> alpha_array;
+        static std::vector<uint8_t> colour_array(kUsualLevelBytes);
+        static std::vector<uint8_t> alpha_array(kUsualLevelBytes);
         const auto colour = ReadPixels(reader, colour_array);
         const auto alpha = alpha_reader ? ReadPixels(*alpha_reader, alpha_array) : colour;
         return !colour.empty() && !alpha.empty() &&
