@@ -30,6 +30,7 @@ public:
     static void SetInitialPath(const FcString& path) { m_initial_path = path; }
     static const FcString& InitialPath() { return m_initial_path; }
 
+    static const FcString& ConfiguredClassName() { return m_class_name; }
     static const FcString& DisplayName() { return m_display_name; }
     static const FcString& ShortName() { return m_short_name; }
     /// The engine only keeps this setting.

@@ -123,6 +123,8 @@ private:
 
     /// A way to run the graphics device.
     struct sDisplay {
+        void Trace(const char* lead) const;
+
         FiGraphicsDevice::Driver driver{};
         FiGraphicsDevice::DisplayMode mode{};  ///< In a window, the last full-screen mode.
         bool full_screen = false;
@@ -133,17 +135,16 @@ private:
     bool StartInput();
     bool StartGraphics();
     bool StartSound();
-    void StartOptionalDevices();
     void StartDebugScreen();
     void StopDebugScreen();
     bool FailStartUp(const char* reason, const FcString& class_name = {});
 
     // GameFrame.cpp
     bool IsFrameDue();
-    void UpdateInput();
+    void DeliverInput();
     void RunScreens();
-    void ActivateIfPending();
     void SendToScreens(FiScreen::FtEvent event);
+    void CallScreens(FiScreen::FtEvent event);
 
     // GameScreens.cpp
     void ResolvePendingScreenOperations();
@@ -158,14 +159,17 @@ private:
     void DoPopScreensTo(const FcString& class_name);
     void DropScreenOperations();
     void DeleteAllScreens();
-    FcScreenOverlayManager* CurrentOverlayManager() const;
+    FcScreenOverlayManager* RequireOverlayManager() const;
 
     // GameGraphics.cpp
     static sDisplay RequestedDisplay();
     bool IsRunning(const sDisplay& display) const;
+    std::optional<sDisplay> ChooseDisplay(const FcList<FiGraphicsDevice::Driver>& drivers,
+                                          const sDisplay& requested) const;
     bool StartDisplay(const sDisplay& display);
     bool RestoreDisplay(const FcList<FiGraphicsDevice::Driver>& drivers);
-    void WriteDisplaySettings() const;
+    void RevertDisplaySettings() const;
+    static void SetModeSettings(const FiGraphicsDevice::DisplayMode& mode);
 
     static FcString m_graphics_device;
     static FcString m_sound_device;

@@ -27,7 +27,7 @@ public:
     /// All null while there is no display.
     FcWindowManager* WindowManager() const { return m_p_window_manager.get(); }
     FcWindowFrameSim* WindowFrame() const { return m_p_window_frame; }
-    FcWindow* TopWindow() const { return m_p_top_window; }
+    FcWindow* TopWindow() const;
 
     void OnMessage(FcPtr<FmBase> message) override;
     void OnActivate() override;
@@ -39,7 +39,7 @@ public:
 
 protected:
     /// A subclass that registers an input command with this index hears of it through IsCloseRequested.
-    static constexpr int32_t kCloseCommand = 0;
+    static constexpr uint32_t kCloseCommand = 0;
 
     /// Builds the windows, once for each display. It is called even when no display could be made.
     virtual bool Initialise() { return true; }
@@ -59,5 +59,4 @@ private:
     std::unique_ptr<FiWindowAvatarFactory> m_p_avatar_factory;
     std::unique_ptr<FcWindowManager> m_p_window_manager;
     FcWindowFrameSim* m_p_window_frame = nullptr;
-    FcWindow* m_p_top_window = nullptr;
 };

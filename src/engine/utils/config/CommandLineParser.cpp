@@ -55,13 +55,19 @@ void FcCommandLineParser::Parse(const FcString& command_line) const {
 }
 
 void FcCommandLineParser::Parse(int count, const char* const* arguments) const {
+    Parse(Join(std::span(arguments, count)));
+}
+
+FcString FcCommandLineParser::Join(std::span<const char* const> arguments) {
     FcString line;
-    for (const FcString argument : std::span(arguments, count)) {
+    for (const FcString argument : arguments) {
+        if (!line.IsEmpty())
+            line += ' ';
         // Without quotes an empty value would vanish, and the next parameter be taken in its place.
         const bool needs_quotes = argument.IsEmpty() || argument.Contains(' ');
-        line += (needs_quotes ? "\"" + argument + "\"" : argument) + " ";
+        line += needs_quotes ? "\"" + argument + "\"" : argument;
     }
-    Parse(line);
+    return line;
 }
 
 const FcCommandLineParser::Param* FcCommandLineParser::FindParam(std::string_view token) const {

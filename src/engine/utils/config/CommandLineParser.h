@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <variant>
 
 #include "engine/utils/containers/List.h"
@@ -22,6 +23,8 @@ public:
     void Parse(const FcString& command_line) const;
     /// Parses the arguments of `main`.
     void Parse(int count, const char* const* arguments) const;
+    /// The command line that stands for those arguments.
+    static FcString Join(std::span<const char* const> arguments);
 
 private:
     struct Param {

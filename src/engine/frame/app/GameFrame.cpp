@@ -1,0 +1,159 @@
+#include "engine/frame/app/Game.h"
+#include "engine/frame/debug/DebugScreen.h"
+#include "engine/frame/input/InputDevice.h"
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/media/SoundStreamManager.h"
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/resources/media/SoundDevice.h"
+#include "engine/sim/client/Client.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/diagnostics/StatisticTimer.h"
+#include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/native/System.h"
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+constexpr uint32_t kSuspendedSleepMilliseconds = 100;
+constexpr float kSecondsPerMillisecond = 0.001f;
+
+FcStatisticTimer g_tick_timer("Game tick", FcStatisticRegistry::Instance().SystemTimer());
+FcStatisticTimer g_input_device_timer("Input device", FcStatisticRegistry::Instance().UserTimer());
+FcStatisticTimer g_input_mapper_timer("Input mapper", FcStatisticRegistry::Instance().UserTimer());
+
+/// Turns a rate into a period and back. Next to nothing stands for no limit either way.
+float ReciprocalOrZero(float value) {
+    constexpr float kSmallest = 1e-6f;
+    return std::abs(value) >= kSmallest ? 1 / value : 0;
+}
+
+/// A network session must be kept alive. Otherwise the processor is left to others.
+void TickSuspended() {
+    if (FcClient* client = FcClient::Instance(); client && client->NetworkDevice())
+        client->Tick();
+    else
+        FnSystem::Sleep(kSuspendedSleepMilliseconds);
+}
+
+void PollInputDevice() {
+    const FcScopedTimer timing(g_input_device_timer);
+    FiInputDevice::Instance()->Update();
+}
+
+void TickSound() {
+    if (FiSoundDevice* device = FiSoundDevice::Instance()) {
+        device->Tick();
+        FcSoundStreamManager::Instance()->Tick();
+    }
+}
+
+}  // namespace
+
+void FcGame::SetFrameRateLimit(float limit) {
+    m_frame_period = ReciprocalOrZero(limit);
+}
+
+float FcGame::FrameRateLimit() const {
+    return ReciprocalOrZero(m_frame_period);
+}
+
+void FcGame::Tick() {
+    if (!IsFrameDue())
+        return;
+    FcStatisticRegistry::Instance().ResetAllTimers();
+    const FcScopedTimer timing(g_tick_timer);
+
+    ResolvePendingScreenOperations();
+    FnTimeWin32::Tick();
+    if (!m_initialised)
+        return;
+    if (m_suspended) {
+        TickSuspended();
+        return;
+    }
+
+    PollInputDevice();
+    DeliverInput();
+    TickSound();
+    FcScriptEngine::Instance().Tick();
+
+    if (CurrentScreen()) {
+        RunScreens();
+    } else if (!m_changing_screens) {
+        FDebugTraceEngine(kTraceWarning, "No screens left on the stack - requesting to quit\n");
+        RequestQuit();
+    }
+}
+
+bool FcGame::IsFrameDue() {
+    if (m_frame_period <= 0)
+        return true;
+    if (static_cast<float>(m_frame_timer.ElapsedMilliseconds()) * kSecondsPerMillisecond < m_frame_period)
+        return false;
+    m_frame_timer.Reset();
+    return true;
+}
+
+void FcGame::DeliverInput() {
+    const FcScopedTimer timing(g_input_mapper_timer);
+    // The mapper calls the handlers of the screen in front, and of its windows, directly.
+    const FiScreen* screen = CurrentScreen();
+    const FiScreen::cCallScope screen_call(screen);
+    const FiScreen::cCallScope overlay_call(screen ? screen->TopmostScreen() : nullptr);
+    FcInputMapper::Instance().Update();
+}
+
+void FcGame::RunScreens() {
+    SendToScreens(&FiScreen::Tick);
+    FcGraphicsEngine::Instance().BeginFrame();
+    SendToScreens(&FiScreen::Render);
+    FcGraphicsEngine::Instance().EndFrame();
+}
+
+/// Activates them first if that is pending. A loop, since frames run inside an activation may push another screen.
+void FcGame::SendToScreens(FiScreen::FtEvent event) {
+    while (CurrentScreen() && std::exchange(m_activate_pending, false))
+        CallScreens(&FiScreen::OnActivate);
+    CallScreens(event);
+}
+
+void FcGame::CallScreens(FiScreen::FtEvent event) {
+    if (FiScreen* screen = CurrentScreen()) {
+        screen->Call(event);
+        m_p_debug_screen->Call(event);
+    }
+}
+
+void FcGame::OnSuspend() {
+    if (!m_initialised || m_suspended)
+        return;
+    SendToScreens(&FiScreen::OnSuspend);
+    FiGraphicsDevice::Instance()->Suspend();
+    if (FiSoundDevice* sound = FiSoundDevice::Instance())
+        sound->Suspend();
+    FiInputDevice::Instance()->Suspend();
+    FnTimeWin32::AppTimerStop();
+    m_suspended = true;
+}
+
+void FcGame::OnRestore() {
+    if (!m_initialised || !m_suspended)
+        return;
+    FnTimeWin32::AppTimerStart();
+    FiGraphicsDevice::Instance()->Restore();
+    if (FiSoundDevice* sound = FiSoundDevice::Instance())
+        sound->Resume();
+    if (FiInputDevice* input = FiInputDevice::Instance())
+        input->Restore();
+    SendToScreens(&FiScreen::OnResume);
+    m_suspended = false;
+}
+
+void FcGame::OnMoveWindow() {
+    if (!m_initialised)
+        return;
+    if (FiGraphicsDevice* device = FiGraphicsDevice::Instance())
+        device->OnMoveWindow();
+    FcGraphicsEngine::Instance().SetViewportToWindow();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/utils/native/System.h"
+#include "engine/utils/text/String.h"
+
+class FcGame;
+struct SDL_Window;
+
+/// Gives a game its window and runs it there: passes on what happens to the window, and paces the frames.
+class GameHost {
+public:
+    explicit GameHost(FcGame& game) : m_game(game) {}
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    /// Runs the game from its start-up until it quits or is told to. False when it could not start.
+    bool Run();
+    /// Why Run gave false.
+    const FcString& Problem() const { return m_problem; }
+
+private:
+    bool OpenWindow();
+    bool StartGame();
+    void RunFrames();
+    FnSystem::eTickResult PumpEvents();
+    bool Fail(const FcString& problem);
+
+    FcGame& m_game;
+    SDL_Window* m_p_window = nullptr;
+    FcString m_problem;
+};
