@@ -14,8 +14,6 @@
 /// the protocol.
 class FcStatusReporter {
 public:
-    /// Ports are tried from the base port up to this many above it.
-    static constexpr uint32_t kPortRange = 100;
     /// The size of the buffer that a section is written to.
     static constexpr uint32_t kSectionSize = 8192;
     static constexpr uint32_t kHeartbeatMilliseconds = 5 * 60 * 1000;
@@ -27,6 +25,7 @@ public:
         std::string game_name;
         std::string secret_key;
         std::optional<FcEndpoint> master_server;
+        /// Any may be missing.
         FtSection basic;
         FtSection info;
         FtSection rules;
@@ -35,8 +34,8 @@ public:
 
     explicit FcStatusReporter(sSettings settings) : m_settings(std::move(settings)) {}
 
-    /// Takes the first free port of the range. False when there is none.
-    bool Open(uint32_t base_port);
+    /// Takes the first free port of the range; from port 0, any. False when there is none.
+    bool Open(uint32_t first_port, uint32_t last_port);
     uint16_t Port() const { return m_socket.Port(); }
 
     /// Answers the queries that have arrived.
@@ -50,7 +49,7 @@ public:
     std::vector<std::string> Answer(std::string_view query, const FcEndpoint& sender);
 
 private:
-    void SendHeartbeat(std::string_view suffix);
+    void SendHeartbeat(bool state_changed);
 
     sSettings m_settings;
     FcUdpSocket m_socket;

@@ -18,6 +18,8 @@ struct FcEndpoint {
 
     /// The dotted address, without the port.
     std::string AddressText() const;
+    /// "a.b.c.d:port".
+    std::string Text() const;
 
     auto operator<=>(const FcEndpoint&) const = default;
 
@@ -28,8 +30,10 @@ struct FcEndpoint {
 /// A datagram socket that never blocks, and may send to a broadcast address.
 class FcUdpSocket {
 public:
-    /// Longer datagrams are discarded on arrival.
+    /// A longer datagram arrives empty.
     static constexpr uint32_t kMaxDatagramSize = 4096;
+    /// How many datagrams are worth taking in one frame. Beyond that, a flood would hold up the game.
+    static constexpr uint32_t kMaxDatagramsPerFrame = 256;
 
     struct sDatagram {
         FcEndpoint sender;

@@ -10,6 +10,9 @@ class FcDiscovery : public FcObject {
     ZELK_CLASS(FcDiscovery, FcObject)
 
 public:
+    /// A server answers on its query port or at most this far above it.
+    static constexpr uint32_t kQueryPortRange = 100;
+
     /// Nothing when none is set or its name is unknown. Looking up a name may block.
     static std::optional<FcEndpoint> MasterServer();
     /// Nothing when the setting is not a dotted address.

@@ -37,7 +37,7 @@ std::unique_ptr<FcServerStatus> FcServerStatus::Start(const FcServer& server, co
         .rules = std::bind_front(&FcServer::QueryRules, &server),
         .players = std::bind_front(&FcServer::QueryPlayers, &server),
     });
-    if (!reporter->Open(FcServer::m_query_port))
+    if (!reporter->Open(FcServer::m_query_port, FcServer::m_query_port + FcDiscovery::kQueryPortRange))
         return nullptr;
     return std::unique_ptr<FcServerStatus>(new FcServerStatus(std::move(reporter)));
 }

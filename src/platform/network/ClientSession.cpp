@@ -1,0 +1,61 @@
+#include "platform/network/ClientSession.h"
+
+#include "engine/sim/net/MessageFrame.h"
+#include "engine/sim/net/NetworkDevice.h"
+#include "engine/sim/net/NetworkMessages.h"
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+constexpr uint32_t kServerLink = 0;
+
+}  // namespace
+
+bool fcClientSession::Join(const FcEndpoint& server, uint32_t greeting) {
+    m_host_port = server.port;
+    m_join_time = FnTimeWin32::SystemMilliseconds();
+    return m_links.Connect(server, greeting);
+}
+
+std::optional<uint32_t> fcClientSession::LinkTo(uint8_t machine) const {
+    if (m_state != eState::Joined || machine != FiNetworkDevice::kServerMachine)
+        return std::nullopt;
+    return kServerLink;
+}
+
+std::optional<FcPtr<FmBase>> fcClientSession::Receive() {
+    if (const std::optional<fcLinks::sEvent> event = m_links.Poll())
+        return Interpret(*event);
+    if (m_state == eState::Joining && FnTimeWin32::SystemMilliseconds() - m_join_time > m_join_timeout)
+        return End(fcLinks::eFarewell::Silence);
+    return std::nullopt;
+}
+
+FcPtr<FmBase> fcClientSession::Interpret(const fcLinks::sEvent& event) {
+    if (m_state == eState::Over) {
+        // A join that was given up may still get through, and must not keep a place on the server.
+        m_links.Disconnect(kServerLink, fcLinks::eFarewell::Closed);
+        return nullptr;
+    }
+    if (event.kind == fcLinks::sEvent::eKind::Connected)
+        return nullptr;
+    if (event.kind == fcLinks::sEvent::eKind::Ended)
+        return End(event.farewell);
+    if (m_state == eState::Joined)
+        return FDecodeMessage(event.frame, FiNetworkDevice::kServerMachine);
+
+    if (event.frame.size() != sizeof m_machine || event.frame.front() < kFirstClient)
+        return End(fcLinks::eFarewell::Refused);
+    m_machine = event.frame.front();
+    m_state = eState::Joined;
+    return FMakePtr<FmNetworkClientJoin>(0, m_machine);
+}
+
+FcPtr<FmBase> fcClientSession::End(fcLinks::eFarewell farewell) {
+    const bool dismissed = m_state == eState::Joined && farewell == fcLinks::eFarewell::Dismissed;
+    m_state = eState::Over;
+    m_links.Disconnect(kServerLink, fcLinks::eFarewell::Closed);
+    if (dismissed)
+        return FMakePtr<FmNetworkClientLeave>(0, m_machine);
+    return FMakePtr<FmNetworkSessionLost>(0);
+}

@@ -1,0 +1,134 @@
+#include "platform/network/Links.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+constexpr uint8_t kChannel = 0;
+constexpr size_t kChannelCount = 1;
+
+/// What one peer can make this machine hold for frames that are not complete yet.
+constexpr size_t kMaxWaitingBytes = 4 * fcLinks::kMaxFrameSize;
+/// How long a link that has been told to go may take over it.
+constexpr uint32_t kFarewellTimeout = 5000;
+constexpr uint32_t kLingerMilliseconds = 250;
+constexpr uint32_t kLingerStepMilliseconds = 5;
+
+/// ENet would give up early on a link that used to be quick. With both bounds alike it waits the whole time.
+void SetTimeout(ENetPeer& peer, uint32_t milliseconds) {
+    enet_peer_timeout(&peer, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
+}
+
+bool IsTakingLeave(const ENetPeer& peer) {
+    return peer.state == ENET_PEER_STATE_DISCONNECT_LATER || peer.state == ENET_PEER_STATE_DISCONNECTING ||
+           peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT;
+}
+
+}  // namespace
+
+fcLinks::~fcLinks() {
+    if (!m_p_host)
+        return;
+    for (uint32_t link = 0; link < Peers().size(); ++link)
+        Disconnect(link, eFarewell::Closed);
+    Linger();
+    for (ENetPeer& peer : Peers())
+        enet_peer_disconnect_now(&peer, static_cast<uint32_t>(eFarewell::Closed));
+}
+
+void fcLinks::Linger() {
+    // This waits for other machines, so it goes by ENet's clock, which is always the real one.
+    const uint32_t start = enet_time_get();
+    while (std::ranges::any_of(Peers(), IsTakingLeave) && enet_time_get() - start < kLingerMilliseconds) {
+        ENetEvent event{};
+        if (enet_host_service(m_p_host.get(), &event, kLingerStepMilliseconds) > 0 && event.packet)
+            enet_packet_destroy(event.packet);
+    }
+}
+
+bool fcLinks::Open(const ENetAddress* local, uint32_t link_count) {
+    m_p_host.reset(enet_host_create(local, link_count, kChannelCount, 0, 0));
+    if (!m_p_host)
+        return false;
+    m_p_host->maximumPacketSize = kMaxFrameSize;
+    m_p_host->maximumWaitingData = kMaxWaitingBytes;
+    m_outboxes.resize(link_count);
+    return true;
+}
+
+bool fcLinks::Listen(uint16_t port, uint32_t link_count) {
+    const ENetAddress local{ENET_HOST_ANY, port};
+    return Open(&local, link_count);
+}
+
+bool fcLinks::Connect(const FcEndpoint& remote, uint32_t greeting) {
+    const ENetAddress address{ENET_HOST_TO_NET_32(remote.address), remote.port};
+    ENetPeer* peer = Open(nullptr, 1) ? enet_host_connect(m_p_host.get(), &address, kChannelCount, greeting) : nullptr;
+    if (peer)
+        SetTimeout(*peer, m_timeout);
+    return peer != nullptr;
+}
+
+bool fcLinks::Send(uint32_t link, std::span<const uint8_t> frame) {
+    ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet || enet_peer_send(&Peers()[link], kChannel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+
+    // ENet frees a packet when it has been acknowledged, or its link has ended.
+    sOutbox& outbox = m_outboxes[link];
+    ++outbox.unacknowledged;
+    ++outbox.unflushed;
+    packet->userData = &outbox;
+    packet->freeCallback = [](ENetPacket* freed) { --static_cast<sOutbox*>(freed->userData)->unacknowledged; };
+    return true;
+}
+
+void fcLinks::Disconnect(uint32_t link, eFarewell farewell) {
+    ENetPeer& peer = Peers()[link];
+    if (peer.state != ENET_PEER_STATE_CONNECTED)
+        return;
+    SetTimeout(peer, std::min(m_timeout, kFarewellTimeout));
+    enet_peer_disconnect_later(&peer, static_cast<uint32_t>(farewell));
+}
+
+void fcLinks::Flush() {
+    const uint32_t now = FnTimeWin32::SystemMilliseconds();
+    for (sOutbox& outbox : m_outboxes) {
+        outbox.flush_times.insert(outbox.flush_times.end(), std::exchange(outbox.unflushed, 0), now);
+        while (outbox.flush_times.size() > outbox.unacknowledged)
+            outbox.flush_times.pop_front();
+    }
+    enet_host_flush(m_p_host.get());
+}
+
+uint32_t fcLinks::Backlog(uint32_t link) const {
+    const sOutbox& outbox = m_outboxes[link];
+    const uint32_t now = FnTimeWin32::SystemMilliseconds();
+    const auto oldest = outbox.flush_times.end() - static_cast<std::ptrdiff_t>(outbox.InFlight());
+    const auto first_recent = std::partition_point(oldest, outbox.flush_times.end(),
+                                                   [now](uint32_t time) { return now - time > kBacklogMilliseconds; });
+    return static_cast<uint32_t>(first_recent - oldest);
+}
+
+std::optional<fcLinks::sEvent> fcLinks::Poll() {
+    ENetEvent event{};
+    if (enet_host_service(m_p_host.get(), &event, 0) <= 0)
+        return std::nullopt;
+
+    const auto link = static_cast<uint32_t>(event.peer - Peers().data());
+    if (event.type == ENET_EVENT_TYPE_CONNECT) {
+        SetTimeout(*event.peer, m_timeout);
+        return sEvent{.kind = sEvent::eKind::Connected, .link = link, .greeting = event.data};
+    }
+    if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+        return sEvent{.kind = sEvent::eKind::Ended, .link = link, .farewell = static_cast<eFarewell>(event.data)};
+
+    std::vector<uint8_t> frame(event.packet->data, event.packet->data + event.packet->dataLength);
+    enet_packet_destroy(event.packet);
+    return sEvent{.kind = sEvent::eKind::Frame, .link = link, .frame = std::move(frame)};
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include <enet/enet.h>
+
+#include "platform/query/UdpSocket.h"
+
+/// One socket and its connections to other machines, each a reliable, ordered stream of frames. A link is known by
+/// its index, which is used again once the link has ended. This is the only class that knows ENet's hosts and peers.
+class fcLinks {
+public:
+    static constexpr uint32_t kMaxFrameSize = 1 << 20;
+    /// A frame that has gone unacknowledged for longer than this is backlog.
+    static constexpr uint32_t kBacklogMilliseconds = 500;
+
+    /// Why a link has ended, as the other side is told.
+    enum class eFarewell : uint32_t {
+        Silence = 0,  ///< Nobody said: the link timed out.
+        Closed,
+        Refused,
+        Dismissed,
+    };
+
+    struct sEvent {
+        enum class eKind { Connected, Frame, Ended };
+
+        eKind kind = eKind::Frame;
+        uint32_t link = 0;
+        uint32_t greeting = 0;  ///< What the other side gave to Connect.
+        eFarewell farewell = eFarewell::Silence;
+        std::vector<uint8_t> frame;
+    };
+
+    /// A link ends when the other side has been silent for `timeout` milliseconds.
+    explicit fcLinks(uint32_t timeout) : m_timeout(timeout) {}
+    /// Waits a moment, if need be, for the last frames and the farewells to get through.
+    ~fcLinks();
+    fcLinks(const fcLinks&) = delete;
+    fcLinks& operator=(const fcLinks&) = delete;
+
+    /// Accepts up to that many links. With port 0 the system chooses one.
+    bool Listen(uint16_t port, uint32_t link_count);
+    /// Begins link 0, the only one.
+    bool Connect(const FcEndpoint& remote, uint32_t greeting);
+    uint16_t Port() const { return m_p_host->address.port; }
+
+    /// Queues a frame. False when it is too long or the link is not up.
+    bool Send(uint32_t link, std::span<const uint8_t> frame);
+    /// Ends the link once its queued frames have got through. No more frames are received from it.
+    void Disconnect(uint32_t link, eFarewell farewell);
+
+    /// Sends what is queued.
+    void Flush();
+    /// The next thing that has happened. Never blocks.
+    std::optional<sEvent> Poll();
+
+    uint32_t Backlog(uint32_t link) const;
+    /// In milliseconds.
+    uint32_t RoundTrip(uint32_t link) const { return m_p_host->peers[link].roundTripTime; }
+
+private:
+    /// The frames of one link that are still on their way.
+    struct sOutbox {
+        uint32_t unacknowledged = 0;
+        uint32_t unflushed = 0;  ///< The newest of those.
+        /// When each of the others was flushed, oldest first. It may begin with some that have since arrived.
+        std::deque<uint32_t> flush_times;
+
+        size_t InFlight() const { return unacknowledged > unflushed ? unacknowledged - unflushed : 0; }
+    };
+
+    bool Open(const ENetAddress* local, uint32_t link_count);
+    std::span<ENetPeer> Peers() const { return {m_p_host->peers, m_p_host->peerCount}; }
+    void Linger();
+
+    uint32_t m_timeout = 0;
+    std::vector<sOutbox> m_outboxes;  ///< By link. The host's packets point at them to the last.
+    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> m_p_host{nullptr, enet_host_destroy};
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "engine/utils/text/String.h"
+#include "platform/network/Session.h"
+#include "platform/query/StatusReporter.h"
+
+/// The server's part in a session. It admits clients of the same application up to the limit, and tells searching
+/// machines about the session. A message's sender is the machine whose link it came by, whatever the frame says.
+class fcServerSession : public fiSession {
+public:
+    struct sDescription {
+        FcString name;
+        FcString application;   ///< What a search looks for.
+        uint32_t greeting = 0;  ///< What a client has to bring.
+        uint32_t max_players = 0;
+    };
+
+    fcServerSession(const sDescription& description, uint32_t timeout);
+
+    /// Takes the first free one of `port_count` ports from each of the two up. For 0 the system chooses.
+    bool Host(uint32_t first_port, uint32_t first_search_port, uint32_t port_count);
+
+    bool IsServer() const override { return true; }
+    uint16_t HostPort() const override { return m_links.Port(); }
+    void Flush() override;
+    std::optional<FcPtr<FmBase>> Receive() override;
+    void Dismiss(uint8_t machine) override;
+
+private:
+    std::optional<uint32_t> LinkTo(uint8_t machine) const override;
+    FcPtr<FmBase> Interpret(const fcLinks::sEvent& event);
+    FcPtr<FmBase> Admit(uint32_t link, uint32_t greeting);
+    void Forget(uint8_t machine);
+    uint8_t TakeMachineNumber();
+    void Describe(char* buffer, uint32_t size) const;
+
+    sDescription m_description;
+    FcStatusReporter m_reporter;
+
+    std::map<uint8_t, uint32_t> m_link_by_machine;
+    std::vector<uint8_t> m_machine_by_link;  ///< 0 for a link that is not in the session.
+    uint8_t m_last_machine = UINT8_MAX;
+    /// Machines that are gone, of which the listener has still to be told.
+    std::deque<uint8_t> m_departed;
+};
