@@ -20,6 +20,7 @@
 class FcAvatarLoader {
 public:
     using FtNode = std::unique_ptr<FiSceneNode>;
+    using FtValueMap = FcObject::FtValueMap;
 
     virtual ~FcAvatarLoader() = default;
 
@@ -58,8 +59,13 @@ private:
     FtNode BuildRoots(const FcScene::FtElements& roots, bool always_wrap);
     std::vector<FtNode> BuildEach(const FcScene::FtElements& elements);
     FtNode MakeNode(const FcScene::sNull& element);
+    /// The request without its file name.
+    FcString Folder() const;
+    /// Whether this loader, or one that it works for, is in the middle of that scene.
+    bool IsLoading(const FcString& request) const;
 
-    FcString m_request;  ///< Normalised.
+    const FcAvatarLoader* m_p_outer = nullptr;  ///< The loader of the scene that includes this one.
+    FcString m_request;                         ///< Normalised.
     float m_start_time = 0;
     float m_end_time = 0;
     bool m_make_cameras = false;

@@ -1,5 +1,6 @@
 #include "engine/sim/world/World.h"
 
+#include "engine/graphics/particles/ParticleDynamics.h"
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/world/WorldStatistics.h"
@@ -21,6 +22,11 @@ void CollectInstances(const FcClass& base, FcArray<uint32_t>& ids) {
         CollectInstances(*derived, ids);
 }
 
+FcVector ActiveOriginShift() {
+    const FcWorld* world = FcWorld::ActiveWorld();
+    return world ? world->GraphicsDeltaFocus() : FcVector();
+}
+
 }  // namespace
 
 FtWorldStatistics& FtWorldStatistics::Instance() {
@@ -29,7 +35,9 @@ FtWorldStatistics& FtWorldStatistics::Instance() {
 
 FcWorld* FcWorld::m_p_active_world = nullptr;
 
-FcWorld::FcWorld() : m_p_scene_graph(std::make_unique<FcSceneGraph>()) {}
+FcWorld::FcWorld() : m_p_scene_graph(std::make_unique<FcSceneGraph>()) {
+    FcParticleDynamics::SetOriginShiftSource(ActiveOriginShift);
+}
 
 FcWorld::~FcWorld() {
     if (m_p_active_world == this)

@@ -1,0 +1,256 @@
+#include "engine/graphics/nodes/LensFlareNode.h"
+
+#include <cmath>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/graphics/scene/SceneGraph.h"
+#include "engine/utils/native/Time.h"
+
+namespace {
+
+using Engine = FcGraphicsEngine;
+using FtCorners = FcLensFlareNode::FtCorners;
+
+constexpr const char* kTextureURL = "texture:/images/sfx/lens_flares";
+constexpr const char* kReflectionTextureURL = "texture:/images/sfx/lens_reflections";
+
+/// The quarters of both textures. The first lies on its side, and the artwork expects that.
+constexpr std::array<FtCorners, 4> kQuarters = {{
+    {{{0, 0}, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}}},
+    {{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
+    {{{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 1}}},
+    {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}, {0.5f, 1}}},
+}};
+
+/// At these multiples of its size, a flare of fixed size becomes a point and then vanishes.
+constexpr float kPointDetail = 2000;
+constexpr float kCullDetail = 3000;
+
+constexpr float kIntensityScale = 15;  ///< The half height of a flare of size 1.
+constexpr float kStreakHeightRatio = 1.0f / 6;
+constexpr float kWhiteCentreSizeRatio = 0.3f;
+constexpr float kWhiteCentreThreshold = 0.25f;  ///< The alpha at which the centre starts to show.
+constexpr float kFullAlphaScale = 0.5f;
+
+struct sReflection {
+    uint32_t quarter = 0;
+    float scale = 0;
+    float spacing = 0;  ///< Steps on from the previous one.
+};
+constexpr sReflection kReflectionChain[] = {
+    {1, 5.1f, 0.8f}, {0, 4.5f, 0.3f}, {0, 3.2f, 0.5f}, {2, 2.9f, 0.4f},
+    {0, 3.8f, 0.3f}, {2, 5.0f, 0.2f}, {1, 5.2f, 0.8f}, {3, 8.0f, 1.0f},
+};
+constexpr float kReflectionChainStart = -1.5f;  ///< Steps from the flare.
+constexpr float kReflectionUnit = 0.003f;       ///< Against the half height of a flare of the same size.
+constexpr float kReflectionStep = 0.04f;
+constexpr float kReflectionSize = 0.3f;
+constexpr float kReflectionPaleness = 0.3f;
+constexpr float kReflectionBrightness = 0.3f;
+/// The depths between which the reflections of an unscaled flare fade out.
+constexpr float kReflectionFadeStart = 10;
+constexpr float kReflectionFadeEnd = 1200;
+
+bool IsAboutZero(float value) {
+    return std::abs(value) < kTolerance;
+}
+
+const FtCorners& CornersOf(FcLensFlareNode::eStyle style) {
+    return kQuarters[static_cast<uint32_t>(style) % kQuarters.size()];
+}
+
+void AddQuad(Engine& engine, const FcVector& centre, const FcVector& right, const FcVector& up,
+             const FtCorners& corners) {
+    const FcVector positions[] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
+    for (const size_t corner : {0, 1, 3, 3, 1, 2}) {
+        engine.SetTexCoord(corners[corner].u, corners[corner].v);
+        engine.AddVertex(positions[corner]);
+    }
+}
+
+}  // namespace
+
+ZELK_REGISTER(FcLensFlareNode);
+
+float FcLensFlareNode::m_global_anamorphic_distortion = 1;
+Engine::sPolygonState FcLensFlareNode::m_polygon_state(Engine::C_None, Engine::B_OnePlusOne, Engine::ZT_LessEqual,
+                                                       false, false,
+                                                       {nullptr, Engine::TA_Clamp, Engine::TA_Clamp,
+                                                        Engine::TF_Linear});
+FcPtr<FiTextureImage> FcLensFlareNode::m_p_reflection_texture;
+uint32_t FcLensFlareNode::m_texture_refs = 0;
+bool FcLensFlareNode::m_textures_requested = false;
+const FiGraphicsDevice::cReleaseHook FcLensFlareNode::m_release_hook(ReleaseTextures);
+
+FcLensFlareNode::FcLensFlareNode() {
+    SetRenderPosition(FcSceneGraph::kLensFlarePosition);
+    ++m_texture_refs;
+    LoadTextures();
+}
+
+FcLensFlareNode::FcLensFlareNode(const FcLensFlareNode& other) : FiSceneNode(other), m_look(other.m_look) {
+    ++m_texture_refs;
+    LoadTextures();
+}
+
+FcLensFlareNode::~FcLensFlareNode() {
+    if (--m_texture_refs == 0)
+        ReleaseTextures();
+}
+
+std::unique_ptr<FcObject> FcLensFlareNode::Clone() const {
+    return std::make_unique<FcLensFlareNode>(*this);
+}
+
+void FcLensFlareNode::LoadTextures() {
+    FiGraphicsDevice* device = FiGraphicsDevice::Instance();
+    if (!device || m_polygon_state.m_texture.Image())
+        return;
+
+    m_textures_requested = true;
+    m_polygon_state.m_texture.SetImage(device->LoadTexture(kTextureURL, "", Engine::TT_Colour, Engine::TQ_High, false));
+    m_p_reflection_texture = device->LoadTexture(kReflectionTextureURL, "", Engine::TT_Colour, Engine::TQ_High, false);
+}
+
+void FcLensFlareNode::ReleaseTextures() {
+    m_polygon_state.m_texture.SetImage(nullptr);
+    m_p_reflection_texture = nullptr;
+    m_textures_requested = false;
+}
+
+FcLensFlareNode::sStyleTexture FcLensFlareNode::GetStyleTexture(eStyle style) {
+    return {m_polygon_state.m_texture.Image(), CornersOf(style)};
+}
+
+void FcLensFlareNode::SetIntensity(float constant) {
+    m_look.intensity.Clear();
+    m_look.intensity.AddKeyframe(0, constant, false);
+}
+
+void FcLensFlareNode::Prepare() {
+    m_time += FnTimeWin32::GameDeltaTimeSeconds();
+    Super::Prepare();
+}
+
+void FcLensFlareNode::Build(FcSceneGraph& graph) {
+    // The flare may be older than the device.
+    if (!m_textures_requested)
+        LoadTextures();
+
+    if (!Has(kFixedSize) || IsVisible())
+        graph.PushOntoDisplayList(this);
+    if (Has(kReflections) && IsVisible())
+        graph.PopFromDisplayList(this);
+    Super::Build(graph);
+}
+
+std::optional<FcLensFlareNode::sView> FcLensFlareNode::View(Engine& engine) const {
+    const float depth = engine.TransformWorldToCameraZ(WorldPosition());
+    const float scale = Has(kScaleFade) ? WorldScale().z : 1;
+    if (depth > engine.FarClipPlane() || depth < engine.NearClipPlane() || IsAboutZero(scale))
+        return std::nullopt;
+    return sView{depth, scale, m_look.alpha * std::min(scale / kFullAlphaScale, 1.0f)};
+}
+
+float FcLensFlareNode::Facing(const FcVector& view_direction) const {
+    return Has(kSpot) ? (1 - FDotProduct(WorldOrientation().Forward(), view_direction)) / 2 : 1;
+}
+
+void FcLensFlareNode::Render(Engine& engine) {
+    const std::optional<sView> view = View(engine);
+    const float intensity = m_look.intensity.GetValue(m_time);
+    if (!view || IsAboutZero(intensity))
+        return;
+
+    float size = intensity * view->scale;
+    if (Has(kFixedSize)) {
+        size *= engine.Camera().m_tan_half_fov * m_look.nominal_distance;
+        if (view->depth > kCullDetail * size)
+            return;
+        if (view->depth > kPointDetail * size)
+            return DrawPoint(engine, view->alpha);
+    } else {
+        size *= view->depth;
+    }
+
+    const float facing = Facing(engine.WorldToCamera().GetRotation().Column(2));
+    if (!IsAboutZero(facing))
+        DrawQuads(engine, size * facing, view->alpha);
+}
+
+void FcLensFlareNode::DrawPoint(Engine& engine, float alpha) const {
+    engine.SetPolygonState(m_polygon_state);
+    engine.SetTextureImage(nullptr);
+    engine.SetBlend(Engine::B_AlphaPlusOne);
+    engine.SetColour(FSquare(m_look.colour));
+    engine.SetAlpha(alpha);
+    engine.Begin(Engine::PT_Points);
+    engine.AddVertex(0, 0, 0);
+    engine.End();
+}
+
+void FcLensFlareNode::DrawQuads(Engine& engine, float size, float alpha) const {
+    const FcMatrix3x3 to_camera = engine.WorldToCamera().GetRotation();
+    const float half_height = kIntensityScale * size;
+    const float half_width = half_height * m_global_anamorphic_distortion * m_look.anamorphic_distortion;
+    const FcVector right = to_camera.Column(0) * half_width;
+    const FcVector up = to_camera.Column(1) * half_height;
+    const FcVector& centre = WorldPosition();
+
+    engine.SetPolygonState(m_polygon_state);
+    engine.SetIdentityTransform();
+    engine.Begin(Engine::PT_Triangles);
+
+    engine.SetColour(FSquare(m_look.colour) * alpha);
+    AddQuad(engine, centre, right, up, CornersOf(Style()));
+
+    if (Has(kStreak) || (!Has(kFixedSize) && m_global_anamorphic_distortion > 1)) {
+        engine.SetColour(FcColour::Blue() * alpha);
+        AddQuad(engine, centre, right, up * kStreakHeightRatio, CornersOf(eStyle::Glow));
+    }
+    if (Has(kWhiteCentre) && alpha > kWhiteCentreThreshold) {
+        engine.SetColour(FcColour::White() * ((alpha - kWhiteCentreThreshold) / (1 - kWhiteCentreThreshold)));
+        AddQuad(engine, centre, right * kWhiteCentreSizeRatio, up * kWhiteCentreSizeRatio, CornersOf(Style()));
+    }
+    engine.End();
+}
+
+void FcLensFlareNode::PostRender() {
+    Engine& engine = Engine::Instance();
+    const std::optional<sView> view = View(engine);
+    if (!view)
+        return;
+
+    const float fade_start = kReflectionFadeStart * view->scale;
+    const float fade_end = kReflectionFadeEnd * view->scale;
+    const float facing = Facing(engine.Camera().m_orientation.Forward());
+    if (view->depth > fade_end || IsAboutZero(facing))
+        return;
+
+    const float faded = std::max((view->depth - fade_start) / (fade_end - fade_start), 0.0f);
+    DrawReflections(engine, view->scale * view->depth * facing, view->alpha * (1 - faded));
+}
+
+void FcLensFlareNode::DrawReflections(Engine& engine, float size, float alpha) const {
+    const FcVector right = engine.Camera().m_orientation.Right();
+    const FcVector up = engine.Camera().m_orientation.Up();
+    const FcVector to_eye = engine.Camera().m_position - WorldPosition();
+    const FcVector to_view_axis = right * FDotProduct(to_eye, right) + up * FDotProduct(to_eye, up);
+    const float unit = kIntensityScale * size * kReflectionUnit;
+    const FcVector step = to_view_axis * (unit * kReflectionStep);
+
+    engine.SetPolygonState(m_polygon_state);
+    engine.SetTextureImage(m_p_reflection_texture.Get());
+    engine.SetIdentityTransform();
+    engine.SetColour(FcColour::LERP(m_look.colour, FcColour::White(), kReflectionPaleness) *
+                     (alpha * kReflectionBrightness));
+
+    engine.Begin(Engine::PT_Triangles);
+    FcVector centre = WorldPosition() + step * kReflectionChainStart;
+    for (const sReflection& reflection : kReflectionChain) {
+        const float half_size = unit * reflection.scale * kReflectionSize;
+        centre += step * reflection.spacing;
+        AddQuad(engine, centre, right * half_size, up * half_size, kQuarters[reflection.quarter]);
+    }
+    engine.End();
+}

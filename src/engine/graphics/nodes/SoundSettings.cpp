@@ -1,0 +1,49 @@
+#include "engine/graphics/nodes/SoundSettings.h"
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/resources/media/SoundDevice.h"
+#include "engine/utils/maths/Random.h"
+
+namespace {
+
+constexpr float kLowestBend = 0.9f;
+constexpr float kHighestBend = 1.1f;
+
+}  // namespace
+
+void FcSoundSettings::Settle() {
+    FClamp(volume, 0, 1);
+    FClamp(priority, 0, FiSound::kMaxPriority);
+    pitch_bend *= FLerp(kLowestBend, kHighestBend, FnRandom::Float());
+}
+
+std::unique_ptr<FiSound> FcSoundSettings::CreateSound(const FcString& request) const {
+    FiSoundDevice* device = FiSoundDevice::Instance();
+    if (!device || request.IsEmpty())
+        return nullptr;
+
+    std::unique_ptr<FiSound> sound = device->CreateSound(FiSoundDevice::eKind::Positional, request);
+    if (sound) {
+        sound->SetVolume(volume);
+        sound->SetPitch(pitch_bend);
+        sound->SetPriority(priority);
+        sound->SetRange(min_range, 0);
+    }
+    return sound;
+}
+
+bool FIsInEarshot(const FiSceneNode& node, float range) {
+    const FcVector& listener = FcGraphicsEngine::Instance().Camera().m_position;
+    return FDistance(node.WorldPosition(), listener) <= range;
+}
+
+void FMoveSoundTo(FiSound& sound, const FiSceneNode& node) {
+    sound.SetPosition(node.WorldPosition());
+    sound.SetVelocity(node.WorldVelocity());
+}
+
+void FStopSound(FiSound* sound) {
+    if (sound && sound->IsPlaying())
+        sound->Stop();
+}
