@@ -40,7 +40,7 @@ public:
 
 private:
     ScratchFolder m_folder;
-    ScopedScreen m_screen{"vidcore7.fcGraphicsDeviceD3D", kWidth, kHeight};
+    ScopedScreen m_screen{"vidcore7.fcGraphicsDeviceD3D", kWidth, kHeight, ScopedScreen::Kind::OnScreen};
     FcRenderTypes::sTexture m_texture;
 };
 

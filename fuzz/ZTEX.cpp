@@ -8,7 +8,7 @@
 
 // The input is loaded as each kind of texture, and also lies on disk as its own companion and alpha file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder folder;
+    const ScratchFolder folder;
     const ScopedResources resources;
     FakeDisplay display;
     fcGraphicsDeviceD3D device;

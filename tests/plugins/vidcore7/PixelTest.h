@@ -51,5 +51,5 @@ protected:
     /// A white light that shines the way the camera looks.
     static void UseHeadLight() { UseLight({.m_type = LT_Distant, .m_direction = FcVector::AxisZ()}); }
 
-    ScopedScreen m_screen{"fcGraphicsDeviceD3D", kSide, kSide, "offscreen"};
+    ScopedScreen m_screen{"fcGraphicsDeviceD3D", kSide, kSide, ScopedScreen::Kind::OffScreen};
 };

@@ -5,9 +5,9 @@
 
 #include "engine/graphics/device/GraphicsDevice.h"
 
-ScopedScreen::ScopedScreen(const char* device_class, int32_t width, int32_t height, const char* video_driver) {
-    SDL_VideoInit(video_driver);
-    m_p_window = SDL_CreateWindow("Zelk", 0, 0, width, height, SDL_WINDOW_OPENGL);
+ScopedScreen::ScopedScreen(const char* device_class, int32_t width, int32_t height, Kind kind) {
+    SDL_VideoInit(kind == Kind::OnScreen ? nullptr : "offscreen");
+    m_p_window = SDL_CreateWindow("Zelk", 0, 0, width, height, kind == Kind::WithoutOpenGL ? 0 : SDL_WINDOW_OPENGL);
     if (!FiGraphicsDevice::Create(device_class))
         return;
     FiGraphicsDevice& device = *FiGraphicsDevice::Instance();

@@ -10,8 +10,10 @@ struct SDL_Window;
 /// A window with the real graphics device running in it, and the resource manager on the current folder.
 class ScopedScreen {
 public:
-    /// `device_class` is as for FiGraphicsDevice::Create. SDL picks the video driver unless one is named.
-    ScopedScreen(const char* device_class, int32_t width, int32_t height, const char* video_driver = nullptr);
+    enum class Kind { OnScreen, OffScreen, WithoutOpenGL };
+
+    /// `device_class` is as for FiGraphicsDevice::Create.
+    ScopedScreen(const char* device_class, int32_t width, int32_t height, Kind kind);
     ~ScopedScreen();
     ScopedScreen(const ScopedScreen&) = delete;
     ScopedScreen& operator=(const ScopedScreen&) = delete;

@@ -135,9 +135,7 @@ TEST_F(WindowPixelTest, ScreenShotThatCannotBeWrittenLeavesNoFile) {
 
 TEST(NoOpenGLTest, StartUpFailsAndSaysWhy) {
     testing::internal::CaptureStderr();
-    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", true);
-    const ScopedScreen screen("fcGraphicsDeviceD3D", 8, 8, "offscreen");
-    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    const ScopedScreen screen("fcGraphicsDeviceD3D", 8, 8, ScopedScreen::Kind::WithoutOpenGL);
     EXPECT_FALSE(screen.IsRunning());
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("OpenGL 3.3 is needed"));
 }

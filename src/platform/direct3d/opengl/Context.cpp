@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include "platform/direct3d/opengl/Renderer.h"
@@ -25,6 +26,13 @@ bool HasFastAnisotropy(const std::string& chip_name) {
            !chip_name.starts_with("softpipe");
 }
 
+/// Mesa's driver never frees its own globals, and once it is unloaded the leak checker takes them for ours.
+void KeepDriverForLeakChecker() {
+#ifdef ZELK_SANITIZE
+    dlopen("libgallium_dri.so", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 GLContextPtr GLContext::Open(SDL_Window* window, std::string& problem) {
@@ -41,6 +49,7 @@ GLContextPtr GLContext::Open(SDL_Window* window, std::string& problem) {
         problem = std::string("OpenGL 3.3 is needed, but is not available: ") + SDL_GetError();
         return nullptr;
     }
+    KeepDriverForLeakChecker();
     auto created = std::make_shared<GLContext>(window, context);
     g_open_context = created;
     return created;

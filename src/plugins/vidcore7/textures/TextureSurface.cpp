@@ -8,8 +8,6 @@
 
 namespace {
 
-using enum fcGraphicsDeviceD3D::eTextureFormat;
-
 constexpr int32_t kMostDroppedLevels = 4;
 constexpr uint32_t kMipChainCaps = DDSCAPS_MIPMAP | DDSCAPS_COMPLEX;
 
@@ -19,11 +17,11 @@ FcMap<uint32_t, SurfacePtr> g_scratch_surfaces;
 template <eTextureFormat kFormat>
 constexpr uint32_t PackPixel(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     switch (kFormat) {
-        case TF_RGB16_555: return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
-        case TF_RGB16_565: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
-        case TF_RGB24_888: return b << 16 | g << 8 | r;
-        case TF_RGB32_888: return r << 16 | g << 8 | b;
-        case TF_RGBA16_4444: return (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4;
+        case eTextureFormat::TF_RGB16_555: return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+        case eTextureFormat::TF_RGB16_565: return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+        case eTextureFormat::TF_RGB24_888: return b << 16 | g << 8 | r;
+        case eTextureFormat::TF_RGB32_888: return r << 16 | g << 8 | b;
+        case eTextureFormat::TF_RGBA16_4444: return (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4;
         default: return a << 24 | r << 16 | g << 8 | b;
     }
 }
@@ -120,13 +118,13 @@ SurfacePtr FBuildTexture(uint32_t width, uint32_t height, const sTextureLevels& 
 
 bool ConvertPixels(eTextureFormat format, IDirectDrawSurface7& level, uint32_t shift, const sPixelSource& source) {
     switch (format) {
-        case TF_RGB16_555: return ConvertTo<TF_RGB16_555, 2>(level, shift, source);
-        case TF_RGB16_565: return ConvertTo<TF_RGB16_565, 2>(level, shift, source);
-        case TF_RGB24_888: return ConvertTo<TF_RGB24_888, 3>(level, shift, source);
-        case TF_RGB32_888: return ConvertTo<TF_RGB32_888, 4>(level, shift, source);
-        case TF_RGBA16_4444: return ConvertTo<TF_RGBA16_4444, 2>(level, shift, source);
-        case TF_RGBA32_8888: return ConvertTo<TF_RGBA32_8888, 4>(level, shift, source);
-        case TF_DXT1: return ConvertToDXT1(level, shift, source);
+        case eTextureFormat::TF_RGB16_555: return ConvertTo<eTextureFormat::TF_RGB16_555, 2>(level, shift, source);
+        case eTextureFormat::TF_RGB16_565: return ConvertTo<eTextureFormat::TF_RGB16_565, 2>(level, shift, source);
+        case eTextureFormat::TF_RGB24_888: return ConvertTo<eTextureFormat::TF_RGB24_888, 3>(level, shift, source);
+        case eTextureFormat::TF_RGB32_888: return ConvertTo<eTextureFormat::TF_RGB32_888, 4>(level, shift, source);
+        case eTextureFormat::TF_RGBA16_4444: return ConvertTo<eTextureFormat::TF_RGBA16_4444, 2>(level, shift, source);
+        case eTextureFormat::TF_RGBA32_8888: return ConvertTo<eTextureFormat::TF_RGBA32_8888, 4>(level, shift, source);
+        case eTextureFormat::TF_DXT1: return ConvertToDXT1(level, shift, source);
     }
     return false;
 }
