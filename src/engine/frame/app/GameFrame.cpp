@@ -30,7 +30,7 @@ float ReciprocalOrZero(float value) {
 
 /// A network session must be kept alive. Otherwise the processor is left to others.
 void TickSuspended() {
-    if (FcClient* client = FcClient::Instance(); client && client->NetworkDevice())
+    if (FcClient* client = FcClient::Instance(); client && client->IsNetGame())
         client->Tick();
     else
         FnSystem::Sleep(kSuspendedSleepMilliseconds);

@@ -71,8 +71,6 @@ public:
     /// Does nothing in a network game, which cannot be paused.
     virtual void Stop();
     virtual void Tick();
-    /// Null in a single-player game.
-    FiNetworkDevice* NetworkDevice() const { return m_p_network_device; }
     void OnMessage(FcPtr<FmBase> message) override;
 
     bool IsInitialised() const { return m_initialised; }
