@@ -15,6 +15,7 @@
 #include "engine/gui/controls/SliderControl.h"
 #include "engine/gui/controls/SplitterWindow.h"
 #include "engine/gui/controls/VerticalScrollbar.h"
+#include "engine/gui/text/TextWindow.h"
 #include "engine/utils/diagnostics/Trace.h"
 
 ZELK_REGISTER_ABSTRACT(FiWindowAvatarFactory);
@@ -48,6 +49,7 @@ constexpr sLook kLooks[] = {
     kLook<FcSplitterWindow, FcSplitterWindowAvatar>,
     kLook<FcShaderWindow, FcShaderWindowAvatar>,
     kLook<FcSliderControl, FcSliderControlAvatar>,
+    kLook<FcTextWindow, FcTextWindowAvatar>,
 };
 
 }  // namespace
