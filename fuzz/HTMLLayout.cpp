@@ -27,9 +27,10 @@ void Draw(FcTextWindow& window) {
 }
 
 void Browse(FcTextWindow& window) {
-    for (const auto command : {&FcWindow::OnControlFocusDown, &FcWindow::OnControlFocusDown, &FcWindow::OnControlFocusUp,
-                               &FcWindow::OnControlFocusSelect, &FcWindow::OnControlFocusDown,
-                               &FcWindow::OnControlFocusSelect, &FcWindow::OnControlFocusLeft}) {
+    for (const auto command :
+         {&FcWindow::OnControlFocusDown, &FcWindow::OnControlFocusDown, &FcWindow::OnControlFocusUp,
+          &FcWindow::OnControlFocusSelect, &FcWindow::OnControlFocusDown, &FcWindow::OnControlFocusSelect,
+          &FcWindow::OnControlFocusLeft}) {
         (window.*command)();
         window.SetViewOffset(window.DesiredViewOffset());
         Draw(window);

@@ -45,7 +45,8 @@ void FcHtmlParagraph::EndLine() {
 }
 
 bool FcHtmlParagraph::Empty() const {
-    return std::ranges::all_of(m_lines, [](const FcHtmlLine& line) { return line.Empty() && !line.IsHorizontalRule(); });
+    return std::ranges::all_of(m_lines,
+                               [](const FcHtmlLine& line) { return line.Empty() && !line.IsHorizontalRule(); });
 }
 
 void FcHtmlParagraph::SetCentre(bool centre) {

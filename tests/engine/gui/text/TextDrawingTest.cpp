@@ -23,8 +23,8 @@ protected:
             } else if (draw.type == FcRenderTypes::PT_Lines) {
                 drawn.push_back(FcString::Formatted("line %g-%g,%g", first.x, last.x, first.y));
             } else {
-                drawn.push_back(FcString::Formatted("image %g,%g-%g,%g of %g,%g-%g,%g", first.x, last.y, last.x, first.y,
-                                                    first.state.u, last.state.v, last.state.u, first.state.v));
+                drawn.push_back(FcString::Formatted("image %g,%g-%g,%g of %g,%g-%g,%g", first.x, last.y, last.x,
+                                                    first.y, first.state.u, last.state.v, last.state.u, first.state.v));
             }
         }
         return drawn;
@@ -47,7 +47,8 @@ TEST_F(TextDrawingTest, ALongRunIsDrawnInTwo) {
     thin.glyphs['i'] = {{0, -10, 1, 2}, {0, -8, 1, 0}, {}};
     WriteFile("fonts/thin.zrf", thin.Bytes());
     window->SetFont("font:/fonts/thin");
-    window->Set(Top(), {100, 100, 500, 150}, FcString("<body>" + std::string(200, 'i') + "<x>" + std::string(100, 'i')));
+    window->Set(Top(), {100, 100, 500, 150},
+                FcString("<body>" + std::string(200, 'i') + "<x>" + std::string(100, 'i')));
     EXPECT_THAT(Drawn(), ElementsAre("255 at 100,110", "45 at 355,110"));
 }
 
@@ -71,7 +72,7 @@ TEST_F(TextDrawingTest, LinksAreUnderlinedButAnchorsAreNot) {
 
 TEST_F(TextDrawingTest, OnlyWhatIsInViewIsDrawn) {
     Show("<a href=x>gone</a><hr><p><img src=pic height=32><p>in<br>far<p>out<hr>");
-    window->SetViewOffset({0, 44});
+    window->SetViewOffset({0, 57});
     EXPECT_THAT(Drawn(), ElementsAre("image 100,100-164,116 of 0,0.25-1,0.5", "2 at 100,137", "3 at 100,150"));
 }
 

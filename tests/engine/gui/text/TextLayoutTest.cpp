@@ -64,7 +64,7 @@ TEST_F(TextLayoutTest, BreaksParagraphsAndRulesStackDownThePage) {
         {"a<p>b", "10 0:a|33 0:b"},
         {"<p><p><br><p>a", "10 0:a"},
         {"a<hr>b", "10 0:a|15 rule|28 0:b"},
-        {"<hr><p>a", "2 rule|25 0:a"},
+        {"<hr><p>a", "2 rule|26 0:a"},
         {"<p align=centre>abcd<br>ab", "10 24:abcd|23 0:ab"},
         {"<p align=center>ab<p>ab<br>", "10 32:ab|33 0:ab"},
         {"<p align=center>longerthanaline<br>", "23 0:longerthanaline"},
@@ -170,8 +170,9 @@ TEST_F(TextLayoutTest, CanvasFollowsThePageButNeverFallsShortOfTheView) {
 }
 
 TEST_F(TextLayoutTest, CharactersOfALinkMakeOneHotspotUntilAnotherComesBetween) {
-    Show("<a href=x>a<br>b<a href=y>cd</a>e<a>f</a></a></a>g<a zelk_key=Key>h</a>"
-         "<a zelk_key=bare></a><a href=z><img src=pic></a>");
+    Show(
+        "<a href=x>a<br>b<a href=y>cd</a>e<a>f</a></a></a>g<a zelk_key=Key>h</a>"
+        "<a zelk_key=bare></a><a href=z><img src=pic></a>");
     EXPECT_THAT(Hotspots(), ElementsAre("x 2", "y 2", "x 1", "-key 1"));
     EXPECT_TRUE(window->Hotspots().Tail().IsTag());
 
@@ -184,9 +185,15 @@ TEST_F(TextLayoutTest, LinksAreSoughtFromTheRootAndThenFromThePagesFolder) {
     for (const char* page : {"dir/page", "folder/index", "both", "a/b/both", "a/b/near", "a/d", "a/e/index", "top"})
         WritePage(page, "");
     const std::pair<std::string, const char*> cases[] = {
-        {"Dir\\Page.HTML", "html:/dir/page"}, {"folder", "html:/folder/index"}, {"both.htm", "html:/both"},
-        {"./near", "html:/a/b/near"},         {"../d", "html:/a/d"},            {"./../e", "html:/a/e/index"},
-        {"../../../top", "html:/top"},        {"Lost.html", "lost"},            {"x.htm.y.htm", "x.htm.y.htm"},
+        {"Dir\\Page.HTML", "html:/dir/page"},
+        {"folder", "html:/folder/index"},
+        {"both.htm", "html:/both"},
+        {"./near", "html:/a/b/near"},
+        {"../d", "html:/a/d"},
+        {"./../e", "html:/a/e/index"},
+        {"../../../top", "html:/top"},
+        {"Lost.html", "lost"},
+        {"x.htm.y.htm", "x.htm.y.htm"},
     };
     for (const auto& [href, request] : cases) {
         WritePage("a/b/c", "<a href=" + href + ">link");

@@ -79,9 +79,10 @@ TEST_F(TextNavigationTest, KeysFollowLinksAndGoBack) {
         Tap(kKeyReturn);
     }
     EXPECT_EQ(window->CurrentDocument(), "html:/d");
+    TakeCues();
     Tap(kKeyLeft);
     EXPECT_EQ(window->CurrentDocument(), "html:/c");
-    EXPECT_EQ(TakeCues(), FtCues(4, FcWindow::kSoundAccept));
+    EXPECT_THAT(TakeCues(), ElementsAre(FcWindow::kSoundAccept));
 
     Type("\bq\b");
     EXPECT_EQ(window->CurrentDocument(), "html:/a");
@@ -155,13 +156,14 @@ TEST_F(TextNavigationTest, UpAndDownStepThroughLinksAndPageAcrossTheGaps) {
     // The links' tops are at 0, 0, 39 and 195, on a page that is 270 high.
     Show("<a href=a>a</a><a zelk_key=k>k</a><a href=b>b</a><br>" + Lines(2) + "<a href=c>c</a><br>" + Lines(11) +
          "<a href=d>d</a><br>" + Lines(4));
-    EXPECT_THAT(Steps(kKeyDown, 7), ElementsAre("0 a", "0 b", "14 c", "64 ", "114 ", "164 d", "214 "));
-    EXPECT_THAT(Steps(kKeyDown, 1), ElementsAre("220 "));
-    EXPECT_THAT(TakeCues(), IsEmpty());
+    EXPECT_THAT(Steps(kKeyDown, 8), ElementsAre("0 a", "0 b", "14 c", "64 ", "114 ", "164 d", "214 ", "220 "));
+    EXPECT_EQ(TakeCues(), FtCues(8, FcWindow::kSoundMove));
     EXPECT_THAT(Steps(kKeyDown, 1), ElementsAre("220 "));
     EXPECT_THAT(TakeCues(), ElementsAre(FcWindow::kSoundRefuse));
 
-    EXPECT_THAT(Steps(kKeyUp, 7), ElementsAre("182 d", "132 ", "82 ", "26 c", "0 b", "0 a", "0 a"));
+    EXPECT_THAT(Steps(kKeyUp, 6), ElementsAre("182 d", "132 ", "82 ", "26 c", "0 b", "0 a"));
+    EXPECT_EQ(TakeCues(), FtCues(6, FcWindow::kSoundMove));
+    EXPECT_THAT(Steps(kKeyUp, 1), ElementsAre("0 a"));
     EXPECT_THAT(TakeCues(), ElementsAre(FcWindow::kSoundRefuse));
     EXPECT_EQ(Focus(), window);
 }
