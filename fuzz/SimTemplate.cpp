@@ -16,7 +16,7 @@ void Build() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder folder;
+    const ScratchFolder folder;
     const ScopedResources resources;
 
     const uint8_t* end = data + size;

@@ -76,6 +76,8 @@ public:
         kCalculateResults = 0x4,      ///< Answered with it: work out the point and the normal at once.
     };
 
+    static const char* StaticClassName() { return m_static_class_name; }
+
     // Templates. While there is a cache, each template is read once into a prototype, which Create then clones.
 
     /// Null for a bad template, and for one that is being built already further up the stack.
@@ -353,8 +355,8 @@ private:
     static FcPrototypeCache<FiSim>& Prototypes();
     static std::unique_ptr<FiSim> DoCreate(const FcString& request);
     bool LoadAvatar(const FcINIFile& file);
-    bool LoadChildren(const FcINIFile& file);
-    void LoadSubsims(const FcINIFile& file);
+    bool LoadChildren(const FcINIFile& file, const FcScene& scene);
+    void LoadSubsims(const FcINIFile& file, const FcScene& scene);
     /// Whether the sim is a cached prototype, or a child of one.
     bool IsPrototype() const;
 

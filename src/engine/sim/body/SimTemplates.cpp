@@ -1,5 +1,7 @@
 // Building sims, and the subsims on them, from templates.
 
+#include "engine/graphics/loader/AvatarLoader.h"
+#include "engine/graphics/loader/Scene.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Errors.h"
 #include "engine/sim/body/PrototypeCache.h"
@@ -31,6 +33,12 @@ FcArray<sPart> ListedParts(const FcINIFile& file, const FcString& section) {
         parts.Add({request, file.NumberedString(section, "null", parts.Count())});
     }
     return parts;
+}
+
+/// Where a null of a setup scene stands at the start.
+std::optional<FcMotionTrack::sFrame> PoseOfNull(const FcScene& scene, const FcString& name) {
+    const FcScene::sNull* element = name.IsEmpty() ? nullptr : scene.FindElement(name);
+    return element ? std::optional(element->motion.GetFrame(0)) : std::nullopt;
 }
 
 }  // namespace
@@ -106,9 +114,12 @@ bool FiSim::Load(const FcINIFile& file) {
     SetRadius(m_radius);
 
     m_setup_scene_name = file.String("SetupScene", "name");
-    if (!m_setup_scene_name.IsEmpty() || !LoadAvatar(file) || !LoadChildren(file))
+    FcScene scene;
+    if (!m_setup_scene_name.IsEmpty() && !scene.Load(m_setup_scene_name))
         return false;
-    LoadSubsims(file);
+    if (!LoadAvatar(file) || !LoadChildren(file, scene))
+        return false;
+    LoadSubsims(file, scene);
     return true;
 }
 
@@ -120,34 +131,53 @@ bool FiSim::LoadAvatar(const FcINIFile& file) {
         SetSimFlag(kAvatarPending);
         return true;
     }
-    return false;
+
+    FcAvatarLoader loader;
+    std::unique_ptr<FiSceneNode> avatar = file.Boolean("Avatar", "bump_map")
+                                              ? loader.LoadBumpMap(name, false, false, true)
+                                              : loader.Load(name, false, false, true);
+    if (!avatar)
+        return false;
+    AttachAvatar(std::move(avatar));
+    return true;
 }
 
-bool FiSim::LoadChildren(const FcINIFile& file) {
+bool FiSim::LoadChildren(const FcINIFile& file, const FcScene& scene) {
     for (const sPart& part : ListedParts(file, "Children")) {
         FiSim* child = Create(part.request).release();
         if (!child)
             continue;
-        if (!part.null_name.IsEmpty()) {
+        const auto pose = part.null_name.IsEmpty() ? FcMotionTrack::sFrame() : PoseOfNull(scene, part.null_name);
+        if (!pose) {
             DeleteTree(child);
             return false;
         }
-        AttachChild(child, {}, {});
+        AttachChild(child, pose->position, pose->orientation);
     }
     return true;
 }
 
-void FiSim::LoadSubsims(const FcINIFile& file) {
+void FiSim::LoadSubsims(const FcINIFile& file, const FcScene& scene) {
     for (const sPart& part : ListedParts(file, "Subsims")) {
         FcSubsim* subsim = FcSubsim::Create(part.request).release();
+        PlaceSubsimAtNull(subsim, scene, part.null_name);
         AddSubsim(subsim);
     }
 }
 
-bool FiSim::SetSubsim(uint32_t index, const FcString& request, const FcString&) {
+void FiSim::PlaceSubsimAtNull(FcSubsim* subsim, const FcScene& scene, const FcString& null_name) const {
+    if (const auto pose = PoseOfNull(scene, null_name); pose && subsim) {
+        subsim->SetPosition(pose->position);
+        subsim->SetOrientation(pose->orientation);
+    }
+}
+
+bool FiSim::SetSubsim(uint32_t index, const FcString& request, const FcString& null_name) {
     FcSubsim* subsim = index <= m_subsims.Count() ? FcSubsim::Create(request).release() : nullptr;
     if (!subsim)
         return false;
+    if (FcScene scene; !null_name.IsEmpty() && !m_setup_scene_name.IsEmpty() && scene.Load(m_setup_scene_name))
+        PlaceSubsimAtNull(subsim, scene, null_name);
 
     if (index >= m_subsims.Count()) {
         AddSubsim(subsim);

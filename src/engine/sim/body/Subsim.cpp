@@ -1,5 +1,6 @@
 #include "engine/sim/body/Subsim.h"
 
+#include "engine/graphics/loader/AvatarLoader.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Errors.h"
@@ -109,7 +110,10 @@ bool FcSubsim::Load(const FcINIFile& file) {
     const FcString avatar_name = FcTemplateReader::AvatarName(file);
     if (avatar_name.IsEmpty())
         return true;
-    m_avatar_pending = !FiSim::LoadAvatars();
+    if (FiSim::LoadAvatars())
+        AttachAvatar(FcAvatarLoader().Load(avatar_name, false, false, true));
+    else
+        m_avatar_pending = true;
     return true;
 }
 

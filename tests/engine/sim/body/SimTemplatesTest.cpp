@@ -1,0 +1,239 @@
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/body/Errors.h"
+#include "engine/sim/collision/Collider.h"
+#include "engine/utils/archive/BitArchive.h"
+#include "tests/engine/sim/SimFixture.h"
+
+namespace {
+
+constexpr const char* kSetupScene = R"(LWSC
+1
+FramesPerSecond 30
+AddNullObject dock
+ObjectMotion (unnamed)
+9
+1
+0 0 20 90 0 0 1 1 1
+0 0 0 0 0
+EndBehavior 1
+AddNullObject hardpoint
+ObjectMotion (unnamed)
+9
+1
+3 0 0 0 0 0 1 1 1
+0 0 0 0 0
+EndBehavior 1
+)";
+
+constexpr const char* kAvatar = "[Avatar]\nname = lws:/setup\n";
+
+class SimTemplatesTest : public SimFixture {
+protected:
+    SimTemplatesTest() {
+        WriteFile("setup.lws", kSetupScene);
+        WriteFile("gun.ini", std::string("[Class]\nname = FcSubsim\n") + kAvatar);
+        WriteFile("heavy.ini", "[Modifiers]\nmass = *2\n");
+        TestSim::WriteTemplate("pod", 10, 2);
+        TestSim::WriteTemplate("ship", 50, 5, FcString(kAvatar) + R"([Modifiers]
+template[0] = ini:/missing
+template[1] = ini:/heavy
+[SetupScene]
+name = lws:/setup
+[Children]
+template[0] = ini:/missing
+template[1] = ini:/pod
+null[1] = dock
+template[3] = ini:/pod
+[Subsims]
+template[0] = ini:/gun
+null[0] = hardpoint
+)");
+    }
+
+    static void CreateCaches() {
+        FiSim::CreateCache();
+        FcSubsim::CreateCache();
+    }
+};
+
+/// An archive that can hold objects, which need a class map ahead of them.
+class ObjectArchive : public FcBitArchive {
+public:
+    using FcBitArchive::FcBitArchive, FcArchive::LoadClassMap, FcArchive::StoreClassMap;
+};
+
+}  // namespace
+
+TEST_F(SimTemplatesTest, ATemplateGivesTheSameSimCachedAndUncached) {
+    const auto direct = FiSim::Create("ini:/ship");
+    CreateCaches();
+    const auto cloned = FiSim::Create("ini:/ship");
+
+    for (const FiSim* ship : {direct.get(), cloned.get()}) {
+        ASSERT_TRUE(ship && ship->Avatar());
+        EXPECT_EQ(ship->TemplateName(), "ini:/ship");
+        EXPECT_EQ(ship->Mass(), 110);
+        EXPECT_EQ(ship->MomentOfInertia(), direct->MomentOfInertia());
+        EXPECT_EQ(ship->BoundsRadius(), 22);
+        EXPECT_EQ(ship->Collider()->Sim(), ship);
+
+        ASSERT_EQ(ship->ChildCount(), 1) << "a bad child is left out, and a gap ends the list";
+        EXPECT_TRUE(IsAt(ship->Children()[0]->Position(), {0, 0, 20}));
+        EXPECT_TRUE(IsNear(ship->Children()[0]->Orientation(), QuarterTurn()));
+
+        ASSERT_EQ(ship->SubsimArray().Count(), 1);
+        const FcSubsim& gun = *ship->SubsimArray()[0];
+        EXPECT_EQ(gun.Sim(), ship);
+        EXPECT_EQ(gun.Position(), FcVector(3, 0, 0));
+        ASSERT_TRUE(gun.Avatar());
+        EXPECT_EQ(gun.Avatar()->Position(), FcVector(3, 0, 0));
+    }
+}
+
+TEST_F(SimTemplatesTest, ABadTemplateGivesItsErrorAndLeavesNothingBehind) {
+    const auto named = [](const FcString& file, const char* class_name) {
+        WriteFile(std::string(file.View()) + ".ini", std::string("[Class]\nname = ") + class_name);
+        return "ini:/" + file;
+    };
+    const std::pair<FcString, uint32_t> cases[] = {
+        {"ini:/missing", SimError::kSimTemplateNotFound},
+        {named("nameless", ""), SimError::kNotASimClass},
+        {named("group", "FcGroup"), SimError::kNotASimClass},
+        {named("abstract", "FiSim"), SimError::kSimNotCreated},
+        {TestSim::WriteTemplate("no_scene", 1, 1, "[SetupScene]\nname = lws:/missing"), SimError::kSimNotLoaded},
+        {TestSim::WriteTemplate("no_avatar", 1, 1, "[Avatar]\nname = lws:/missing"), SimError::kSimNotLoaded},
+        {TestSim::WriteTemplate("no_null", 1, 1,
+                                "[Children]\ntemplate[] = ini:/ship\ntemplate[] = ini:/ship\nnull[1] = x"),
+         SimError::kSimNotLoaded},
+    };
+    for (const auto& [request, error] : cases) {
+        SCOPED_TRACE(request.CString());
+        EXPECT_EQ(FiSim::Create(request), nullptr);
+        EXPECT_EQ(FDebugLastError(), error);
+        EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
+    }
+
+    EXPECT_EQ(FcSubsim::Create("ini:/missing"), nullptr);
+    EXPECT_EQ(FDebugLastError(), SimError::kSubsimTemplateNotFound);
+    EXPECT_EQ(FcSubsim::Create("ini:/pod"), nullptr);
+    EXPECT_EQ(FDebugLastError(), SimError::kNotASubsimClass);
+}
+
+TEST_F(SimTemplatesTest, ATemplateThatContainsItselfLeavesThatChildOut) {
+    TestSim::WriteTemplate("outer", 1, 1, "[Children]\ntemplate[] = ini:/Outer\ntemplate[] = ini:/inner");
+    TestSim::WriteTemplate("inner", 1, 1, "[Children]\ntemplate[] = ini:/outer");
+    const auto direct = FiSim::Create("ini:/outer");
+    CreateCaches();
+    const auto cloned = FiSim::Create("ini:/outer");
+
+    for (const FiSim* sim : {direct.get(), cloned.get()}) {
+        ASSERT_EQ(sim->ChildCount(), 1);
+        EXPECT_EQ(sim->Children()[0]->ChildCount(), 0);
+    }
+}
+
+TEST_F(SimTemplatesTest, PrototypesAreSharedAndLiveExactlyAsLongAsTheCache) {
+    EXPECT_EQ(FiSim::Preload("ini:/ship"), nullptr);
+    CreateCaches();
+    const FiSim* prototype = FiSim::Preload("ini:/ship");
+    ASSERT_TRUE(prototype);
+    EXPECT_EQ(FiSim::Prototype("INI:\\Ship"), prototype);
+    EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
+
+    const uint32_t child_id = prototype->Children()[0]->ID();
+    FiSim::DestroyCache();
+    EXPECT_FALSE(FObjectExists(child_id));
+    EXPECT_EQ(FiSim::Prototype("ini:/ship"), nullptr);
+}
+
+TEST_F(SimTemplatesTest, PrototypesBuiltWithoutAvatarsAreRebuiltOnceAvatarsLoad) {
+    CreateCaches();
+    {
+        const FakeSession session(FakeSession::kServer);
+        const auto ship = FiSim::Create("ini:/ship");
+        EXPECT_TRUE(ship->IsSimFlagSet({FiSim::kAvatarPending, FiSim::kAlwaysInteresting}));
+        EXPECT_FALSE(ship->Avatar() || ship->SubsimArray()[0]->Avatar());
+    }
+    const auto ship = FiSim::Create("ini:/ship");
+    ASSERT_TRUE(ship->Avatar() && ship->SubsimArray()[0]->Avatar());
+
+    const uint32_t old_avatar = ship->Avatar()->ID();
+    ship->ReloadAvatar();
+    EXPECT_TRUE(ship->Avatar());
+    EXPECT_FALSE(FObjectExists(old_avatar));
+}
+
+TEST_F(SimTemplatesTest, SetSubsimReplacesAppendsOrChangesNothing) {
+    const auto ship = FiSim::Create("ini:/ship");
+    const uint32_t old_gun = ship->SubsimArray()[0]->ID();
+
+    EXPECT_FALSE(ship->SetSubsim(0, "ini:/missing", ""));
+    EXPECT_FALSE(ship->SetSubsim(2, "ini:/gun", ""));
+    EXPECT_TRUE(FObjectExists(old_gun));
+
+    EXPECT_TRUE(ship->SetSubsim(0, "ini:/gun", "dock"));
+    EXPECT_TRUE(ship->SetSubsim(1, "ini:/gun", "no such null"));
+    EXPECT_FALSE(FObjectExists(old_gun));
+    ASSERT_EQ(ship->SubsimArray().Count(), 2);
+    EXPECT_TRUE(IsAt(ship->SubsimArray()[0]->WorldPosition(), {0, 0, 20}));
+    EXPECT_TRUE(ship->IsSubsim(ship->SubsimArray()[0]) && ship->IsSubsim(ship->SubsimArray()[1]));
+}
+
+TEST_F(SimTemplatesTest, ASubsimDrawsItsAxesAtItsMount) {
+    const auto ship = FiSim::Create("ini:/ship");
+    ship->SetPosition({0, 7, 0});
+    ship->SetOrientation(QuarterTurn());
+    ship->UpdateAvatar();
+    ship->SubsimArray()[0]->DebugRender();
+
+    ASSERT_EQ(Draws().size(), 3);
+    EXPECT_TRUE(IsNear(FcVector::AxisZ() * Draws()[2].state.world, {1, 7, -3}));
+    EXPECT_EQ(Draws()[2].vertices.back().z, 5 / 4.f);
+}
+
+TEST_F(SimTemplatesTest, AWorldSurvivesAnArchive) {
+    TestSim& sim = Spawn({1e9, 2, 3}, 50, 4);
+    sim.SetOrientation(QuarterTurn());
+    sim.SetVelocity({1, 0, 0});
+    sim.SetSimFlag(FiSim::kNeverStatic);
+    sim.AddSubsim(new FcSubsim);
+    sim.SubsimArray()[0]->SetPosition({0, 0, 1});
+
+    // The class map is complete only after the objects, and is read before them.
+    FcWorld* original = world.get();
+    ObjectArchive out(FcArchive::eMode::Store);
+    out << original;
+    const uint32_t object_bytes = out.ByteCount();
+    out.StoreClassMap();
+    std::vector<uint8_t> bytes(out.Bytes(), out.Bytes() + out.ByteCount());
+    std::ranges::rotate(bytes, bytes.begin() + object_bytes);
+
+    ObjectArchive in(FcArchive::eMode::Load);
+    in.SetBits(bytes.data(), bytes.size() * 8);
+    in.LoadClassMap();
+    FcWorld* loaded = nullptr;
+    in << loaded;
+    world.reset(loaded);
+    ASSERT_EQ(world->SimCount(), 1);
+
+    world->Start();
+    Tick();
+    const FiSim& copy = *world->Sims().Current();
+    EXPECT_TRUE(copy.IsSimFlagSet(FiSim::kNeverStatic));
+    EXPECT_EQ(copy.Collider()->Radius(), 4);
+    EXPECT_EQ(copy.Collider()->Sim(), &copy);
+    EXPECT_TRUE(IsAt(copy.SubsimArray()[0]->WorldPosition(), {1e9 + 1.1, 2, 3}));
+}
+
+TEST_F(SimTemplatesTest, AnAbsurdCountFailsTheArchive) {
+    FcBitArchive out(FcArchive::eMode::Store);
+    world->FcObject::Serialise(out);
+    uint32_t count = 0xFFFFFFF0;
+    out << count;
+
+    ObjectArchive in(FcArchive::eMode::Load);
+    in.SetBits(out.Bytes(), out.BitCount());
+    world->Serialise(in);
+    EXPECT_TRUE(in.HasFailed());
+    EXPECT_EQ(world->SimCount(), 0);
+}
