@@ -18,6 +18,9 @@ FcArchive& operator<<(FcArchive& archive, FcArray<T>& array) {
             array.SetSize(!archive.HasFailed() && archive.ExpectBytes(count) ? count : 0);
         archive.SerialiseBuffer(array.Data(), array.Count());
     } else {
+        // An object reference that is refused takes nothing from the archive, so running out cannot end the loop.
+        if constexpr (std::is_pointer_v<T>)
+            archive.ExpectBytes(count);
         if (archive.IsLoading())
             array.Clear();
         for (uint32_t i = 0; i < count && !archive.HasFailed(); ++i)
