@@ -289,14 +289,15 @@ private:
     const Client* ClientAt(uint32_t index) const;
     Client* ClientAt(uint32_t index);
 
-    /// Null, with a warning, for a machine that has no record.
-    Client* FindLeavingClient(uint8_t player);
     void ReceiveClientInfo(Client& client, const FmMultiplayClientInfo& info);
     void SendRejection(Client& client, const FcString& reason);
     void PingWhenDue(Client& client);
     void ReceivePingAnswer(Client& client, const FmMultiplayControlPing& answer);
 
     bool IsOtherPlayersSim(const Client& client, uint32_t id) const;
+    /// What a client may not do in the name of another's player sim: move it, fire and talk.
+    void ReceiveAction(Client& client, const FcPtr<FmBase>& message);
+    void AdoptPlayerSim(Client& client, FiSim& sim);
     void DeleteProxy(Client& client, uint32_t client_sim_id);
     void ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& update);
     void ReceiveCollision(Client& client, const FcPtr<FmBase>& collision);
@@ -306,6 +307,7 @@ private:
     void SendVanishedSims(Client& client);
     void SendSims(Client& client, bool congested);
     void SendCreation(Client& client, FiSim& sim);
+    void SendRespawn(const Client& client, FiSim& sim);
     void SendChanges(Client& client, FiSim& sim, FiSimMemento& memento);
     void SendFire(const Client& client);
 

@@ -27,6 +27,13 @@ struct FtServerClient {
     uint32_t PlayerSimID() const;
     /// The client's identifier for one of its own sims. Any other identifier stays as it is.
     uint32_t IDForClient(uint32_t server_id) const { return proxy_ids.Get(server_id, server_id); }
+    /// Null for a sim that the client does not know.
+    FiSimMemento* MementoOf(uint32_t server_id) const;
+
+    /// Takes the sim out of `proxies`, if it is there, so that the client can no longer act on it as its own.
+    void ReleaseProxy(uint32_t server_id);
+    /// Takes the sim out of every table.
+    void Forget(uint32_t server_id);
 
     /// The machine's number, and so the top byte of the identifiers made there.
     uint8_t player = 0;

@@ -1,0 +1,30 @@
+#include "engine/sim/server/ServerClient.h"
+
+#include "engine/sim/body/Sim.h"
+
+FiSim* FtServerClient::PlayerSim() const {
+    return FFind<FiSim>(player_sim_id);
+}
+
+uint32_t FtServerClient::PlayerSimID() const {
+    return PlayerSim() ? player_sim_id : 0;
+}
+
+FiSimMemento* FtServerClient::MementoOf(uint32_t server_id) const {
+    const std::unique_ptr<FiSimMemento>* memento = known_sims.Find(server_id);
+    return memento ? memento->get() : nullptr;
+}
+
+void FtServerClient::ReleaseProxy(uint32_t server_id) {
+    // The client may have given that identifier to a new sim already.
+    const uint32_t* client_id = proxy_ids.Find(server_id);
+    if (client_id && proxies.Get(*client_id) == server_id)
+        proxies.Remove(*client_id);
+}
+
+void FtServerClient::Forget(uint32_t server_id) {
+    ReleaseProxy(server_id);
+    proxy_ids.Remove(server_id);
+    known_sims.Remove(server_id);
+    resend_requests.RemoveValue(server_id);
+}

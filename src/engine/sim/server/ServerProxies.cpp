@@ -1,0 +1,176 @@
+// What the server does with its clients' game messages, and its proxies of their sims.
+
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/net/GameMessages.h"
+#include "engine/sim/net/PeerSim.h"
+#include "engine/sim/net/SimMessages.h"
+#include "engine/sim/server/Server.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Trace.h"
+
+void FcServer::OnClientMessage(Client& client, FcPtr<FmBase> message) {
+    const bool admitted =
+        client.state == Client::eControlState::Loading || client.state == Client::eControlState::Playing;
+    if (!admitted || !m_p_world)
+        return;
+
+    const uint32_t sender = message->Sender();
+    if (const auto* create = FCast<FmMultiplayCreateSim>(message)) {
+        FcBitArchive packet = create->Packet();
+        if (FcRegistry::MachineOf(sender) == client.player && !client.proxies.Contains(sender))
+            AddServerProxy(client, sender, create->TemplateName(), create->TimeStamp(), packet);
+    } else if (FCast<FmMultiplayDestroySim>(message)) {
+        DeleteProxy(client, sender);
+    } else if (FCast<FmMultiplayCollisionSim>(message)) {
+        ReceiveCollision(client, message);
+    } else if (const auto* user = FCast<FmMultiplayUser>(message)) {
+        ReceiveUserMessage(*user);
+    } else if (const auto* request = FCast<FmMultiplayResendRequest>(message)) {
+        const uint32_t id = request->ResendSim();
+        if (client.known_sims.Contains(id) && !client.resend_requests.Contains(id))
+            client.resend_requests.AddTail(id);
+    } else if (!IsOtherPlayersSim(client, sender)) {
+        ReceiveAction(client, message);
+    }
+}
+
+void FcServer::ReceiveAction(Client& client, const FcPtr<FmBase>& message) {
+    const uint32_t sender = message->Sender();
+    if (auto* update = FCast<FmMultiplayUpdateSim>(message)) {
+        ReceiveUpdate(client, update);
+    } else if (const auto* fire = FCast<FmMultiplayFire>(message)) {
+        OnFire(sender, fire->WeaponName(), fire->TargetID(), fire->TargetName());
+        AddFireMessage(sender, fire->WeaponName(), fire->TargetID(), fire->TargetName());
+    } else if (const auto* chat = FCast<FmMultiplayBroadcastPlayer>(message)) {
+        m_broadcasts.AddTail({chat->BcastMessage(), ResolveProxyID(sender), false, {}, chat->MessageType()});
+        FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", chat->BcastMessage().CString());
+    } else if (const auto* team = FCast<FmMultiplayBroadcastTeam>(message)) {
+        m_broadcasts.AddTail({team->BcastMessage(), ResolveProxyID(sender), false, team->Team(), team->MessageType()});
+        FDebugTraceEngine(kTraceFailure, "Team Message \"%s\"\n", team->BcastMessage().CString());
+    }
+}
+
+bool FcServer::IsOtherPlayersSim(const Client& client, uint32_t id) const {
+    for (const auto& [player, other] : m_clients) {
+        const uint32_t sim_id = other.player_sim_id;
+        if (&other != &client && sim_id != 0 && (id == sim_id || id == other.IDForClient(sim_id)))
+            return true;
+    }
+    return false;
+}
+
+void FcServer::AddServerProxy(Client& client, uint32_t client_sim_id, const FcString& template_name, float time,
+                              FcBitArchive& packet) {
+    FcString rejection;
+    FiSim* sim = FCreatePeerSim(template_name, "server", rejection).release();
+    if (!sim)
+        return RejectClient(client.player, rejection);
+
+    m_p_world->AddSim(sim);
+    sim->SetNetRole(FiSim::eNetRole::Proxy);
+    sim->SetRemoteID(client_sim_id);
+    sim->ReadCreatePacket(packet);
+    sim->ReadUpdatePacket(packet, 0);
+    sim->SetSimFlag(FiSim::kAlwaysInteresting);
+
+    const uint32_t id = sim->ID();
+    if (IsPlayerSim(sim))
+        AdoptPlayerSim(client, *sim);
+    if (!FObjectExists(id))  // The game has turned the player away.
+        return;
+
+    std::unique_ptr<FiSimMemento> memento = sim->CreateMemento();
+    sim->UpdateMemento(*memento);
+    memento->SetTime(time);
+    client.known_sims[id] = std::move(memento);
+    client.proxies[client_sim_id] = id;
+    client.proxy_ids[id] = client_sim_id;
+}
+
+void FcServer::AdoptPlayerSim(Client& client, FiSim& sim) {
+    client.player_sim_id = sim.ID();
+    client.player_name = sim.Name();
+    OnNewPlayer(&sim);
+    if (!m_p_network_device->MeasuresLatency())
+        client.pinged = true;
+    client.send_player_id = true;
+}
+
+void FcServer::DeleteProxy(Client& client, uint32_t client_sim_id) {
+    const uint32_t id = client.proxies.Get(client_sim_id);
+    if (id == 0)
+        return;
+    client.Forget(id);
+    if (client.player_sim_id == id)
+        client.player_sim_id = 0;
+    FiSim::Delete(FFind<FiSim>(id));
+}
+
+void FcServer::ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& update) {
+    const bool is_own = client.proxies.Contains(update->Sender());
+    const uint32_t id = client.proxies.Get(update->Sender(), update->Sender());
+    FiSim* sim = client.known_sims.Contains(id) ? FFind<FiSim>(id) : nullptr;
+    if (!sim || sim->IsSimFlagSet(FiSim::kIgnoreClientUpdates) || update->TimeStamp() < client.last_update_time)
+        return;
+
+    if (is_own) {
+        MementoFromSim(id)->SetNetworkDelay(ClientNetworkDelay(client));
+        client.last_update_time = update->TimeStamp();
+    }
+    sim->SendMessage(update);
+}
+
+void FcServer::ReceiveCollision(Client& client, const FcPtr<FmBase>& collision) {
+    const uint32_t id = collision->Sender();
+    FiSim* sim = client.known_sims.Contains(id) ? FFind<FiSim>(id) : nullptr;
+    if (sim && (sim->NetRole() == FiSim::eNetRole::ReportingReplica || !IsOtherPlayersSim(client, id)))
+        sim->SendMessage(collision);
+}
+
+void FcServer::ReceiveUserMessage(const FmMultiplayUser& message) {
+    const auto server_id = [this](uint32_t id) { return FFind<FiSim>(id) ? id : ResolveProxyID(id); };
+    const uint32_t id = server_id(message.Sender());
+    const uint32_t second_id = server_id(message.SecondID());
+    FDebugTraceEngine(kTraceWarning, "User Message received: id=%u id2=%u type=%d, data=\"%s\"\n", id, second_id,
+                      message.UserType(), message.UserData().CString());
+    OnUserMessage(message.UserType(), id, second_id, message.UserData());
+}
+
+uint32_t FcServer::ResolveProxyID(uint32_t id) const {
+    for (const auto table : {&Client::proxies, &Client::proxy_ids}) {
+        for (const auto& [player, client] : m_clients) {
+            if (const uint32_t* counterpart = (client.*table).Find(id))
+                return *counterpart;
+        }
+    }
+    return 0;
+}
+
+FiSimMemento* FcServer::MementoFromSim(uint32_t sim_id) const {
+    for (const auto& [player, client] : m_clients) {
+        FiSimMemento* memento = client.MementoOf(sim_id);
+        if (memento && memento->Sim())
+            return memento;
+    }
+    return nullptr;
+}
+
+void FcServer::OnCollision(FiSim& sim, FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    for (const auto& [player, client] : m_clients) {
+        if (FiSimMemento* memento = client.MementoOf(sim.ID()))
+            memento->SetCollisionInfo(other, point, normal);
+    }
+}
+
+void FcServer::OnSimDestruction(FiSim* sim) {
+    ForEachClient([this, sim](Client& client) {
+        if (!sim || !client.known_sims.Contains(sim->ID()))
+            return;
+        if (client.player_sim_id == sim->ID() && IsPlayerSim(sim)) {
+            client.last_attacker = FindLastAttacker(sim);
+            client.player_sim_id = 0;
+            SignalStateChange();
+        }
+        client.ReleaseProxy(sim->ID());
+    });
+}

@@ -1,0 +1,139 @@
+// What the server tells a playing client in each update.
+
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/net/GameMessages.h"
+#include "engine/sim/net/PeerSim.h"
+#include "engine/sim/net/SimMessages.h"
+#include "engine/sim/server/Server.h"
+#include "engine/sim/world/World.h"
+
+void FcServer::BroadcastMessage(uint32_t sender, const FcString& text, eBcastMessageType type) {
+    m_broadcasts.AddTail({text, sender, false, {}, type});
+}
+
+void FcServer::SendClientMessage(uint32_t recipients, const FcString& text, eBcastMessageType type) {
+    if (recipients != 0)
+        return;
+    for (const auto& [player, client] : m_clients)
+        m_broadcasts.AddTail({text, client.PlayerSimID(), true, {}, type});
+}
+
+void FcServer::AddUserMessage(uint32_t type, uint32_t id, uint32_t second_id, const FcString& data) {
+    m_user_messages.AddTail({id, second_id, type, data});
+}
+
+void FcServer::AddFireMessage(uint32_t firer_id, const FcString& weapon, uint32_t target_id,
+                              const FcString& target_name) {
+    m_fire.AddTail({firer_id, weapon, target_id, target_name});
+}
+
+void FcServer::Send(const Client& client, FcPtr<FmBase> message, FiNetworkDevice::sDelivery delivery) {
+    m_p_network_device->Send(client.player, client.object_id, std::move(message), delivery);
+}
+
+void FcServer::UpdateWorldToClient(Client& client) {
+    if (!m_p_world)
+        return;
+    const bool congested = m_p_network_device->SendQueueLength(client.player) > m_send_queue_threshold;
+
+    SendVanishedSims(client);
+    if (client.send_player_id && client.PlayerSim()) {
+        Send(client, FMakePtr<FmMultiplayServerPlayerID>(client.player_sim_id, FmMultiplay::Now()),
+             FiNetworkDevice::kPlain);
+        client.send_player_id = false;
+    }
+    SendSims(client, congested);
+    SendFire(client);
+    UpdateBroadcastMessages(client);
+    UpdateUserMessages(client);
+    PingWhenDue(client);
+}
+
+void FcServer::SendVanishedSims(Client& client) {
+    const float now = FmMultiplay::Now();
+    for (const uint32_t id : client.known_sims.Keys()) {
+        if (m_p_world->ContainsSim(FFind<FiSim>(id)))
+            continue;
+        if (const uint32_t* client_id = client.proxy_ids.Find(id))
+            Send(client, FMakePtr<FmMultiplayDestroyPlayer>(*client_id, now, client.last_attacker),
+                 FiNetworkDevice::kEssential);
+        else
+            Send(client, FMakePtr<FmMultiplayDestroySim>(id, now), FiNetworkDevice::kTimely);
+        client.Forget(id);
+    }
+}
+
+// A respawn or congestion ends the pass: the remaining sims wait for the next update.
+void FcServer::SendSims(Client& client, bool congested) {
+    for (auto sims = m_p_world->Sims(); !sims.IsDone(); sims.Next()) {
+        FiSim& sim = *sims.Current();
+        if (!sim.IsSimFlagSet(FiSim::kCreateOnServer))
+            continue;
+
+        FiSimMemento* memento = client.MementoOf(sim.ID());
+        if (!memento || client.resend_requests.RemoveValue(sim.ID()))
+            SendCreation(client, sim);
+        else if (sim.IsSimFlagSet(FiSim::kIgnoreClientUpdates) && client.proxy_ids.Contains(sim.ID()))
+            return SendRespawn(client, sim);
+        else if (congested)
+            return;
+        else if (sim.IsSimFlagSet(FiSim::kSendUpdates))
+            SendChanges(client, sim, *memento);
+    }
+}
+
+void FcServer::SendCreation(Client& client, FiSim& sim) {
+    std::unique_ptr<FiSimMemento> memento = sim.CreateMemento();
+    if (!memento)
+        return;
+    Send(client, FAnnounceSim(sim, *memento, sim.NetRole() == FiSim::eNetRole::ReportingReplica),
+         FiNetworkDevice::kEssential);
+    if (!client.known_sims.Contains(sim.ID()))
+        client.known_sims[sim.ID()] = std::move(memento);
+}
+
+void FcServer::SendRespawn(const Client& client, FiSim& sim) {
+    Send(client, FMakePtr<FmMultiplayRespawnSim>(client.IDForClient(sim.ID()), FmMultiplay::Now(), sim.Position()),
+         FiNetworkDevice::kTimely);
+    sim.ClearSimFlag(FiSim::kIgnoreClientUpdates);
+}
+
+void FcServer::SendChanges(Client& client, FiSim& sim, FiSimMemento& memento) {
+    const uint32_t id = client.IDForClient(sim.ID());
+    const float now = FmMultiplay::Now();
+    memento.Simulate(now - memento.Time());
+
+    FcBitArchive packet(FcArchive::eMode::Store);
+    bool complete = false;
+    if (memento.Collided()) {
+        sim.WriteCollisionPacket(packet, memento);
+        Send(client, FMakePtr<FmMultiplayCollisionSim>(id, now, packet), FiNetworkDevice::kTimely);
+    } else if (sim.WriteUpdatePacket(packet, memento, complete) != 0) {
+        const bool is_player_sim = ClientIndexFromID(sim.ID()) != -1;
+        Send(client, FMakePtr<FmMultiplayUpdateSim>(id, now, ClientNetworkDelay(client), is_player_sim, packet),
+             FiNetworkDevice::kTimely);
+    }
+}
+
+void FcServer::SendFire(const Client& client) {
+    if (!client.PlayerSim())
+        return;
+    for (const FcMultiplayFire& fire : m_fire) {
+        if (fire.firer_id != client.player_sim_id)
+            Send(client, FMakePtr<FmMultiplayFire>(fire, FmMultiplay::Now()), FiNetworkDevice::kTimely);
+    }
+}
+
+void FcServer::UpdateBroadcastMessages(Client& client) {
+    for (const auto& [text, sender, to_sender_only, team, type] : m_broadcasts) {
+        if (to_sender_only ? sender == client.PlayerSimID() : team != client.team_name)
+            Send(client, FMakePtr<FmMultiplayBroadcastPlayer>(sender, FmMultiplay::Now(), text, type),
+                 FiNetworkDevice::kTimely);
+    }
+}
+
+void FcServer::UpdateUserMessages(Client& client) {
+    for (const auto& [id, second_id, type, data] : m_user_messages)
+        Send(client, FMakePtr<FmMultiplayUser>(client.IDForClient(id), FmMultiplay::Now(), second_id, type, data),
+             FiNetworkDevice::kPlain);
+}
