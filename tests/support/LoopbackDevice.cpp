@@ -11,6 +11,8 @@ LoopbackDevice::LoopbackDevice() {
 
 LoopbackDevice::~LoopbackDevice() {
     LoopbackDevice::CloseSession();
+    if (m_p_instance == this)
+        m_p_instance = nullptr;
 }
 
 bool LoopbackDevice::SetProtocol(uint32_t index) {

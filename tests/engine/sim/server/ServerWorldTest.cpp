@@ -1,0 +1,245 @@
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "tests/support/ScriptedPeers.h"
+#include "tests/support/TestSim.h"
+
+namespace {
+
+using eNetRole = FiSim::eNetRole;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr auto kComms = eBcastMessageType::CommsLine;
+
+/// Ann plays on machine 2 and Bob on machine 3, and both know a rock of the server's.
+class ServerWorldTest : public testing::Test, public HostedGame {
+protected:
+    /// The texts of the broadcasts in the last update.
+    std::vector<std::string> HeardBy(uint8_t player) const {
+        std::vector<std::string> texts;
+        for (const auto* broadcast : SentTo(player).All<FmMultiplayBroadcastPlayer>())
+            texts.emplace_back(broadcast->BcastMessage().View());
+        return texts;
+    }
+
+    FiSim& ann = JoinWithShip(2, "Ann");
+    FiSim& rock = server.Spawn("ini:/rock", "rock");
+    FiSim& bob = JoinWithShip(3, "Bob");
+};
+
+TEST_F(ServerWorldTest, AClientsShipBecomesAProxyThatOnlyTheOthersAreToldOf) {
+    EXPECT_EQ(bob.NetRole(), eNetRole::Proxy);
+    EXPECT_EQ(bob.Position().y, 300);
+    EXPECT_EQ(server.ResolveProxyID(ShipID(3)), bob.ID());
+    EXPECT_EQ(server.ResolveProxyID(bob.ID()), ShipID(3));
+    EXPECT_EQ(server.ResolveProxyID(rock.ID()), 0u);
+
+    EXPECT_EQ(SentTo(2).First<FmMultiplayCreateSim>().Sender(), bob.ID());
+    EXPECT_EQ(SentTo(3).First<FmMultiplayServerPlayerID>().Sender(), bob.ID());
+    std::vector<uint32_t> announced;
+    for (const auto* create : SentTo(3).All<FmMultiplayCreateSim>())
+        announced.push_back(create->Sender());
+    EXPECT_THAT(announced, ElementsAre(ann.ID(), rock.ID()));
+}
+
+TEST_F(ServerWorldTest, SendsWhatHasChangedUnderEachClientsIdentifier) {
+    ann.ClearSimFlag(FiSim::kSendUpdates);
+    ann.SetVelocity({1, 0, 0});
+    server.Spawn("ini:/rock", "hidden", {500, 0, 0}).ClearSimFlag(FiSim::kCreateOnServer);
+    server.Spawn("ini:/ghost", "ghost", {600, 0, 0});
+    From(3, VelocityUpdate(ShipID(3), 1, {5, 0, 0}));
+    Update();
+
+    ASSERT_THAT(SentTo(2).Names(), ElementsAre("UpdateSim"));
+    EXPECT_EQ(SentTo(2)[0].message->Sender(), bob.ID());
+    EXPECT_TRUE(SentTo(2).First<FmMultiplayUpdateSim>().IsPlayerSim());
+    EXPECT_EQ(SentTo(3).First<FmMultiplayUpdateSim>().Sender(), ShipID(3));
+}
+
+TEST_F(ServerWorldTest, ReportsACollisionOnceToEveryClient) {
+    server.OnCollision(rock, ann, {}, {1, 0, 0});
+    Update(2);
+    EXPECT_EQ(SentTo(2).All<FmMultiplayCollisionSim>().size(), 1u);
+    EXPECT_EQ(SentTo(3).All<FmMultiplayCollisionSim>().size(), 1u);
+}
+
+TEST_F(ServerWorldTest, ABacklogHoldsBackUpdates) {
+    rock.SetVelocity({1, 0, 0});
+    device.backlog = 6;
+    Update();
+    EXPECT_THAT(SentTo(2), IsEmpty());
+
+    device.backlog = 5;
+    Update();
+    EXPECT_THAT(SentTo(2).Names(), ElementsAre("UpdateSim"));
+}
+
+TEST_F(ServerWorldTest, ARespawnOverridesTheClientAndEndsItsPass) {
+    rock.SetVelocity({1, 0, 0});
+    ann.SetPosition({7, 8, 9});
+    ann.SetSimFlag(FiSim::kIgnoreClientUpdates);
+    From(2, VelocityUpdate(ShipID(2), 1, {5, 0, 0}));
+    Update();
+
+    ASSERT_THAT(SentTo(2).Names(), ElementsAre("RespawnSim"));
+    EXPECT_EQ(SentTo(2)[0].message->Sender(), ShipID(2));
+    EXPECT_EQ(SentTo(2).First<FmMultiplayRespawnSim>().Position().x, 7);
+    EXPECT_FALSE(ann.IsSimFlagSet(FiSim::kIgnoreClientUpdates));
+}
+
+TEST_F(ServerWorldTest, DropsUpdatesOlderThanTheLastApplied) {
+    From(2, VelocityUpdate(ShipID(2), 2, {1, 0, 0}));
+    From(2, VelocityUpdate(ShipID(2), 2, {2, 0, 0}));
+    From(2, VelocityUpdate(ShipID(2), 1, {3, 0, 0}));
+    From(2, VelocityUpdate(rock.ID(), 9, {4, 0, 0}));
+    From(2, VelocityUpdate(rock.ID(), 3, {5, 0, 0}));
+    From(2, VelocityUpdate(rock.ID(), 1, {6, 0, 0}));
+    EXPECT_EQ(ann.Velocity().x, 2);
+    EXPECT_EQ(rock.Velocity().x, 5);
+}
+
+TEST_F(ServerWorldTest, AShipDeletedWithoutAWordIsMissedAndNeverTouchedAgain) {
+    FiSim::Delete(&ann);
+    From(2, VelocityUpdate(ShipID(2), 1, {1, 0, 0}));
+    EXPECT_THAT(server.PlayerList(), ElementsAre(bob.ID()));
+    Update();
+    EXPECT_EQ(SentTo(2).First<FmMultiplayDestroyPlayer>().Sender(), ShipID(2));
+    EXPECT_EQ(SentTo(3).All<FmMultiplayDestroySim>().size(), 1u);
+
+    FiSim::Delete(&bob);
+    Notify(FMakePtr<FmNetworkClientLeave>(0, 3));
+    EXPECT_THAT(server.TakeEvents(), IsEmpty());
+}
+
+TEST_F(ServerWorldTest, AnIdentifierMayBeUsedAgainOnceItsSimIsDestroyed) {
+    ann.Destroy();
+    From(2, Announcement(ShipID(2), "ini:/ship", "Ann"));
+    Update();
+    EXPECT_EQ(server.ResolveProxyID(ShipID(2)), server.ClientID(0));
+
+    From(2, FMakePtr<FmMultiplayDestroySim>(ShipID(2), 0.f));
+    Update();
+    EXPECT_EQ(server.World()->SimCount(), 2u);
+    EXPECT_EQ(server.ClientID(0), 0u);
+    EXPECT_THAT(SentTo(2).All<FmMultiplayDestroyPlayer>(), IsEmpty());
+}
+
+TEST_F(ServerWorldTest, ResendsAKnownSimOnceAndForgetsOtherRequests) {
+    for (const uint32_t id : {rock.ID(), rock.ID(), 12345u})
+        From(2, FMakePtr<FmMultiplayResendRequest>(0, 0.f, id));
+    const FiSimMemento* memento = server.MementoFromSim(rock.ID());
+    Update(2);
+
+    EXPECT_EQ(SentTo(2).All<FmMultiplayCreateSim>().size(), 1u);
+    EXPECT_EQ(server.MementoFromSim(rock.ID()), memento);
+    EXPECT_TRUE(server.Record(2)->resend_requests.IsEmpty());
+}
+
+TEST_F(ServerWorldTest, ATeamMessageReachesTheOtherTeams) {
+    Join(4);
+    server.SetClientTeamName(0, "red");
+    server.SetClientTeamName(2, "");
+    From(2, FMakePtr<FmMultiplayBroadcastTeam>(ShipID(2), 0.f, "team", "red", kComms));
+    server.BroadcastMessage(0, "all", kComms);
+    server.SendClientMessage(0, "each", kComms);
+    server.SendClientMessage(1, "none", kComms);
+    Update(2);
+
+    EXPECT_THAT(HeardBy(2), ElementsAre("all", "each"));
+    EXPECT_THAT(HeardBy(3), ElementsAre("team", "all", "each"));
+    EXPECT_THAT(HeardBy(4), ElementsAre("team", "each"));
+    EXPECT_EQ(SentTo(3).First<FmMultiplayBroadcastPlayer>().Sender(), ann.ID());
+}
+
+TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
+    Join(4);
+    for (const uint32_t firer : {ann.ID(), rock.ID(), 0u})
+        From(2, FMakePtr<FmMultiplayFire>(firer, 0.f, "gun", bob.ID(), "Bob"));
+    Update(2);
+
+    EXPECT_THAT(server.TakeEvents(),
+                ElementsAre("Ann fires gun at Bob", "rock fires gun at Bob", "nobody fires gun at Bob"));
+    EXPECT_EQ(SentTo(2).All<FmMultiplayFire>().size(), 2u);
+    EXPECT_EQ(SentTo(3).All<FmMultiplayFire>().size(), 3u);
+    EXPECT_THAT(SentTo(4).All<FmMultiplayFire>(), IsEmpty());
+}
+
+TEST_F(ServerWorldTest, TranslatesTheIdentifiersInUserMessages) {
+    From(2, FMakePtr<FmMultiplayUser>(ShipID(2), 0.f, bob.ID(), 7, "hello"));
+    EXPECT_THAT(server.TakeEvents(), ElementsAre("user 7 from Ann to Bob: hello"));
+
+    server.AddUserMessage(8, ann.ID(), ann.ID(), "");
+    Update();
+    EXPECT_EQ(SentTo(2).First<FmMultiplayUser>().Sender(), ShipID(2));
+    EXPECT_EQ(SentTo(2).First<FmMultiplayUser>().SecondID(), ann.ID());
+    EXPECT_EQ(SentTo(3).First<FmMultiplayUser>().Sender(), ann.ID());
+}
+
+TEST_F(ServerWorldTest, ObeysOnlyAdmittedClients) {
+    Connect(4);
+    Join(5);
+    server.RejectClient(5, "go");
+    Admit(6);
+    for (const uint8_t player : {0, 4, 5, 6, 7}) {
+        From(player, Announcement(ShipID(player), "ini:/ship", FcString::Formatted("P%d", player)));
+        From(player, FMakePtr<FmMultiplayUser>(0, 0.f, 0, player, ""));
+    }
+    EXPECT_THAT(server.TakeEvents(), ElementsAre("P6 joined", "user 6 from nobody to nobody: "));
+}
+
+TEST_F(ServerWorldTest, NoClientActsAsAnotherPlayer) {
+    for (const uint32_t id : {bob.ID(), ShipID(3)}) {
+        From(2, VelocityUpdate(id, 1, {1, 0, 0}));
+        From(2, CollisionReport(id, {1, 0, 0}));
+        From(2, FMakePtr<FmMultiplayRespawnSim>(id, 0.f, FcDoubleVector()));
+        From(2, FMakePtr<FmMultiplayDestroySim>(id, 0.f));
+        From(2, FMakePtr<FmMultiplayFire>(id, 0.f, "gun", 0, ""));
+        From(2, FMakePtr<FmMultiplayBroadcastPlayer>(id, 0.f, "I give up", kComms));
+        From(2, FMakePtr<FmMultiplayBroadcastTeam>(id, 0.f, "I give up", "red", kComms));
+        From(2, Announcement(id, "ini:/ship", "Impostor"));
+    }
+    From(2, Announcement(ShipID(2), "ini:/ship", "Twin"));
+    From(2, FMakePtr<FmMultiplayRespawnSim>(rock.ID(), 0.f, FcDoubleVector(1, 0, 0)));
+    Update();
+
+    EXPECT_THAT(SentTo(2), IsEmpty());
+    EXPECT_THAT(SentTo(3), IsEmpty());
+    EXPECT_THAT(server.TakeEvents(), IsEmpty());
+}
+
+TEST_F(ServerWorldTest, TakesCollisionsOnlyForSimsThatTheClientMayReport) {
+    FiSim& unknown = server.Spawn("ini:/rock", "unknown", {500, 0, 0});
+    bob.SetNetRole(eNetRole::ReportingReplica);
+    for (const FiSim* sim : {&unknown, &rock, &bob})
+        From(2, CollisionReport(sim->ID(), {1, 0, 0}));
+
+    EXPECT_EQ(unknown.Velocity().x, 0);
+    EXPECT_EQ(rock.Velocity().x, 1);
+    EXPECT_EQ(bob.Velocity().x, 1);
+}
+
+TEST(ServerTemplateTest, RejectsAClientWhoseTemplateMakesNoReplicableSim) {
+    TestSim::WriteTemplate("secret");
+    const std::string secret = std::filesystem::absolute("secret");
+    const ScratchFolder game_folder;
+    HostedGame game;
+    const std::string escape = std::filesystem::relative(secret);
+
+    uint8_t player = 2;
+    const auto reason_for = [&](const std::string& name) {
+        game.Join(++player);
+        game.From(player, Announcement(HostedGame::ShipID(player), name.c_str(), "x"));
+        game.Update();
+        return std::string(game.SentTo(player).First<FmMultiplayRejected>().Reason().View());
+    };
+    const std::string bad_names[] = {"ini:/nothing", "ini:/ghost", "", "ini:/%s%n", "ini:/" + escape, "ini:" + secret};
+    for (const std::string& name : bad_names)
+        EXPECT_EQ(reason_for(name), "mp_reject_server_bad_sim+ \"" + name + "\"");
+    EXPECT_EQ(reason_for("ini:/world"), "mp_reject_server_not_a_sim+ \"ini:/world\" - not of class FiSim");
+    EXPECT_EQ(game.server.World()->SimCount(), 0u);
+    EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
+}
+
+}  // namespace
