@@ -45,8 +45,8 @@ FcString FcGame::m_video_driver;
 
 namespace {
 
-void TraceProgress(const char* text) {
-    FDebugTraceEngine(kTraceProgress, "%s\n", text);
+void TraceProgress(const char* line) {
+    FDebugTraceEngine(kTraceProgress, "%s", line);
 }
 
 FnSystem::eTickResult TickGame() {
@@ -83,42 +83,42 @@ void StopGraphics() {
 void StopNetwork() {
     if (!FiNetworkDevice::Instance())
         return;
-    TraceProgress("Stopping network device...");
+    TraceProgress("Stopping network device...\n");
     FiNetworkDevice::Instance()->Terminate();
     FiNetworkDevice::Destroy();
-    TraceProgress("Network device stopped");
+    TraceProgress("Network device stopped\n");
 }
 
 void StopSound() {
     if (!FiSoundDevice::Instance())
         return;
-    TraceProgress("Stopping stream manager...");
+    TraceProgress("Stopping stream manager...\n");
     FcSoundStreamManager::Destroy();
-    TraceProgress("Stream manager stopped");
+    TraceProgress("Stream manager stopped\n");
 
-    TraceProgress("Stopping sound device...");
+    TraceProgress("Stopping sound device...\n");
     FiSoundDevice::Instance()->Terminate();
     FiSoundDevice::Destroy();
-    TraceProgress("Sound device stopped");
+    TraceProgress("Sound device stopped\n");
 }
 
 void StopOptionalDevices() {
     if (FiMovieDevice::Instance()) {
-        TraceProgress("Stopping movie device...");
+        TraceProgress("Stopping movie device...\n");
         FiMovieDevice::Instance()->Terminate();
         FiMovieDevice::Destroy();
-        TraceProgress("Movie device stopped");
+        TraceProgress("Movie device stopped\n");
     }
     if (FiCDAudioDevice::Instance()) {
-        TraceProgress("Stopping CD audio device...");
+        TraceProgress("Stopping CD audio device...\n");
         FiCDAudioDevice::Destroy();
-        TraceProgress("CD audio device stopped");
+        TraceProgress("CD audio device stopped\n");
     }
 }
 
 void StopServices() {
-    TraceProgress("Stopping Zelk services...");
-    TraceProgress("Stopping script engine...");
+    TraceProgress("Stopping Zelk services...\n");
+    TraceProgress("Stopping script engine...\n");
     FcScriptEngine::Instance().Destroy();
 
     StopNetwork();
@@ -126,14 +126,14 @@ void StopServices() {
     StopOptionalDevices();
     StopGraphics();
 
-    TraceProgress("Stopping input device...");
+    TraceProgress("Stopping input device...\n");
     StopInput();
-    TraceProgress("Input device stopped");
+    TraceProgress("Input device stopped\n");
 
-    TraceProgress("Stopping resource manager...");
+    TraceProgress("Stopping resource manager...\n");
     FcResourceManager::Instance().Terminate();
-    TraceProgress("Resource manager stopped");
-    TraceProgress("All services stopped OK");
+    TraceProgress("Resource manager stopped\n");
+    TraceProgress("All services stopped OK\n");
 }
 
 }  // namespace
@@ -163,9 +163,9 @@ bool FcGame::Initialise(void* window) {
     }
     m_p_window = window;
     FcRegistry::Instance().LoadSystemConfiguration();
-    TraceProgress("Starting Zelk services...");
+    TraceProgress("Starting Zelk services...\n");
 
-    TraceProgress("Starting resource manager...");
+    TraceProgress("Starting resource manager...\n");
     if (!FcResourceManager::Instance().Initialise()) {
         m_start_up_failure = "Cannot start resource manager";
         return false;
@@ -178,12 +178,12 @@ bool FcGame::Initialise(void* window) {
 
     StartDebugScreen();
     FcMouse::Create();
-    TraceProgress("Game initialisation complete");
+    TraceProgress("Game initialisation complete\n");
     return true;
 }
 
 bool FcGame::StartDevices() {
-    TraceProgress("Starting devices...");
+    TraceProgress("Starting devices...\n");
     if (!StartInput())
         return false;
     if (!StartGraphics()) {
@@ -197,45 +197,45 @@ bool FcGame::StartDevices() {
     }
     StartOptionalDevice<FiCDAudioDevice>(m_cdaudio_device, "CD Audio");
     StartOptionalDevice<FiMovieDevice>(m_movie_device, "movie");
-    TraceProgress("All devices started successfully");
+    TraceProgress("All devices started successfully\n");
     return true;
 }
 
 bool FcGame::StartInput() {
     if (m_input_device.IsEmpty())
-        return FailStartUp("No class specified for input device");
+        return FailStartUp("No class specified for input device\n");
     if (!FiInputDevice::Create(m_input_device))
-        return FailStartUp("Cannot create input device", m_input_device);
+        return FailStartUp("Cannot create input device\n", m_input_device);
     if (!FiInputDevice::Instance()->Initialise(m_p_window, !m_full_screen)) {
         FiInputDevice::Destroy();
-        return FailStartUp("Cannot initialise input device", m_input_device);
+        return FailStartUp("Cannot initialise input device\n", m_input_device);
     }
 
-    TraceProgress("Starting input mapper...");
+    TraceProgress("Starting input mapper...\n");
     if (!FcInputMapper::Instance().Initialise()) {
         StopInput();
-        return FailStartUp("Cannot initialise input mapper");
+        return FailStartUp("Cannot initialise input mapper\n");
     }
-    TraceProgress("Input mapper started successfully");
+    TraceProgress("Input mapper started successfully\n");
     return true;
 }
 
 bool FcGame::StartGraphics() {
     if (m_graphics_device.IsEmpty())
-        return FailStartUp("No class specified for graphics device");
+        return FailStartUp("No class specified for graphics device\n");
     if (!FiGraphicsDevice::Create(m_graphics_device))
-        return FailStartUp("Cannot create graphics device", m_graphics_device);
+        return FailStartUp("Cannot create graphics device\n", m_graphics_device);
 
     FiGraphicsDevice& device = *FiGraphicsDevice::Instance();
     if (!device.BindToWindow(m_p_window)) {
         FiGraphicsDevice::Destroy();
-        return FailStartUp("Cannot bind graphics device to window", m_graphics_device);
+        return FailStartUp("Cannot bind graphics device to window\n", m_graphics_device);
     }
     // With no usable driver or mode, RestartGraphics starts nothing and still answers true.
     if (!RestartGraphics(false) || !device.IsInitialised()) {
         device.UnbindFromWindow();
         FiGraphicsDevice::Destroy();
-        return FailStartUp("Cannot start a display mode on graphics device", m_graphics_device);
+        return FailStartUp("Cannot start a display mode on graphics device\n", m_graphics_device);
     }
     FcGraphicsEngine::Instance();
     return true;
@@ -243,22 +243,26 @@ bool FcGame::StartGraphics() {
 
 bool FcGame::StartSound() {
     if (m_sound_device.IsEmpty())
-        return FailStartUp("No class specified for sound device");
+        return FailStartUp("No class specified for sound device\n");
     if (m_disable_sound)
         return true;
     if (!FiSoundDevice::Create(m_sound_device))
-        return FailStartUp("Cannot create sound device", m_sound_device);
+        return FailStartUp("Cannot create sound device\n", m_sound_device);
     if (!FiSoundDevice::Instance()->Initialise(m_p_window)) {
         FiSoundDevice::Destroy();
-        return FailStartUp("Cannot initialise sound device", m_sound_device);
+        return FailStartUp("Cannot initialise sound device\n", m_sound_device);
     }
     FcSoundStreamManager::Create();
     return true;
 }
 
-bool FcGame::FailStartUp(const char* reason, const FcString& class_name) {
-    TraceProgress(reason);
-    m_start_up_failure = class_name.IsEmpty() ? reason : FcString::Formatted("%s \"%s\"", reason, class_name.CString());
+/// Traces the line and keeps it, with the device's class, for StartUpFailure.
+bool FcGame::FailStartUp(const char* line, const FcString& class_name) {
+    TraceProgress(line);
+    m_start_up_failure = line;
+    m_start_up_failure.Strip("\n");
+    if (!class_name.IsEmpty())
+        m_start_up_failure.AppendFormat(" \"%s\"", class_name.CString());
     return false;
 }
 
@@ -274,8 +278,8 @@ void FcGame::StopDebugScreen() {
 }
 
 void FcGame::Terminate() {
-    TraceProgress("Terminating game...");
-    TraceProgress("Cleaning up screens...");
+    TraceProgress("Terminating game...\n");
+    TraceProgress("Cleaning up screens...\n");
     if (!FcConfig::Instance().Save())
         FDebugTraceEngine(kTraceFailure, "Cannot save the configuration\n");
     DeleteAllScreens();
@@ -288,7 +292,7 @@ void FcGame::Terminate() {
 
     m_p_window = nullptr;
     m_initialised = false;
-    TraceProgress("Game termination complete");
+    TraceProgress("Game termination complete\n");
 }
 
 void FcGame::Serialise(FcArchive& archive) {

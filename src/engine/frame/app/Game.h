@@ -137,7 +137,7 @@ private:
     bool StartSound();
     void StartDebugScreen();
     void StopDebugScreen();
-    bool FailStartUp(const char* reason, const FcString& class_name = {});
+    bool FailStartUp(const char* line, const FcString& class_name = {});
 
     // GameFrame.cpp
     bool IsFrameDue();

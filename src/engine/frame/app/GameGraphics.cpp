@@ -62,8 +62,8 @@ std::optional<DisplayMode> ChooseMode(const FcList<DisplayMode>& offered, const 
     return std::nullopt;
 }
 
-bool FailRestore(const char* reason) {
-    FDebugTraceEngine(kTraceProgress, "%s\n", reason);
+bool FailRestore(const char* line) {
+    FDebugTraceEngine(kTraceProgress, "%s", line);
     return false;
 }
 
@@ -150,16 +150,16 @@ bool FcGame::StartDisplay(const sDisplay& display) {
 bool FcGame::RestoreDisplay(const FcList<Driver>& drivers) {
     FDebugTraceEngine(kTraceProgress, "Failed to initialise graphics device. Trying to restore old mode\n");
     if (!m_display)
-        return FailRestore("No old mode to restore");
+        return FailRestore("No old mode to restore\n");
     RevertDisplaySettings();
 
     const Driver* driver = FindNamedDriver(drivers, m_display->driver.m_name);
     if (!driver)
-        return FailRestore("Cannot restore mode: driver not found");
+        return FailRestore("Cannot restore mode: driver not found\n");
     if (!driver->m_modes.Contains(m_display->mode))
-        return FailRestore("Cannot restore mode: mode not found");
+        return FailRestore("Cannot restore mode: mode not found\n");
     return StartDisplay({*driver, m_display->mode, m_display->full_screen}) ||
-           FailRestore("Graphics device failed to restore old mode");
+           FailRestore("Graphics device failed to restore old mode\n");
 }
 
 /// Makes the settings describe the last display that started, if one did.
