@@ -1,10 +1,20 @@
 #include "engine/frame/input/InputMapper.h"
+#include "engine/sim/client/Client.h"
 #include "engine/utils/native/System.h"
 #include "tests/engine/frame/app/GameTest.h"
+#include "tests/support/LoopbackDevice.h"
 
 namespace {
 
 using FrameTest = GameTest;
+
+class CountingClient : public FcClient {
+public:
+    CountingClient() { SetInstance(this); }
+    void Tick() override { ++ticks; }
+
+    int ticks = 0;
+};
 
 TEST_F(FrameTest, InputAndScriptsComeBeforeTheScreenWhichDrawsInsideTheFrame) {
     StartWith({"A"}, "[Fire]\nKeyboard, Space\n");
@@ -66,6 +76,26 @@ TEST_F(FrameTest, SuspendedGameSleepsAndItsTimeStandsStill) {
     EXPECT_EQ(TakeEvents(), (FtEvents{"A suspend", "A resume"}));
     RunFrames(2);
     EXPECT_GT(FnTimeWin32::AppTime(), app_time);
+}
+
+TEST_F(FrameTest, SuspendedGameKeepsANetworkClientTickingAndTerminateEndsTheDevice) {
+    ASSERT_TRUE(Initialise());
+    {
+        CountingClient client;
+        Game().Tick();
+        EXPECT_EQ(client.ticks, 0);
+
+        ASSERT_TRUE(FiNetworkDevice::Create(LoopbackDevice::m_static_class_name));
+        FCast<LoopbackDevice>(FiNetworkDevice::Instance())->lobby = true;
+        ASSERT_TRUE(client.InitialiseMultiPlayerFromLobby());
+        const uint32_t system_time = FnTimeWin32::SystemMilliseconds();
+        Game().Tick();
+        EXPECT_EQ(client.ticks, 1);
+        EXPECT_EQ(FnTimeWin32::SystemMilliseconds(), system_time);
+        client.Terminate();
+    }
+    Game().Terminate();
+    EXPECT_EQ(FiNetworkDevice::Instance(), nullptr);
 }
 
 TEST_F(FrameTest, ScreenPushedWhileSuspendedIsActivatedOnceBeforeItResumes) {
