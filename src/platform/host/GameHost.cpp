@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "engine/frame/app/Game.h"
+#include "platform/LeakChecker.h"
 #include "platform/host/StopSignals.h"
 
 using namespace std::chrono_literals;
@@ -89,6 +90,7 @@ bool GameHost::OpenWindow() {
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!m_p_window)
         return Fail(FcString::Formatted("Cannot create a window: %s", SDL_GetError()));
+    KeepDriverForLeakChecker();
     SDL_SetWindowMinimumSize(m_p_window, kMinimumWidth, kMinimumHeight);
     return true;
 }

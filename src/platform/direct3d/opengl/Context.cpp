@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 
+#include "platform/LeakChecker.h"
 #include "platform/direct3d/opengl/Renderer.h"
 
 namespace {
@@ -24,13 +24,6 @@ uint32_t QueryLimit(GLenum name) {
 bool HasFastAnisotropy(const std::string& chip_name) {
     return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !chip_name.starts_with("llvmpipe") &&
            !chip_name.starts_with("softpipe");
-}
-
-/// Mesa's driver never frees its own globals, and once it is unloaded the leak checker takes them for ours.
-void KeepDriverForLeakChecker() {
-#ifdef ZELK_SANITIZE
-    dlopen("libgallium_dri.so", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-#endif
 }
 
 }  // namespace
