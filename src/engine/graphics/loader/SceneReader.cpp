@@ -161,10 +161,8 @@ bool FcSceneReader::GetEndBehaviour(FcCurve<Key>& curve) {
     if (GetToken() != "EndBehavior")
         return false;
     const auto number = static_cast<uint32_t>(GetInt());
-    if (number >= std::size(kEndBehaviours)) {
-        FDebugSignalError(SceneError::kBadValue);
-        return false;
-    }
+    if (number >= std::size(kEndBehaviours))
+        return FDebugFail(SceneError::kBadValue);
     curve.SetExtendMode(kEndBehaviours[number]);
     return true;
 }

@@ -32,10 +32,8 @@ int32_t FcSceneTokens::GetInt() {
 
 bool FcSceneTokens::GetNat(uint32_t& value) {
     const int32_t number = GetInt();
-    if (number < 0) {
-        FDebugSignalError(SceneError::kBadValue);
-        return false;
-    }
+    if (number < 0)
+        return FDebugFail(SceneError::kBadValue);
     value = number;
     return true;
 }
