@@ -120,7 +120,7 @@ void FcServerBrowser::OnUpdateFinished() {
 
 void FcServerBrowser::ResetServerList() {
     HaltList();
-    m_entries = {};
+    m_entries.Clear();
 }
 
 void FcServerBrowser::QueryAddServerEntry(const FcString& address, uint32_t port, const FcString& host_name,
