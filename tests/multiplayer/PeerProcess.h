@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+/// Another machine in a test game: a running test_peer, whose commands are listed in PeerMain.cpp. Unless it has been
+/// killed, it has to be alive at the end of the test and to leave cleanly.
+class PeerProcess {
+public:
+    explicit PeerProcess(const std::string& folder);
+    ~PeerProcess();
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    /// Gives the answer.
+    std::string Do(const std::string& command);
+    /// Repeats a command until it gets that answer.
+    [[nodiscard]] testing::AssertionResult Answers(const std::string& command, const std::string& expected);
+    /// Waits for the client or server to note that event.
+    [[nodiscard]] testing::AssertionResult Notes(const std::string& event);
+    /// Those that Notes has come across so far.
+    const std::vector<std::string>& Events() const { return m_events; }
+
+    void Kill();
+
+private:
+    pid_t m_process = 0;
+    int m_socket = -1;
+    bool m_gone = false;
+    std::vector<std::string> m_events;
+};

@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+
+#include "engine/sim/net/ControlMessages.h"
+#include "engine/sim/net/NetworkMessages.h"
+#include "tests/support/Datagrams.h"
+#include "tests/support/Station.h"
+#include "tests/support/SteppedClock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+/// A message that carries a text.
+using FmText = FmMultiplayRejected;
+
+constexpr uint8_t kServer = FiNetworkDevice::kServerMachine;
+
+/// A server for two, and three machines that might join it. The engine's clock stands still, so no join times out.
+class NetworkDeviceENetTest : public testing::Test {
+protected:
+    NetworkDeviceENetTest() {
+        for (Station* station : {&m_server, &m_first, &m_second, &m_third})
+            station->pump = [this] { UpdateAll(); };
+        EXPECT_TRUE(Server().HostSession("Arena", m_server.ID(), 2));
+    }
+
+    FiNetworkDevice& Server() const { return m_server.Device(); }
+
+    void UpdateAll() const {
+        for (const Station* station : {&m_server, &m_first, &m_second, &m_third})
+            station->Device().Update();
+    }
+
+    /// Gives the machine's number.
+    uint8_t Join(Station& client) {
+        EXPECT_TRUE(client.Join(Server().HostPort()));
+        const uint8_t machine = client.Await<FmNetworkClientJoin>()->ClientUID();
+        EXPECT_EQ(m_server.Await<FmNetworkClientJoin>()->ClientUID(), machine);
+        return machine;
+    }
+
+    SteppedClock m_clock;
+    Station m_server;
+    Station m_first;
+    Station m_second;
+    Station m_third;
+};
+
+TEST_F(NetworkDeviceENetTest, BothPathsArriveInOrderAtTheListenerUnderTheLinksNumber) {
+    ASSERT_EQ(Join(m_first), 2);
+    ASSERT_EQ(Join(m_second), 3);
+    EXPECT_TRUE(Server().IsServerSession() && !Server().IsClientSession());
+    EXPECT_TRUE(m_first.Device().IsClientSession() && !m_first.Device().IsServerSession());
+    EXPECT_EQ(m_first.Device().ServerPlayer(), kServer);
+    EXPECT_TRUE(m_first.inbox.empty()) << "A client hears of no other";
+
+    const auto forged = FMakePtr<FmText>(0, "first");
+    forged->SetSenderPlayer(2);
+    m_second.Device().Send(kServer, m_third.ID(), forged, FiNetworkDevice::kTimely);
+    m_second.Device().SendControl(2, FMakePtr<FmText>(0, "to another client"));
+    m_second.Say<FmText>(0, "second");
+    for (const char* text : {"first", "second"}) {
+        const FcPtr<FmText> message = m_server.Await<FmText>();
+        EXPECT_EQ(message->Reason(), text);
+        EXPECT_EQ(message->SenderPlayer(), 3);
+    }
+
+    const FcString essay(std::string(100'000, 'x'));
+    Server().Send(2, 0, FMakePtr<FmText>(0, essay), FiNetworkDevice::kPlain);
+    const FcPtr<FmText> message = m_first.Await<FmText>();
+    EXPECT_EQ(message->Reason(), essay);
+    EXPECT_EQ(message->SenderPlayer(), kServer);
+}
+
+TEST_F(NetworkDeviceENetTest, NoticesJunkAndOverlongFramesFromAPeerAreDropped) {
+    Join(m_first);
+    m_first.Say<FmNetworkSessionLost>(0);
+    m_first.Say<FmNetworkClientLeave>(0, 3);
+    m_first.Say<ForgedMessage>(FmText::kID, std::vector<uint8_t>{1, 2});
+    m_first.Say<FmText>(0, FcString(std::string(20'000, 'x')));
+    m_first.Say<FmText>(0, "sound");
+
+    int delivered = 0;
+    m_server.on_message = [&](const FcPtr<FmBase>&) { ++delivered; };
+    EXPECT_EQ(m_server.Await<FmText>()->Reason(), "sound");
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimit) {
+    const auto expect_refusal = [this] {
+        ASSERT_TRUE(m_third.Join(Server().HostPort()));
+        m_third.Await<FmNetworkSessionLost>();
+        m_third.Device().CloseSession();
+        EXPECT_TRUE(m_server.inbox.empty());
+    };
+    m_third.Device().SetApplicationGUID({.data1 = 7});
+    expect_refusal();
+
+    m_third.Device().SetApplicationGUID({});
+    Join(m_first);
+    Join(m_second);
+    expect_refusal();
+
+    m_first.Device().CloseSession();
+    EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), 2);
+    EXPECT_EQ(Join(m_third), 4);
+}
+
+TEST_F(NetworkDeviceENetTest, JoinThatNobodyAnswersIsLost) {
+    const TestSocket silent;
+    EXPECT_FALSE(m_first.Device().JoinSession(0, m_first.ID()));
+    EXPECT_FALSE(m_first.Device().ConnectHost("127.0.0.1:port"));
+    ASSERT_TRUE(m_first.Join(silent.Port()));
+
+    m_clock.Advance(20s);
+    UpdateAll();
+    EXPECT_TRUE(m_first.inbox.empty());
+    m_clock.Advance(1ms);
+    UpdateAll();
+    UpdateAll();
+    ASSERT_EQ(m_first.inbox.size(), 1u);
+    EXPECT_TRUE(FCast<FmNetworkSessionLost>(m_first.inbox.front()));
+}
+
+TEST_F(NetworkDeviceENetTest, PlayerDismissedFromAHandlerGetsTheLastWordAndIsHeardNoMore) {
+    const uint8_t machine = Join(m_first);
+    std::vector<std::string> heard;
+    m_server.on_message = [&](const FcPtr<FmBase>& message) {
+        heard.emplace_back(message->Name());
+        Server().SendControl(machine, FMakePtr<FmText>(0, "go away"));
+        Server().DisconnectPlayer(machine);
+    };
+    m_first.Say<FmMultiplayClientReply>(0);
+    m_first.Say<FmMultiplayClientReady>(0);
+
+    EXPECT_EQ(m_first.Await<FmText>()->Reason(), "go away");
+    EXPECT_EQ(m_first.Await<FmNetworkClientLeave>()->ClientUID(), machine);
+    EXPECT_THAT(heard, ElementsAre("FmMultiplayClientReply", "FmNetworkClientLeave"));
+}
+
+TEST_F(NetworkDeviceENetTest, SessionClosedFromAHandlerDeliversNoMoreAndIsLostToItsClients) {
+    Join(m_first);
+    m_server.on_message = [&](const FcPtr<FmBase>&) { Server().CloseSession(); };
+    m_first.Say<FmText>(0, "one");
+    m_first.Say<FmText>(0, "two");
+
+    m_first.Await<FmNetworkSessionLost>();
+    EXPECT_EQ(m_server.inbox.size(), 1u);
+    EXPECT_FALSE(Server().IsInSession());
+}
+
+TEST_F(NetworkDeviceENetTest, QueueCountsOnlyWhatThePeerIsSlowToTake) {
+    const uint8_t machine = Join(m_first);
+    m_first.Say<FmText>(0, "This acknowledges the welcome");
+    m_server.Await<FmText>();
+    const auto send = [&](int count) {
+        for (int index = 0; index < count; ++index)
+            Server().SendControl(machine, FMakePtr<FmText>(0, "news"));
+        Server().Update();
+    };
+
+    send(50);
+    EXPECT_EQ(Server().SendQueueLength(machine), 0u);
+    m_clock.Advance(1s);
+    send(20);
+    EXPECT_EQ(Server().SendQueueLength(machine), 50u);
+
+    m_clock.Advance(1s);
+    EXPECT_TRUE(Eventually([&] {
+        UpdateAll();
+        return Server().SendQueueLength(machine) == 0;
+    }));
+}
+
+TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {
+    // Other programs may be answering on the same ports, but not for these applications.
+    const FcGUID ours{.data1 = Server().HostPort(), .data2 = 1};
+    Server().SetProperty("search_port", FcValue(26870));
+    m_second.Device().SetApplicationGUID({.data1 = Server().HostPort(), .data2 = 2});
+    ASSERT_TRUE(m_second.Device().HostSession("Foreign", m_second.ID(), 4));
+    m_third.Device().SetApplicationGUID(ours);
+    ASSERT_TRUE(m_third.Device().HostSession("Wanted", m_third.ID(), 6));
+
+    FiNetworkDevice& searcher = m_first.Device();
+    const auto search_until = [&](const std::function<bool()>& condition) {
+        return Eventually([&] {
+            m_clock.Advance(20ms);
+            UpdateAll();
+            return !searcher.Sessions().IsEmpty() && condition();
+        });
+    };
+    searcher.SetApplicationGUID(ours);
+    searcher.BeginSessionSearch();
+    ASSERT_TRUE(search_until([&] { return searcher.SessionMaxPlayers(0) == 6; }));
+    ASSERT_TRUE(searcher.JoinSession(0, m_first.ID()));
+    m_third.Await<FmNetworkClientJoin>();
+    ASSERT_TRUE(search_until([&] { return searcher.SessionPlayers(0) == 1; }));
+    searcher.EndSessionSearch();
+    EXPECT_THAT(searcher.Sessions(), ElementsAre("Wanted"));
+
+    const FcString address = FcString::Formatted("127.0.0.1:%u", m_third.Device().HostPort());
+    ASSERT_TRUE(searcher.ConnectHost(address));
+    EXPECT_THAT(searcher.Sessions(), ElementsAre(address));
+    searcher.BeginSessionSearch();
+    EXPECT_TRUE(search_until([&] { return searcher.Sessions() == FcList<FcString>{"Wanted"}; }));
+}
+
+}  // namespace
