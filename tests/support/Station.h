@@ -49,7 +49,7 @@ public:
         Device().SendControl(FiNetworkDevice::kServerMachine, FMakePtr<Message>(fields...));
     }
 
-    /// Runs `pump` until a message of that class has come, and takes it and all before it out of the inbox.
+    /// Pumps until a message of that class has come, and takes it and all before it out of the inbox.
     template <typename Message>
     FcPtr<Message> Await() {
         FcPtr<Message> found;

@@ -280,8 +280,6 @@ protected:
     uint32_t m_teamplay = 0;
 
 private:
-    friend class FcServerStatus;
-
     bool OpenSession(const FcString& protocol, const FcString& session_name, uint32_t max_players);
     void UpdateClients();
     /// In map order. The visitor may add and remove records.

@@ -46,10 +46,6 @@ FcServerStatus::FcServerStatus(std::unique_ptr<FcStatusReporter> reporter) : m_p
 
 FcServerStatus::~FcServerStatus() = default;
 
-uint32_t FcServerStatus::Port() const {
-    return m_p_reporter->Port();
-}
-
 void FcServerStatus::Tick(bool send_heartbeats) {
     m_p_reporter->ProcessQueries();
     if (send_heartbeats)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 class FcServer;
@@ -15,9 +14,6 @@ public:
     /// Listens on the first free port from the server's query port up. Null when there is none.
     static std::unique_ptr<FcServerStatus> Start(const FcServer& server, const FcString& game_name);
     ~FcServerStatus();
-
-    /// The port that Start took.
-    uint32_t Port() const;
 
     /// Answers what has arrived and, when `send_heartbeats` is set, sends a heartbeat if one is due.
     void Tick(bool send_heartbeats);
