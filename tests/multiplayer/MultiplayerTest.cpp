@@ -191,7 +191,9 @@ TEST_F(MultiplayerTest, WrongPasswordAndWrongVersionGiveTheirReasons) {
 TEST_F(MultiplayerTest, SilenceInTheHandshakeIsRejectedAndThenDisconnected) {
     Station silent;
     int requests = 0;
-    silent.on_message = [&](const FcPtr<FmBase>& message) { requests += message->ID() == FmMultiplaySendClientInfo::kID; };
+    silent.on_message = [&](const FcPtr<FmBase>& message) {
+        requests += message->ID() == FmMultiplaySendClientInfo::kID;
+    };
     ASSERT_TRUE(silent.Join(m_port));
     m_server.Do("hurry");
 
@@ -289,7 +291,8 @@ TEST_F(HostilePeerTest, CannotForgeNoticesOrUpsetTheDecoder) {
     m_eve.Say<FmMultiplayEndGame>(0, FtScoreTable{}, "forged", "", "");
 
     // After the header of nine bytes comes the count of a string, 8-bit or wide, or of an array.
-    for (const uint32_t id : {FmMultiplayCreateSim::kID, FmMultiplayUpdateSim::kID, FmMultiplayScores::kID, 0x000F0777u}) {
+    for (const uint32_t id :
+         {FmMultiplayCreateSim::kID, FmMultiplayUpdateSim::kID, FmMultiplayScores::kID, 0x000F0777u}) {
         for (const uint8_t top : {0x7F, 0xFF})
             m_eve.Say<ForgedMessage>(id, std::vector<uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, top, 'x'});
     }

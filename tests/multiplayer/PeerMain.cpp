@@ -1,13 +1,13 @@
 // One machine of a test game. It runs frames in real time in the folder named by its argument, and obeys the commands
 // that arrive on its standard input, a socket, answering each on the same socket. It ends when that closes.
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <iomanip>
 #include <map>
 #include <sstream>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include "engine/sim/world/World.h"
 #include "engine/utils/native/Clock.h"

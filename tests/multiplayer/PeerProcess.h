@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 /// Another machine in a test game: a running test_peer, whose commands are listed in PeerMain.cpp. Unless it has been
 /// killed, it has to be alive at the end of the test and to leave cleanly.

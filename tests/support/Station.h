@@ -58,7 +58,8 @@ public:
             for (; !found && !inbox.empty(); inbox.pop_front())
                 found = FCast<Message>(inbox.front());
             return found.Get() != nullptr;
-        })) << "No " << Message::kName;
+        })) << "No "
+            << Message::kName;
         return found ? found : FMakePtr<Message>();
     }
 

@@ -1,8 +1,7 @@
-#include "platform/query/ServerList.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/query/Challenge.h"
+#include "platform/query/ServerList.h"
 #include "tests/support/Datagrams.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "platform/query/StatusReporter.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/query/Challenge.h"
+#include "platform/query/StatusReporter.h"
 #include "tests/support/Datagrams.h"
 
 namespace {
@@ -17,8 +16,8 @@ FcStatusReporter::FtSection Saying(const char* text) {
 class StatusReporterTest : public testing::Test {
 protected:
     TestSocket m_master;
-    FcStatusReporter m_reporter{{"game", "s3cret", m_master.Endpoint(), Saying(R"(\b\1)"), Saying(R"(\i\2)"),
-                                 Saying(R"(\r\3)"), Saying("")}};
+    FcStatusReporter m_reporter{
+        {"game", "s3cret", m_master.Endpoint(), Saying(R"(\b\1)"), Saying(R"(\i\2)"), Saying(R"(\r\3)"), Saying("")}};
 };
 
 TEST_F(StatusReporterTest, AnswersEachSectionAskedForOnce) {

@@ -1,8 +1,7 @@
-#include "platform/query/StatusText.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/query/Challenge.h"
+#include "platform/query/StatusText.h"
 #include "platform/query/UdpSocket.h"
 
 namespace {

@@ -1,8 +1,7 @@
-#include "engine/sim/browser/ServerBrowser.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/sim/browser/Discovery.h"
+#include "engine/sim/browser/ServerBrowser.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/Scripts.h"
 #include "tests/support/SteppedClock.h"
