@@ -130,3 +130,14 @@ bool GameHost::Fail(const FcString& problem) {
     m_problem = problem;
     return false;
 }
+
+#ifdef ZELK_SANITIZE
+/// SDL's attempt to reach the desktop's message bus leaves a block behind when there is none.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
