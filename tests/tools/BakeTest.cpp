@@ -1,0 +1,84 @@
+#include "tools/bake/Bake.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/graphics/model/Model.h"
+#include "tests/support/Graphics.h"
+#include "tools/bake/ImageRecipe.h"
+
+namespace {
+
+using BakeTest = GraphicsTest;
+
+std::string Bake() {
+    return FBake("source", "baked", "typefaces");
+}
+
+TEST_F(BakeTest, TextIsCopiedWithTheEnginesLineEnds) {
+    WriteFile("source/text/table.csv", "one\ntwo\r\nthree");
+    EXPECT_EQ(Bake(), "");
+    EXPECT_EQ(ReadFile("baked/text/table.csv"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(BakeTest, ImageIsPaintedStepByStepOnACopy) {
+    WriteFile("half.image", "canvas size=2 colour=0.5  # grey\npolygon points=0,0,0.5,0,0.5,1,0,1 colour=1,0,1\n");
+    WriteFile("tinted.image", "copy of=half\n\ntint colour=0.5,1,1\n");
+    FcRecipe recipe("tinted.image");
+    FcCanvas image = FPaintImage(recipe);
+    EXPECT_EQ(recipe.Errors(), "");
+    EXPECT_EQ(image.At(0, 1), FcColour(0.5f, 0, 1));
+    EXPECT_EQ(image.At(1, 0), FcColour(0.25f, 0.5f, 0.5f));
+}
+
+TEST_F(BakeTest, LoftFacesOutwardsAlongEveryAxisAndInItsMirror) {
+    const std::pair<std::string, std::string> kTubes[] = {
+        {"z", "section at=0,0,1 size=1\nsection at=0,0,-1 size=1\n"},
+        {"x", "section at=-1,0,0 size=1\nsection at=1,0,0 size=1\n"},
+        {"y", "section at=0,-1,0 size=1\nsection at=0,1,0 size=1\n"},
+    };
+    for (const auto& [axis, sections] : kTubes) {
+        WriteFile("source/" + axis + ".mesh", "material name=paint base=paint tile=1\noutline name=round sides=20\n"
+                                              "loft outline=round material=paint at=5,0,0 mirror=1 along=" +
+                                                  axis + "\n" + sections);
+        ASSERT_EQ(Bake(), "");
+        const FcModel& model = *Resources().Load<FcModel>(("model:/baked/" + axis).c_str());
+        const RecordedSurface& tubes = *FCast<RecordedSurface>(model.Surfaces()[0]);
+        ASSERT_EQ(tubes.indices.size(), 2 * 20 * 6u);
+
+        for (size_t i = 0; i < tubes.indices.size(); i += 3) {
+            const auto corner = [&](size_t n) { return tubes.positions[tubes.indices[i + n]]; };
+            const FcVector from_middle = corner(0) - FcVector(std::copysign(5.0f, corner(0).x), 0, 0);
+            EXPECT_GT(FDotProduct(FCrossProduct(corner(1) - corner(0), corner(2) - corner(0)), from_middle), 0) << axis;
+            EXPECT_NEAR(FDotProduct(tubes.normals[tubes.indices[i]], from_middle), 1, 1e-4) << axis;
+        }
+    }
+}
+
+TEST_F(BakeTest, MistakeIsReportedWithItsLineAndWritesNothing) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* error;
+    } kMistakes[] = {
+        {"a.image", "", "a.image: missing or empty"},
+        {"a.image", "canvas size=4\n\nsmudge", "a.image:3: unknown command \"smudge\""},
+        {"a.image", "canvas size=4 color=1", ":1: unknown argument \"color\""},
+        {"a.image", "canvas", "\"size\" is missing"},
+        {"a.image", "canvas size=-4", "whole number"},
+        {"a.image", "canvas size=5", "power of two"},
+        {"a.image", "canvas size=4 colour=1,2", "wrong number of values"},
+        {"a.image", "canvas size=4 colour=1,x,1", "\"x\" is not a number"},
+        {"a.image", "copy of=a", "a copy cannot be copied"},
+        {"a.mesh", "section at=0 size=1", "needs a loft"},
+        {"a.mesh", "outline name=o sides=3\nloft outline=o material=m", ":2: unknown material \"m\""},
+        {"a.font", "face file=none.otf pixels=9 ascent=8 descent=2 points=8", "cannot read the typeface"},
+    };
+    for (const auto& mistake : kMistakes) {
+        std::filesystem::remove_all("source");
+        WriteFile(std::string("source/") + mistake.file, mistake.text);
+        EXPECT_THAT(Bake(), testing::HasSubstr(mistake.error));
+        EXPECT_FALSE(std::filesystem::exists("baked"));
+    }
+}
+
+}  // namespace
