@@ -2,7 +2,7 @@
 
 #include "engine/utils/diagnostics/Trace.h"
 
-ZELK_REGISTER(fcInputDeviceSDL);
+ZELK_REGISTER(fcInputDeviceSDL, StaticProperty("wheel_notch", &fcMouseSDL::m_wheel_notch));
 
 bool fcInputDeviceSDL::Initialise(const void* window, bool windowed) {
     Terminate();

@@ -7,9 +7,6 @@ namespace {
 /// In the engine's order.
 constexpr std::array<uint8_t, 4> kButtons = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1};
 
-/// Large enough for one notch to deflect an axis fully, and for a find to notice it.
-constexpr int32_t kWheelNotch = 120;
-
 /// A dragged pointer may be outside the window, and is kept at the edge.
 int32_t Rescale(int32_t coordinate, int32_t window_size, int64_t target_size) {
     if (window_size <= 0 || target_size <= 0)
@@ -31,7 +28,7 @@ void fcMouseSDL::OnEvent(const SDL_Event& event) {
             m_motion[kMouseX] += event.motion.xrel;
             m_motion[kMouseY] += event.motion.yrel;
             break;
-        case SDL_MOUSEWHEEL: m_motion[kMouseZ] += event.wheel.y * kWheelNotch; break;
+        case SDL_MOUSEWHEEL: m_motion[kMouseZ] += event.wheel.y * m_wheel_notch; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: OnButton(event.button); break;
         default: break;

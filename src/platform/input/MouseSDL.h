@@ -18,6 +18,9 @@ public:
     void OnEvent(const SDL_Event& event);
     void Poll(std::span<int32_t> state);
 
+    /// The movement that one notch of the wheel counts as. This much deflects an axis fully, and a find notices it.
+    static inline int32_t m_wheel_notch = 120;
+
 private:
     void OnButton(const SDL_MouseButtonEvent& event);
     FcPoint<int32_t> ToRenderTarget(FcPoint<int32_t> point) const;

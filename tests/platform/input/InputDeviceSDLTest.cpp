@@ -3,6 +3,7 @@
 
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/frame/input/InputDevice.h"
+#include "engine/utils/config/Config.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/SteppedClock.h"
 
@@ -138,6 +139,16 @@ TEST_F(InputDeviceSDLTest, MouseGivesMovementSinceTheLastPoll) {
     EXPECT_THAT(Mouse(), ElementsAre(13, -14, -120, 110, 190, 0, 0, 0, 0));
     Frame();
     EXPECT_THAT(Mouse(), ElementsAre(0, 0, 0, 110, 190, 0, 0, 0, 0));
+}
+
+TEST_F(InputDeviceSDLTest, SettingScalesTheWheel) {
+    for (const int32_t notch : {3, 120}) {
+        FcConfig::Instance().SetValue("fcInputDeviceSDL", "wheel_notch", notch);
+        Input().DynamicClass()->LoadConfiguration();
+        Push({.wheel = {.type = SDL_MOUSEWHEEL, .y = 2}});
+        Frame();
+        EXPECT_EQ(Mouse()[kMouseZ], 2 * notch);
+    }
 }
 
 TEST_F(InputDeviceSDLTest, PointerIsInPixelsOfTheRenderTarget) {
