@@ -1,9 +1,8 @@
-#include "tools/bake/Bake.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/graphics/model/Model.h"
 #include "tests/support/Graphics.h"
+#include "tools/bake/Bake.h"
 #include "tools/bake/ImageRecipe.h"
 
 namespace {
@@ -37,9 +36,10 @@ TEST_F(BakeTest, LoftFacesOutwardsAlongEveryAxisAndInItsMirror) {
         {"y", "section at=0,-1,0 size=1\nsection at=0,1,0 size=1\n"},
     };
     for (const auto& [axis, sections] : kTubes) {
-        WriteFile("source/" + axis + ".mesh", "material name=paint base=paint tile=1\noutline name=round sides=20\n"
-                                              "loft outline=round material=paint at=5,0,0 mirror=1 along=" +
-                                                  axis + "\n" + sections);
+        WriteFile("source/" + axis + ".mesh",
+                  "material name=paint base=paint tile=1\noutline name=round sides=20\n"
+                  "loft outline=round material=paint at=5,0,0 mirror=1 along=" +
+                      axis + "\n" + sections);
         ASSERT_EQ(Bake(), "");
         const FcModel& model = *Resources().Load<FcModel>(("model:/baked/" + axis).c_str());
         const RecordedSurface& tubes = *FCast<RecordedSurface>(model.Surfaces()[0]);

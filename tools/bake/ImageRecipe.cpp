@@ -105,9 +105,9 @@ void PaintRays(FcCanvas& canvas, FtStep& step) {
 }
 
 const std::map<std::string, void (*)(FcCanvas&, FtStep&)> kPainters = {
-    {"canvas", StartCanvas},   {"tint", Tint},           {"gradient", PaintGradient}, {"polygon", PaintPolygon},
-    {"glow", PaintGlow},       {"ring", PaintRing},      {"rays", PaintRays},         {"stars", FPaintStars},
-    {"nebula", FPaintNebula},  {"planet", FPaintPlanet}, {"plating", FPaintPlating},
+    {"canvas", StartCanvas},  {"tint", Tint},           {"gradient", PaintGradient}, {"polygon", PaintPolygon},
+    {"glow", PaintGlow},      {"ring", PaintRing},      {"rays", PaintRays},         {"stars", FPaintStars},
+    {"nebula", FPaintNebula}, {"planet", FPaintPlanet}, {"plating", FPaintPlating},
 };
 
 FcCanvas PaintImage(FcRecipe& recipe, bool is_copy) {

@@ -18,7 +18,7 @@ FcPoint<float> Projected(const FcVector& point, const FcVector& normal) {
 }  // namespace
 
 void FcLoft::AddBand(size_t band, float tile, bool mirrored, FcModelWriter::sPart& part) const {
-    constexpr size_t kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // Steps to the next ring and side.
+    constexpr size_t kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};            // Steps to the next ring and side.
     constexpr size_t kTriangles[2][6] = {{0, 1, 2, 0, 2, 3}, {2, 1, 0, 3, 2, 0}};  // A mirror reverses them.
     const FcVector flip(mirrored ? -1.0f : 1.0f, 1, 1);
 

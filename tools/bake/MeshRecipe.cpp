@@ -128,7 +128,8 @@ private:
         const FcPoint<float> size = step.Pair("size");
         FcLoft::sRing ring{.v = step.Number("v", 0)};
         for (const FcPoint<float>& point : *m_loft->outline)
-            ring.points.push_back(centre + m_loft->axes->across * (point.x * size.x) + m_loft->axes->up * (point.y * size.y));
+            ring.points.push_back(centre + m_loft->axes->across * (point.x * size.x) +
+                                  m_loft->axes->up * (point.y * size.y));
         m_loft->skin.AddRing(std::move(ring));
         m_loft->section_materials.push_back(material);
     }

@@ -14,7 +14,8 @@ void AddSpot(FcCanvas& canvas, FcPoint<float> at, float spread, const FcColour& 
     const int32_t reach = FTruncate(std::ceil(3 * spread));
     for (int32_t y = FTruncate(at.y) - reach; y <= FTruncate(at.y) + reach; ++y) {
         for (int32_t x = FTruncate(at.x) - reach; x <= FTruncate(at.x) + reach; ++x)
-            canvas.At(x, y) += colour * std::exp(-(FSquare(float(x) - at.x) + FSquare(float(y) - at.y)) / FSquare(spread));
+            canvas.At(x, y) +=
+                colour * std::exp(-(FSquare(float(x) - at.x) + FSquare(float(y) - at.y)) / FSquare(spread));
     }
 }
 

@@ -1,5 +1,4 @@
 #include "engine/frame/viewer/SceneDemoScreen.h"
-
 #include "tests/engine/frame/app/GameTest.h"
 #include "tests/engine/frame/debug/Picture.h"
 #include "tests/support/Maths.h"
@@ -95,7 +94,8 @@ protected:
         box.AddPart({}).AddBox({-1, -1, -1}, {1, 1, 1});
         WriteFile("box.qxo", box.Bytes());
         const std::string at_rest = "ObjectMotion (unnamed)\n9 1\n0 0 0 0 0 0 1 1 1\n0 1 0 0 0\nEndBehavior 1\n";
-        WriteFile("ship.lws", "FramesPerSecond 25\nAddNullObject Root\n" + at_rest + "LoadObject box.lwo\n" + at_rest + "ParentObject 1\n");
+        WriteFile("ship.lws", "FramesPerSecond 25\nAddNullObject Root\n" + at_rest + "LoadObject box.lwo\n" + at_rest +
+                                  "ParentObject 1\n");
         WriteFile("fleeting.ini", "[Class]\r\nname = FleetingNode\r\n");
         WriteFile("fonts/ocrb_10pt.zrf", TestFont().Bytes());
         ShowScene("ship");
@@ -134,7 +134,8 @@ protected:
 
     FtPicture Text() {
         Frame();
-        std::erase_if(Device().draws, [](const Draw& draw) { return draw.surface || draw.state.texture != "texture:/fonts/page"; });
+        std::erase_if(Device().draws,
+                      [](const Draw& draw) { return draw.surface || draw.state.texture != "texture:/fonts/page"; });
         return TakePicture(Device());
     }
 

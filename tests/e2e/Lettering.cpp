@@ -1,0 +1,75 @@
+#include "tests/e2e/Lettering.h"
+
+#include <map>
+
+#include "engine/graphics/font/Font.h"
+#include "tests/support/Graphics.h"
+
+namespace {
+
+/// Above the baseline. Further out there may be the tips of the neighbouring lines.
+constexpr int32_t kRows = 7;
+constexpr int kFullInk = 200;
+constexpr int kLeastContrast = 60;
+
+/// The red level of a texel in a ZTEX file whose second chunk is the RGB one.
+uint8_t Texel(const std::string& texture, int32_t x, int32_t y) {
+    enum Offset { kWidth = 8, kSecondChunk = 36, kLevelHeaderSize = 4 };
+    const int32_t texels = LittleEndianAt(texture, kSecondChunk) + kLevelHeaderSize;
+    return texture.at(texels + 3 * (y * LittleEndianAt(texture, kWidth) + x));
+}
+
+}  // namespace
+
+Lettering::Lettering(const std::string& font_name, const std::string& text) {
+    const ScopedGraphics graphics;
+    const std::string path = "content/fonts/" + font_name;
+    const FcFont& font = *FcResourceManager::Instance().Load<FcFont>(("font:/" + path).c_str());
+    const std::string page = ReadFile(path + ".ztc");
+
+    std::map<std::pair<int32_t, int32_t>, int> coverage;
+    int32_t pen = 0;
+    for (const char character : text) {
+        const FcGlyph& glyph = *font.GetGlyph(character);
+        const FcRect<int>& box = glyph.BlackBox();
+        for (int32_t y = -kRows; y < 0; ++y) {
+            for (int32_t x = box.left; x < box.right; ++x) {
+                coverage[{pen + x, kRows + y}] +=
+                    Texel(page, int32_t(glyph.OffsetX()) + x - box.left, int32_t(glyph.OffsetY()) + y - box.top);
+            }
+        }
+        pen += glyph.CharacterCell().right;
+    }
+
+    for (const auto& [place, level] : coverage) {
+        if (place.first >= 0 && (level == 0 || level >= kFullInk))
+            m_dots.push_back({place.first, place.second, level > 0});
+    }
+    EXPECT_GT(m_dots.size(), 5 * text.size()) << "The font has next to no ink";
+}
+
+bool Lettering::IsIn(const Picture& picture) const {
+    const int32_t width = m_dots.empty() ? picture.Width() : m_dots.back().x;
+    for (int32_t top = 0; top + kRows <= picture.Height(); ++top) {
+        for (int32_t left = 0; left + width < picture.Width(); ++left) {
+            if (IsAt(picture, left, top))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Lettering::IsAt(const Picture& picture, int32_t left, int32_t top) const {
+    int faintest_ink = UINT8_MAX;
+    int brightest_gap = 0;
+    for (const Dot& dot : m_dots) {
+        const int level = picture.Level(left + dot.x, top + dot.y);
+        if (dot.is_ink)
+            faintest_ink = std::min(faintest_ink, level);
+        else
+            brightest_gap = std::max(brightest_gap, level);
+        if (faintest_ink < brightest_gap + kLeastContrast)
+            return false;
+    }
+    return true;
+}

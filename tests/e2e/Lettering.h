@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Picture.h"
+
+/// The pixels that a text should have in one of the sample fonts. Text that is blurred, mirrored or drawn from the
+/// wrong part of the font's page does not match them.
+class Lettering {
+public:
+    /// `font` is a name in "content/fonts".
+    Lettering(const std::string& font, const std::string& text);
+
+    /// Whether there is a place where all the ink is clearly brighter than all the gaps in it.
+    bool IsIn(const Picture& picture) const;
+
+private:
+    struct Dot {
+        int32_t x = 0;
+        int32_t y = 0;
+        bool is_ink = false;
+    };
+
+    bool IsAt(const Picture& picture, int32_t left, int32_t top) const;
+
+    std::vector<Dot> m_dots;
+};
