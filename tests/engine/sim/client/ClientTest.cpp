@@ -1,7 +1,12 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "engine/utils/native/System.h"
+#include "engine/utils/streams/File.h"
 #include "tests/support/ScriptedPeers.h"
+#include "tests/support/Scripts.h"
+#include "tests/support/TestSim.h"
 
 namespace {
 
@@ -136,6 +141,25 @@ TEST(ClientLoadingTest, TheEndOfTheSessionCountsOnceTheWorldIsBuilt) {
         EXPECT_TRUE(game.client.World());
         EXPECT_THAT(game.Update(), IsEmpty());
     }
+}
+
+TEST(ClientLoadingTest, NamesFromTheServerFindNothingOutsideTheGamesFolder) {
+    const ScopedScripts scripts;
+    const std::filesystem::path outside = std::filesystem::current_path() / "secret";
+    const ScratchFolder game_folder;
+    const std::string escape = std::filesystem::relative(outside);
+    TestSim::WriteTemplate(escape.c_str());
+    WriteFile(escape + ".pkg", FcPackageWriter{"../" + escape}.Bytes());
+
+    JoinedGame game;
+    game.FromServer(FMakePtr<FmMultiplayWorldInfo>(1, game.client.version, ("ini:/" + escape).c_str(),
+                                                   ("../" + escape).c_str(), "", false));
+    EXPECT_FALSE(FcResourceManager::Instance().FindFile(game.client.WorldName()));
+    EXPECT_FALSE(FcPackage::Load(game.client.PackageName()));
+
+    game.client.Tick();
+    game.FromServer(Announcement(5, game.client.WorldName(), "x"));
+    EXPECT_EQ(game.client.State(), eState::Rejected);
 }
 
 TEST_F(ClientTest, HearsNobodyButTheServer) {
