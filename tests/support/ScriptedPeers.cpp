@@ -45,6 +45,8 @@ std::vector<std::string> SentMessages::Names() const {
 NetworkScene::NetworkScene() {
     clock.StartTimers(100ms);
     FcServer::m_query_port = 0;
+    if (!ReadFile("ship.ini").empty())  // A fuzz target sets thousands of scenes in one folder.
+        return;
     TestSim::WriteTemplate("ship", 100, 1);
     TestSim::WriteTemplate("rock", 100, 1);
     TestSim::WriteTemplate("ghost", 100, 1, "replicated = 0\n");
