@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/graphics/loader/SceneCommandParser.h"
+#include "engine/graphics/model/SceneCommandParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FcSceneCommandParser().Parse(FcString(std::string_view(reinterpret_cast<const char*>(data), size)));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/graphics/loader/SceneCommandParser.h"
+#include "engine/graphics/model/SceneCommandParser.h"
 #include "engine/graphics/nodes/AnimationNode.h"
 #include "engine/graphics/nodes/CameraNode.h"
 #include "engine/graphics/nodes/ChannelSwitchNode.h"

@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "engine/graphics/loader/SceneCommandParser.h"
 #include "engine/graphics/model/Errors.h"
 #include "engine/graphics/model/Model.h"
+#include "engine/graphics/model/SceneCommandParser.h"
 #include "engine/graphics/model/SurfaceRecord.h"
 #include "engine/utils/diagnostics/Trace.h"
 

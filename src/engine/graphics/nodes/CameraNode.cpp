@@ -31,7 +31,6 @@ void FcCameraNode::Prepare() {
 }
 
 void FcCameraNode::SetCamera(FcGraphicsEngine& engine) const {
-    // Without a device the viewport may be empty.
     const FcGraphicsEngine::sViewport& viewport = engine.Viewport();
     const float aspect = viewport.m_height > 0 ? static_cast<float>(viewport.m_width) / viewport.m_height : 1;
 

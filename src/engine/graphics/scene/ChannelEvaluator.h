@@ -14,8 +14,9 @@ public:
 
     FcChannelEvaluator() = default;
     explicit FcChannelEvaluator(const FcString& text) { SetChannel(text); }
-    /// A copy starts again from 0.
+    /// A copy starts again from 0, while one that is only moved, as in a growing array, keeps its value.
     FcChannelEvaluator(const FcChannelEvaluator& other) : m_p_expression(other.m_p_expression) {}
+    FcChannelEvaluator(FcChannelEvaluator&&) = default;
     FcChannelEvaluator& operator=(const FcChannelEvaluator&) = default;
 
     /// Takes the text in lower case. The last result is kept.

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "engine/graphics/model/Model.h"
-#include "engine/graphics/nodes/CameraNode.h"
-#include "engine/graphics/nodes/DetailLevelNode.h"
-#include "engine/graphics/nodes/ModelNode.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
@@ -29,22 +25,6 @@ void RunTimed(FcStatisticTimer& timer, std::invocable auto work) {
 }  // namespace
 
 ZELK_REGISTER(FcSceneGraph);
-
-FiSceneNode* FcSceneGraph::FindCameraFromScene(FiSceneNode* scene) {
-    return scene ? scene->FindChildByClass(FcCameraNode::StaticClassID()) : nullptr;
-}
-
-void FcSceneGraph::RenderModel(const FiSceneNode& node, FcGraphicsEngine& engine) {
-    node.ForEachChild([&](const FiSceneNode& child) {
-        if (const auto* level = FCast<FcDetailLevelNode>(&child); level && level->Max() < 1)
-            return;
-        if (const auto* model_node = FCast<FcModelNode>(&child); model_node && model_node->Model()) {
-            engine.SetTransform(child.WorldTransform());
-            model_node->Model()->Render(engine);
-        }
-        RenderModel(child, engine);
-    });
-}
 
 FcSceneGraph::FcSceneGraph() {
     m_root.AddChannel(m_pulse1_channel, 0);

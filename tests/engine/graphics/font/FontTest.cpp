@@ -130,6 +130,14 @@ TEST_F(FontTest, ABadFileGivesTheDefaultFont) {
     }
 }
 
+TEST_F(FontTest, TheDefaultGlyphReplacesThoseOfALoadedFont) {
+    FcFont& font = Load(kHandMadeFont);
+    font.Default();
+    EXPECT_EQ(font.NumGlyphs(), 1u);
+    ASSERT_NE(font.GetGlyph('A'), nullptr);
+    EXPECT_EQ(font.GetGlyph('A')->BlackBox(), FcRect<int>(0, -10, 10, 0));
+}
+
 TEST_F(FontTest, AnOverlongNameIsCutAndReported) {
     FcFontWriter writer = TestFont();
     writer.page = std::string(1024, 'p');

@@ -90,4 +90,12 @@ TEST_F(ChannelEvaluatorTest, ExpressionsAreSharedAndValuesAreNot) {
     EXPECT_EQ(FcChannelEvaluator().Evaluate(&m_node), 0);
 }
 
+TEST_F(ChannelEvaluatorTest, KeepsItsValueWhenItsArrayGrows) {
+    FcArray<FcChannelEvaluator> evaluators;
+    evaluators[0].SetChannel("a?+s(1)");
+    evaluators[0].Evaluate(&m_node);
+    evaluators.SetSize(100);
+    EXPECT_NEAR(evaluators[0].Value(), 0.1f, 1e-6f);
+}
+
 }  // namespace

@@ -159,6 +159,14 @@ TEST_F(SceneNodeTest, CloneHasItsOwnChildrenAndChannels) {
     EXPECT_EQ(Channel(*clone->FirstChildNode(), "fire"), 1);
 }
 
+TEST_F(SceneNodeTest, HidingReachesEveryBranch) {
+    const auto& child = Add<ProbeNode>();
+    const auto& grandchild = Add<ProbeNode>({}, &Add<FcSceneNode>());
+    Scene().OnHide();
+    EXPECT_EQ(child.hidden, 1);
+    EXPECT_EQ(grandchild.hidden, 1);
+}
+
 TEST_F(SceneNodeTest, SurvivesAnArchive) {
     FcDetailLevelNode original;
     original.SetTransform({1, 2, 3}, kXOntoY, {4, 5, 6});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/loader/SceneCommandParser.h"
+#include "engine/graphics/model/SceneCommandParser.h"
 #include "tests/support/Maths.h"
 
 namespace {

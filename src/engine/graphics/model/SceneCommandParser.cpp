@@ -1,4 +1,4 @@
-#include "engine/graphics/loader/SceneCommandParser.h"
+#include "engine/graphics/model/SceneCommandParser.h"
 
 #include "engine/utils/text/Parser.h"
 
