@@ -1,6 +1,9 @@
 #include "engine/utils/memory/Pool.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include <sanitizer/asan_interface.h>
 
@@ -9,6 +12,7 @@
 namespace {
 
 constexpr uint32_t kChunkSize = FcAllocatorGlobalPool::kChunkSize;
+static_assert(FcPool::kMaxElementSize == kChunkSize / 2);
 
 constexpr uint32_t BlockSize(uint32_t element_size, uint32_t alignment) {
     const uint32_t size = std::max<uint32_t>(element_size, sizeof(void*));
@@ -17,9 +21,16 @@ constexpr uint32_t BlockSize(uint32_t element_size, uint32_t alignment) {
 
 }  // namespace
 
+FcPool& FcPool::OfType(const std::type_info& type, uint32_t size, uint32_t alignment) {
+    // The name is copied, since it may lie in a module. Private types of two files may share a name but not a layout.
+    using Key = std::tuple<std::string, uint32_t, uint32_t>;
+    static auto& pools = *new std::map<Key, FcPool>;
+    return pools.try_emplace(Key(type.name(), size, alignment), size, alignment).first->second;
+}
+
 FcPool::FcPool(uint32_t element_size, uint32_t alignment)
     : m_element_size(BlockSize(element_size, alignment)), m_elements_per_chunk(kChunkSize / m_element_size) {
-    assert(m_elements_per_chunk >= 2);
+    assert(m_element_size <= kMaxElementSize);
 }
 
 void* FcPool::Allocate() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/utils/containers/Array.h"
 
@@ -9,7 +10,14 @@
 /// blocks are poisoned in a sanitizer build, so a pooled object is checked as well as one on the heap.
 class FcPool {
 public:
-    /// The size is rounded up to hold a pointer and to the alignment. At most half a chunk.
+    /// Half a chunk.
+    static constexpr uint32_t kMaxElementSize = 2048;
+
+    /// The one pool of a type, whichever library asks. It is never destroyed, so it outlives the static owners of
+    /// its blocks, and a module that is loaded again finds the chunks that it left behind.
+    static FcPool& OfType(const std::type_info& type, uint32_t size, uint32_t alignment);
+
+    /// The size is rounded up to hold a pointer and to the alignment.
     explicit FcPool(uint32_t element_size, uint32_t alignment = 1);
     ~FcPool() { Purge(); }
     FcPool(const FcPool&) = delete;
@@ -54,9 +62,9 @@ public:
         size == sizeof(T) ? Pool().Deallocate(block) : ::operator delete(block);
     }
 
-    /// Never destroyed: it has to outlive the static owners of a T.
-    [[gnu::visibility("default")]] static FcPool& Pool() {
-        static FcPool& pool = *new FcTypedPool<T>;
+    static FcPool& Pool() {
+        static_assert(sizeof(T) <= FcPool::kMaxElementSize, "Too large for a pool");
+        static FcPool& pool = FcPool::OfType(typeid(T), sizeof(T), alignof(T));
         return pool;
     }
 };

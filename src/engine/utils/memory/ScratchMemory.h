@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,8 @@ public:
     static FcScratchMemory& Instance();
 
     void Begin() { ++m_level; }
-    void End() { --m_level; }
+    /// Does nothing when Purge has closed the level already.
+    void End() { m_level = std::max(m_level - 1, kIdle); }
 
     /// The current level's block. It stays good until that level is asked for more, or until Purge.
     void* Allocate(uint32_t size);

@@ -13,63 +13,41 @@ namespace {
 constexpr int kClosed = -1;
 constexpr uint32_t kMaxTitleLength = 255;
 
-struct sConsole {
-    int input = kClosed;
-    int output = kClosed;
-    char line[FnNativeConsoleWin32::kMaxLineLength] = {};  ///< What InputAsync has gathered so far.
-    uint32_t line_length = 0;
-};
-
-constinit sConsole g_console;
-
 int Duplicate(int descriptor) {
     return fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 }
 
-bool IsKeyWaiting() {
-    // Reading a terminal from the background would suspend the program.
-    const pid_t foreground = tcgetpgrp(g_console.input);
-    if (foreground > 0 && foreground != getpgrp())
-        return false;
-    pollfd request{g_console.input, POLLIN, 0};
-    return poll(&request, 1, 0) > 0;
-}
-
-bool ReadKey(char& key) {
-    return read(g_console.input, &key, 1) == 1;
-}
-
-/// A terminal is left in its own line mode, in which it shows what is typed by itself.
-void Echo(const FcString& text) {
-    if (!isatty(g_console.input))
-        FnNativeConsoleWin32::Output(text);
-}
-
 }  // namespace
+
+int FnNativeConsoleWin32::m_input_handle = kClosed;
+int FnNativeConsoleWin32::m_output_handle = kClosed;
+char FnNativeConsoleWin32::m_input_buffer[kMaxLineLength] = {};
+uint32_t FnNativeConsoleWin32::m_input_index = 0;
 
 bool FnNativeConsoleWin32::Open() {
     if (IsOpen())
         return true;
-    g_console.output = Duplicate(STDOUT_FILENO);
+    m_output_handle = Duplicate(STDOUT_FILENO);
     if (IsOpen())
-        g_console.input = Duplicate(STDIN_FILENO);
+        m_input_handle = Duplicate(STDIN_FILENO);
     return IsOpen();
 }
 
 void FnNativeConsoleWin32::Close() {
-    for (const int descriptor : {g_console.input, g_console.output}) {
+    for (const int descriptor : {m_input_handle, m_output_handle}) {
         if (descriptor != kClosed)
             close(descriptor);
     }
-    g_console = {};
+    m_input_handle = m_output_handle = kClosed;
+    m_input_index = 0;
 }
 
 bool FnNativeConsoleWin32::IsOpen() {
-    return g_console.output != kClosed;
+    return m_output_handle != kClosed;
 }
 
 void FnNativeConsoleWin32::SetTitle(const FcString& title) {
-    if (!isatty(g_console.output))
+    if (!isatty(m_output_handle))
         return;
     // A control character would end the title and let the rest act on the terminal.
     std::string printable(title.Left(kMaxTitleLength).View());
@@ -79,7 +57,7 @@ void FnNativeConsoleWin32::SetTitle(const FcString& title) {
 
 void FnNativeConsoleWin32::Output(const char* text) {
     for (std::string_view rest = text ? text : ""; IsOpen() && !rest.empty();) {
-        const ssize_t written = write(g_console.output, rest.data(), rest.size());
+        const ssize_t written = write(m_output_handle, rest.data(), rest.size());
         if (written <= 0)
             return;
         rest.remove_prefix(written);
@@ -102,18 +80,37 @@ bool FnNativeConsoleWin32::InputAsync(FcString& line) {
         return false;
 
     if (key == '\n' || key == '\r') {
-        line = FcString(g_console.line, std::exchange(g_console.line_length, 0));
+        line = FcString(m_input_buffer, std::exchange(m_input_index, 0));
         Echo("\r\n");
         return true;
     }
     if (key == '\b') {
-        if (g_console.line_length > 0) {
-            --g_console.line_length;
+        if (m_input_index > 0) {
+            --m_input_index;
             Echo("\b \b");
         }
-    } else if (g_console.line_length < kMaxLineLength) {
-        g_console.line[g_console.line_length++] = key;
+    } else if (m_input_index < kMaxLineLength) {
+        m_input_buffer[m_input_index++] = key;
         Echo(FcString(key));
     }
     return false;
+}
+
+bool FnNativeConsoleWin32::IsKeyWaiting() {
+    // Reading a terminal from the background would suspend the program.
+    const pid_t foreground = tcgetpgrp(m_input_handle);
+    if (foreground > 0 && foreground != getpgrp())
+        return false;
+    pollfd request{m_input_handle, POLLIN, 0};
+    return poll(&request, 1, 0) > 0;
+}
+
+bool FnNativeConsoleWin32::ReadKey(char& key) {
+    return read(m_input_handle, &key, 1) == 1;
+}
+
+/// A terminal is left in its own line mode, in which it shows what is typed by itself.
+void FnNativeConsoleWin32::Echo(const FcString& text) {
+    if (!isatty(m_input_handle))
+        Output(text);
 }

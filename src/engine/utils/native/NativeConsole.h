@@ -24,4 +24,14 @@ public:
     static bool Input(FcString& line);
     /// Takes one waiting character, if there is one. True when that completes a line.
     static bool InputAsync(FcString& line);
+
+private:
+    static bool IsKeyWaiting();
+    static bool ReadKey(char& key);
+    static void Echo(const FcString& text);
+
+    static int m_input_handle;
+    static int m_output_handle;
+    static char m_input_buffer[kMaxLineLength];  ///< What InputAsync has gathered so far.
+    static uint32_t m_input_index;
 };

@@ -1,5 +1,6 @@
 // Access to an object's properties by name.
 
+#include <cstdlib>
 #include <optional>
 
 #include "engine/utils/diagnostics/Errors.h"
@@ -7,6 +8,8 @@
 #include "engine/utils/object/Object.h"
 #include "engine/utils/object/PropertyField.h"
 #include "engine/utils/streams/INIFile.h"
+
+static_assert(FcObject::kMaxPropertyIndex == FcINIFile::kMaxIndex);
 
 namespace {
 
@@ -35,12 +38,11 @@ std::optional<sAddress> ParseAddress(const FcString& text) {
     if (bracket < 0)
         return sAddress{text, std::nullopt};
 
-    // The limit is checked on a float, since a long run of digits would wrap an integer round into the range.
-    const FcString digits = text.Mid(bracket + 1);
-    const int32_t index = digits.ToInt();
-    if (index < 0 || std::abs(digits.ToFloat()) > FcObject::kMaxPropertyIndex)
+    // Read wide and saturating, so that a huge index cannot wrap round into range.
+    const long long index = std::strtoll(text.CString() + bracket + 1, nullptr, 10);
+    if (index < 0 || index > FcObject::kMaxPropertyIndex)
         return std::nullopt;
-    return sAddress{text.Left(bracket), index};
+    return sAddress{text.Left(bracket), static_cast<uint32_t>(index)};
 }
 
 const char* TypeLabel(FeType type) {

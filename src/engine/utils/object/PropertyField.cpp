@@ -7,7 +7,14 @@
 namespace {
 
 bool IsNumber(FeType type) {
-    return type == FeType::Int || type == FeType::Float || type == FeType::Bool;
+    return type == FeType::Int || type == FeType::Float || type == FeType::Bool || type == FeType::ObjectID;
+}
+
+/// Unlike a plain cast, this also takes an identifier for the number that it is.
+FcValue AsNumber(const FcValue& value, FeType type) {
+    FcValue number = value.Type() == FeType::ObjectID ? FcValue(value.Int()) : value;
+    number.Cast(type);
+    return number;
 }
 
 /// The type of an array's elements; any other type is its own.
@@ -73,9 +80,7 @@ void FcPropertyField::WriteElement(const FcValue& value, uint32_t element) const
 
 void FcPropertyField::WriteProperty(const FcValue& value, std::optional<uint32_t> element) const {
     const FeType wanted = ElementType(m_property.type);
-    FcValue converted = value;
-    if (IsNumber(wanted) || wanted == FeType::ObjectID)
-        converted.Cast(wanted);
+    const FcValue converted = IsNumber(wanted) ? AsNumber(value, wanted) : value;
     const bool is_array = wanted != m_property.type;
     if (converted.Type() != wanted || (is_array && !element))
         return;

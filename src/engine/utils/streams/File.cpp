@@ -20,9 +20,7 @@ void FiFile::MarkClosed() {
 }
 
 bool FiFile::Require(bool condition, uint32_t error) {
-    if (!condition)
-        FDebugSignalError(error);
-    return condition;
+    return condition || FDebugFail(error);
 }
 
 bool FiFile::CheckOpen() const {

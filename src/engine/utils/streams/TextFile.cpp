@@ -3,20 +3,11 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/streams/Errors.h"
 
-namespace {
-
-bool FailToRead() {
-    FDebugSignalError(FileError::kBadText);
-    return false;
-}
-
-}  // namespace
-
 bool FcTextFile::ReadChar(char& character) {
     if (!m_p_file)
         return false;
     if (!Read(&character, 1))
-        return Eof() ? false : FailToRead();
+        return Eof() ? false : FDebugFail(FileError::kBadText);
     if (character != '\r')
         return true;
 
@@ -25,7 +16,7 @@ bool FcTextFile::ReadChar(char& character) {
         return true;
     char next = 0;
     if (!Read(&next, 1))
-        return FailToRead();
+        return FDebugFail(FileError::kBadText);
     if (next != '\n')
         Seek(-1, FiFile::Position::Current);
     return true;
@@ -38,10 +29,10 @@ bool FcTextFile::ReadString(FcString& line) {
     while (!Eof() && text.size() < kMaxLineLength) {
         char character = 0;
         if (!Read(&character, 1))
-            return FailToRead();
+            return FDebugFail(FileError::kBadText);
         if (character == '\r') {
             if (!Read(&character, 1) || character != '\n')
-                return FailToRead();
+                return FDebugFail(FileError::kBadText);
             text += '\n';
             break;
         }

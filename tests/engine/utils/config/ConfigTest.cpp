@@ -71,6 +71,20 @@ TEST_F(ConfigTest, SaveWritesClassesInPropertyOrderThenTheRestSorted) {
     EXPECT_THAT(text, Not(HasSubstr("Empty")));
 }
 
+TEST_F(ConfigTest, SettingSavedByOneProcessIsBackInAnother) {
+    const auto change_and_save = [this] {
+        FcRadioSettings::m_volume = 8;
+        FcRadioSettings::m_station = "Outer Rim News";
+        std::_Exit(m_config.Save() ? 0 : 1);
+    };
+    ASSERT_EXIT(change_and_save(), testing::ExitedWithCode(0), "");
+    ASSERT_EQ(FcRadioSettings::m_volume, 3);
+
+    m_config.Load();
+    EXPECT_EQ(FcRadioSettings::m_volume, 8);
+    EXPECT_EQ(FcRadioSettings::m_station, "Outer Rim News");
+}
+
 TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
     WriteFile("zelk.ini", "old settings");
     const auto save_on_a_full_disk = [this] {

@@ -24,7 +24,7 @@ TEST(PoolTest, CutsAChunkIntoBlocksInAddressOrder) {
 }
 
 TEST(PoolTest, BlocksHoldAPointerAndKeepTheirAlignment) {
-    EXPECT_EQ(FcPool(4).ElementSize(), sizeof(void*));
+    EXPECT_EQ(FcTypedPool<uint32_t>().ElementSize(), sizeof(void*));
     EXPECT_EQ(FcPool(20, 16).ElementSize(), 32u);
 }
 
@@ -63,6 +63,19 @@ TEST(ScratchMemoryTest, EachLevelKeepsItsBlock) {
     scratch.End();
     EXPECT_EQ(scratch.Allocate(50), outer);
     scratch.End();
+}
+
+TEST(ScratchMemoryTest, LevelsStayApartAfterAPurgeInsideOne) {
+    FcScratchMemory& scratch = FcScratchMemory::Instance();
+    scratch.Begin();
+    scratch.Purge();
+    scratch.End();
+
+    scratch.Begin();
+    void* outer = scratch.Allocate(100);
+    scratch.Begin();
+    EXPECT_NE(scratch.Allocate(100), outer);
+    scratch.Purge();
 }
 
 TEST(NewHandlerTest, GivesUpTheReserveOnceAndThenLetsTheAllocationFail) {

@@ -71,6 +71,14 @@ TEST(PropertiesTest, ArraysAreSetByASaneIndex) {
     EXPECT_THAT(gadget.ranges, ElementsAre(0, 0, 7));
 }
 
+TEST(PropertiesTest, ClassSettingTakesAnyKindOfNumber) {
+    const std::pair<FcValue, int32_t> cases[] = {{2.9f, 2}, {7u, 7}, {true, 1}};
+    for (const auto& [value, expected] : cases) {
+        Gadget::StaticClass()->SetProperty("quality", value);
+        EXPECT_EQ(Gadget::quality, expected);
+    }
+}
+
 TEST(PropertiesTest, TemplateSetsOnlyTheObjectsOwnFields) {
     const FcINIFile file =
         INI("[P]\nname = probe\narmed = 2\ntint = odd\nranges[] = 1.5\nmounts[1] = (1, 2, 3)\nquality = 9\n");

@@ -118,6 +118,16 @@ TEST_F(RegistryTest, ModuleIsConfiguredUnloadedAndLoadedAgain) {
     EXPECT_EQ(first.Get()->Property("watts").Int(), 40);
 }
 
+TEST_F(RegistryTest, ReloadedModuleFindsItsPoolAgain) {
+    FcModuleObject<FcObject> lamp;
+    const void* const first_block = lamp.Create("lamps.Lamp");
+    ASSERT_NE(first_block, nullptr);
+    lamp.Destroy();
+    ASSERT_EQ(registry.FindExtension("lamps"), nullptr);
+
+    EXPECT_EQ(lamp.Create("lamps.Lamp"), first_block);
+}
+
 TEST_F(RegistryTest, ModuleStaysWhileItHasObjects) {
     auto lamp = registry.CreateInstance("lamps.Lamp");
     registry.UnloadExtension("lamps");
