@@ -27,6 +27,23 @@ bool IsTakingLeave(const ENetPeer& peer) {
            peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT;
 }
 
+bool HasDatagramWaiting(const ENetHost& host) {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(host.socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE) != 0;
+}
+
+/// False when nothing has happened. ENet stops reading at an empty or overlong datagram, so without trying again a
+/// trickle of those from a stranger would starve every link.
+bool Service(ENetHost& host, ENetEvent& event) {
+    for (uint32_t attempt = 0; attempt < FcUdpSocket::kMaxDatagramsPerFrame; ++attempt) {
+        if (enet_host_service(&host, &event, 0) > 0)
+            return true;
+        if (!HasDatagramWaiting(host))
+            break;
+    }
+    return enet_host_check_events(&host, &event) > 0;
+}
+
 }  // namespace
 
 fcLinks::~fcLinks() {
@@ -117,7 +134,7 @@ uint32_t fcLinks::Backlog(uint32_t link) const {
 
 std::optional<fcLinks::sEvent> fcLinks::Poll() {
     ENetEvent event{};
-    if (enet_host_service(m_p_host.get(), &event, 0) <= 0)
+    if (!Service(*m_p_host, event))
         return std::nullopt;
 
     const auto link = static_cast<uint32_t>(event.peer - Peers().data());

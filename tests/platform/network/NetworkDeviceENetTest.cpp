@@ -87,6 +87,23 @@ TEST_F(NetworkDeviceENetTest, NoticesJunkAndOverlongFramesFromAPeerAreDropped) {
     EXPECT_EQ(delivered, 1);
 }
 
+TEST_F(NetworkDeviceENetTest, StrangersEmptyAndOverlongDatagramsHoldNobodyUp) {
+    Join(m_first);
+    constexpr int kJunkCount = 100;
+    TestSocket stranger;
+    for (int index = 0; index < kJunkCount; ++index)
+        stranger.Send(Loopback(Server().HostPort()), std::string(index % 10 == 0 ? 5000 : 0, 'x'));
+    m_first.Say<FmText>(0, "hello");
+
+    int frames = 0;
+    m_server.pump = [&] {
+        ++frames;
+        UpdateAll();
+    };
+    m_server.Await<FmText>();
+    EXPECT_LT(frames, kJunkCount / 2);
+}
+
 TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimit) {
     const auto expect_refusal = [this] {
         ASSERT_TRUE(m_third.Join(Server().HostPort()));
