@@ -1,5 +1,6 @@
 #include "platform/sound/OutputAL.h"
 
+#include <cstdio>
 #include <vector>
 
 #include <AL/alext.h>
@@ -7,8 +8,11 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/text/String.h"
+#include "platform/sound/StandardErrorDiversion.h"
 
 namespace {
+
+constexpr const char* kNoOutput = "No audio output is available; running without sound";
 
 constexpr ALCint kSilentRate = 22000;
 constexpr size_t kSilentChannels = 2;
@@ -19,10 +23,16 @@ constexpr ALCint kSilentFormat[] = {
 }  // namespace
 
 std::unique_ptr<fcOutputAL> fcOutputAL::Open(const FcString& name) {
-    if (auto output = Start(alcOpenDevice(name.IsEmpty() ? nullptr : name.CString()), false))
+    if (auto output = OpenAudible(name))
         return output;
-    FDebugTraceEngine(kTraceAlways, "No audio output is available; running without sound\n");
+    FDebugTraceEngine(kTraceAlways, "%s\n", kNoOutput);
+    std::fprintf(stderr, "%s\n", kNoOutput);
     return Start(alcLoopbackOpenDeviceSOFT(nullptr), true);
+}
+
+std::unique_ptr<fcOutputAL> fcOutputAL::OpenAudible(const FcString& name) {
+    const fcStandardErrorDiversion diversion;
+    return Start(alcOpenDevice(name.IsEmpty() ? nullptr : name.CString()), false);
 }
 
 std::unique_ptr<fcOutputAL> fcOutputAL::Start(ALCdevice* device, bool silent) {

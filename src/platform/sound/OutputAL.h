@@ -10,7 +10,8 @@ class FcString;
 /// on, the sound is mixed and thrown away, so that sounds still take their time and end.
 class fcOutputAL {
 public:
-    /// An empty name means the system's default. Null only when not even the silent output can be made.
+    /// An empty name means the system's default. Falling silent is said in one line, in the trace and on standard
+    /// error. Null only when not even the silent output can be made.
     static std::unique_ptr<fcOutputAL> Open(const FcString& name);
 
     ~fcOutputAL();
@@ -23,6 +24,8 @@ public:
 private:
     fcOutputAL(ALCdevice* device, bool silent) : m_p_device(device), m_silent(silent) {}
 
+    /// Null when there is no such output.
+    static std::unique_ptr<fcOutputAL> OpenAudible(const FcString& name);
     /// Takes over the device, which may be null.
     static std::unique_ptr<fcOutputAL> Start(ALCdevice* device, bool silent);
 

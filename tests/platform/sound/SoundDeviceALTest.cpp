@@ -111,6 +111,17 @@ TEST_F(SoundDeviceALTest, WithoutAnOutputItSaysSoOnceAndSoundsStillTakeTheirTime
     EXPECT_EQ(m_trace.Text().find("No audio output"), m_trace.Text().rfind("No audio output"));
 }
 
+TEST_F(SoundDeviceALTest, StandardErrorGetsNothingFromTheDrivers) {
+    // It is the search for the default output that makes the drivers complain, and this machine may have one.
+    Device().SetProperty("output", FcValue(FcString()));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Device().Initialise(nullptr));
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    const bool silent = m_trace.Text().find("No audio output") != m_trace.Text().rfind("No audio output");
+    EXPECT_EQ(printed, silent ? "No audio output is available; running without sound\n" : "");
+}
+
 TEST_F(SoundDeviceALTest, VolumesMultiplyAndPitchScalesTheFrequency) {
     const auto speech = Device().CreateSound(eKind::Plain, "sound:/tone", FiSoundDevice::eCategory::Speech);
     speech->Play(true);

@@ -13,14 +13,9 @@ constexpr int32_t kFindMouseTravel = 20;
 constexpr int32_t kFindAxisChange = 100;
 constexpr int32_t kFindAxisDeflection = 500;
 
-bool Fail(uint32_t error) {
-    FDebugSignalError(error);
-    return false;
-}
-
 bool ReadObject(std::span<const int32_t> objects, uint32_t object, int32_t& value) {
     if (object >= objects.size())
-        return Fail(InputError::kBadObject);
+        return FDebugFail(InputError::kBadObject);
     value = objects[object];
     return true;
 }
@@ -61,7 +56,7 @@ bool FiInputDevice::Initialise(const void*, bool windowed) {
 
 bool FiInputDevice::GetState(uint32_t device, uint32_t object, int32_t& value) const {
     if (!m_initialised)
-        return Fail(InputError::kNotInitialised);
+        return FDebugFail(InputError::kNotInitialised);
     if (m_suspended)
         FDebugSignalError(InputError::kSuspended);
 
@@ -69,10 +64,11 @@ bool FiInputDevice::GetState(uint32_t device, uint32_t object, int32_t& value) c
     if (device & KEYBOARD)
         return index == 0 && ReadObject(std::span(m_keyboard).first(kNumReadableKeys), object, value);
     if (device & MOUSE)
-        return index == 0 ? ReadObject(m_mouse, object, value) : Fail(InputError::kBadDeviceIndex);
+        return index == 0 ? ReadObject(m_mouse, object, value) : FDebugFail(InputError::kBadDeviceIndex);
     if (device & JOYSTICK)
-        return index < kMaxJoysticks ? ReadObject(m_joystick[index], object, value) : Fail(InputError::kBadDeviceIndex);
-    return Fail(InputError::kUnknownDevice);
+        return index < kMaxJoysticks ? ReadObject(m_joystick[index], object, value)
+                                     : FDebugFail(InputError::kBadDeviceIndex);
+    return FDebugFail(InputError::kUnknownDevice);
 }
 
 char FiInputDevice::GetKey() const {
@@ -126,7 +122,7 @@ void FiInputDevice::AccumulateMouseMotion() {
 }
 
 bool FiInputDevice::CheckDelivering() const {
-    return IsDelivering() || Fail(m_initialised ? InputError::kSuspended : InputError::kNotInitialised);
+    return IsDelivering() || FDebugFail(m_initialised ? InputError::kSuspended : InputError::kNotInitialised);
 }
 
 std::optional<FiInputDevice::sInput> FiInputDevice::FindPressedButton(const sSnapshot& before) const {

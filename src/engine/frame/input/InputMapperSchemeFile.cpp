@@ -188,8 +188,8 @@ FcInputMapper::tInputID FcInputMapper::GetInputID(FcString line, const FtNameTab
     tInputID binding;
     binding.device = DeviceFromWord(line.GetToken(kWordSeparators));
 
-    if (const FcString name = line.GetToken(kWordSeparators); !name.IsEmpty()) {
-        const uint32_t* object = names.Find(name);
+    if (!line.IsEmpty()) {
+        const uint32_t* object = names.Find(line.GetToken(kWordSeparators));
         if (!object)
             return {};
         binding.object = *object;

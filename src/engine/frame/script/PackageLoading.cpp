@@ -113,8 +113,7 @@ bool FcPackage::LinkFunctions(const FcString& name, const sImport& record) {
         FDebugTraceEngine(kTraceProgress,
                           "LINKER: The package \"%s\" is dependent on package \"%s\", which failed to load or link\n",
                           name.CString(), record.package.CString());
-        FDebugSignalError(ScriptError::kDependencyFailed);
-        return false;
+        return FDebugFail(ScriptError::kDependencyFailed);
     }
     const uint32_t slot = m_dependencies.Count();
     m_dependencies.Add(dependency);
@@ -124,8 +123,7 @@ bool FcPackage::LinkFunctions(const FcString& name, const sImport& record) {
         if (!function) {
             FDebugTraceEngine(kTraceProgress, "LINKER: The package \"%s\" does not export the function \"%s\"\n",
                               record.package.CString(), entry.name.CString());
-            FDebugSignalError(ScriptError::kFunctionNotExported);
-            return false;
+            return FDebugFail(ScriptError::kFunctionNotExported);
         }
         for (const uint32_t offset : entry.fixups) {
             m_code[offset] = static_cast<uint8_t>(LinkedOpcode(FeOpcode{m_code[offset]}, function->native));
@@ -143,8 +141,7 @@ bool FcPackage::LinkObjects(const sImport& record) {
         if (type == FiScriptObject::eType::None) {
             FDebugTraceEngine(kTraceProgress, "LINKER: The imported object \"%s\" is not a script object\n",
                               type_name.CString());
-            FDebugSignalError(ScriptError::kNotAScriptObject);
-            return false;
+            return FDebugFail(ScriptError::kNotAScriptObject);
         }
         for (const uint32_t offset : entry.fixups)
             Patch(offset, static_cast<uint32_t>(type));

@@ -45,6 +45,7 @@ TEST_F(InputSchemeTest, ReadsAndDescribesBindingLines) {
         {"Keyboard", "[ +device_text_keyboard+ +key_text_undefined+ ]"},
         {"Mouse, Unlabelled", "[ +device_text_mouse+ +key_text_undefined+ ]"},
         {"Keyboard, Bogus", ""},
+        {"Mouse,", ""},
         {"Wheel, A", ""},
         {"Keyboard, A\nKeyboard, B, Shift1",
          "[ +modifier_text_shift1+ - +device_text_keyboard+ +key_text_b+ ]+, +[ +device_text_keyboard+ +key_text_a+ ]"},
