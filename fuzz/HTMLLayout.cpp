@@ -1,24 +1,31 @@
 // Lays a page out, draws it and browses it. However broken the page, a word that follows it must still be shown.
 
 #include <cstdlib>
-#include <string>
 
 #include "engine/gui/text/TextWindow.h"
 #include "tests/support/Graphics.h"
 
 namespace {
 
-/// What the seeds refer to. It stays for the whole run.
-void WriteContent() {
-    static const ScratchFolder folder;
-    FcFontWriter font = TestFont();
-    WriteFile("fonts/test_8pt.zrf", font.Bytes());
-    font.italic = true;
-    font.glyphs['i'].cell.right = 1;
-    font.glyphs.erase('?');
-    WriteFile("fonts/test_8pt_i.zrf", font.Bytes());
-    WriteFile("docs/index.html", "<body><a href=../docs>up</a> <a href=./lost>lost</a>");
-}
+/// The graphics engine and what the seeds refer to, for the whole run.
+class Content {
+public:
+    Content() {
+        FcFontWriter font = TestFont();
+        WriteFile("fonts/test_8pt.zrf", font.Bytes());
+        font.italic = true;
+        font.glyphs['i'].cell.right = 1;
+        font.glyphs.erase('?');
+        WriteFile("fonts/test_8pt_i.zrf", font.Bytes());
+        WriteFile("docs/index.html", "<body><a href=../docs>up</a> <a href=./lost>lost</a>");
+
+        ScopedGraphics::Device().recording = false;
+        ScopedGraphics::Device().missing_textures = {"texture:/lost"};
+    }
+
+private:
+    ScopedGraphics m_graphics;
+};
 
 void Draw(FcTextWindow& window) {
     FcTextWindowAvatar avatar(&window);
@@ -45,11 +52,7 @@ bool EndsWithWord(const FcTextWindow& window) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    [[maybe_unused]] static const bool written = (WriteContent(), true);
-    const ScopedGraphics graphics;
-    ScopedGraphics::Device().recording = false;
-    ScopedGraphics::Device().missing_textures = {"texture:/lost"};
-
+    static const Content content;
     const FcString page(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size));
     FcTextWindow window;
     window.SetFont("font:/fonts/test_8pt");

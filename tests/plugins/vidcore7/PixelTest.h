@@ -29,10 +29,13 @@ struct Picture {
 /// Matches a pixel whose channels are each within 2 of those given.
 testing::Matcher<uint32_t> IsAbout(uint32_t colour);
 
-/// Draws with OpenGL into an off-screen window of 64 by 64, and reads the pixels back.
+/// Draws with OpenGL into an off-screen window of 64 by 64 unless told otherwise, and reads the pixels back.
 class PixelTest : public testing::Test, protected FcRenderTypes, protected ScopedSettings {
 protected:
     static constexpr int32_t kSide = 64;
+
+    explicit PixelTest(int32_t width = kSide, int32_t height = kSide)
+        : m_screen("fcGraphicsDeviceD3D", width, height, ScopedScreen::Kind::OffScreen) {}
 
     void SetUp() override { ASSERT_TRUE(m_screen.IsRunning()); }
     void TearDown() override;
@@ -51,5 +54,5 @@ protected:
     /// A white light that shines the way the camera looks.
     static void UseHeadLight() { UseLight({.m_type = LT_Distant, .m_direction = FcVector::AxisZ()}); }
 
-    ScopedScreen m_screen{"fcGraphicsDeviceD3D", kSide, kSide, ScopedScreen::Kind::OffScreen};
+    ScopedScreen m_screen;
 };
