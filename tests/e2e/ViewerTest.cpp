@@ -92,7 +92,7 @@ protected:
         return Sees([&](const Picture& screen) { return text.IsIn(screen); });
     }
 
-    /// The viewer's own picture of a frame that has seen all the input so far.
+    /// The viewer's own picture of a frame that has seen all the presses so far, though maybe not their releases.
     Picture Screenshot() {
         const std::string name = FcString::Formatted("shot%04d.bmp", m_screenshots++).CString();
         m_desktop.Press("F12");
@@ -166,16 +166,18 @@ TEST_F(ViewerTest, WireframeComesAndGoes) {
     const Picture solid = Grab();
 
     m_desktop.Press("w");
-    const Picture wireframe = Screenshot();
-    EXPECT_GT(wireframe.Count(kVisible), solid.Count(kVisible) / 10);
-    EXPECT_LT(wireframe.Count(kVisible), solid.Count(kVisible) - kShipPixels / 5);
+    EXPECT_TRUE(Sees([&](const Picture& screen) {
+        const int32_t covered = screen.Count(kVisible);
+        return covered > solid.Count(kVisible) / 10 && covered < solid.Count(kVisible) - kShipPixels / 5;
+    }));
     m_desktop.Press("w");
-    EXPECT_EQ(Screenshot().Difference(solid), 0);
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(solid) == 0; }));
 }
 
 TEST_F(ViewerTest, HelpAndFrameRateAreReadable) {
     const Lettering help("ocrb_10pt", "Hold left mouse button down");
     const Lettering statistics("ocrb_10pt", "Triangles per frame:");
+    HideSurroundings();  // A star would pass for ink.
     ASSERT_TRUE(Start());
     EXPECT_FALSE(help.IsIn(Screenshot()));
 
