@@ -47,13 +47,18 @@ FiSim::FiSim(const FiSim& other)
       m_net_role(other.m_net_role),
       m_template_name(other.m_template_name),
       m_setup_scene_name(other.m_setup_scene_name) {
-    // The source's mass and inertia include its children already, so they are taken after the children are attached.
+    CopyMassAndInertia(other);
     CloneParts(other);
+    // Attaching the children has added them to a mass and an inertia that included them already.
+    CopyMassAndInertia(other);
+    g_instance_count.IncrementValue();
+}
+
+void FiSim::CopyMassAndInertia(const FiSim& other) {
     m_mass = other.m_mass;
     m_mass_inverse = other.m_mass_inverse;
     m_moment_of_inertia = other.m_moment_of_inertia;
     m_inertia_inverse = other.m_inertia_inverse;
-    g_instance_count.IncrementValue();
 }
 
 void FiSim::CloneParts(const FiSim& other) {

@@ -270,6 +270,8 @@ public:
 
     /// Removing one moves the last into its place.
     const FcCompactArray<FcSubsim*>& SubsimArray() const { return m_subsims; }
+    /// For putting them in another order. Adding and removing go through the functions below.
+    FcCompactArray<FcSubsim*>& SubsimArray() { return m_subsims; }
     FcCompactArrayIterator<FcSubsim*> Subsims() const { return FcCompactArrayIterator(m_subsims); }
     /// An iterator at the first subsim of that name, or of that class or one derived from it. Done when there is none.
     FcCompactArrayIterator<FcSubsim*> Subsim(const FcString& name) const;
@@ -360,6 +362,7 @@ private:
     /// Whether the sim is a cached prototype, or a child of one.
     bool IsPrototype() const;
 
+    void CopyMassAndInertia(const FiSim& other);
     void CloneParts(const FiSim& other);
     void SerialiseParts(FcArchive& archive);
     void SetWorld(FcWorld* world) { m_p_world = world; }

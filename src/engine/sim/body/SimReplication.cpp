@@ -200,7 +200,8 @@ void FiSim::ReadCollisionPacket(FcBitArchive& archive) {
     SetAngularVelocity(angular_velocity);
     SetMomentOfInertia(moment_of_inertia);
 
-    const FiSimReplicator* replicator = FtSimSession::Current().Replicator();
+    const FtSimSession session = FtSimSession::Current();
+    const FiSimReplicator* replicator = session.is_server ? session.Replicator() : session.client;
     if (FiSim* other = replicator ? FFind<FiSim>(replicator->ResolveProxyID(remote_other_id)) : nullptr)
         OnNetworkCollision(*other, point, -normal);
 }

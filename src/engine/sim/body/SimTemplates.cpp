@@ -183,8 +183,12 @@ bool FiSim::SetSubsim(uint32_t index, const FcString& request, const FcString& n
         AddSubsim(subsim);
         return true;
     }
-    OnDetachSubsim(*m_subsims[index]);
-    delete std::exchange(m_subsims[index], subsim);
+
+    // An override may reorder the subsims on hearing of the change, so the place is looked up again.
+    FcSubsim* replaced = m_subsims[index];
+    OnDetachSubsim(*replaced);
+    std::ranges::replace(m_subsims, replaced, subsim);
+    delete replaced;
     subsim->SetSim(this);
     OnAttachSubsim(*subsim);
     return true;

@@ -11,6 +11,9 @@ class FiCollider;
 /// The tests between two colliders, and the geometry they are made of. Positions are subtracted in double
 /// precision, and the shapes then meet in the frame of one of the sims, in floats.
 ///
+/// A fast sphere is swept against a hull, and of two hulls the smaller against the larger. Only the swept one's own
+/// step counts, and only once the two sims' bounds overlap, so a fast hull can still jump over something smaller.
+///
 /// The tests share scratch data, so results that are not yet valid must be calculated before the next test.
 class FcColliderUtils {
 public:

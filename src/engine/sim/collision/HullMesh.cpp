@@ -71,11 +71,16 @@ struct sTree {
         return volume;
     }
 
+    /// A leaf is not worth a test of its own, so its triangles stand in for it.
     void ForEachPart(const FcSpacePartition& node, auto visit) const {
         for (const uint32_t triangle : node.Triangles())
             visit(Triangle(triangle));
-        for (const FcSpacePartition* part : node.Parts())
-            visit(Node(*part));
+        for (const FcSpacePartition* part : node.Parts()) {
+            if (part->IsLeaf())
+                ForEachPart(*part, visit);
+            else
+                visit(Node(*part));
+        }
     }
 
     Spheres spheres;

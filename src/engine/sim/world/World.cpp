@@ -193,7 +193,7 @@ void FcWorld::CullSims() {
         FiSim& sim = *m_sims[i];
         sim.ClearSimFlag(FiSim::kCollided);
         const bool interesting = IsInteresting(sim);
-        if (interesting == sim.IsSimFlagSet(FiSim::kInteresting) || ChangeInterest(sim, interesting))
+        if (interesting == sim.IsSimFlagSet(FiSim::kInteresting) || ChangeInterest(i, interesting))
             SortForCulling(sim, interesting);
     }
     for (uint32_t i = 0; i < m_cull_list.Count(); ++i)
@@ -207,8 +207,9 @@ bool FcWorld::IsInteresting(const FiSim& sim) const {
     return this == m_p_active_world && FDistanceSquared(sim.Position(), PlayerFocus()) < range_squared;
 }
 
-/// False when the sim has left the world on hearing of the change.
-bool FcWorld::ChangeInterest(FiSim& sim, bool interesting) {
+/// False when the sim has left the world on hearing of the change. If it has also come back, the pass meets it again.
+bool FcWorld::ChangeInterest(uint32_t index, bool interesting) {
+    FiSim& sim = *m_sims[index];
     const uint32_t id = sim.ID();
     if (interesting)
         sim.OnBecomeInteresting();
@@ -217,7 +218,8 @@ bool FcWorld::ChangeInterest(FiSim& sim, bool interesting) {
     if (!FObjectExists(id))
         return false;
     sim.m_flags.Set(FiSim::kInteresting, interesting);
-    return ContainsSim(&sim);
+    const bool in_place = index < m_sims.Count() && m_sims[index] == &sim;
+    return in_place || (ContainsSim(&sim) && std::cmp_less(m_sims.Find(&sim), index));
 }
 
 void FcWorld::SortForCulling(FiSim& sim, bool interesting) {

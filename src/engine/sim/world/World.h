@@ -135,7 +135,7 @@ private:
 
     void CullSims();
     bool IsInteresting(const FiSim& sim) const;
-    bool ChangeInterest(FiSim& sim, bool interesting);
+    bool ChangeInterest(uint32_t index, bool interesting);
     void SortForCulling(FiSim& sim, bool interesting);
     void Cull(uint32_t id);
     void ThinkSims();

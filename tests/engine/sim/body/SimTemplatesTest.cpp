@@ -179,6 +179,21 @@ TEST_F(SimTemplatesTest, SetSubsimReplacesAppendsOrChangesNothing) {
     EXPECT_TRUE(ship->IsSubsim(ship->SubsimArray()[0]) && ship->IsSubsim(ship->SubsimArray()[1]));
 }
 
+TEST_F(SimTemplatesTest, SetSubsimReplacesTheRightOneOnASimThatReordersThem) {
+    struct ShufflingSim : TestSim {
+        void OnDetachSubsim(FcSubsim&) override { std::ranges::reverse(SubsimArray()); }
+    } ship;
+    ship.AddSubsim(new FcSubsim);
+    ship.AddSubsim(new FcSubsim);
+    const uint32_t replaced = ship.SubsimArray()[0]->ID();
+    const uint32_t kept = ship.SubsimArray()[1]->ID();
+
+    EXPECT_TRUE(ship.SetSubsim(0, "ini:/gun", ""));
+    EXPECT_FALSE(FObjectExists(replaced));
+    EXPECT_EQ(ship.SubsimArray()[0]->ID(), kept);
+    EXPECT_EQ(ship.SubsimArray()[1]->TemplateName(), "ini:/gun");
+}
+
 TEST_F(SimTemplatesTest, ASubsimDrawsItsAxesAtItsMount) {
     const auto ship = FiSim::Create("ini:/ship");
     ship->SetPosition({0, 7, 0});

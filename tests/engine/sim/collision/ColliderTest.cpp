@@ -165,11 +165,39 @@ TEST_F(ColliderTest, AFastSphereOrHullDoesNotPassThroughAThinHull) {
     TestSim& wall = Hull({}, "wall", 300);
     wall.SetMass(0);
     wall.SetMomentOfInertia(FcMatrix3x3() * 0);
-    for (TestSim* shot : {&Sphere({50, 20, -475}, 2), &Hull({-50, 20, -475}, "crate", 2)}) {
-        shot->SetVelocity(Frame().DirectionToWorld({0, 0, 500}));
-        Tick(20);
-        EXPECT_TRUE(IsNear(Frame().DirectionToLocal(shot->Velocity()), {0, 0, -250}, 5));
-        EXPECT_LT(Frame().PointToLocal(shot->Position()).z, 0);
+    const struct {
+        FcVector aim, velocity;
+    } cases[] = {
+        {{50, 20, 0}, {0, 0, 500}},   {{50, 20, 0}, {0, 0, -500}}, {{0, 0, 0}, {0, 0, 500}},
+        {{-70, 70, 0}, {0, 0, 25}},   {{10, -5, 0}, {0, 0, 2500}}, {{30, 30, 0}, {900, -400, 300}},
+        {{199, 0, 0}, {0, 0, -1000}},
+    };
+    for (const auto& c : cases) {
+        for (const float frames_away : {3.f, 3.01f, 3.5f, 3.99f}) {
+            const FcVector start = c.aim - c.velocity * (frames_away * kFrameSeconds);
+            for (const bool is_hull : {false, true}) {
+                SCOPED_TRACE(testing::Message() << start << (is_hull ? " hull" : " sphere"));
+                TestSim& shot = is_hull ? Hull(start, "crate", 2) : Sphere(start, 2);
+                shot.SetMomentOfInertia(FcMatrix3x3() * 0);
+                shot.SetVelocity(Frame().DirectionToWorld(c.velocity));
+                Tick(8);
+                EXPECT_NEAR(Frame().DirectionToLocal(shot.Velocity()).z, -c.velocity.z / 2, 0.1f);
+                EXPECT_GT(Frame().PointToLocal(shot.Position()).z * start.z, 0);
+                shot.Destroy();
+            }
+        }
+    }
+}
+
+TEST_F(ColliderTest, ASweepLooksOneStepAheadAndTouchesAtTheNoseOfTheSmallerBody) {
+    const TestSim& wall = Hull({}, "wall", 300);
+    for (TestSim* shot : {&Sphere({50, 20, -110}, 2), &Hull({50, 20, -110}, "crate", 2)}) {
+        shot->SetPosition(Frame().PointToWorld({50, 20, -60}));
+        EXPECT_FALSE(Collide(*shot, wall));
+        shot->SetPosition(Frame().PointToWorld({50, 20, -10}));
+        EXPECT_TRUE(Touch(*shot, wall, {{50, 20, -10 + shot->Collider()->Radius()}, {0, 0, -1}}));
+        shot->SetPosition(Frame().PointToWorld({50, 20, 40}));
+        EXPECT_FALSE(Collide(*shot, wall));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
+#include "engine/sim/world/WorldStatistics.h"
 #include "engine/utils/maths/Random.h"
 #include "tests/engine/sim/SimFixture.h"
 
@@ -155,6 +156,37 @@ TEST_F(WorldTest, InterestCallbacksMayAddAndDeleteSims) {
     world->SetPlayerFocus({1e6, 0, 0});
     Tick(2);
     EXPECT_THAT(Listed(world->Sims()), ElementsAre(&station));
+}
+
+TEST_F(WorldTest, ASimThatLeavesAndReturnsDuringHousekeepingIsListedOnce) {
+    TestSim& restless = Spawn();
+    Spawn({100, 0, 0});
+    restless.Hooks().interest = [&](bool) {
+        world->RemoveSim(&restless);
+        world->AddSim(&restless);
+    };
+    Tick();
+    EXPECT_EQ(std::ranges::count(Listed(world->InterestingSims()), &restless), 1);
+}
+
+TEST_F(WorldTest, StatisticsCountTheSimsOfEachPass) {
+    world->SetInterestingRange(1000);
+    Spawn({5000, 0, 0}).SetSimFlag(FiSim::kKeepWhenUninteresting);
+    Spawn({100, 0, 0}).SetSimFlag(FiSim::kNoCollision);
+    Spawn({1, 0, 0}).SetSimFlag(FiSim::kNeverStatic);
+    GiveAvatar(Spawn());
+    Spawn({200, 0, 0});
+    const FtWorldStatistics& statistics = FtWorldStatistics::Instance();
+    const auto earlier_collisions = statistics.total_collisions.Value();
+    Tick();
+    world->Render(nullptr);
+
+    EXPECT_EQ(statistics.sims.Value(), 5);
+    EXPECT_EQ(statistics.interesting_sims.Value(), 4);
+    EXPECT_EQ(statistics.static_collidees.Value(), 2);
+    EXPECT_EQ(statistics.mobile_collidees.Value(), 1);
+    EXPECT_EQ(statistics.rendered_sims.Value(), 1);
+    EXPECT_EQ(statistics.total_collisions.Value(), earlier_collisions + 1);
 }
 
 TEST_F(WorldTest, ABattleWhoseCallbacksChangeEverythingRepeatsExactly) {
