@@ -1,17 +1,14 @@
 #include "tests/e2e/Process.h"
 
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -19,16 +16,6 @@ constexpr int kCannotRun = 127;
 constexpr int kEndedBySignal = 128;
 
 }  // namespace
-
-bool Eventually(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + 90s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 Process::Process(const std::vector<std::string>& command, std::string output_file)
     : m_output_file(std::move(output_file)) {

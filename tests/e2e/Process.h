@@ -1,14 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
-
-/// Waits until the condition holds, and says whether it did. The limit is far beyond what a busy machine needs.
-[[nodiscard]] bool Eventually(const std::function<bool()>& condition);
 
 /// A running program. It does not outlive this object, nor the test.
 class Process {

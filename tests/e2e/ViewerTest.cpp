@@ -5,6 +5,7 @@
 #include "engine/utils/text/String.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Lettering.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
 
 namespace {
