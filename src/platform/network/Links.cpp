@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/utils/native/Time.h"
+#include "platform/network/DatagramFilter.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ constexpr size_t kChannelCount = 1;
 
 /// What one peer can make this machine hold for frames that are not complete yet.
 constexpr size_t kMaxWaitingBytes = 4 * fcLinks::kMaxFrameSize;
+/// The same for frames that it has not acknowledged, each counted with the bookkeeping that goes with it.
+constexpr size_t kMaxOutboxBytes = 16 * fcLinks::kMaxFrameSize;
+constexpr size_t kBookkeepingBytes = 256;
 /// How long a link that has been told to go may take over it.
 constexpr uint32_t kFarewellTimeout = 5000;
 constexpr uint32_t kLingerMilliseconds = 250;
@@ -25,6 +29,15 @@ void SetTimeout(ENetPeer& peer, uint32_t milliseconds) {
 bool IsTakingLeave(const ENetPeer& peer) {
     return peer.state == ENET_PEER_STATE_DISCONNECT_LATER || peer.state == ENET_PEER_STATE_DISCONNECTING ||
            peer.state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT;
+}
+
+size_t Footprint(const ENetPacket& packet) {
+    return packet.dataLength + kBookkeepingBytes;
+}
+
+/// ENet passes over a datagram for which this answers 1.
+int InterceptForgery(ENetHost* host, ENetEvent*) {
+    return FIsLinkDatagram({host->receivedData, host->receivedDataLength}) ? 0 : 1;
 }
 
 bool HasDatagramWaiting(const ENetHost& host) {
@@ -72,6 +85,7 @@ bool fcLinks::Open(const ENetAddress* local, uint32_t link_count) {
         return false;
     m_p_host->maximumPacketSize = kMaxFrameSize;
     m_p_host->maximumWaitingData = kMaxWaitingBytes;
+    m_p_host->intercept = InterceptForgery;
     m_outboxes.resize(link_count);
     return true;
 }
@@ -98,11 +112,25 @@ bool fcLinks::Send(uint32_t link, std::span<const uint8_t> frame) {
 
     // ENet frees a packet when it has been acknowledged, or its link has ended.
     sOutbox& outbox = m_outboxes[link];
+    outbox.bytes += Footprint(*packet);
     ++outbox.unacknowledged;
     ++outbox.unflushed;
     packet->userData = &outbox;
-    packet->freeCallback = [](ENetPacket* freed) { --static_cast<sOutbox*>(freed->userData)->unacknowledged; };
-    return true;
+    packet->freeCallback = [](ENetPacket* freed) {
+        sOutbox& owner = *static_cast<sOutbox*>(freed->userData);
+        owner.bytes -= Footprint(*freed);
+        --owner.unacknowledged;
+    };
+
+    if (outbox.bytes <= kMaxOutboxBytes)
+        return true;
+    Cut(link);
+    return false;
+}
+
+void fcLinks::Cut(uint32_t link) {
+    enet_peer_disconnect_now(&Peers()[link], static_cast<uint32_t>(eFarewell::Dismissed));
+    m_cut_links.push_back(link);
 }
 
 void fcLinks::Disconnect(uint32_t link, eFarewell farewell) {
@@ -133,6 +161,13 @@ uint32_t fcLinks::Backlog(uint32_t link) const {
 }
 
 std::optional<fcLinks::sEvent> fcLinks::Poll() {
+    // These come first, since ENet may give their indexes to new links at once.
+    if (!m_cut_links.empty()) {
+        const uint32_t link = m_cut_links.front();
+        m_cut_links.pop_front();
+        return sEvent{.kind = sEvent::eKind::Ended, .link = link};
+    }
+
     ENetEvent event{};
     if (!Service(*m_p_host, event))
         return std::nullopt;

@@ -50,7 +50,8 @@ public:
     bool Connect(const FcEndpoint& remote, uint32_t greeting);
     uint16_t Port() const { return m_p_host->address.port; }
 
-    /// Queues a frame. False when it is too long or the link is not up.
+    /// Queues a frame. False when it is too long or the link is not up. A link whose other side lets too much pile up
+    /// is ended, or that side could fill this machine's memory by asking for answers and never taking them.
     bool Send(uint32_t link, std::span<const uint8_t> frame);
     /// Ends the link once its queued frames have got through. No more frames are received from it.
     void Disconnect(uint32_t link, eFarewell farewell);
@@ -67,6 +68,7 @@ public:
 private:
     /// The frames of one link that are still on their way.
     struct sOutbox {
+        size_t bytes = 0;  ///< Roughly the memory that they take.
         uint32_t unacknowledged = 0;
         uint32_t unflushed = 0;  ///< The newest of those.
         /// When each of the others was flushed, oldest first. It may begin with some that have since arrived.
@@ -77,9 +79,12 @@ private:
 
     bool Open(const ENetAddress* local, uint32_t link_count);
     std::span<ENetPeer> Peers() const { return {m_p_host->peers, m_p_host->peerCount}; }
+    void Cut(uint32_t link);
     void Linger();
 
     uint32_t m_timeout = 0;
+    /// Links that this side has cut, which ENet does not report.
+    std::deque<uint32_t> m_cut_links;
     std::vector<sOutbox> m_outboxes;  ///< By link. The host's packets point at them to the last.
     std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> m_p_host{nullptr, enet_host_destroy};
 };

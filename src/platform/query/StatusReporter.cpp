@@ -94,7 +94,13 @@ void FcStatusReporter::SendHeartbeat(bool state_changed) {
     FcStatusWriter heartbeat;
     heartbeat.Add("heartbeat", Port());
     heartbeat.Add("gamename", m_settings.game_name);
-    if (state_changed)
+    if (state_changed) {
         heartbeat.Add("statechanged", 1);
+        // A server that is going will not be there to be asked.
+        FcStatusPairs info;
+        AppendSection(info, m_settings.info);
+        if (const std::optional<std::string_view> mode = info.Find("gamemode"))
+            heartbeat.Add("gamemode", *mode);
+    }
     m_socket.Send(*m_settings.master_server, heartbeat.Text());
 }

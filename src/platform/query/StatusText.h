@@ -14,9 +14,10 @@
 // holding \final\ before that.
 //
 // A server that wants to be listed sends the master server \heartbeat\<query port>\gamename\<game>, followed by
-// \statechanged\1 when there is news. A browser asks it \list\\gamename\<game>\enginename\<engine>, and gets an answer
-// of \ip\<address>:<query port> pairs. The master server may first test either of them with \secure\<challenge>: a
-// server answers \validate\<response>, and a browser asks again with that pair added (see Challenge.h).
+// \statechanged\1\gamemode\<mode> when there is news. A browser asks it \list\\gamename\<game>\enginename\<engine>,
+// and gets an answer of \ip\<address>:<query port> pairs. The master server may first test either of them with
+// \secure\<challenge>: a server answers \validate\<response>, and a browser asks again with that pair added (see
+// Challenge.h).
 
 /// Builds key-value text. It leaves out the backslashes of a value, which would otherwise forge keys.
 class FcStatusWriter {

@@ -190,6 +190,24 @@ TEST_F(NetworkDeviceENetTest, QueueCountsOnlyWhatThePeerIsSlowToTake) {
     }));
 }
 
+TEST_F(NetworkDeviceENetTest, PeerThatLetsMessagesPileUpIsDropped) {
+    const uint8_t deaf = Join(m_first);
+    const uint8_t listening = Join(m_second);
+    m_server.pump = m_second.pump = [this] {
+        Server().Update();
+        m_second.Device().Update();
+    };
+
+    const FcString essay(std::string(20'000, 'x'));
+    for (int round = 0; round < 1000; ++round) {
+        for (const uint8_t machine : {deaf, listening})
+            Server().SendControl(machine, FMakePtr<FmText>(0, essay));
+        ASSERT_EQ(m_second.Await<FmText>()->Reason(), essay);
+    }
+    EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), deaf);
+    EXPECT_TRUE(m_server.inbox.empty());
+}
+
 TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {
     // Other programs may be answering on the same ports, but not for these applications.
     const FcGUID ours{.data1 = Server().HostPort(), .data2 = 1};

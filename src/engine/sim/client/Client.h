@@ -212,6 +212,8 @@ private:
 
     /// The sim that the server means by that identifier, or null.
     FiSim* FindProxy(uint32_t id) const;
+    /// Takes a local identifier out of all three tables.
+    void Forget(uint32_t sim_id);
     void CreateReplica(const FmMultiplayCreateSim& create);
     void ReceiveUpdate(const FmMultiplayUpdateSim& update);
     void ReceiveRespawn(const FmMultiplayRespawnSim& respawn);

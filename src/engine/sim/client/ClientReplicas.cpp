@@ -123,10 +123,17 @@ FiSimMemento* FcClient::MementoFromSim(uint32_t sim_id) const {
 }
 
 void FcClient::RemoveFromProxyTable(const FiSim& sim) {
-    m_proxies.Remove(sim.RemoteID());
-    m_proxies.Remove(sim.ID());
-    m_server_ids.Remove(sim.ID());
-    m_mementos.Remove(sim.ID());
+    Forget(sim.ID());
+}
+
+// This does not go by the sim's remote identifier: a replica can outlive its entry, while it explodes for instance,
+// and by the time it is deleted the server may have announced the same sim again.
+void FcClient::Forget(uint32_t sim_id) {
+    if (const uint32_t* server_id = m_server_ids.Find(sim_id))
+        m_proxies.Remove(*server_id);
+    m_proxies.Remove(sim_id);
+    m_server_ids.Remove(sim_id);
+    m_mementos.Remove(sim_id);
 }
 
 void FcClient::OnSimDestruction(FiSim* sim, uint32_t) {

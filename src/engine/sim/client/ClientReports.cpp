@@ -48,9 +48,7 @@ void FcClient::ReportDepartedSims() {
         if (m_p_world->ContainsSim(FFind<FiSim>(id)))
             continue;
         Send(FMakePtr<FmMultiplayDestroySim>(id, FmMultiplay::Now()), FiNetworkDevice::kEssential);
-        m_proxies.Remove(m_server_ids.Get(id, id));
-        m_server_ids.Remove(id);
-        m_mementos.Remove(id);
+        Forget(id);
     }
 }
 

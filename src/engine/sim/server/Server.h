@@ -287,6 +287,7 @@ private:
     const Client* ClientAt(uint32_t index) const;
     Client* ClientAt(uint32_t index);
 
+    void AnnounceDeparture(uint8_t player);
     void ReceiveClientInfo(Client& client, const FmMultiplayClientInfo& info);
     void SendRejection(Client& client, const FcString& reason);
     void PingWhenDue(Client& client);

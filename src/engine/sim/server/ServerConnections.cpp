@@ -22,6 +22,15 @@ constexpr double kLatencyAllowance = 0.01;
 /// A sample of this many seconds shows a stall, not the link.
 constexpr double kStallLatency = 1;
 
+/// Null when the machine has no record.
+FcServer::Client* BeginDeparture(FcMap<uint32_t, FcServer::Client>& clients, uint8_t player) {
+    FDebugTraceEngine(kTraceWarning, "Client %d tried to disconnect from the server\n", player);
+    FcServer::Client* client = clients.Find(player);
+    if (!client)
+        FDebugTraceEngine(kTraceWarning, "WARNING: Client %d is not connected - ignoring\n", player);
+    return client;
+}
+
 void DeleteProxies(FcServer::Client& client) {
     for (const auto& [client_id, server_id] : std::exchange(client.proxies, {}))
         FiSim::Delete(FFind<FiSim>(server_id));
@@ -57,20 +66,24 @@ void FcServer::SetClientDefaults(Client& client) {
 }
 
 void FcServer::OnClientDisconnect(uint8_t player) {
-    const Client* client = m_clients.Find(player);
-    if (FiSim* sim = client ? client->PlayerSim() : nullptr)
+    Client* client = BeginDeparture(m_clients, player);
+    if (!client)
+        return;
+    if (FiSim* sim = client->PlayerSim())
         OnPlayerLeave(sim);
-    RemoveClient(player);
+    DeleteProxies(*client);
     m_clients.Remove(player);
+    AnnounceDeparture(player);
 }
 
 void FcServer::RemoveClient(uint8_t player) {
-    FDebugTraceEngine(kTraceWarning, "Client %d tried to disconnect from the server\n", player);
-    Client* client = m_clients.Find(player);
-    if (!client)
-        return FDebugTraceEngine(kTraceWarning, "WARNING: Client %d is not connected - ignoring\n", player);
+    if (Client* client = BeginDeparture(m_clients, player)) {
+        DeleteProxies(*client);
+        AnnounceDeparture(player);
+    }
+}
 
-    DeleteProxies(*client);
+void FcServer::AnnounceDeparture(uint8_t player) {
     FDebugTraceEngine(kTraceWarning, "Client %d disconnected from the server\n", player);
     SignalStateChange();
 }

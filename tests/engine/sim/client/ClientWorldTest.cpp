@@ -39,6 +39,15 @@ TEST_F(ClientWorldTest, MakesOneReplicaOfEachSimAnnounced) {
     EXPECT_THAT(Update(), IsEmpty());
 }
 
+TEST_F(ClientWorldTest, ASimAnnouncedAgainOutlivesItsOldReplica) {
+    FiSim& old_rock = Replica(kRockID, "rock");
+    client.FcClient::OnSimDestruction(&old_rock, 0);
+    const FiSim& new_rock = Replica(kRockID, "rock");
+    FiSim::Delete(&old_rock);
+
+    EXPECT_EQ(client.ResolveProxyID(kRockID), new_rock.ID());
+}
+
 TEST_F(ClientWorldTest, AppliesUpdatesInOrderAndCollisionsAtOnce) {
     FiSim& rock = Replica(kRockID, "rock");
     FromServer(VelocityUpdate(kRockID, 2, {1, 0, 0}));

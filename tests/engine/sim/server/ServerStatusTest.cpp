@@ -69,7 +69,7 @@ TEST_F(ServerStatusTest, KeepsTheMasterServerInformedOnlyWhileVisible) {
     const FcUdpSocket::sDatagram heartbeat = m_master.Await();
     EXPECT_THAT(heartbeat.text, EndsWith(R"(\gamename\kavri)"));
     m_game.Connect(2);
-    EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1)"));
+    EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1\gamemode\openplaying)"));
 
     FcServer::m_internet_visible = false;
     m_game.clock.Advance(std::chrono::hours(1));
@@ -79,8 +79,7 @@ TEST_F(ServerStatusTest, KeepsTheMasterServerInformedOnlyWhileVisible) {
 
     FcServer::m_internet_visible = true;
     m_game.server.Terminate();
-    EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1)"));
-    EXPECT_THAT(Answer(&FcServer::QueryInfo), EndsWith(R"(\gamemode\exiting)"));
+    EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1\gamemode\exiting)"));
 }
 
 TEST(ServerStatusStartTest, ServerFailsWithoutAQueryPort) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -207,6 +208,22 @@ TEST_F(ServerWorldTest, NoClientActsAsAnotherPlayer) {
     EXPECT_THAT(SentTo(2), IsEmpty());
     EXPECT_THAT(SentTo(3), IsEmpty());
     EXPECT_THAT(server.TakeEvents(), IsEmpty());
+}
+
+TEST_F(ServerWorldTest, AbsurdMotionOfOnePlayerLeavesTheOthersSound) {
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    From(2, Announcement(ShipID(2) + 1, "ini:/rock", "far", {std::numeric_limits<double>::max(), 0, 0}));
+    From(2, Announcement(ShipID(2) + 2, "ini:/rock", "near", bob.Position()));
+    for (const uint32_t id : {ShipID(2), ShipID(2) + 1, ShipID(2) + 2}) {
+        for (const float time : {1.f, 2.f, kHuge})
+            From(2, VelocityUpdate(id, time, {kHuge, kHuge, -kHuge}));
+    }
+    Update(5);
+
+    From(3, VelocityUpdate(ShipID(3), 1, {5, 0, 0}));
+    Update();
+    EXPECT_TRUE(FFinite(bob.Position()));
+    EXPECT_EQ(bob.Velocity().x, 5);
 }
 
 TEST_F(ServerWorldTest, TakesCollisionsOnlyForSimsThatTheClientMayReport) {
