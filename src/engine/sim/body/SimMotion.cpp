@@ -15,6 +15,8 @@ constexpr float kBounce = 1.5f;
 constexpr float kBackAwayFrames = 1.1f;
 /// A sim more than this many times as heavy as the other holds its ground.
 constexpr float kDominantMassRatio = 2;
+/// Far beyond any speed in play, yet its square still fits a float.
+constexpr float kAbsurdSpeed = 1e15f;
 
 /// The determinant of a body a few kilometres across is beyond a float.
 using FcDoubleMatrix = FcGenericMatrix3x3<double>;
@@ -203,13 +205,19 @@ bool FiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
     if (parting_speed > kPartingSpeed)
         return false;
 
+    const float give = InverseMassAlong(offset, normal) + other.InverseMassAlong(other_offset, normal);
+    const float strength = -kBounce * parting_speed / give;
+    // A peer chooses its sims' motion. What overflows there must not spread to the sims that they touch.
+    const bool is_sound = std::abs(strength) * std::max(m_mass_inverse, other.m_mass_inverse) < kAbsurdSpeed;
+    if (!is_sound)
+        return false;
+
     SetSimFlag(kCollided);
     other.SetSimFlag(kCollided);
     if (!IsSimFlagSet(kDestroyed) && !other.IsSimFlagSet(kDestroyed))
         Separate(other, normal);
 
-    const float give = InverseMassAlong(offset, normal) + other.InverseMassAlong(other_offset, normal);
-    const FcVector impulse = normal * (-kBounce * parting_speed / give);
+    const FcVector impulse = normal * strength;
     ApplyImpulse(impulse, offset);
     other.ApplyImpulse(-impulse, other_offset);
     return true;

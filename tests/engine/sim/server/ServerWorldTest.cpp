@@ -1,8 +1,8 @@
 #include <filesystem>
-#include <limits>
 
 #include <gmock/gmock.h>
 
+#include "engine/sim/collision/SphereCollider.h"
 #include "tests/support/ScriptedPeers.h"
 #include "tests/support/TestSim.h"
 
@@ -210,20 +210,25 @@ TEST_F(ServerWorldTest, NoClientActsAsAnotherPlayer) {
     EXPECT_THAT(server.TakeEvents(), IsEmpty());
 }
 
-TEST_F(ServerWorldTest, AbsurdMotionOfOnePlayerLeavesTheOthersSound) {
-    constexpr float kHuge = std::numeric_limits<float>::max();
-    From(2, Announcement(ShipID(2) + 1, "ini:/rock", "far", {std::numeric_limits<double>::max(), 0, 0}));
-    From(2, Announcement(ShipID(2) + 2, "ini:/rock", "near", bob.Position()));
-    for (const uint32_t id : {ShipID(2), ShipID(2) + 1, ShipID(2) + 2}) {
-        for (const float time : {1.f, 2.f, kHuge})
-            From(2, VelocityUpdate(id, time, {kHuge, kHuge, -kHuge}));
-    }
-    Update(5);
-
-    From(3, VelocityUpdate(ShipID(3), 1, {5, 0, 0}));
+TEST_F(ServerWorldTest, AShipWithAnAbsurdSpinDoesNotWreckWhatItTouches) {
+    for (FiSim* ship : {&ann, &bob})
+        ship->AttachCollider(std::make_unique<FcSphereCollider>(1));
     Update();
-    EXPECT_TRUE(FFinite(bob.Position()));
-    EXPECT_EQ(bob.Velocity().x, 5);
+    const FcDoubleVector berth = bob.Position();
+
+    TestSim model(1, 1);
+    model.SetPosition(berth + FcDoubleVector(1, 0, 0));
+    model.SetAngularVelocity({0, 0, kLargestFloat});
+    FcBitArchive packet(FcArchive::eMode::Store);
+    bool complete = true;
+    model.WriteUpdatePacket(packet, *model.CreateMemento(), complete);
+    ann.SetPosition(model.Position());
+    From(2, FMakePtr<FmMultiplayUpdateSim>(ShipID(2), 1.f, 0.f, false, packet));
+    Update();
+
+    ASSERT_FALSE(SentTo(3).All<FmMultiplayCollisionSim>().empty());
+    Update();
+    EXPECT_EQ(bob.Position(), berth);
 }
 
 TEST_F(ServerWorldTest, TakesCollisionsOnlyForSimsThatTheClientMayReport) {
