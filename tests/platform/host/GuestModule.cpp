@@ -1,7 +1,9 @@
 // Applications for `loader` to run. They report on standard output.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 
 #include <SDL.h>
 
@@ -93,6 +95,42 @@ private:
     int m_frames = 0;
 };
 
+/// A game whose frames cost nothing, with the frame-rate limit of its setting. It reports how many it was offered a
+/// second, and what share of that time the processor worked.
+class Idler : public FcGame {
+    ZELK_CLASS(Idler, FcGame)
+
+public:
+    bool Initialise(void* /*window*/) override {
+        SetFrameRateLimit(m_limit);
+        return true;
+    }
+
+    void Tick() override {
+        if (m_frames++ == 0) {
+            m_start = std::chrono::steady_clock::now();
+            m_processor_start = std::clock();
+        } else if (m_frames > kFrames) {
+            RequestQuit();
+        }
+    }
+
+    void Terminate() override {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        const double worked = static_cast<double>(std::clock() - m_processor_start) / CLOCKS_PER_SEC;
+        std::printf("%f %f", kFrames / seconds, worked / seconds);
+    }
+
+private:
+    static constexpr int kFrames = 100;
+    static inline float m_limit = 0;
+
+    int m_frames = 0;
+    std::chrono::steady_clock::time_point m_start;
+    std::clock_t m_processor_start = 0;
+};
+
+ZELK_REGISTER(Idler, StaticProperty("limit", &m_limit));
 ZELK_REGISTER(RunCounter, StaticProperty("runs", &m_runs));
 ZELK_REGISTER(Daemon);
 ZELK_REGISTER(Tenant);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
@@ -54,6 +55,23 @@ TEST(LoaderTest, GameHearsOfItsWindowAndIsShutDownInOrder) {
         EXPECT_EQ(outcome.status, 0) << outcome.errors;
         EXPECT_EQ(outcome.output,
                   "PreInitialise Title OnRestore Tick OnSuspend Tick OnRestore OnMoveWindow Tick Terminate destroyed ");
+    }
+}
+
+// Only upper bounds, which a slow or busy machine meets all the more.
+TEST(LoaderTest, LoopSleepsBetweenFrames) {
+    const struct {
+        std::string limit;
+        double most_passes;  ///< A game with a low limit of its own turns most of them down.
+    } cases[] = {{"0", 250}, {"5000", 250}, {"30", 1000}};
+    for (const auto& test : cases) {
+        WriteFile("zelk.ini", "[Idler]\nlimit = " + test.limit + "\n");
+        std::istringstream report(RunLoader("-ac guests.Idler", kOffscreen).output);
+        double passes = 0;
+        double processor_share = 0;
+        ASSERT_TRUE(report >> passes >> processor_share);
+        EXPECT_LE(passes, test.most_passes) << test.limit;
+        EXPECT_LT(processor_share, 0.5) << test.limit;
     }
 }
 
