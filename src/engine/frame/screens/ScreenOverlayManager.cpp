@@ -13,6 +13,10 @@ void FcScreenOverlayManager::Push(std::unique_ptr<FiScreen> overlay) {
     if (!overlay)
         return;
     ActivateTopIfPending();
+    Append(std::move(overlay));
+}
+
+void FcScreenOverlayManager::Append(std::unique_ptr<FiScreen> overlay) {
     m_overlays.AddTail(std::move(overlay));
     m_activate_pending = true;
 }

@@ -42,8 +42,13 @@ public:
     const FiScreen* TopmostScreen() const override;
 
 protected:
-    /// The top overlay has yet to be activated.
+    // For a subclass with rules of its own on which overlays are active.
+
+    /// Whether the top overlay has yet to be activated, which the next Tick then does.
     bool IsActivatePending() const { return m_activate_pending; }
+    void SetActivatePending(bool pending) { m_activate_pending = pending; }
+    /// Push, but the overlay below is left as it is even when it was still waiting for its activation.
+    void Append(std::unique_ptr<FiScreen> overlay);
 
 private:
     template <typename Visit>
