@@ -207,14 +207,16 @@ bool FcGame::StartInput() {
     if (!FiInputDevice::Create(m_input_device))
         return FailStartUp("Cannot create input device\n", m_input_device);
     if (!FiInputDevice::Instance()->Initialise(m_p_window, !m_full_screen)) {
+        FailStartUp("Cannot initialise input device\n", m_input_device);
         FiInputDevice::Destroy();
-        return FailStartUp("Cannot initialise input device\n", m_input_device);
+        return false;
     }
 
     TraceProgress("Starting input mapper...\n");
     if (!FcInputMapper::Instance().Initialise()) {
+        FailStartUp("Cannot initialise input mapper\n");
         StopInput();
-        return FailStartUp("Cannot initialise input mapper\n");
+        return false;
     }
     TraceProgress("Input mapper started successfully\n");
     return true;
@@ -228,14 +230,16 @@ bool FcGame::StartGraphics() {
 
     FiGraphicsDevice& device = *FiGraphicsDevice::Instance();
     if (!device.BindToWindow(m_p_window)) {
+        FailStartUp("Cannot bind graphics device to window\n", m_graphics_device);
         FiGraphicsDevice::Destroy();
-        return FailStartUp("Cannot bind graphics device to window\n", m_graphics_device);
+        return false;
     }
     // With no usable driver or mode, RestartGraphics starts nothing and still answers true.
     if (!RestartGraphics(false) || !device.IsInitialised()) {
+        FailStartUp("Cannot start a display mode on graphics device\n", m_graphics_device);
         device.UnbindFromWindow();
         FiGraphicsDevice::Destroy();
-        return FailStartUp("Cannot start a display mode on graphics device\n", m_graphics_device);
+        return false;
     }
     FcGraphicsEngine::Instance();
     return true;
@@ -249,8 +253,9 @@ bool FcGame::StartSound() {
     if (!FiSoundDevice::Create(m_sound_device))
         return FailStartUp("Cannot create sound device\n", m_sound_device);
     if (!FiSoundDevice::Instance()->Initialise(m_p_window)) {
+        FailStartUp("Cannot initialise sound device\n", m_sound_device);
         FiSoundDevice::Destroy();
-        return FailStartUp("Cannot initialise sound device\n", m_sound_device);
+        return false;
     }
     FcSoundStreamManager::Create();
     return true;
