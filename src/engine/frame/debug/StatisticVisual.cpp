@@ -133,7 +133,8 @@ void FcStatisticVisualValueList::Draw(FcStatisticLayout& layout, const FcStatist
         DrawCounter(layout, *statistic);
         return;
     }
-    FcStatisticVisualText(statistic->Name()).Draw(layout);
+    FcStatisticVisualText heading(statistic->Name());
+    layout.Draw(heading, statistic);
     m_indentation += kIndentationStep;
     for (uint32_t child = 0; child < statistic->ChildrenCount(); ++child)
         Draw(layout, statistic->NthChild(child));

@@ -118,20 +118,27 @@ void FcSceneDemoScreen::DrawModel() {
 FcPoint<float> FcSceneDemoScreen::DrawLogos() const {
     constexpr float kLargeLogo = 256;
     constexpr float kSmallLogo = 128;
+    // These two fill only a part of their images, and the rest hangs over the edge of the screen.
+    constexpr float kPartnerLogoRows = 47;
+    constexpr float kMakerLogoLeft = -62;
+    constexpr float kMakerLogoFromBottom = 136;
+
+    constexpr FcPoint<float> kStatsWithoutLogos(8, 0);
+    constexpr float kStatsLeft = 76;
+    constexpr float kStatsFromBottom = 135;
     if (m_no_logos)
-        return {8, 0};
+        return kStatsWithoutLogos;
 
     Engine& engine = Engine::Instance();
     const auto width = float(FiGraphicsDevice::Instance()->Width());
     const auto height = float(FiGraphicsDevice::Instance()->Height());
     engine.SetBlend(Engine::B_OnePlusOne);
     DrawImage(m_p_game_logo.Get(), {(width - kLargeLogo) / 2, 0}, kLargeLogo, kLargeLogo);
-    // The other two fill only a part of their images, and the rest hangs over the edge of the screen.
     engine.SetBlend(Engine::B_None);
-    DrawImage(m_p_partner_logo.Get(), {width - kLargeLogo, height - 47}, kLargeLogo, kLargeLogo);
+    DrawImage(m_p_partner_logo.Get(), {width - kLargeLogo, height - kPartnerLogoRows}, kLargeLogo, kLargeLogo);
     engine.SetBlend(Engine::B_OnePlusOne);
-    DrawImage(m_p_maker_logo.Get(), {-62, height - 136}, kSmallLogo, kSmallLogo);
-    return {76, height - 135};
+    DrawImage(m_p_maker_logo.Get(), {kMakerLogoLeft, height - kMakerLogoFromBottom}, kSmallLogo, kSmallLogo);
+    return {kStatsLeft, height - kStatsFromBottom};
 }
 
 void FcSceneDemoScreen::DrawImage(FiTextureImage* image, const FcPoint<float>& point, float width, float height) {
@@ -195,9 +202,11 @@ void FcSceneDemoScreen::DrawHelp(FcPoint<float>& point) const {
 }
 
 void FcSceneDemoScreen::RenderMessage(const FcString& text) const {
+    constexpr float kLeft = 10;
+    constexpr float kFromBottom = 28;
     Engine& engine = Engine::Instance();
     PushTextState(engine, FcColour::White());
-    engine.DrawText({10, float(engine.Viewport().m_height - 28)}, text, m_p_font.Get());
+    engine.DrawText({kLeft, float(engine.Viewport().m_height) - kFromBottom}, text, m_p_font.Get());
     engine.Pop();
 }
 
