@@ -1,11 +1,9 @@
 #include "engine/frame/debug/DebugOverlays.h"
 
-#include "engine/frame/app/Game.h"
 #include "engine/frame/debug/StatisticLayout.h"
 #include "engine/frame/debug/StatisticVisual.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
-#include "engine/frame/screens/ScreenOverlayManager.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/graphics/font/Font.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
@@ -111,31 +109,6 @@ void cDebugScreenFPS::DrawFrameRate() const {
     if (const float seconds = FnTimeWin32::AppDeltaTimeSeconds(); seconds > 0)
         DrawText(FcGraphicsEngine::Instance().Viewport().m_width - kFromRight, kFromTop,
                  FcString::Formatted("%3d fps", FTruncate(1 / seconds)));
-}
-
-void cDebugScreenFPS::DrawScreenStack() const {
-    constexpr int32_t kMargin = 5;
-    constexpr int32_t kOverlayIndent = 10;
-    constexpr FcColour kGrey(0.5f, 0.5f, 0.5f);
-    if (!Game() || !Game()->CurrentScreen())
-        return;
-
-    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
-    const FiScreen* in_front = Game()->CurrentScreen()->TopmostScreen();
-    int32_t y = engine.Viewport().m_height - kMargin;
-    const auto list = [&](const FiScreen& screen, int32_t x) {
-        y -= static_cast<int32_t>(Font()->FontHeight());
-        engine.SetColour(&screen == in_front ? FcColour::White() : kGrey);
-        DrawText(x, y, screen.ClassName());
-    };
-
-    for (auto screen = Game()->Screens().rbegin(); screen != Game()->Screens().rend(); ++screen) {
-        list(**screen, kMargin);
-        if (const auto* manager = FCast<FcScreenOverlayManager>(screen->get())) {
-            for (const auto& overlay : manager->Overlays())
-                list(*overlay, kMargin + kOverlayIndent);
-        }
-    }
 }
 
 cDebugScreenProfile::cDebugScreenProfile()

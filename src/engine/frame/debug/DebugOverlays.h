@@ -62,6 +62,7 @@ public:
 
 private:
     void DrawFrameRate() const;
+    /// Defined in app/ScreenListing.cpp.
     void DrawScreenStack() const;
 };
 

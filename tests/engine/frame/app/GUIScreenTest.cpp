@@ -1,6 +1,6 @@
+#include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/screens/Errors.h"
-#include "engine/frame/screens/GUIScreen.h"
 #include "engine/gui/windows/Window.h"
 #include "engine/gui/windows/WindowFrameSim.h"
 #include "engine/gui/windows/WindowManager.h"

@@ -1,4 +1,4 @@
-#include "engine/frame/screens/Movie.h"
+#include "engine/frame/app/Movie.h"
 #include "tests/engine/frame/app/GameTest.h"
 #include "tests/support/FakeMediaDevices.h"
 

@@ -1,4 +1,4 @@
-#include "engine/frame/screens/Movie.h"
+#include "engine/frame/app/Movie.h"
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"

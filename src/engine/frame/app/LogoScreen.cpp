@@ -1,4 +1,4 @@
-#include "engine/frame/screens/LogoScreen.h"
+#include "engine/frame/app/LogoScreen.h"
 
 #include "engine/frame/app/Game.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"

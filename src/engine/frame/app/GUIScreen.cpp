@@ -1,4 +1,4 @@
-#include "engine/frame/screens/GUIScreen.h"
+#include "engine/frame/app/GUIScreen.h"
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
