@@ -92,6 +92,18 @@ TEST_F(WindowPixelTest, SceneSurvivesResizingFullScreenAndNewTextureSettings) {
     EXPECT_EQ(draw(), first);
 }
 
+TEST_F(WindowPixelTest, NewTargetStartsBlackAndEmptyAndKeepsWhatIsDrawnWhenFramesAreNotCleared) {
+    OrangeQuarter();
+    Device().SetClearOnBeginFrame(false);
+    ASSERT_TRUE(Device().Terminate() && Device().Initialise());
+    EXPECT_EQ(Frame([] {}).Covered(), "nothing");
+
+    LookAhead();
+    FrameOf(*MakeWall(5, 10, {GlowLayer({0, 1, 0})}));
+    const Picture picture = FrameOf(*MakeWall(20, 20, {GlowLayer({1, 0, 0})}));
+    EXPECT_EQ(std::pair(picture.Count(0x00FF00), picture.Count(0xFF0000)), std::pair(1024u, 3072u));
+}
+
 TEST_F(WindowPixelTest, ReloadedImageIsBoundAgain) {
     const auto wall = MakeWall(10, 5, {GlowLayer({1, 1, 1}, PlainTexture(0xFF0000))});
     EXPECT_EQ(FrameOf(*wall).Middle(), 0xFF0000u);

@@ -185,20 +185,24 @@ std::string Preamble(const ProgramKey& key) {
     return text + kConstants;
 }
 
+/// A shader that does not compile, or a program that does not link, draws nothing: at least say why.
+void ReportRejection(GLuint object, GLenum status, PFNGLGETSHADERIVPROC query, PFNGLGETSHADERINFOLOGPROC read_log) {
+    GLint accepted = GL_FALSE;
+    query(object, status, &accepted);
+    if (accepted)
+        return;
+    char log[1024] = "";
+    read_log(object, sizeof log, nullptr, log);
+    std::fprintf(stderr, "The OpenGL driver rejected a shader: %s\n", log);
+}
+
 void AttachShader(GLuint program, GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    ReportRejection(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
     glAttachShader(program, shader);
-
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "The OpenGL driver rejected a shader: %s\n", log);
-    }
     glDeleteShader(shader);
 }
 
@@ -208,6 +212,7 @@ GLuint Build(const ProgramKey& key) {
     AttachShader(program, GL_VERTEX_SHADER, preamble + (key.gamma_pass ? kGammaVertexShader : kVertexShader));
     AttachShader(program, GL_FRAGMENT_SHADER, preamble + (key.gamma_pass ? kGammaFragmentShader : kFragmentShader));
     glLinkProgram(program);
+    ReportRejection(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "image1"), 1);
     return program;

@@ -43,7 +43,15 @@ HRESULT GLBackBuffer::AddAttachedSurface(const SurfacePtr& surface) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_p_depth_buffer->Renderbuffer());
     // A buffer that found no memory leaves the framebuffer incomplete.
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE ? DD_OK : DDERR_OUTOFMEMORY;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return DDERR_OUTOFMEMORY;
+
+    // New video memory holds whatever was there before, and not every frame begins with a clear.
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return DD_OK;
 }
 
 HRESULT GLBackBuffer::ReadPixels(std::vector<uint32_t>& pixels) {

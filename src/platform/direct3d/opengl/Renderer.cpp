@@ -78,11 +78,14 @@ size_t GLRenderer::StreamBuffer::Append(std::span<const std::byte> bytes, size_t
         offset = 0;
     }
     constexpr GLbitfield kAccess = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
-    if (void* room =
-            glMapBufferRange(m_target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes.size()), kAccess)) {
+    const auto start = static_cast<GLintptr>(offset);
+    const auto size = static_cast<GLsizeiptr>(bytes.size());
+    void* room = glMapBufferRange(m_target, start, size, kAccess);
+    if (room)
         std::memcpy(room, bytes.data(), bytes.size());
-        glUnmapBuffer(m_target);
-    }
+    // A driver may refuse the mapping, or lose it when the screen changes. Stale indices must never be drawn.
+    if (!room || !glUnmapBuffer(m_target))
+        glBufferSubData(m_target, start, size, bytes.data());
     m_used = offset + bytes.size();
     return offset;
 }

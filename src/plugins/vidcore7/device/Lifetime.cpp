@@ -156,8 +156,8 @@ bool fcGraphicsDeviceD3D::Rebuild() {
 }
 
 void fcGraphicsDeviceD3D::AbandonDevice() {
-    Announce(FMakePtr<fmAboutToDestroyD3D>());
     ReleaseRenderingDevice();
+    Announce(FMakePtr<fmAboutToDestroyD3D>());
     if (m_p_primary)
         ReleaseSurfaces();
     m_p_direct3d.reset();

@@ -70,9 +70,10 @@ bool SetUpSpecularTexGen(uint32_t stage, const FiShader::cLayer& layer) {
     const FcVector light = engine.WorldToCamera().TransformVector(sun->m_direction);
     const FcVector u = Perpendicular(light);
     const FcVector v = FCrossProduct(light, u);
-    Generate(
-        stage, layer, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR,
-        Projection(FApproximatelyNormalised(u) * kMiddle, FApproximatelyNormalised(v) * kMiddle, {kMiddle, kMiddle}));
+    FcMatrix4x4 onto_highlight =
+        Projection(FApproximatelyNormalised(u) * kMiddle, FApproximatelyNormalised(v) * kMiddle, {kMiddle, kMiddle});
+    onto_highlight(kZ, kZ) = 1;
+    Generate(stage, layer, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR, onto_highlight);
     return true;
 }
 
