@@ -27,6 +27,10 @@ constexpr uint32_t kExtensionLength = 4;  ///< ".lwo"
 /// Star filters from this number on have more than four points.
 constexpr int32_t kFirstManyPointedStar = 5;
 
+/// A long chain of scenes would exhaust the stack, and a few that each include the next many times, the memory.
+constexpr uint32_t kMaxIncludeDepth = 16;
+constexpr uint32_t kMaxIncludes = 4096;
+
 FcStatisticTimer& LoadTimer() {
     static FcStatisticTimer timer("Avatar load", FcStatisticRegistry::Instance().LoadTimer());
     return timer;
@@ -155,6 +159,8 @@ FtNode FcAvatarLoader::DoLoad(const FcString& request, bool make_cameras, bool m
     if (FcResourceManager::Type(m_request) == "ini")
         return FiSceneNode::Create(m_request);
 
+    if (!m_p_outer)
+        m_included_count = 0;
     m_make_cameras = make_cameras;
     m_make_lights = make_lights;
     FcScene scene;
@@ -288,14 +294,18 @@ FtNode FcAvatarLoader::HandleEnvelopeNodeCommand(const FtValueMap& properties, c
     return node;
 }
 
-FtNode FcAvatarLoader::HandleSceneCommand(const FtValueMap& properties) const {
+FtNode FcAvatarLoader::HandleSceneCommand(const FtValueMap& properties) {
     const FcString name = properties.Get("name").String();
-    if (name.IsEmpty())
+    if (name.IsEmpty() || m_depth == kMaxIncludeDepth || m_included_count == kMaxIncludes)
         return nullptr;
 
     FcAvatarLoader inner;
     inner.m_p_outer = this;
-    return inner.Load(Folder() + name, m_make_cameras, m_make_lights, true);
+    inner.m_depth = m_depth + 1;
+    inner.m_included_count = m_included_count + 1;
+    FtNode included = inner.Load(Folder() + name, m_make_cameras, m_make_lights, true);
+    m_included_count = inner.m_included_count;
+    return included;
 }
 
 FcString FcAvatarLoader::Folder() const {

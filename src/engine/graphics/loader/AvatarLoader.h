@@ -52,7 +52,7 @@ protected:
     static FtNode HandleDetailSwitchCommand(const FtValueMap& properties);
     static FtNode HandleEnvelopeNodeCommand(const FtValueMap& properties, const FcScene::sNull& element);
     static FtNode HandleGenericNodeCommand(const FtValueMap& properties) { return FiSceneNode::Create(properties); }
-    FtNode HandleSceneCommand(const FtValueMap& properties) const;
+    FtNode HandleSceneCommand(const FtValueMap& properties);
 
 private:
     FtNode DoLoad(const FcString& request, bool make_cameras, bool make_lights, bool always_wrap);
@@ -65,6 +65,8 @@ private:
     bool IsLoading(const FcString& request) const;
 
     const FcAvatarLoader* m_p_outer = nullptr;  ///< The loader of the scene that includes this one.
+    uint32_t m_depth = 0;                       ///< How many such loaders there are above this one.
+    uint32_t m_included_count = 0;              ///< The scenes included so far, at any depth, in the outermost load.
     FcString m_request;                         ///< Normalised.
     float m_start_time = 0;
     float m_end_time = 0;

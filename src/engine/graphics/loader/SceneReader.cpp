@@ -1,5 +1,6 @@
 #include "engine/graphics/loader/SceneReader.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/graphics/loader/Errors.h"
@@ -100,10 +101,16 @@ bool FcSceneReader::ParseParentObject() {
     uint32_t parent = kNoParent;
     if (!GetNat(parent))
         return false;
-    // Whatever would not leave a tree is ignored.
-    if (m_elements.empty() || m_elements.back().parent != kNoParent || parent == kNoParent ||
-        IsInCurrentSubtree(parent))
+    if (m_elements.empty() || m_elements.back().parent != kNoParent || parent == kNoParent)
         return true;
+
+    // A line that would make a loop, or too deep a tree, is ignored.
+    const std::vector<uint32_t> ancestors = Lineage(parent);
+    const uint32_t eldest = ancestors.back();
+    const uint32_t generations = m_generations_below[ElementCount()] + static_cast<uint32_t>(ancestors.size());
+    if (eldest == ElementCount() || generations >= kMaxGenerations)
+        return true;
+    m_generations_below[eldest] = std::max(m_generations_below[eldest], generations);
 
     // The current element is the newest and has had no parent so far, so it is the last of the roots.
     FcScene::FtElements& siblings =
@@ -114,10 +121,11 @@ bool FcSceneReader::ParseParentObject() {
     return true;
 }
 
-bool FcSceneReader::IsInCurrentSubtree(uint32_t number) const {
-    while (number != kNoParent && number < ElementCount())
-        number = m_elements[number - 1].parent;
-    return number == ElementCount();
+std::vector<uint32_t> FcSceneReader::Lineage(uint32_t number) const {
+    std::vector<uint32_t> lineage;
+    for (; number != kNoParent; number = number <= ElementCount() ? m_elements[number - 1].parent : kNoParent)
+        lineage.push_back(number);
+    return lineage;
 }
 
 bool FcSceneReader::ParseTargetObject() {

@@ -38,6 +38,9 @@ private:
         uint32_t parent = kNoParent;
     };
 
+    /// Trees are walked by recursion, so a file must not make them as deep as it likes.
+    static constexpr uint32_t kMaxGenerations = 128;
+
     static const FtKeywordTable& KeywordParsers();
 
     /// Calls a handler with the current element. When there is none of the kind that the handler takes, nothing is
@@ -114,7 +117,8 @@ private:
     sNull& AddNewElement(std::unique_ptr<sNull> element);
     bool AddNamedElement(std::unique_ptr<sNull> element);
     uint32_t ElementCount() const { return static_cast<uint32_t>(m_elements.size()); }
-    bool IsInCurrentSubtree(uint32_t number) const;
+    /// An element, which may be yet to come, and then its ancestors as far as they are known.
+    std::vector<uint32_t> Lineage(uint32_t number) const;
 
     float m_frames_per_second = 0;
     uint32_t m_first_frame = 0;
@@ -123,4 +127,5 @@ private:
     FcScene::FtElements m_roots;
     std::vector<sEntry> m_elements;                              ///< By number, less 1.
     std::map<uint32_t, FcScene::FtElements> m_pending_children;  ///< By the number of a parent that is yet to come.
+    std::map<uint32_t, uint32_t> m_generations_below;            ///< By the number of a tree's top element.
 };

@@ -15,7 +15,7 @@ constexpr const char* kTextureURL = "texture:/images/sfx/lens_flares";
 constexpr const char* kReflectionTextureURL = "texture:/images/sfx/lens_reflections";
 
 /// The quarters of both textures. The first lies on its side, and the artwork expects that.
-constexpr std::array<FtCorners, 4> kQuarters = {{
+constexpr std::array<FtCorners, 4> kTexCoords = {{
     {{{0, 0}, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}}},
     {{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
     {{{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 1}}},
@@ -27,7 +27,7 @@ constexpr float kPointDetail = 2000;
 constexpr float kCullDetail = 3000;
 
 constexpr float kIntensityScale = 15;  ///< The half height of a flare of size 1.
-constexpr float kStreakHeightRatio = 1.0f / 6;
+constexpr float kAnamorphicStreakWidthRatio = 1.0f / 6;
 constexpr float kWhiteCentreSizeRatio = 0.3f;
 constexpr float kWhiteCentreThreshold = 0.25f;  ///< The alpha at which the centre starts to show.
 constexpr float kFullAlphaScale = 0.5f;
@@ -37,7 +37,7 @@ struct sReflection {
     float scale = 0;
     float spacing = 0;  ///< Steps on from the previous one.
 };
-constexpr sReflection kReflectionChain[] = {
+constexpr sReflection kReflectionElements[] = {
     {1, 5.1f, 0.8f}, {0, 4.5f, 0.3f}, {0, 3.2f, 0.5f}, {2, 2.9f, 0.4f},
     {0, 3.8f, 0.3f}, {2, 5.0f, 0.2f}, {1, 5.2f, 0.8f}, {3, 8.0f, 1.0f},
 };
@@ -56,7 +56,7 @@ bool IsAboutZero(float value) {
 }
 
 const FtCorners& CornersOf(FcLensFlareNode::eStyle style) {
-    return kQuarters[static_cast<uint32_t>(style) % kQuarters.size()];
+    return kTexCoords[static_cast<uint32_t>(style) % kTexCoords.size()];
 }
 
 void AddQuad(Engine& engine, const FcVector& centre, const FcVector& right, const FcVector& up,
@@ -206,7 +206,7 @@ void FcLensFlareNode::DrawQuads(Engine& engine, float size, float alpha) const {
 
     if (Has(kStreak) || (!Has(kFixedSize) && m_global_anamorphic_distortion > 1)) {
         engine.SetColour(FcColour::Blue() * alpha);
-        AddQuad(engine, centre, right, up * kStreakHeightRatio, CornersOf(eStyle::Glow));
+        AddQuad(engine, centre, right, up * kAnamorphicStreakWidthRatio, CornersOf(eStyle::Glow));
     }
     if (Has(kWhiteCentre) && alpha > kWhiteCentreThreshold) {
         engine.SetColour(FcColour::White() * ((alpha - kWhiteCentreThreshold) / (1 - kWhiteCentreThreshold)));
@@ -247,10 +247,10 @@ void FcLensFlareNode::DrawReflections(Engine& engine, float size, float alpha) c
 
     engine.Begin(Engine::PT_Triangles);
     FcVector centre = WorldPosition() + step * kReflectionChainStart;
-    for (const sReflection& reflection : kReflectionChain) {
+    for (const sReflection& reflection : kReflectionElements) {
         const float half_size = unit * reflection.scale * kReflectionSize;
         centre += step * reflection.spacing;
-        AddQuad(engine, centre, right * half_size, up * half_size, kQuarters[reflection.quarter]);
+        AddQuad(engine, centre, right * half_size, up * half_size, kTexCoords[reflection.quarter]);
     }
     engine.End();
 }

@@ -19,7 +19,7 @@ std::unique_ptr<FcObject> FcSoundNode::Clone() const {
 void FcSoundNode::OnPropertiesChanged() {
     m_settings.Settle();
     m_p_sound.reset();
-    m_p_sound = m_settings.CreateSound(m_url);
+    m_p_sound = m_settings.CreateSoundAtVolume(m_url);
 }
 
 void FcSoundNode::Prepare() {

@@ -25,11 +25,17 @@ std::unique_ptr<FiSound> FcSoundSettings::CreateSound(const FcString& request) c
 
     std::unique_ptr<FiSound> sound = device->CreateSound(FiSoundDevice::eKind::Positional, request);
     if (sound) {
-        sound->SetVolume(volume);
         sound->SetPitch(pitch_bend);
         sound->SetPriority(priority);
         sound->SetRange(min_range, 0);
     }
+    return sound;
+}
+
+std::unique_ptr<FiSound> FcSoundSettings::CreateSoundAtVolume(const FcString& request) const {
+    std::unique_ptr<FiSound> sound = CreateSound(request);
+    if (sound)
+        sound->SetVolume(volume);
     return sound;
 }
 

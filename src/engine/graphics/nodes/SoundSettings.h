@@ -12,8 +12,10 @@ struct FcSoundSettings {
     /// For OnPropertiesChanged: brings the values into range, and bends the pitch by up to a tenth at random so that
     /// copies of one sound do not beat against each other. The bends add up from call to call.
     void Settle();
-    /// A positional sound with these settings. Null without a request or a sound device, or when it fails to load.
+    /// A positional sound with all these settings but the volume. Null without a request or a sound device, or when it
+    /// fails to load.
     std::unique_ptr<FiSound> CreateSound(const FcString& request) const;
+    std::unique_ptr<FiSound> CreateSoundAtVolume(const FcString& request) const;
 
     float volume = 1;
     float pitch_bend = 1;

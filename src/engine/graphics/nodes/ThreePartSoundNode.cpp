@@ -45,7 +45,7 @@ void FcThreePartSoundNode::OnPropertiesChanged() {
 
 void FcThreePartSoundNode::CreateSound(eState state, const FcString& url) {
     std::unique_ptr<FiSound>& sound = m_sounds[static_cast<size_t>(state)];
-    sound = m_settings.CreateSound(url);
+    sound = m_settings.CreateSoundAtVolume(url);
     if (sound)
         m_max_range = sound->MaxRange();
 }

@@ -13,6 +13,9 @@ namespace {
 /// A particle starts as if it had been spinning for this long, so that they are not all born upright.
 constexpr float kSpinHeadStart = 10;
 
+/// Four megabytes of particles, whatever a template asks for.
+constexpr int32_t kMaxBlocks = 1024;
+
 }  // namespace
 
 ZELK_REGISTER_ABSTRACT(FiParticleDynamics);
@@ -59,7 +62,7 @@ void FcParticleDynamics::OnPropertiesChanged() {
 
 void FcParticleDynamics::ApplySettings() {
     m_evaluator.SetChannel(m_settings.channel);
-    m_blocks.resize(std::max(1, m_settings.max_particles / int32_t{FcParticleBlock::kCapacity}));
+    m_blocks.resize(std::clamp(m_settings.max_particles / int32_t{FcParticleBlock::kCapacity}, 1, kMaxBlocks));
 }
 
 void FcParticleDynamics::Begin() {

@@ -56,7 +56,7 @@ private:
 /// It is active while it spawns; the last particles fly on after that.
 ///
 /// Templates give the two angles in degrees, and every OnPropertiesChanged converts them. "max_particles" is rounded
-/// down to whole blocks, but to no less than one. With "once" it is also the number that is spawned in all.
+/// down to whole blocks, at least one and at most 1024. With "once" it is also the number that is spawned in all.
 class FcParticleDynamics : public FiParticleDynamics {
     ZELK_CLASS(FcParticleDynamics, FiParticleDynamics)
 

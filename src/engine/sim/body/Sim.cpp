@@ -156,7 +156,7 @@ void FiSim::SerialiseParts(FcArchive& archive) {
     if (archive.IsStoring())
         return;
 
-    m_p_avatar.reset(avatar);
+    m_p_avatar = std::unique_ptr<FiSceneNode>(avatar);
     if (avatar)
         avatar->SetAutoDelete(false);
     m_p_collider.reset(collider);
@@ -207,7 +207,7 @@ void FiSim::AttachAvatar(std::unique_ptr<FiSceneNode> avatar) {
 std::unique_ptr<FiSceneNode> FiSim::DetachAvatar() {
     if (m_p_avatar)
         m_p_avatar->SetAutoDelete(true);
-    return std::move(m_p_avatar);
+    return m_p_avatar.Take();
 }
 
 void FiSim::ReloadAvatar() {

@@ -7,6 +7,7 @@
 #include "engine/utils/containers/Flags.h"
 #include "engine/utils/maths/Matrix3x3.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/object/Owned.h"
 
 class FcBitArchive;
 class FcGroup;
@@ -182,7 +183,7 @@ public:
 
     // The avatar.
 
-    FiSceneNode* Avatar() const { return m_p_avatar.get(); }
+    FiSceneNode* Avatar() const { return m_p_avatar.Get(); }
     /// An avatar that was there is let go, not deleted: the new one may have adopted it. In a server session the
     /// new one is discarded instead.
     void AttachAvatar(std::unique_ptr<FiSceneNode> avatar);
@@ -420,7 +421,7 @@ private:
     FcMatrix3x3 m_world_inertia_inverse = kNoInertia;  ///< As of the last step.
 
     std::unique_ptr<FiCollider> m_p_collider;
-    std::unique_ptr<FiSceneNode> m_p_avatar;
+    FcOwned<FiSceneNode> m_p_avatar;
     FcCompactArray<FcSubsim*> m_subsims;  ///< Owned.
 
     eNetRole m_net_role = eNetRole::Local;

@@ -156,7 +156,7 @@ void FcSubsim::AttachAvatar(std::unique_ptr<FiSceneNode> avatar) {
 std::unique_ptr<FiSceneNode> FcSubsim::DetachAvatar() {
     if (m_p_avatar)
         m_p_avatar->SetAutoDelete(true);
-    return std::move(m_p_avatar);
+    return m_p_avatar.Take();
 }
 
 void FcSubsim::PlaceAvatar() {

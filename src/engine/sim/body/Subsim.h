@@ -4,6 +4,7 @@
 
 #include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/object/Owned.h"
 
 class FiSceneNode;
 class FiSim;
@@ -54,7 +55,7 @@ public:
     FcDoubleVector WorldPosition() const;
     FcUnitQuaternion WorldOrientation() const;
 
-    FiSceneNode* Avatar() const { return m_p_avatar.get(); }
+    FiSceneNode* Avatar() const { return m_p_avatar.Get(); }
     /// Whether the subsim was built while avatars were not being loaded.
     bool IsAvatarPending() const { return m_avatar_pending; }
     /// An avatar that was there is let go, not deleted: the new one may have adopted it.
@@ -71,7 +72,7 @@ private:
     void PlaceAvatar();
 
     FiSim* m_p_sim = nullptr;
-    std::unique_ptr<FiSceneNode> m_p_avatar;
+    FcOwned<FiSceneNode> m_p_avatar;
     bool m_avatar_pending = false;
     FcVector m_position;
     FcUnitQuaternion m_orientation;

@@ -167,6 +167,19 @@ TEST_F(AvatarLoaderTest, ScenesIncludeOthersButNoneThatIsStillBeingLoaded) {
     EXPECT_EQ(Outline(avatar.get()), "Scene(Scene(Model) Scene(Model))");
 }
 
+TEST_F(AvatarLoaderTest, IncludesAreLimitedInDepthAndInNumber) {
+    for (const auto& [branches, models] : {std::pair{1, 1 + 16}, {3, 1 + 4096}}) {
+        for (int level = 0; level < 20; ++level) {
+            std::string elements = Object("hull");
+            for (int i = 0; i < branches; ++i)
+                elements += Null("<scene name=level" + std::to_string(level + 1) + ">");
+            WriteScene("level" + std::to_string(level), elements);
+        }
+        const auto avatar = m_loader.Load("lws:/ships/level0", false, false, true);
+        EXPECT_EQ(std::ranges::count(Outline(avatar.get()), 'M'), models);
+    }
+}
+
 TEST_F(AvatarLoaderTest, LoadsTemplatesOfNodesAndNothingForWhatIsMissing) {
     WriteFile("clip.ini", "[Class]\nname=FcClipPlaneNode\n");
     WriteFile("emitter.ini", "[Class]\nname=FcParticleEmitter\n");

@@ -103,6 +103,17 @@ TEST_F(SceneFileTest, ParentsMakeTreesAndNothingElse) {
     }
 }
 
+TEST_F(SceneFileTest, AnEndlessChainOfParentsIsBrokenIntoTrees) {
+    constexpr int kLinks = 400 * 128;
+    for (const int step : {-1, 1}) {
+        std::string text;
+        for (int number = 1; number <= kLinks; ++number)
+            text += "AddNullObject link\nParentObject " + std::to_string(std::min(number + step, kLinks)) + "\n";
+        EXPECT_EQ(Load(text).Roots().size(), 400u) << step;
+        EXPECT_EQ(m_scene.FindElement("missing"), nullptr);
+    }
+}
+
 TEST_F(SceneFileTest, AFaultEndsTheReadingAndKeepsWhatCameBefore) {
     const std::pair<const char*, uint32_t> faults[] = {
         {"LightType 3", 0},

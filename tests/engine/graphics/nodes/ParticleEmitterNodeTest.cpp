@@ -77,8 +77,14 @@ TEST_F(ParticleEmitterNodeTest, LastsAsLongAsItsPartsSay) {
         const char *emitter, *dynamics, *draw;
         int frames;
     } cases[] = {
-        {"eternal", "burst", "spark", 20}, {"brief", "everlasting", "spark", 3}, {"brief", "burst", "brief", 6},
-        {"brief", "spark", "spark", 3},    {"spark", "burst", "spark", 20},
+        {"eternal", "burst", "spark", 20},
+        {"brief", "everlasting", "spark", 3},
+        {"brief", "burst", "brief", 6},
+        {"brief", "spark", "spark", 3},
+        {"spark", "burst", "spark", 20},
+        // The node's own template, in place of its parts.
+        {"effect", "burst", "spark", 20},
+        {"brief", "effect", "effect", 3},
     };
     for (const auto& c : cases) {
         const auto& node = AddEffect(c.emitter, c.dynamics, c.draw);

@@ -42,8 +42,8 @@ TEST_F(ParticleDynamicsTest, OnceSpawnsItsNumberAndThenEnds) {
 }
 
 TEST_F(ParticleDynamicsTest, CapacityComesInWholeBlocks) {
-    for (const auto& [wanted, capacity] : {std::pair{20, 78u}, {200, 156u}, {-500, 78u}}) {
-        const auto& spray = Spray({{"min_birth_rate", 10000}, {"max_birth_rate", 10000}, {"max_particles", wanted}});
+    for (const auto& [wanted, capacity] : {std::pair{20, 78u}, {200, 156u}, {-500, 78u}, {INT32_MAX, 1024 * 78u}}) {
+        const auto& spray = Spray({{"min_birth_rate", 1e6f}, {"max_birth_rate", 1e6f}, {"max_particles", wanted}});
         Tick(2);
         EXPECT_EQ(ParticlesOf(spray).size(), capacity);
     }

@@ -1,3 +1,4 @@
+#include "engine/graphics/nodes/SoundNode.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/WorldStatistics.h"
@@ -284,6 +285,19 @@ TEST_F(WorldTest, AvatarsAreDrawnAboutTheGraphicsFocusAndSubsimsOnlyNearby) {
     EXPECT_EQ(hull.prepared, 2);
     EXPECT_EQ(barrel.prepared, 1);
     EXPECT_EQ(hull.hidden, 1);
+}
+
+TEST_F(WorldTest, AnAvatarThatDeletesItselfLeavesItsOwnerWithout) {
+    TestSim& sim = Spawn();
+    auto* gun = new FcSubsim;
+    sim.AddSubsim(gun);
+    sim.AttachAvatar(std::make_unique<FcSoundNode>());
+    gun->AttachAvatar(std::make_unique<FcSoundNode>());
+
+    world->Render(nullptr);
+    EXPECT_EQ(sim.Avatar(), nullptr);
+    EXPECT_EQ(gun->Avatar(), nullptr);
+    world->Render(nullptr);
 }
 
 TEST_F(WorldTest, RenderingOneSimReachesItsChildrenAndNoFurther) {
