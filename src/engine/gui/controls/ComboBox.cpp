@@ -24,10 +24,6 @@ constexpr uint32_t kMostRows = 4;
 constexpr int32_t kGapBelow = 2;
 constexpr int32_t kGapAbove = 18;
 
-uint32_t IDOf(const FcWindow* window) {
-    return window ? window->ID() : 0;
-}
-
 /// The child of `copy` that was cloned from `part`.
 template <typename Part>
 Part* CloneOf(const Part* part, const FcWindow& original, const FcWindow& copy) {

@@ -12,6 +12,10 @@ class FcDropDownListBox;
 class FcEditBox;
 class FcVerticalScrollbar;
 
+// For SetClientArea.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+
 /// Shows one of a list of strings in an edit box. The narrow button beside it drops the list down, or up where there
 /// is no room below. The list, with its border and scrollbar, exists only while it is open, as a child of the root
 /// window.
@@ -28,24 +32,15 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
 
     bool Set(FcWindow* parent, FcRect<int> rect, bool editable, FcList<FcString> entries, FcString initial_entry);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     /// Lays the edit box and the button out as well. It hides the window's operation and does not override it.
     virtual bool SetClientArea(FcRect<int> area);
-#pragma GCC diagnostic pop
     void SetWindowManager(FcWindowManager* manager) override;
     void SetFont(const FcString& request) override;
-    bool OnLeftMouseDown() override {
-        return true;
-    }
+    bool OnLeftMouseDown() override { return true; }
 
-    const FcList<FcString>& Entries() const {
-        return m_entries;
-    }
+    const FcList<FcString>& Entries() const { return m_entries; }
     /// Leaves the text and the index as they are.
-    void SetEntries(const FcList<FcString>& entries) {
-        m_entries = entries;
-    }
+    void SetEntries(const FcList<FcString>& entries) { m_entries = entries; }
     /// Shows the text. The index becomes that of the first equal entry, if there is one.
     void SetEntry(FcString text);
     void SetEntry(FcString text, uint32_t index);
@@ -55,9 +50,7 @@ public:
     bool Editable() const;
     void SetEditable(bool editable);
     /// For the next time that the list opens.
-    void SetBorderWidth(uint32_t width) {
-        m_border_width = width;
-    }
+    void SetBorderWidth(uint32_t width) { m_border_width = width; }
 
     FcEditBox* EditBox() const;
     FcButton* Button() const;
@@ -94,6 +87,8 @@ private:
     uint32_t m_scrollbar = 0;
     uint32_t m_border = 0;
 };
+
+#pragma GCC diagnostic pop
 
 /// Draws only the children.
 class FcComboBoxAvatar : public FcWindowAvatar {

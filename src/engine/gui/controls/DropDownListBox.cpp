@@ -32,7 +32,7 @@ std::unique_ptr<FcObject> FcDropDownListBox::Clone() const {
 }
 
 void FcDropDownListBox::SetComboBox(FcComboBox* combo_box) {
-    m_combo_box = combo_box ? combo_box->ID() : 0;
+    m_combo_box = IDOf(combo_box);
 }
 
 FcComboBox* FcDropDownListBox::ComboBox() const {

@@ -50,7 +50,7 @@ void FcEditBox::SetFont(const FcString& request) {
 }
 
 void FcEditBox::SetComboBox(FcComboBox* combo_box) {
-    m_contents.combo_box = combo_box ? combo_box->ID() : 0;
+    m_contents.combo_box = IDOf(combo_box);
 }
 
 void FcEditBox::SetOverrides(const FcString& start, const FcString& cancel, const FcString& end) {

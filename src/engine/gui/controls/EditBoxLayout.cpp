@@ -16,11 +16,6 @@ bool EndsWord(char character) {
     return character == ' ' || character == '\n';
 }
 
-/// Where a view starts that has the point in its middle, as far as the canvas allows.
-int32_t CentredOn(int32_t point, int32_t view_length, int32_t canvas_end) {
-    return std::min(std::max(point - view_length / 2, 0), canvas_end - view_length);
-}
-
 }  // namespace
 
 void FcEditBox::SetText(const FcString& text) {
@@ -113,7 +108,7 @@ void FcEditBox::EndLine(FcPoint<int>& pen) {
 int32_t FcEditBox::CharacterWidth(char character) const {
     const FcFont* font = FontResource();
     const FcGlyph* glyph = font ? font->GetGlyph(character) : nullptr;
-    return glyph ? FTruncate(glyph->Advance()) : 0;
+    return glyph ? glyph->CharacterCell().Width() : 0;
 }
 
 void FcEditBox::SetCursorToEnd() {
@@ -147,8 +142,8 @@ void FcEditBox::PlaceCursor(uint32_t index, const FcPoint<int>& offset) {
 }
 
 void FcEditBox::ShiftViewOffsetToViewPoint(const FcPoint<int>& point) {
-    const FcRect<int> view = ViewArea();
-    const bool in_sight = point.x >= view.left && point.x <= view.right;
-    SetViewOffset({in_sight ? view.left : CentredOn(point.x, view.Width(), Canvas().right),
-                   CentredOn(point.y, view.Height(), Canvas().bottom)});
+    FcPoint<int> offset = ViewOffsetCentredOn(point);
+    if (point.x >= ViewArea().left && point.x <= ViewArea().right)
+        offset.x = ViewArea().left;
+    SetViewOffset(offset);
 }

@@ -182,14 +182,20 @@ uint32_t FcListBox::SelectedIndexes(FcList<int32_t>& indexes) const {
 bool FcListBox::SelectedEntry(uint32_t& entry) const {
     int32_t index = 0;
     const bool found = SelectedIndex(index);
-    entry = found ? Entry(static_cast<uint32_t>(index)) : 0;
+    if (found)
+        entry = Entry(static_cast<uint32_t>(index));
+    else if (m_selection_type == kNoSelection)
+        entry = 0;
     return found;
 }
 
 bool FcListBox::SelectedIndex(int32_t& index) const {
     const sEntry* first = std::ranges::find(m_entries, true, &sEntry::selected);
     const bool found = first != m_entries.end();
-    index = found ? static_cast<int32_t>(first - m_entries.begin()) : 0;
+    if (found)
+        index = static_cast<int32_t>(first - m_entries.begin());
+    else if (m_selection_type == kNoSelection)
+        index = 0;
     return found;
 }
 

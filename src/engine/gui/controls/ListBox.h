@@ -57,7 +57,7 @@ public:
     /// These two append to the list, and return how many they added.
     uint32_t SelectedEntries(FcList<uint32_t>& entries) const;
     uint32_t SelectedIndexes(FcList<int32_t>& indexes) const;
-    /// These two give the first selected entry, if there is one.
+    /// These two give the first selected entry. With none the argument is left alone, but kNoSelection zeroes it.
     bool SelectedEntry(uint32_t& entry) const;
     bool SelectedIndex(int32_t& index) const;
 

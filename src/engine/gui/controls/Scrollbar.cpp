@@ -93,7 +93,7 @@ bool FiScrollbar::AttachToWindow(FcWindow* window) {
 }
 
 void FiScrollbar::SetWindowToScroll(FcWindow* window) {
-    m_window_to_scroll = window ? window->ID() : 0;
+    m_window_to_scroll = IDOf(window);
 }
 
 FcWindow* FiScrollbar::WindowToScroll() const {

@@ -46,7 +46,7 @@ bool FcSliderControl::Set(FcWindow* parent, const FcRect<int>& rect, float limit
 }
 
 bool FcSliderControl::OnControlFocusLeft() {
-    if (!CanMove())
+    if (!IsUsableStep(m_step))
         return true;
     if (m_value > m_minimum) {
         m_value -= m_step;
@@ -57,7 +57,7 @@ bool FcSliderControl::OnControlFocusLeft() {
 }
 
 bool FcSliderControl::OnControlFocusRight() {
-    if (!CanMove())
+    if (!IsUsableStep(m_step))
         return true;
     if (m_value < m_maximum) {
         m_value += m_step;

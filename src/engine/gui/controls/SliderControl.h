@@ -9,7 +9,7 @@
 /// A value that moves in steps between two limits, shown by a thumb on a horizontal track. The player drags the
 /// thumb, presses on the track to step towards the pointer, or uses the left and right commands.
 ///
-/// A slider with a single position, or with a step that is not a positive number, does not move.
+/// With a single position the thumb stays at the left end. Without a positive step, nothing moves the value.
 class FcSliderControl : public FcWindow {
     ZELK_CLASS(FcSliderControl, FcWindow)
 

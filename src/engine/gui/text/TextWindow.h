@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "engine/graphics/font/FontEntry.h"
@@ -65,6 +66,7 @@ public:
 
 protected:
     using FtAttributes = FcMap<FcString, FcString>;
+    using FtWord = std::span<std::unique_ptr<fcHtmlCharacter>>;
 
     // Pages.
 
@@ -80,7 +82,9 @@ protected:
     void ArrangeStringOnCanvas(std::string_view text);
     /// Cuts off and returns the text up to and including the first space.
     static std::string_view ExtractFirstWord(std::string_view& text);
-    void ArrangeWordOnCanvas(std::string_view word);
+    /// Makes the word's characters in the current font and link, and places them. False when it is too long.
+    bool CreateHTMLCharactersArrangeWordOnCanvas(std::string_view word);
+    void ArrangeWordOnCanvas(FtWord word);
     void ArrangeImageOnCanvas(std::unique_ptr<fcHtmlImage> image);
     /// Returns the height of the page.
     int32_t SetYOffsets();

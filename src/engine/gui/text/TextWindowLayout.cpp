@@ -1,6 +1,7 @@
 // FcTextWindow: turning a page into paragraphs, and placing its words and images.
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/frame/script/ScriptGlobal.h"
 #include "engine/gui/text/HtmlCharacter.h"
@@ -17,18 +18,12 @@ bool InActZero() {
     return globals.Exists(name) && globals.Access(name).Int() == 0;
 }
 
-int32_t KernAfter(const FcFont& font, std::string_view word, size_t index) {
-    return index + 1 < word.size() ? font.Kern(word[index], word[index + 1]) : 0;
-}
-
-int32_t WordWidth(const FcFont& font, std::string_view word) {
-    int32_t width = 0;
-    for (size_t index = 0; index < word.size(); ++index) {
-        if (const FcGlyph* glyph = font.GetGlyph(word[index]))
-            width += glyph->CharacterCell().Width();
-        width += KernAfter(font, word, index);
-    }
-    return width;
+/// How far a character moves the pen: its width, and its kerning with the next one of the word.
+int32_t Advance(std::span<const std::unique_ptr<fcHtmlCharacter>> word, size_t index) {
+    const fcHtmlCharacter& character = *word[index];
+    const bool is_last = index + 1 == word.size();
+    return character.Width() +
+           (is_last ? 0 : character.Font()->Kern(character.Character(), word[index + 1]->Character()));
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ void FcTextWindow::ArrangeText(std::string_view text) {
 
 void FcTextWindow::ArrangeStringOnCanvas(std::string_view text) {
     while (!text.empty())
-        ArrangeWordOnCanvas(ExtractFirstWord(text));
+        CreateHTMLCharactersArrangeWordOnCanvas(ExtractFirstWord(text));
 }
 
 std::string_view FcTextWindow::ExtractFirstWord(std::string_view& text) {
@@ -87,20 +82,34 @@ std::string_view FcTextWindow::ExtractFirstWord(std::string_view& text) {
     return word;
 }
 
-void FcTextWindow::ArrangeWordOnCanvas(std::string_view word) {
-    const FcFont* font = CurrentFont();
-    if (!font || word.size() > m_max_word_length)
-        return;
+bool FcTextWindow::CreateHTMLCharactersArrangeWordOnCanvas(std::string_view word) {
+    if (word.size() > m_max_word_length)
+        return false;
+    if (!CurrentFont())
+        return true;
 
-    WrapFor(WordWidth(*font, word));
+    std::vector<std::unique_ptr<fcHtmlCharacter>> characters;
+    for (const char character : word) {
+        characters.push_back(std::make_unique<fcHtmlCharacter>(this, character, m_font_stack.Head()));
+        characters.back()->SetLink(CurrentLink());
+    }
+    ArrangeWordOnCanvas(characters);
+    return true;
+}
+
+void FcTextWindow::ArrangeWordOnCanvas(FtWord word) {
+    int32_t width = 0;
+    for (size_t index = 0; index < word.size(); ++index)
+        width += Advance(word, index);
+    WrapFor(width);
+
     for (size_t index = 0; index < word.size(); ++index) {
-        if ((word[index] == ' ' && m_pen_x == 0) || !font->GetGlyph(word[index]))
+        const char character = word[index]->Character();
+        if ((character == ' ' && m_pen_x == 0) || !word[index]->Font()->GetGlyph(character))
             continue;
-        auto character = std::make_unique<fcHtmlCharacter>(this, word[index], m_font_stack.Head());
-        character->SetX(m_pen_x);
-        character->SetLink(CurrentLink());
-        m_pen_x += character->Width() + KernAfter(*font, word, index);
-        CurrentParagraph().Add(std::move(character));
+        word[index]->SetX(m_pen_x);
+        m_pen_x += Advance(word, index);
+        CurrentParagraph().Add(std::move(word[index]));
     }
 }
 

@@ -12,6 +12,10 @@ class FcWindowAvatar;
 class FcWindowManager;
 class FiSound;
 
+// FcComboBox hides SetClientArea on purpose, and GCC reports that here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
+
 /// The base of everything in a GUI. Windows form a tree in which the first child is the front-most. Each has a
 /// canvas, the whole of its content; a view area, the part of the canvas that is shown; a client area, the part in
 /// which its children are placed; and an offset, where its view lies in the parent's client area.
@@ -47,6 +51,9 @@ public:
     ~FcWindow() override;
 
     std::unique_ptr<FcObject> Clone() const override;
+
+    /// 0 for null. FFind turns it back into the window, for as long as that lives.
+    static uint32_t IDOf(const FcTree* window) { return window ? window->ID() : 0; }
 
     /// Places the window at a rectangle of the parent's client area. Only a plain FcWindow gets a client area too.
     bool Set(FcWindow* parent, const FcRect<int>& rect);
@@ -94,45 +101,24 @@ public:
     virtual bool SetCanvas(const FcRect<int>& canvas);
     /// Clipped if it does not fit the parent. The canvas grows to cover it, and smooth scrolling stops.
     virtual bool SetViewArea(const FcRect<int>& area);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Woverloaded-virtual"  // FcComboBox hides it on purpose.
     virtual bool SetClientArea(const FcRect<int>& area);
-#pragma GCC diagnostic pop
     /// Fails without a parent. An offset at which the view does not fit the parent is ignored, which is no failure.
     virtual bool SetOffsetIntoParent(const FcPoint<int>& offset);
     /// Scrolls at once.
-    bool SetViewOffset(const FcPoint<int>& offset) {
-        return SetViewArea(ViewAreaAtOrigin() + offset);
-    }
+    bool SetViewOffset(const FcPoint<int>& offset) { return SetViewArea(ViewAreaAtOrigin() + offset); }
     /// Scrolls over the next updates. Only y is kept within the canvas.
     void SetDesiredViewOffset(const FcPoint<int>& offset);
     /// Centres the view on a point of the canvas as far as it can, and has every ancestor do the same.
     void FocusViewAreaOnPoint(const FcPoint<int>& point);
 
-    const FcRect<int>& Canvas() const {
-        return m_settings.canvas;
-    }
-    const FcRect<int>& ViewArea() const {
-        return m_settings.view_area;
-    }
-    const FcRect<int>& ClientArea() const {
-        return m_settings.client_area;
-    }
-    const FcPoint<int>& OffsetIntoParent() const {
-        return m_settings.offset_into_parent;
-    }
-    const FcPoint<int>& DesiredViewOffset() const {
-        return m_settings.desired_view_offset;
-    }
-    FcPoint<int> ViewOffset() const {
-        return ViewArea().TopLeft();
-    }
-    FcRect<int> ViewAreaAtOrigin() const {
-        return ViewArea() - ViewOffset();
-    }
-    FcRect<int> ClientAreaAtOrigin() const {
-        return ClientArea() - ClientArea().TopLeft();
-    }
+    const FcRect<int>& Canvas() const { return m_settings.canvas; }
+    const FcRect<int>& ViewArea() const { return m_settings.view_area; }
+    const FcRect<int>& ClientArea() const { return m_settings.client_area; }
+    const FcPoint<int>& OffsetIntoParent() const { return m_settings.offset_into_parent; }
+    const FcPoint<int>& DesiredViewOffset() const { return m_settings.desired_view_offset; }
+    FcPoint<int> ViewOffset() const { return ViewArea().TopLeft(); }
+    FcRect<int> ViewAreaAtOrigin() const { return ViewArea() - ViewOffset(); }
+    FcRect<int> ClientAreaAtOrigin() const { return ClientArea() - ClientArea().TopLeft(); }
     FcRect<int> ViewAreaInParent() const;
     /// Where the top left of the view lies on the screen.
     FcPoint<int> GetDrawingOffset() const;
@@ -147,86 +133,44 @@ public:
 
     // Appearance.
 
-    bool Visible() const {
-        return m_settings.visible;
-    }
-    void SetVisible(bool visible) {
-        m_settings.visible = visible;
-    }
-    void MakeVisible() {
-        SetVisible(true);
-    }
-    void MakeInvisible() {
-        SetVisible(false);
-    }
+    bool Visible() const { return m_settings.visible; }
+    void SetVisible(bool visible) { m_settings.visible = visible; }
+    void MakeVisible() { SetVisible(true); }
+    void MakeInvisible() { SetVisible(false); }
 
-    const FcString& Title() const {
-        return m_title;
-    }
+    const FcString& Title() const { return m_title; }
     /// Sets the name too.
     void SetTitle(const FcString& title);
-    const FcString& HelpString() const {
-        return m_settings.help;
-    }
-    void SetHelpString(const FcString& help) {
-        m_settings.help = help;
-    }
+    const FcString& HelpString() const { return m_settings.help; }
+    void SetHelpString(const FcString& help) { m_settings.help = help; }
 
     /// An empty request, or one that gives no font, keeps the present font.
     virtual void SetFont(const FcString& request);
     /// The font's object identifier, or 0.
-    uint32_t Font() const {
-        return m_settings.font.ID();
-    }
-    const FcString& FontRequest() const {
-        return m_settings.font.Request();
-    }
+    uint32_t Font() const { return m_settings.font.ID(); }
+    const FcString& FontRequest() const { return m_settings.font.Request(); }
     /// Null without a font.
-    const FcFont* FontResource() const {
-        return m_settings.font.Get();
-    }
+    const FcFont* FontResource() const { return m_settings.font.Get(); }
     /// 0 without a font.
     int32_t LineHeight() const;
 
     // Selection and focus.
 
-    int32_t State() const {
-        return (m_selected ? kSelected : 0) | (m_focused ? kFocused : 0);
-    }
-    bool Selected() const {
-        return m_selected;
-    }
-    void SetSelected(bool selected) {
-        m_selected = selected;
-    }
+    int32_t State() const { return (m_selected ? kSelected : 0) | (m_focused ? kFocused : 0); }
+    bool Selected() const { return m_selected; }
+    void SetSelected(bool selected) { m_selected = selected; }
     /// These two reach all descendants too, and a parent that is a static window.
-    void Select() {
-        SpreadSelection(true);
-    }
-    void Deselect() {
-        SpreadSelection(false);
-    }
+    void Select() { SpreadSelection(true); }
+    void Deselect() { SpreadSelection(false); }
 
     /// True of the manager's focus, and of the relatives that it shares its highlight with.
-    bool Focused() const {
-        return m_focused;
-    }
+    bool Focused() const { return m_focused; }
     bool FocusedRecursive() const;
-    void SetFocused(bool focused) {
-        m_focused = focused;
-    }
-    bool AcceptFocus() const {
-        return m_settings.accept_focus;
-    }
-    void SetAcceptFocus(bool accept) {
-        m_settings.accept_focus = accept;
-    }
-    bool BeepOnGainFocus() const {
-        return m_settings.beep_on_gain_focus;
-    }
-    void SetBeepOnGainFocus(bool beep) {
-        m_settings.beep_on_gain_focus = beep;
-    }
+    void SetFocused(bool focused) { m_focused = focused; }
+    bool AcceptFocus() const { return m_settings.accept_focus; }
+    void SetAcceptFocus(bool accept) { m_settings.accept_focus = accept; }
+    bool BeepOnGainFocus() const { return m_settings.beep_on_gain_focus; }
+    void SetBeepOnGainFocus(bool beep) { m_settings.beep_on_gain_focus = beep; }
     /// Whether this window or an ancestor is the manager's active window.
     bool Active() const;
 
@@ -234,17 +178,11 @@ public:
     void LockFocus();
     /// In pointer mode the focus then goes to the window under the cursor.
     void UnlockFocus();
-    bool LockingFocus() const {
-        return m_locking_focus;
-    }
+    bool LockingFocus() const { return m_locking_focus; }
 
     /// The windows that up and down lead to, given by their identifiers.
-    void SetPreviousControlFocus(uint32_t window) {
-        m_settings.previous_control = window;
-    }
-    void SetNextControlFocus(uint32_t window) {
-        m_settings.next_control = window;
-    }
+    void SetPreviousControlFocus(uint32_t window) { m_settings.previous_control = window; }
+    void SetNextControlFocus(uint32_t window) { m_settings.next_control = window; }
     FcWindow* PreviousControlFocus() const;
     FcWindow* NextControlFocus() const;
 
@@ -269,33 +207,15 @@ public:
     void SetInputOverrideFunctions(const FcString& left, const FcString& up, const FcString& right,
                                    const FcString& down, const FcString& select, const FcString& cancel,
                                    const FcString& mouse_down, const FcString& mouse_up, const FcString& mouse_held);
-    const FcString& ControlFocusLeftFunction() const {
-        return m_overrides.left;
-    }
-    const FcString& ControlFocusUpFunction() const {
-        return m_overrides.up;
-    }
-    const FcString& ControlFocusRightFunction() const {
-        return m_overrides.right;
-    }
-    const FcString& ControlFocusDownFunction() const {
-        return m_overrides.down;
-    }
-    const FcString& ControlFocusSelectFunction() const {
-        return m_overrides.select;
-    }
-    const FcString& ControlFocusCancelFunction() const {
-        return m_overrides.cancel;
-    }
-    const FcString& OnLeftMouseDownFunction() const {
-        return m_overrides.mouse_down;
-    }
-    const FcString& OnLeftMouseUpFunction() const {
-        return m_overrides.mouse_up;
-    }
-    const FcString& OnLeftMouseDownHeldFunction() const {
-        return m_overrides.mouse_held;
-    }
+    const FcString& ControlFocusLeftFunction() const { return m_overrides.left; }
+    const FcString& ControlFocusUpFunction() const { return m_overrides.up; }
+    const FcString& ControlFocusRightFunction() const { return m_overrides.right; }
+    const FcString& ControlFocusDownFunction() const { return m_overrides.down; }
+    const FcString& ControlFocusSelectFunction() const { return m_overrides.select; }
+    const FcString& ControlFocusCancelFunction() const { return m_overrides.cancel; }
+    const FcString& OnLeftMouseDownFunction() const { return m_overrides.mouse_down; }
+    const FcString& OnLeftMouseUpFunction() const { return m_overrides.mouse_up; }
+    const FcString& OnLeftMouseDownHeldFunction() const { return m_overrides.mouse_held; }
 
     // Sound cues. Queueing or playing one that has no sound gives false.
 
@@ -324,17 +244,15 @@ protected:
     bool CursorInCanvas(FcPoint<int>& point) const;
 
     /// Sets the flag alone, and moves no focus.
-    void SetLockingFocus(bool locking) {
-        m_locking_focus = locking;
-    }
+    void SetLockingFocus(bool locking) { m_locking_focus = locking; }
     /// Gives the manager's focus to a window, or to none. Does nothing without a manager.
     void MoveFocusTo(FcWindow* window) const;
 
     /// In pixels per second squared. With 0, the view scrolls at a constant speed.
-    void SetPixelAcceleration(float acceleration) {
-        m_settings.pixel_acceleration = acceleration;
-    }
+    void SetPixelAcceleration(float acceleration) { m_settings.pixel_acceleration = acceleration; }
     void UpdateViewOffset();
+    /// The view offset that has a point of the canvas in the middle, as far as the canvas allows.
+    FcPoint<int> ViewOffsetCentredOn(const FcPoint<int>& point) const;
     /// Empties all three areas and zeroes the offset.
     void ClearGeometry();
 
@@ -376,7 +294,7 @@ private:
     /// Front to back. The visited child may be deleted or moved.
     void ForEachChildWindow(std::invocable<FcWindow&> auto visit) const {
         for (FcTree* node = FirstChild(); node;) {
-            const uint32_t next = node->NextSibling() ? node->NextSibling()->ID() : 0;
+            const uint32_t next = IDOf(node->NextSibling());
             if (FcWindow* child = FCast<FcWindow>(node))
                 visit(*child);
             node = FFind<FcTree>(next);
@@ -405,3 +323,5 @@ private:
     bool m_focused = false;
     bool m_locking_focus = false;
 };
+
+#pragma GCC diagnostic pop

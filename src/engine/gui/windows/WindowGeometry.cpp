@@ -137,13 +137,16 @@ int32_t FcWindow::Accelerate(int32_t distance, float seconds) {
     return std::max(FTruncate(std::abs(seconds * m_scroll_speed)), 1);
 }
 
+FcPoint<int> FcWindow::ViewOffsetCentredOn(const FcPoint<int>& point) const {
+    const int32_t width = ViewArea().Width();
+    const int32_t height = ViewArea().Height();
+    return {KeptOnCanvas(point.x - width / 2, width, Canvas().right),
+            KeptOnCanvas(point.y - height / 2, height, Canvas().bottom)};
+}
+
 void FcWindow::FocusViewAreaOnPoint(const FcPoint<int>& point) {
-    if (Canvas() != ViewArea()) {
-        const int32_t width = ViewArea().Width();
-        const int32_t height = ViewArea().Height();
-        SetViewOffset({KeptOnCanvas(point.x - width / 2, width, Canvas().right),
-                       KeptOnCanvas(point.y - height / 2, height, Canvas().bottom)});
-    }
+    if (Canvas() != ViewArea())
+        SetViewOffset(ViewOffsetCentredOn(point));
     if (FcWindow* parent = ParentWindow())
         parent->FocusViewAreaOnPoint(point - ViewOffset() + OffsetIntoParent() + parent->ClientArea().TopLeft());
 }

@@ -32,10 +32,6 @@ constexpr sCommand kCommands[] = {
     {"GUI.ControlFocusCancel", FcWindowManager::kControlFocusCancel, FcInputMapper::PRESSED},
 };
 
-uint32_t IDOf(const FcWindow* window) {
-    return window ? window->ID() : 0;
-}
-
 /// Searches the windows of a class and of those derived from it.
 FcWindow* FindParentlessWindow(const FcClass& window_class, const FcWindowManager* manager) {
     for (auto instance = window_class.InstanceIterator(); !instance.IsDone(); instance.Next()) {
@@ -234,7 +230,7 @@ FcWindow* FcWindowManager::Focus() const {
 }
 
 void FcWindowManager::SetFocus(FcWindow* window) {
-    const uint32_t new_focus = IDOf(window);
+    const uint32_t new_focus = FcWindow::IDOf(window);
     if (FcWindow* old_focus = Focus()) {
         const bool was_moving = std::exchange(m_moving_focus, true);
         old_focus->OnLostFocus();
@@ -267,7 +263,7 @@ FcWindow* FcWindowManager::WindowUnderCursor() const {
 }
 
 void FcWindowManager::SetFirstControlFocus(FcWindow* window) {
-    m_first_control_focus = IDOf(window);
+    m_first_control_focus = FcWindow::IDOf(window);
     if (m_input_mode == kControllerMode) {
         SetFocus(window);
         FcWindow::QueueSound(FcWindow::kSoundFirstFocus);
@@ -283,7 +279,7 @@ FcWindow* FcWindowManager::ActiveWindow() const {
 }
 
 void FcWindowManager::SetActiveWindow(FcWindow* window) {
-    m_active_windows.Push(IDOf(window));
+    m_active_windows.Push(FcWindow::IDOf(window));
 }
 
 void FcWindowManager::CancelActiveWindow() {

@@ -65,6 +65,14 @@ TEST_F(ListBoxTest, ClicksSelectAsTheTypeAllowsAndAlwaysCallTheScript) {
     EXPECT_TRUE(list->SelectedEntry(entry));
     EXPECT_EQ(entry, rows[0]->ID());
     EXPECT_FALSE(list->IsEntrySelected(rows[2]->ID()));
+
+    int32_t index = -1;
+    list->CancelSelections();
+    EXPECT_FALSE(list->SelectedIndex(index));
+    EXPECT_EQ(index, -1);
+    list->SetSelectionType(FcListBox::kNoSelection);
+    EXPECT_FALSE(list->SelectedIndex(index));
+    EXPECT_EQ(index, 0);
 }
 
 TEST_F(ListBoxTest, KeysWrapRoundScrollAndSelect) {

@@ -67,6 +67,13 @@ TEST_F(SliderControlTest, WithoutAUsableStepOrRangeItStaysAtTheLeftEnd) {
     }
 }
 
+TEST_F(SliderControlTest, KeysBringAValueToTheOnlyPosition) {
+    SetRange(5, 5, 1);
+    manager->SetFocus(slider);
+    Tap(kKeyLeft);
+    EXPECT_EQ(slider->Value(), 5);
+}
+
 TEST_F(SliderControlTest, DrawsItsThumbOnTheTrackWhateverTheValue) {
     SetRange(0, 100, 10);
     for (const auto& [value, left] : {std::pair{-50.0f, 103}, {30, 133}, {500, 203}}) {
