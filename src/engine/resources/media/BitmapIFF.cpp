@@ -37,6 +37,9 @@ struct sImageHeader {
     /// A row as the body has it, once unpacked.
     size_t LineSize() const { return interleaved ? PlaneRowSize() * planes : RowSize(); }
     bool IsCompressed() const { return compression != eCompression::None; }
+    bool IsDecodable() const {
+        return compression <= eCompression::ByteRun1 && !(interleaved && masking == kHasMaskPlane);
+    }
 
     bool interleaved = false;  ///< A line is one row of bits for each plane, and not whole pixels.
     uint16_t width = 0;
@@ -58,11 +61,8 @@ bool ReadHeader(FcIFFFile& iff, sImageHeader& header) {
     header.planes = iff.ReadNat8();
     header.masking = iff.ReadNat8();
     header.compression = static_cast<eCompression>(iff.ReadNat8());
-
-    const bool supported = (header.planes == kPalettePlanes || header.planes == kTrueColourPlanes) &&
-                           header.compression <= eCompression::ByteRun1 &&
-                           !(header.interleaved && header.masking == kHasMaskPlane);
-    return supported || FDebugFail(ResourceError::kUnsupportedFormat);
+    return header.planes == kPalettePlanes || header.planes == kTrueColourPlanes ||
+           FDebugFail(ResourceError::kUnsupportedFormat);
 }
 
 /// Entries that the file lacks are left alone.
@@ -72,11 +72,18 @@ bool ReadPalette(FcIFFFile& iff, FtPalette& palette) {
     return iff.Read(palette.data(), std::min<uint32_t>(iff.ChunkSize(), sizeof palette));
 }
 
-bool ReadBody(FcIFFFile& iff, FtBytes& body) {
+bool ReadBody(FcIFFFile& iff, const sImageHeader& header, FtBytes& body) {
     if (!iff.SeekFirstChunk(kBodyChunk))
         return FDebugFail(ResourceError::kBadFormat);
-    body.resize(iff.ChunkRemaining());
-    return body.size() == iff.ChunkSize() && iff.Read(body.data(), iff.ChunkSize());
+    if (!header.IsDecodable())
+        return FDebugFail(ResourceError::kUnsupportedFormat);
+
+    // A body of plain pixels may be cut off anywhere after the last of them; any other must be whole.
+    const uint32_t present = iff.ChunkRemaining();
+    if (present < iff.ChunkSize() && (header.interleaved || header.IsCompressed()))
+        return false;
+    body.resize(present);
+    return iff.Read(body.data(), present);
 }
 
 // These two fill a line from the front of the source and move past what they used. False when it runs out.
@@ -162,7 +169,7 @@ bool FcBitmap::LoadIFF(FiFile& stream) {
     FtPalette palette{};
     FtBytes body;
     if (!ReadHeader(iff, header) || (header.planes == kPalettePlanes && !ReadPalette(iff, palette)) ||
-        !ReadBody(iff, body))
+        !ReadBody(iff, header, body))
         return false;
     std::optional<FtBytes> pixels = DecodeImage(header, body);
     if (!pixels)

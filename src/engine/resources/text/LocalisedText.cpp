@@ -87,28 +87,26 @@ void FcLocalisedText::RemoveField(const FcString& key) {
     m_fields.Remove(key.ToLowerCase());
 }
 
-FcString FcLocalisedText::Field(const FcString& key, int32_t column) const {
-    if (key.IsEmpty())
+FcString FcLocalisedText::Field(const FcString& key, int32_t column) {
+    if (key.IsEmpty() || column < 0)
         return {};
     if (column != 0)
         return FindColumn(key, static_cast<uint32_t>(column)).value_or(FcString());
     return key.Contains('+') ? Composite(key) : FirstColumn(key);
 }
 
-std::optional<FcString> FcLocalisedText::FindColumn(const FcString& key, uint32_t column) const {
-    const FcArray<FcString>* columns = m_fields.Find(key.ToLowerCase());
-    if (!columns)
-        return std::nullopt;
-    return column < columns->Count() ? (*columns)[column] : FcString();
+std::optional<FcString> FcLocalisedText::FindColumn(const FcString& key, uint32_t column) {
+    FcArray<FcString>* columns = m_fields.Find(key.ToLowerCase());
+    return columns ? std::optional((*columns)[column]) : std::nullopt;
 }
 
-FcString FcLocalisedText::FirstColumn(const FcString& key) const {
+FcString FcLocalisedText::FirstColumn(const FcString& key) {
     if (const std::optional<FcString> text = FindColumn(key, 0))
         return *text;
     return FcDeveloperMode::m_enabled ? "*" + key + "*" : key;
 }
 
-FcString FcLocalisedText::Composite(FcString keys) const {
+FcString FcLocalisedText::Composite(FcString keys) {
     FcString text;
     for (FcString key = keys.GetToken("+"); !key.IsEmpty(); key = keys.GetToken("+"))
         text += key == " " ? key : FirstColumn(key);

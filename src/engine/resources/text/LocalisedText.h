@@ -33,7 +33,7 @@ public:
 
     /// In column 0, keys joined by '+' give their texts joined, and an unknown key gives itself, between asterisks in
     /// developer mode. In any other column an unknown key gives nothing.
-    FcString Field(const FcString& key, int32_t column = 0) const;
+    FcString Field(const FcString& key, int32_t column = 0);
 
     /// Only the list of tables travels. Loading adds them to those that are there.
     void Serialise(FcArchive& archive);
@@ -45,10 +45,10 @@ protected:
 
 private:
     void AddColumns(const FcString& key, FcString row);
-    /// Nothing for an unknown key; empty for a column that the key lacks.
-    std::optional<FcString> FindColumn(const FcString& key, uint32_t column) const;
-    FcString FirstColumn(const FcString& key) const;
-    FcString Composite(FcString keys) const;
+    /// Nothing for an unknown key; a column that the key lacks is added, empty.
+    std::optional<FcString> FindColumn(const FcString& key, uint32_t column);
+    FcString FirstColumn(const FcString& key);
+    FcString Composite(FcString keys);
 
     FcMap<FcString, FcArray<FcString>> m_fields;  ///< By lower-case key.
     FcList<FcString> m_files;                     ///< The requests as they were given, in order.

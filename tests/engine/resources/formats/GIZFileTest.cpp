@@ -46,6 +46,11 @@ TEST_F(GIZFileTest, HeaderWordsMustAllComeInOrder) {
     EXPECT_EQ(m_giz.Version(), 2);
 }
 
+TEST_F(GIZFileTest, ObjectCountDropsOnlyTheNamesBeforeIt) {
+    ASSERT_TRUE(Load(m_header + "GROUP g\nLOADOBJECT a\nLOADOBJECT b\nNUMOBJECTS 1\nLOADOBJECT c\n"));
+    EXPECT_THAT(m_giz.Group(0).objects, ElementsAre("a", "c"));
+}
+
 TEST_F(GIZFileTest, CountsBeyondTheDataAreCutToIt) {
     ASSERT_TRUE(Load(m_header + "GROUP g\nNUMOBJECTS 2000000000\nLOADOBJECT a\nKEYFRAMES 2000000000\n7 0 0 0 0\n"));
     ASSERT_EQ(m_giz.Group(0).key_frames.Count(), 1u);

@@ -113,6 +113,24 @@ TEST_F(ResourceManagerTest, TheLast31PurgedReloadWithoutASearch) {
     EXPECT_EQ(Load("/notes/9")->m_text, "old");
 }
 
+TEST_F(ResourceManagerTest, PurgeRemembersThatTheDefaultFileStoodIn) {
+    WriteFile("notes/default.txt", "default");
+    Load("/notes/late");
+    Load("/fileless");
+    Resources().Purge();
+
+    WriteFile("notes/late.txt", "own");
+    WriteFile("fileless.txt", "own");
+    EXPECT_EQ(Load("/notes/late")->m_text, "default");
+    EXPECT_EQ(Load("/fileless")->m_text, "own");
+}
+
+TEST_F(ResourceManagerTest, AssigningToAHeldResourceKeepsItHeld) {
+    const FcPtr<FcBitmap> held = Resources().Load<FcBitmap>("bitmap:/held");
+    *held = FcBitmap();
+    EXPECT_FALSE(Resources().PurgeResource("bitmap:/held"));
+}
+
 TEST_F(ResourceManagerTest, StartsAfreshAfterTerminate) {
     EXPECT_FALSE(Resources().Initialise());
     WriteFile("default.txt", "default");

@@ -49,6 +49,10 @@ struct sImage {
     }
 };
 
+std::string CutShort(const std::string& file) {
+    return file.substr(0, file.size() - 2);
+}
+
 std::string BMP(uint32_t width, uint32_t height, uint32_t pixel_offset, const std::string& rest) {
     FcByteWriter writer(std::endian::little);
     writer.Text("BM").U32(0).U32(0).U32(pixel_offset).U32(40).U32(width).U32(height).U16(1).U16(24);
@@ -94,6 +98,7 @@ TEST_F(BitmapTest, OutsideToolsReadWhatIsWritten) {
 TEST_F(BitmapTest, ReadsHandMadeImages) {
     const std::pair<std::string, std::string> cases[] = {
         {sImage{}.File(), "defabc"},
+        {CutShort(sImage{.body = "\1\0--"s}.File()), "defabc"},
         {sImage{.masking = 2}.File(), "defabc"},
         {sImage{.body = "\0\2"s}.File(), "abc\0\0\0"s},
         {sImage{.width = 1, .height = 2}.File(), "defabc"},
@@ -116,6 +121,7 @@ TEST_F(BitmapTest, OtherFormatsAreRefusedWithTheirCodes) {
         {sImage{.form = "ANIM"}.File(), ResourceError::kBadFormat},
         {sImage{.palette = ""}.File(), ResourceError::kBadFormat},
         {sImage{.body = ""}.File(), ResourceError::kBadFormat},
+        {sImage{.compression = 2, .body = ""}.File(), ResourceError::kBadFormat},
         {sImage{.compression = 2}.File(), ResourceError::kUnsupportedFormat},
         {sImage{.form = "ILBM", .masking = 1}.File(), ResourceError::kUnsupportedFormat},
         {RunTool("ppmmake rgb:f/0/0 4 4 | ppmtoilbm -fixplanes 3"), ResourceError::kUnsupportedFormat},
@@ -130,6 +136,8 @@ TEST_F(BitmapTest, OtherFormatsAreRefusedWithTheirCodes) {
 TEST_F(BitmapTest, ImageLargerThanItsDataLeavesTheBitmapEmpty) {
     for (const std::string& file : {
              sImage{.height = 2}.File(),
+             CutShort(sImage{}.File()),
+             CutShort(sImage{.compression = 1, .body = "\xFF\1--"}.File()),
              sImage{.width = 0}.File(),
              sImage{.form = "ILBM"}.File(),
              sImage{.compression = 1, .body = "\1\0"s}.File(),

@@ -83,6 +83,12 @@ TEST_F(LocalisedTextTest, MemoryIsTheSizeOfTheStoredTable) {
     constexpr uint32_t kMapSizes = 12, kKey = 8, kColumnCount = 4, kText = 9;
     EXPECT_EQ(m_text.TotalMemory(), kMapSizes + kKey + kColumnCount + kText);
     EXPECT_EQ(ReadFile("localised_text.tmp").size(), m_text.TotalMemory());
+
+    const uint32_t before = m_text.TotalMemory();
+    EXPECT_EQ(m_text.Field("key", -1), "");
+    EXPECT_EQ(m_text.TotalMemory(), before);
+    EXPECT_EQ(m_text.Field("key", 1), "");
+    EXPECT_GT(m_text.TotalMemory(), before) << "asking for a column adds it";
 }
 
 }  // namespace
