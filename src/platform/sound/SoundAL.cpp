@@ -1,5 +1,6 @@
 #include "platform/sound/SoundAL.h"
 
+#include "engine/utils/maths/Scalar.h"
 #include "platform/sound/SoundDeviceAL.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr float kAudibleRanges = 100;
 
 /// Ships easily outrun any speed of sound, so the Doppler shift is limited to that of this speed.
 constexpr float kMaxDopplerSpeed = fcSoundDeviceAL::kSpeedOfSound / 3;
-
-/// Like std::clamp, and gives the lower limit for NaN.
-float Limit(float value, float low, float high) {
-    return value > low ? std::min(value, high) : low;
-}
 
 /// The engine looks along +z, and OpenAL along -z.
 void SetVector(ALuint voice, ALenum parameter, const FcVector& vector) {
@@ -74,12 +70,12 @@ float fcSoundAL::MaxRange() const {
 }
 
 void fcSoundAL::SetVolume(float volume) {
-    m_volume = Limit(volume, 0, 1);
+    m_volume = FClamped(volume, 0, 1);
     Refresh();
 }
 
 void fcSoundAL::SetPitch(float pitch) {
-    m_pitch = Limit(pitch, kMinPitch, kMaxPitch);
+    m_pitch = FClamped(pitch, kMinPitch, kMaxPitch);
     Refresh();
 }
 
@@ -107,7 +103,7 @@ void fcSoundAL::Refresh() {
     }
 
     const bool audible = m_kind != eKind::Positional || PlaceVoice();
-    alSourcef(m_voice, AL_GAIN, audible ? m_volume * Limit(fcSoundDeviceAL::CategoryVolume(m_category), 0, 1) : 0);
+    alSourcef(m_voice, AL_GAIN, audible ? m_volume * FClamped(fcSoundDeviceAL::CategoryVolume(m_category), 0, 1) : 0);
     alSourcef(m_voice, AL_PITCH, m_pitch);
 
     const bool held = m_p_device->IsSuspended() || (m_p_device->IsPaused() && !m_ignores_pause);

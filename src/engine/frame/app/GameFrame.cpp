@@ -10,13 +10,14 @@
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
 constexpr uint32_t kSuspendedSleepMilliseconds = 100;
-constexpr float kSecondsPerMillisecond = 0.001f;
 
 FcStatisticTimer g_tick_timer("Game tick", FcStatisticRegistry::Instance().SystemTimer());
 FcStatisticTimer g_input_device_timer("Input device", FcStatisticRegistry::Instance().UserTimer());
@@ -24,8 +25,7 @@ FcStatisticTimer g_input_mapper_timer("Input mapper", FcStatisticRegistry::Insta
 
 /// Turns a rate into a period and back. Next to nothing stands for no limit either way.
 float ReciprocalOrZero(float value) {
-    constexpr float kSmallest = 1e-6f;
-    return std::abs(value) >= kSmallest ? 1 / value : 0;
+    return std::abs(value) >= kTolerance ? 1 / value : 0;
 }
 
 /// A network session must be kept alive. Otherwise the processor is left to others.
@@ -89,7 +89,7 @@ void FcGame::Tick() {
 bool FcGame::IsFrameDue() {
     if (m_frame_period <= 0)
         return true;
-    if (static_cast<float>(m_frame_timer.ElapsedMilliseconds()) * kSecondsPerMillisecond < m_frame_period)
+    if (FMillisecondsToSeconds(m_frame_timer.ElapsedMilliseconds()) < m_frame_period)
         return false;
     m_frame_timer.Reset();
     return true;

@@ -150,10 +150,8 @@ void FcInputMapper::LinkCommands() {
 }
 
 bool FcInputMapper::Save() const {
-    if (m_scheme_path.IsEmpty()) {
-        FDebugSignalError(InputError::kNoSchemeLoaded);
-        return false;
-    }
+    if (m_scheme_path.IsEmpty())
+        return FDebugFail(InputError::kNoSchemeLoaded);
     FcDiskFile file;
     if (!file.Open(m_scheme_path, FiFile::kWrite))
         return false;

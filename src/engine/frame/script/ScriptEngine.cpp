@@ -7,6 +7,7 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 #include "engine/utils/native/Timer.h"
 
 int32_t FcScriptEngine::m_overall_timeslice = 5;
@@ -23,9 +24,6 @@ namespace {
 /// Synchronous calls nest on the processor's stack, which a script must not be able to exhaust.
 constexpr uint32_t kMaxNestedCalls = 200;
 
-constexpr float kSecondsPerMillisecond = 0.001f;
-constexpr double kMillisecondsPerSecond = 1000;
-
 struct sStatistics {
     FcStatisticTimer execution_time{"Scripting: Execution time", FcStatisticRegistry::Instance().UserTimer()};
     FcStatisticComposite group{"Scripting", FcStatisticRegistry::Instance().UserStatistics()};
@@ -41,7 +39,7 @@ sStatistics& Statistics() {
 }
 
 float AppSeconds() {
-    return static_cast<float>(FnTimeWin32::AppTime()) * kSecondsPerMillisecond;
+    return FMillisecondsToSeconds(FnTimeWin32::AppTime());
 }
 
 }  // namespace
@@ -109,7 +107,8 @@ uint32_t FcScriptEngine::RunTurns() {
 
 void FcScriptEngine::ReportStatistics(uint32_t instructions) const {
     const auto active = std::ranges::count_if(m_tasks, [](const auto& task) { return task->IsRunning(); });
-    const double rate = m_overall_timeslice > 0 ? instructions * kMillisecondsPerSecond / m_overall_timeslice : 0;
+    const double rate =
+        m_overall_timeslice > 0 ? static_cast<double>(instructions) * kMillisecondsPerSecond / m_overall_timeslice : 0;
 
     sStatistics& statistics = Statistics();
     statistics.total_tasks.SetValue(static_cast<int32_t>(m_tasks.Count()));

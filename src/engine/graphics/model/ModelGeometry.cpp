@@ -190,8 +190,7 @@ private:
 };
 
 bool RejectFile() {
-    FDebugSignalError(ModelError::kBadFile);
-    return false;
+    return FDebugFail(ModelError::kBadFile);
 }
 
 }  // namespace

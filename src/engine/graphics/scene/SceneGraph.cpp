@@ -6,10 +6,10 @@
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
-constexpr float kSecondsPerMillisecond = 0.001f;
 constexpr float kPulseMean = 0.75f;
 constexpr float kPulseAmplitude = 0.25f;
 
@@ -89,7 +89,7 @@ void FcSceneGraph::Append(const sDisplayEntry& entry) {
 }
 
 void FcSceneGraph::UpdatePulses() {
-    const float seconds = static_cast<float>(FnTimeWin32::GameTime()) * kSecondsPerMillisecond;
+    const float seconds = FMillisecondsToSeconds(FnTimeWin32::GameTime());
     m_root.SetChannelValue(m_pulse1_channel, Pulse(seconds));
     m_root.SetChannelValue(m_pulse2_channel, Pulse(seconds / 2));
 }

@@ -29,9 +29,7 @@ bool FcBorder::AttachToWindow(FcWindow* window, uint32_t width) {
 
     FcWindow* parent = window->ParentWindow();
     const bool placed = !parent || (SetParent(parent) && SetOffsetIntoParent(window->OffsetIntoParent() - margin));
-    if (!placed || !window->SetParent(this)) {
-        FDebugSignalError(GUIError::kCannotAttachBorder);
-        return false;
-    }
+    if (!placed || !window->SetParent(this))
+        return FDebugFail(GUIError::kCannotAttachBorder);
     return window->SetOffsetIntoParent({});
 }

@@ -88,10 +88,8 @@ bool FcComboBox::SetClientArea(FcRect<int> area) {
     const FcRect<int> canvas = Canvas();
     const int32_t button_left = canvas.right - kButtonWidth;
     const FcRect<int> text_area(canvas.left, canvas.top, button_left - kGapBeforeButton, canvas.bottom);
-    if (text_area.Width() < 0 || text_area.Height() < 0) {
-        FDebugSignalError(GUIError::kComboBoxTooSmall);
-        return false;
-    }
+    if (text_area.Width() < 0 || text_area.Height() < 0)
+        return FDebugFail(GUIError::kComboBoxTooSmall);
 
     if (FcEditBox* edit_box = EditBox())
         edit_box->SetViewArea(text_area);

@@ -81,10 +81,8 @@ bool FiScrollbar::AttachToWindow(FcWindow* window) {
     SetViewArea(outside);
     SetClientArea(inside);
 
-    if (!SetParent(window->ParentWindow()) || !SetOffsetIntoParent(window->OffsetIntoParent())) {
-        FDebugSignalError(GUIError::kCannotAttachScrollbar);
-        return false;
-    }
+    if (!SetParent(window->ParentWindow()) || !SetOffsetIntoParent(window->OffsetIntoParent()))
+        return FDebugFail(GUIError::kCannotAttachScrollbar);
     window->SetParent(this);
     window->SetOffsetIntoParent({});
     LayOutBeside(inside.BottomRight());

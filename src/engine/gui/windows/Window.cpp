@@ -120,10 +120,8 @@ bool FcWindow::BringToFront() {
     FcTree* parent = Parent();
     if (!parent)
         return true;
-    if (!parent->IsChild(this)) {
-        FDebugSignalError(GUIError::kNotAChild);
-        return false;
-    }
+    if (!parent->IsChild(this))
+        return FDebugFail(GUIError::kNotAChild);
     parent->FcTree::RemoveChild(this);
     parent->FcTree::AddChild(this);
     return true;

@@ -75,10 +75,8 @@ bool FcWindow::SetClientArea(const FcRect<int>& area) {
 
 bool FcWindow::SetOffsetIntoParent(const FcPoint<int>& offset) {
     const FcWindow* parent = ParentWindow();
-    if (!parent) {
-        FDebugSignalError(GUIError::kNoParent);
-        return false;
-    }
+    if (!parent)
+        return FDebugFail(GUIError::kNoParent);
     if (Encloses(parent->ClientAreaAtOrigin(), ViewAreaAtOrigin() + offset))
         m_settings.offset_into_parent = offset;
     return true;

@@ -8,6 +8,7 @@
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/archive/MathsArchive.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint8_t kCompletePacketInterval = 10;
 constexpr uint32_t kEmptyUpdateBits = 4;
 
 float GameTimeSeconds() {
-    return static_cast<float>(FnTimeWin32::GameTime() * 0.001);
+    return static_cast<float>(FMillisecondsToSeconds<double>(FnTimeWin32::GameTime()));
 }
 
 /// The smallest change of a component that is worth sending.

@@ -9,6 +9,7 @@
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 FcClient* FcClient::m_p_instance = nullptr;
 FcArray<FcString> FcClient::m_taunts;
@@ -23,8 +24,6 @@ ZELK_REGISTER(FcClient, StaticProperty("taunts", &m_taunts), StaticProperty("pas
               StaticProperty("send_queue_threshold", &m_send_queue_threshold));
 
 namespace {
-
-constexpr uint32_t kMillisecondsPerSecond = 1000;
 
 FcStatisticComposite g_statistics("Client memory usage", FcStatisticRegistry::Instance().UserStatistics());
 FcStatistic g_world_bytes("World bytes", &g_statistics);

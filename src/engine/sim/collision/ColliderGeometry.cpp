@@ -22,24 +22,6 @@ bool Reaches(float length, const FcBoundingSphere& sphere) {
     return passes_centre || sphere.IsIntersecting(FcVector(0, 0, length));
 }
 
-size_t LargestAxis(const FcVector& v) {
-    const size_t larger = std::abs(v.x) > std::abs(v.y) ? 0 : 1;
-    return std::abs(v[larger]) > std::abs(v.z) ? larger : 2;
-}
-
-/// Whether a point of the triangle's plane lies within its edges, as seen along the axis that it faces most.
-bool Encloses(const FcTriangle& triangle, const FcVector& point) {
-    const size_t axis = LargestAxis(triangle.Normal());
-    const FcVector first_edge = triangle[1] - triangle[0];
-    const FcVector second_edge = triangle[2] - triangle[0];
-    const FcVector offset = point - triangle[0];
-
-    const float area = FCrossProduct(first_edge, second_edge)[axis];
-    const float along_first = FCrossProduct(offset, second_edge)[axis] / area;
-    const float along_second = FCrossProduct(first_edge, offset)[axis] / area;
-    return along_first >= 0 && along_second >= 0 && along_first + along_second <= 1;
-}
-
 }  // namespace
 
 bool FcColliderUtils::BoundingSphereBoundingSphereTest(const FcBoundingSphere& a, const FcBoundingSphere& b,
@@ -82,7 +64,7 @@ bool FcColliderUtils::LineSegmentPlaneTest(const FcLine& segment, const FcTriang
 bool FcColliderUtils::LineSegmentTriangleTest(const FcLine& segment, const FcTriangle& triangle, float& best,
                                               FcCollisionResults& results) {
     float t = 0;
-    if (!LineSegmentPlaneTest(segment, triangle, best, t) || !Encloses(triangle, segment.Point(t)))
+    if (!LineSegmentPlaneTest(segment, triangle, best, t) || !triangle.Encloses(segment.Point(t)))
         return false;
     results.SetContact(FcDoubleVector(segment.Point(t)), triangle.Normal());
     best = t;

@@ -4,11 +4,12 @@
 
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 ZELK_REGISTER_MESSAGE(FmMultiplay);
 
 float FmMultiplay::Now() {
-    return static_cast<float>(FnTimeWin32::GameTime() * 0.001);
+    return static_cast<float>(FMillisecondsToSeconds<double>(FnTimeWin32::GameTime()));
 }
 
 void FmMultiplay::Serialise(FcBitArchive& archive) {

@@ -8,13 +8,11 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
 using eControlState = FcServer::Client::eControlState;
-
-constexpr double kSecondsPerMillisecond = 0.001;
-constexpr double kMillisecondsPerSecond = 1000;
 
 constexpr uint32_t kLastPingSequence = UINT8_MAX;
 /// Seconds taken off each latency sample, for the time that a ping waits for a frame to read it.
@@ -239,7 +237,7 @@ void FcServer::ReceivePingAnswer(Client& client, const FmMultiplayControlPing& a
     uint32_t handling_delay = 0;
     answer.TimeStamps(sent_time, handling_delay);
     const auto round_trip = static_cast<int32_t>(answer.ReceivedTime() - sent_time - handling_delay);
-    const double sample = std::max(round_trip * kSecondsPerMillisecond / 2 - kLatencyAllowance, 0.0);
+    const double sample = std::max(FMillisecondsToSeconds<double>(round_trip) / 2 - kLatencyAllowance, 0.0);
     if (sample >= kStallLatency)
         return;
 
@@ -258,5 +256,5 @@ float FcServer::ClientNetworkDelay(Client& client) {
     if (!m_p_network_device->MeasuresLatency())
         return client.mean_latency;
     client.ping_time = m_p_network_device->PlayerLatency(client.player);
-    return static_cast<float>(client.ping_time * kSecondsPerMillisecond / 2);
+    return static_cast<float>(FMillisecondsToSeconds<double>(client.ping_time) / 2);
 }

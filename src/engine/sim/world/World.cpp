@@ -6,12 +6,11 @@
 #include "engine/sim/world/WorldStatistics.h"
 #include "engine/utils/archive/ContainerArchive.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 ZELK_REGISTER(FcWorld);
 
 namespace {
-
-constexpr float kSecondsPerMillisecond = 0.001f;
 
 FtWorldStatistics g_statistics;
 
@@ -169,7 +168,7 @@ void FcWorld::Tick() {
     if (!m_running)
         return;
     MarkTime();
-    m_delta_time = static_cast<float>(std::exchange(m_accumulated_time, 0)) * kSecondsPerMillisecond;
+    m_delta_time = FMillisecondsToSeconds(std::exchange(m_accumulated_time, 0));
     if (m_delta_time == 0)
         return;
 

@@ -3,10 +3,10 @@
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1e3;
 constexpr double kMicrosecondsPerSecond = 1e6;
 
 }  // namespace

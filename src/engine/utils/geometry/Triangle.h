@@ -62,10 +62,10 @@ public:
     /// The squared distance from the nearest point of the triangle.
     float DistanceTo(const FcVector& point) const;
 
-private:
     /// Whether a point of the plane lies within the edges, or on one.
     bool Encloses(const FcVector& point) const;
 
+private:
     std::array<FcVector, 3> m_vertices;
     FcPlane m_plane;
 };

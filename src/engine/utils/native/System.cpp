@@ -6,6 +6,7 @@
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Clock.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
@@ -68,6 +69,5 @@ void FnSystem::Sleep(uint32_t milliseconds) {
 }
 
 void FnSystem::SleepSeconds(float seconds) {
-    constexpr float kMillisecondsPerSecond = 1000;
     Sleep(FTruncate<uint32_t>(std::ceil(seconds * kMillisecondsPerSecond)));
 }

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "engine/utils/native/Clock.h"
+#include "engine/utils/native/TimeUnits.h"
 
 namespace {
 
 constexpr uint64_t kCyclesPerMillisecond = 1'000'000;
-constexpr float kSecondsPerMillisecond = 0.001f;
 
 class FcMonotonicClock : public FiClock {
 public:
@@ -57,7 +57,7 @@ struct sFrameTimer {
             delta = frame_time;
             time += delta;
         }
-        delta_seconds = static_cast<float>(delta) * kSecondsPerMillisecond;
+        delta_seconds = FMillisecondsToSeconds(delta);
     }
     void Clear() {
         time = delta = 0;

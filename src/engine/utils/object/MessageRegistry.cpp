@@ -47,10 +47,8 @@ FcPtr<FmBase> FcMessageRegistry::CreateMessage(uint32_t id) const {
 
 bool FcMessageRegistry::IsDerivedFrom(uint32_t id, uint32_t base_id) const {
     const sRecord* record = m_records.Find(id);
-    if (!record || !IsMessage(base_id)) {
-        FDebugSignalError(FoundationError::kUnknownMessage);
-        return false;
-    }
+    if (!record || !IsMessage(base_id))
+        return FDebugFail(FoundationError::kUnknownMessage);
     while (record && record->id != base_id)
         record = record->base;
     return record != nullptr;
