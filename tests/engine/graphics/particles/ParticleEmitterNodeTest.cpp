@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/graphics/nodes/ParticleEmitterNode.h"
+#include "engine/graphics/particles/ParticleEmitterNode.h"
 #include "tests/engine/graphics/particles/ParticleFixture.h"
 
 /// Dynamics with a particle that never dies.

@@ -1,4 +1,4 @@
-#include "engine/graphics/nodes/ParticleEmitterNode.h"
+#include "engine/graphics/particles/ParticleEmitterNode.h"
 
 #include <cmath>
 
