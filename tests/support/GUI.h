@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/controls/WindowAvatarFactory.h"
 #include "engine/gui/windows/Window.h"
-#include "engine/gui/windows/WindowAvatarFactory.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "tests/support/FakeInputDevice.h"
 #include "tests/support/FakeSoundDevice.h"

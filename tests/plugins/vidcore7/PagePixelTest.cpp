@@ -1,7 +1,7 @@
 #include <filesystem>
 
+#include "engine/gui/controls/WindowAvatarFactory.h"
 #include "engine/gui/text/TextWindow.h"
-#include "engine/gui/windows/WindowAvatarFactory.h"
 #include "engine/gui/windows/WindowFrameSim.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "tests/plugins/vidcore7/PixelTest.h"

@@ -1,7 +1,6 @@
 // FcWindow: selection, focus and the events that follow the focus.
 
-#include "engine/gui/controls/ListBox.h"
-#include "engine/gui/controls/StaticWindow.h"
+#include "engine/gui/windows/ControlHooks.h"
 #include "engine/gui/windows/Window.h"
 #include "engine/gui/windows/WindowManager.h"
 
@@ -25,8 +24,7 @@ bool PassMouseEventUp(const FcWindow& window, FcWindowManager::eInputMessages ev
 void FcWindow::SpreadSelection(bool selected) {
     m_selected = selected;
     ForEachChildWindow([&](FcWindow& child) { child.SpreadSelection(selected); });
-    if (FcStaticWindow* label = FCast<FcStaticWindow>(Parent()))
-        label->SetSelected(selected);
+    FSelectEnclosingLabel(*this, selected);
 }
 
 bool FcWindow::FocusedRecursive() const {
@@ -98,9 +96,7 @@ void FcWindow::OnGainedFocus() {
     if (BeepOnGainFocus())
         QueueSound(kSoundMove);
 
-    FcListBox* list_box = nullptr;
-    if (int32_t index = 0; FcListBox::IsWindowInListBox(this, &list_box, index))
-        list_box->SetFocusedEntry(index);
+    FNoteFocusInListBox(*this, true);
     if (parent && parent->ChildCount() == 1)
         parent->OnGainedFocus();
 }
@@ -115,9 +111,7 @@ void FcWindow::OnLostFocus() {
             child.OnLostFocus();
     });
 
-    FcListBox* list_box = nullptr;
-    if (int32_t index = 0; FcListBox::IsWindowInListBox(this, &list_box, index))
-        list_box->SetFocusedEntry(FcListBox::kNoEntry);
+    FNoteFocusInListBox(*this, false);
     if (FcWindow* parent = ParentWindow())
         parent->OnLostFocus();
 }
@@ -135,8 +129,7 @@ bool FcWindow::OnControlFocusUp() {
     if (!previous)
         return PassCommandUp(*this, FcWindowManager::kControlFocusUp);
     MoveFocusTo(previous);
-    if (FcListBox* list_box = FCast<FcListBox>(previous))
-        list_box->SetFocusedEntry(static_cast<int32_t>(list_box->NumEntries()) - 1);
+    FFocusLastListEntry(*previous);
     return true;
 }
 
@@ -151,7 +144,7 @@ bool FcWindow::OnControlFocusDown() {
 }
 
 bool FcWindow::OnControlFocusSelect() {
-    const bool is_list_entry = FCast<FcListBox>(Parent());
+    const bool is_list_entry = FIsListBox(ParentWindow());
     if (!is_list_entry && OfferFocusToChildren())
         QueueSound(kSoundRefuse);
     else
@@ -161,7 +154,7 @@ bool FcWindow::OnControlFocusSelect() {
 
 bool FcWindow::OnControlFocusCancel() {
     for (FcWindow* ancestor = ParentWindow(); ancestor; ancestor = ancestor->ParentWindow()) {
-        if (ancestor->AcceptFocus() && !FCast<FcListBox>(ancestor)) {
+        if (ancestor->AcceptFocus() && !FIsListBox(ancestor)) {
             MoveFocusTo(ancestor);
             return true;
         }
