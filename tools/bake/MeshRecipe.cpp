@@ -36,7 +36,7 @@ std::string ImageFile(FtStep& step, const std::string& argument) {
     return step.Has(argument) ? step.Text(argument) + ".ztc" : "";
 }
 
-class FcMeshBuilder {
+class cMeshBuilder {
 public:
     void Take(FtStep& step) {
         if (step.Command() == "material")
@@ -156,7 +156,7 @@ private:
 }  // namespace
 
 FcModelWriter FBuildMesh(FcRecipe& recipe) {
-    FcMeshBuilder builder;
+    cMeshBuilder builder;
     for (FtStep& step : recipe.Steps())
         builder.Take(step);
     return builder.Finish();

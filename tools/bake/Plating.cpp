@@ -23,9 +23,9 @@ constexpr int32_t kMargin = 6;
 constexpr int32_t kSmallestPlate = 3 * kMargin;
 
 /// Cuts the canvas up at random and finishes each piece as a plate.
-class FcPlater {
+class cPlater {
 public:
-    FcPlater(FcCanvas& canvas, int32_t plate_size, uint32_t seed)
+    cPlater(FcCanvas& canvas, int32_t plate_size, uint32_t seed)
         : m_canvas(canvas), m_plate_size(std::max(plate_size, kSmallestPlate)), m_random(seed) {}
 
     void Cover(const FtArea& area) {
@@ -120,5 +120,5 @@ private:
 
 void FPaintPlating(FcCanvas& canvas, FtStep& step) {
     const int32_t plate_size = FTruncate(step.Number("plate") * float(canvas.Size()));
-    FcPlater(canvas, plate_size, step.Count("seed", UINT16_MAX)).Cover({0, 0, canvas.Size(), canvas.Size()});
+    cPlater(canvas, plate_size, step.Count("seed", UINT16_MAX)).Cover({0, 0, canvas.Size(), canvas.Size()});
 }

@@ -39,9 +39,9 @@ constexpr sInstruction kInstructions[] = {
 constexpr std::string_view kSpaces = " \t\r\n,";
 constexpr std::string_view kWordEnds = " \t\r\n,#()";
 
-class Assembler {
+class cAssembler {
 public:
-    Assembler(const std::string& name, std::string_view source) : m_rest(source), m_package{name} {}
+    cAssembler(const std::string& name, std::string_view source) : m_rest(source), m_package{name} {}
 
     std::optional<FcPackageWriter> Run(std::string& error) {
         for (std::string word = NextWord(); !word.empty() && m_error.empty(); word = NextWord())
@@ -227,5 +227,5 @@ private:
 }  // namespace
 
 std::optional<FcPackageWriter> FAssemblePackage(const std::string& name, std::string_view source, std::string& error) {
-    return Assembler(name, source).Run(error);
+    return cAssembler(name, source).Run(error);
 }

@@ -28,15 +28,15 @@ constexpr std::chrono::milliseconds kPollPeriod = 1ms;
 
 /// What one sweep of the event queue amounts to. Dragging a window's edge brings many events a frame, and each
 /// resize costs a new render target.
-struct WindowNews {
+struct sWindowNews {
     bool closed = false;
     bool moved = false;
     std::optional<bool> focused;
 };
 
 /// Keys, buttons and sticks are dropped here, since the input device has seen them on their way into the queue.
-WindowNews ReadEvents() {
-    WindowNews news;
+sWindowNews ReadEvents() {
+    sWindowNews news;
     for (SDL_Event event; SDL_PollEvent(&event);) {
         news.closed |= event.type == SDL_QUIT;
         if (event.type != SDL_WINDOWEVENT)
@@ -60,13 +60,13 @@ bool FellBackOnNoDisplay() {
 
 }  // namespace
 
-GameHost::~GameHost() {
+fcGameHost::~fcGameHost() {
     if (m_p_window)
         SDL_DestroyWindow(m_p_window);
     SDL_Quit();
 }
 
-bool GameHost::Run() {
+bool fcGameHost::Run() {
     m_game.PreInitialise();
     if (!OpenWindow() || !StartGame())
         return false;
@@ -75,7 +75,7 @@ bool GameHost::Run() {
     return true;
 }
 
-bool GameHost::OpenWindow() {
+bool fcGameHost::OpenWindow() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return Fail(FcString::Formatted("Cannot open the display: %s", SDL_GetError()));
@@ -90,12 +90,12 @@ bool GameHost::OpenWindow() {
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!m_p_window)
         return Fail(FcString::Formatted("Cannot create a window: %s", SDL_GetError()));
-    KeepDriverForLeakChecker();
+    FKeepDriverForLeakChecker();
     SDL_SetWindowMinimumSize(m_p_window, kMinimumWidth, kMinimumHeight);
     return true;
 }
 
-bool GameHost::StartGame() {
+bool fcGameHost::StartGame() {
     if (!m_game.Initialise(m_p_window))
         return Fail(m_game.StartUpFailure().IsEmpty() ? "The application failed to start" : m_game.StartUpFailure());
     // A game starts suspended, and not every desktop gives a new window the focus.
@@ -103,7 +103,7 @@ bool GameHost::StartGame() {
     return true;
 }
 
-void GameHost::RunFrames() {
+void fcGameHost::RunFrames() {
     FnSystem::SetEventPump([this] { return PumpEvents(); });
     for (bool running = true; running;) {
         const auto start = std::chrono::steady_clock::now();
@@ -115,18 +115,18 @@ void GameHost::RunFrames() {
     FnSystem::SetEventPump(nullptr);
 }
 
-FnSystem::eTickResult GameHost::PumpEvents() {
-    const WindowNews news = ReadEvents();
+FnSystem::eTickResult fcGameHost::PumpEvents() {
+    const sWindowNews news = ReadEvents();
     if (news.focused == true)
         m_game.OnRestore();
     else if (news.focused == false)
         m_game.OnSuspend();
     if (news.moved)
         m_game.OnMoveWindow();
-    return news.closed || StopSignalReceived() ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue;
+    return news.closed || FStopSignalReceived() ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue;
 }
 
-bool GameHost::Fail(const FcString& problem) {
+bool fcGameHost::Fail(const FcString& problem) {
     m_problem = problem;
     return false;
 }

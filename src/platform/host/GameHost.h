@@ -7,12 +7,12 @@ class FcGame;
 struct SDL_Window;
 
 /// Gives a game its window and runs it there: passes on what happens to the window, and paces the frames.
-class GameHost {
+class fcGameHost {
 public:
-    explicit GameHost(FcGame& game) : m_game(game) {}
-    ~GameHost();
-    GameHost(const GameHost&) = delete;
-    GameHost& operator=(const GameHost&) = delete;
+    explicit fcGameHost(FcGame& game) : m_game(game) {}
+    ~fcGameHost();
+    fcGameHost(const fcGameHost&) = delete;
+    fcGameHost& operator=(const fcGameHost&) = delete;
 
     /// Runs the game from its start-up until it quits or is told to. False when it could not start.
     bool Run();

@@ -30,13 +30,13 @@ FcString ChooseApplicationClass() {
 }
 
 int RunGame(FcGame& game) {
-    GameHost host(game);
+    fcGameHost host(game);
     return host.Run() ? EXIT_SUCCESS : Fail(host.Problem());
 }
 
 int RunWithoutWindow(FcMainApp& application, Arguments arguments) {
     FnSystem::SetEventPump(
-        [] { return StopSignalReceived() ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue; });
+        [] { return FStopSignalReceived() ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue; });
     FcArray<FcString> words;
     for (const char* argument : arguments)
         words.Add(argument);
@@ -55,7 +55,7 @@ int RunApplication(const FcString& class_name, Arguments arguments) {
 
 int main(int argc, char** argv) {
     const Arguments arguments(argv, argc);
-    CatchStopSignals();
+    FCatchStopSignals();
     FnSystem::StartUp();
     FcApp::SetCommandLine(FcCommandLineParser::Join(arguments.subspan(argc > 0 ? 1 : 0)));
     FcApp::SetApplicationPath(FnFileSystemWin32::ProgramDirectory().c_str());

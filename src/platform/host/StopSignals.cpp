@@ -10,11 +10,11 @@ std::atomic<bool> g_received = false;
 
 }  // namespace
 
-void CatchStopSignals() {
+void FCatchStopSignals() {
     for (const int number : {SIGINT, SIGTERM})
         std::signal(number, [](int) { g_received = true; });
 }
 
-bool StopSignalReceived() {
+bool FStopSignalReceived() {
     return g_received;
 }

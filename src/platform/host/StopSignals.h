@@ -1,5 +1,5 @@
 #pragma once
 
 /// From now on SIGINT and SIGTERM no longer end the process, but are noted, so that it can shut down in order.
-void CatchStopSignals();
-bool StopSignalReceived();
+void FCatchStopSignals();
+bool FStopSignalReceived();

@@ -70,7 +70,7 @@ bool fcInputDeviceSDL::Update() {
     if (std::exchange(m_joysticks_changed, false))
         FindJoysticks();
     m_joystick = {};
-    const fcRumble rumble = MixEffects();
+    const sRumble rumble = MixEffects();
     for (uint32_t stick = 0; stick < kMaxJoysticks; ++stick) {
         if (auto& joystick = m_joystick_sources[stick]) {
             joystick->Poll(m_joystick[stick]);
@@ -129,10 +129,10 @@ bool fcInputDeviceSDL::IsOpen(SDL_JoystickID id) const {
                                [=](const auto& joystick) { return joystick && joystick->ID() == id; });
 }
 
-fcRumble fcInputDeviceSDL::MixEffects() const {
-    fcRumble mix;
+sRumble fcInputDeviceSDL::MixEffects() const {
+    sRumble mix;
     for (const auto& [url, effect] : m_effects) {
-        const fcRumble rumble = effect.Rumble();
+        const sRumble rumble = effect.Rumble();
         mix = {mix.low + rumble.low, mix.high + rumble.high};
     }
     return mix;

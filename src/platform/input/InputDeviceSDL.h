@@ -34,7 +34,7 @@ private:
     /// Closes the joysticks that have gone, and opens the new ones.
     void FindJoysticks();
     bool IsOpen(SDL_JoystickID id) const;
-    fcRumble MixEffects() const;
+    sRumble MixEffects() const;
 
     SDL_Window* m_p_window = nullptr;
     fcKeyboardSDL m_keyboard_source;

@@ -46,7 +46,7 @@ void fcJoystickSDL::Rest() {
     SetRumble({});
 }
 
-void fcJoystickSDL::SetRumble(const fcRumble& rumble) {
+void fcJoystickSDL::SetRumble(const sRumble& rumble) {
     if (SDL_JoystickHasRumble(m_p_handle))
         SDL_JoystickRumble(m_p_handle, MotorLevel(rumble.low), MotorLevel(rumble.high), kRumbleMilliseconds);
 }

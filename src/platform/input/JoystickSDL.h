@@ -26,7 +26,7 @@ public:
     void Rest();
 
     /// Call this every frame: the motors stop by themselves soon after the last call.
-    void SetRumble(const fcRumble& rumble);
+    void SetRumble(const sRumble& rumble);
 
 private:
     void SetButton(uint32_t button, bool held);

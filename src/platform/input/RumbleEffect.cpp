@@ -24,7 +24,7 @@ void fcRumbleEffect::Start(uint32_t, float magnitude, const FcVector&) {
     m_start_cycles = FnTimeWin32::SystemCycles64();
 }
 
-fcRumble fcRumbleEffect::Rumble() const {
+sRumble fcRumbleEffect::Rumble() const {
     const auto cycles = static_cast<double>(FnTimeWin32::SystemCycles64() - m_start_cycles);
     if (cycles * FnTimeWin32::SecondsPerCycle() > m_duration)
         return {};

@@ -5,8 +5,8 @@
 #include "engine/frame/input/ForceFeedback.h"
 
 /// How hard a joystick's two motors run, each from 0 to 1.
-struct fcRumble {
-    bool operator==(const fcRumble&) const = default;
+struct sRumble {
+    bool operator==(const sRumble&) const = default;
 
     float low = 0;  ///< The slow, heavy one.
     float high = 0;
@@ -28,11 +28,11 @@ public:
     float Duration() const override { return m_duration; }
 
     /// What the effect asks of the motors at this moment.
-    fcRumble Rumble() const;
+    sRumble Rumble() const;
 
 private:
     float m_duration = 0.2f;  ///< Seconds.
-    fcRumble m_strength{1, 0.5f};
+    sRumble m_strength{1, 0.5f};
 
     float m_magnitude = 0;
     uint64_t m_start_cycles = 0;

@@ -18,9 +18,9 @@ uint64_t TakeWord(std::string_view& text) {
     return word;
 }
 
-class SipHash {
+class cSipHash {
 public:
-    explicit SipHash(const std::array<uint64_t, 2>& key)
+    explicit cSipHash(const std::array<uint64_t, 2>& key)
         : m_v0(key[0] ^ 0x736F6D6570736575),
           m_v1(key[1] ^ 0x646F72616E646F6D),
           m_v2(key[0] ^ 0x6C7967656E657261),
@@ -76,6 +76,6 @@ std::string FAnswerChallenge(std::string_view secret_key, std::string_view chall
         key[index % key.size()] ^= TakeWord(secret_key);
 
     std::array<char, 2 * kWordSize + 1> digits{};
-    std::snprintf(digits.data(), digits.size(), "%016" PRIx64, SipHash(key).Of(challenge));
+    std::snprintf(digits.data(), digits.size(), "%016" PRIx64, cSipHash(key).Of(challenge));
     return digits.data();
 }

@@ -37,7 +37,7 @@ struct Clipper final : IDirectDrawClipper, Counted {
 struct Surface final : IDirectDrawSurface7, IDirectDrawGammaControl, Counted {
     explicit Surface(const DDSURFACEDESC2& wanted) : description(wanted) {
         if (wanted.caps & DDSCAPS_TEXTURE) {
-            bytes.resize(TexelBytes(wanted.format, wanted.width, wanted.height));
+            bytes.resize(FTexelBytes(wanted.format, wanted.width, wanted.height));
             description.linear_size = wanted.format == kFormatDXT1 ? uint32_t(bytes.size()) : 0;
             description.pitch = wanted.width * wanted.format.bit_count / 8;
         } else if (wanted.format.flags == 0) {

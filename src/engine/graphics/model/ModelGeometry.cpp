@@ -57,9 +57,9 @@ FcString GlowChannel(const FcString& material_name) {
 }
 
 /// Gathers a file's texture names and surface records. It takes no count or index on trust.
-class FcGeometryReader {
+class cGeometryReader {
 public:
-    FcGeometryReader(FcIFFFile& iff, bool merge_materials) : m_iff(iff), m_merge_materials(merge_materials) {}
+    cGeometryReader(FcIFFFile& iff, bool merge_materials) : m_iff(iff), m_merge_materials(merge_materials) {}
 
     bool Read(const FcString& texture_folder) {
         if (!m_iff.SeekFirstChunk(FcModel::OHDRChunk) || !HasWords(3))
@@ -212,7 +212,7 @@ bool FcModel::LoadQXO(FiFile* stream) {
 }
 
 bool FcModel::ReadQXOGeometry(FcIFFFile& iff, bool merge_materials) {
-    FcGeometryReader reader(iff, merge_materials);
+    cGeometryReader reader(iff, merge_materials);
     if (!reader.Read(TextureFolder(Name())))
         return false;
     for (const sSurface& record : reader.Records())

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint64_t kCyclesPerMillisecond = 1'000'000;
 
-class FcMonotonicClock : public FiClock {
+class cMonotonicClock : public FiClock {
 public:
     uint64_t Nanoseconds() const override {
         return std::chrono::nanoseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -21,9 +21,9 @@ public:
 };
 
 /// Turns clock readings into the mean length of the last few frames.
-class FcFrameSmoother {
+class cFrameSmoother {
 public:
-    constexpr explicit FcFrameSmoother(uint32_t now) : m_previous_reading(now) { m_samples.fill(kLongestFrame); }
+    constexpr explicit cFrameSmoother(uint32_t now) : m_previous_reading(now) { m_samples.fill(kLongestFrame); }
 
     uint32_t NextFrameTime(uint32_t now) {
         m_samples[m_index] = std::min(now - std::exchange(m_previous_reading, now), kLongestFrame);
@@ -74,7 +74,7 @@ struct sFrameTimer {
 
 FiClock* g_p_clock = nullptr;
 uint32_t g_cycles_cost = 0;
-constinit FcFrameSmoother g_frames(0);
+constinit cFrameSmoother g_frames(0);
 constinit sFrameTimer g_app_timer{FnTimeWin32::m_app_time, FnTimeWin32::m_app_delta_time,
                                   FnTimeWin32::m_app_delta_time_seconds};
 constinit sFrameTimer g_game_timer{FnTimeWin32::m_game_time, FnTimeWin32::m_game_delta_time,
@@ -100,13 +100,13 @@ float FnTimeWin32::m_game_delta_time_seconds = 0;
 void FnTimeWin32::SetClock(FiClock* clock) {
     g_p_clock = clock;
     g_cycles_cost = MeasureCyclesCost();
-    g_frames = FcFrameSmoother(SystemMilliseconds());
+    g_frames = cFrameSmoother(SystemMilliseconds());
     g_app_timer.Clear();
     g_game_timer.Clear();
 }
 
 FiClock& FnTimeWin32::Clock() {
-    static auto* const system_clock = new FcMonotonicClock;
+    static auto* const system_clock = new cMonotonicClock;
     return g_p_clock ? *g_p_clock : *system_clock;
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMajorVersion = 3;
 constexpr int kMinorVersion = 3;
 
-std::weak_ptr<GLContext> g_open_context;
+std::weak_ptr<fcContextGL> g_open_context;
 
 uint32_t QueryLimit(GLenum name) {
     GLint value = 0;
@@ -28,8 +28,8 @@ bool HasFastAnisotropy(const std::string& chip_name) {
 
 }  // namespace
 
-GLContextPtr GLContext::Open(SDL_Window* window, std::string& problem) {
-    if (GLContextPtr open = g_open_context.lock(); open && SDL_GL_MakeCurrent(window, open->m_context) == 0) {
+ContextPtr fcContextGL::Open(SDL_Window* window, std::string& problem) {
+    if (ContextPtr open = g_open_context.lock(); open && SDL_GL_MakeCurrent(window, open->m_context) == 0) {
         open->m_p_window = window;
         return open;
     }
@@ -42,26 +42,26 @@ GLContextPtr GLContext::Open(SDL_Window* window, std::string& problem) {
         problem = std::string("OpenGL 3.3 is needed, but is not available: ") + SDL_GetError();
         return nullptr;
     }
-    KeepDriverForLeakChecker();
-    auto created = std::make_shared<GLContext>(window, context);
+    FKeepDriverForLeakChecker();
+    auto created = std::make_shared<fcContextGL>(window, context);
     g_open_context = created;
     return created;
 }
 
-GLContext::GLContext(SDL_Window* window, SDL_GLContext context)
+fcContextGL::fcContextGL(SDL_Window* window, SDL_GLContext context)
     : m_p_window(window),
       m_context(context),
-      m_p_renderer(std::make_unique<GLRenderer>()),
+      m_p_renderer(std::make_unique<fcRendererGL>()),
       m_chip_name(reinterpret_cast<const char*>(glGetString(GL_RENDERER))),
       m_max_surface_size(std::min(QueryLimit(GL_MAX_TEXTURE_SIZE), QueryLimit(GL_MAX_RENDERBUFFER_SIZE))),
       m_max_anisotropy(HasFastAnisotropy(m_chip_name) ? QueryLimit(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT) : 0) {}
 
 // The renderer's programs, samplers and buffers go with the context.
-GLContext::~GLContext() {
+fcContextGL::~fcContextGL() {
     SDL_GL_DeleteContext(m_context);
 }
 
-bool GLContext::Interrupt() {
+bool fcContextGL::Interrupt() {
     if (SDL_GL_GetCurrentContext() != m_context)
         return false;
     m_p_renderer->Interrupt();

@@ -6,22 +6,22 @@
 
 #include <SDL.h>
 
-class GLRenderer;
+class fcRendererGL;
 
 /// The process's one OpenGL context. Every object of the layer holds a share in it, so it outlives them all, however
 /// often drivers and devices are made and released.
-class GLContext {
+class fcContextGL {
 public:
     /// The context, made current on `window`. Null, with the reason in `problem`, when OpenGL 3.3 is not to be had.
-    static std::shared_ptr<GLContext> Open(SDL_Window* window, std::string& problem);
+    static std::shared_ptr<fcContextGL> Open(SDL_Window* window, std::string& problem);
 
-    GLContext(SDL_Window* window, SDL_GLContext context);
-    ~GLContext();
-    GLContext(const GLContext&) = delete;
-    GLContext& operator=(const GLContext&) = delete;
+    fcContextGL(SDL_Window* window, SDL_GLContext context);
+    ~fcContextGL();
+    fcContextGL(const fcContextGL&) = delete;
+    fcContextGL& operator=(const fcContextGL&) = delete;
 
     SDL_Window* Window() const { return m_p_window; }
-    GLRenderer& Renderer() { return *m_p_renderer; }
+    fcRendererGL& Renderer() { return *m_p_renderer; }
 
     /// Call before using OpenGL behind the renderer's back. False once the window is gone, and OpenGL with it.
     bool Interrupt();
@@ -35,10 +35,10 @@ public:
 private:
     SDL_Window* m_p_window = nullptr;
     SDL_GLContext m_context = nullptr;
-    std::unique_ptr<GLRenderer> m_p_renderer;
+    std::unique_ptr<fcRendererGL> m_p_renderer;
     std::string m_chip_name;
     uint32_t m_max_surface_size = 0;
     uint32_t m_max_anisotropy = 0;
 };
 
-using GLContextPtr = std::shared_ptr<GLContext>;
+using ContextPtr = std::shared_ptr<fcContextGL>;

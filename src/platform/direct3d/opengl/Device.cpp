@@ -7,7 +7,7 @@
 #include "platform/direct3d/opengl/Texels.h"
 #include "platform/direct3d/opengl/VertexBuffer.h"
 
-D3DDEVICEDESC7 GLDevice::Describe(const GLContext& context) {
+D3DDEVICEDESC7 fcDeviceGL::Describe(const fcContextGL& context) {
     constexpr uint32_t kBlendFactors = D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCALPHA | D3DPBLENDCAPS_INVSRCALPHA;
     constexpr uint32_t kFilters = D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MINFPOINT |
                                   D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR;
@@ -33,12 +33,12 @@ D3DDEVICEDESC7 GLDevice::Describe(const GLContext& context) {
     };
 }
 
-HRESULT GLDevice::GetCaps(D3DDEVICEDESC7& description) {
+HRESULT fcDeviceGL::GetCaps(D3DDEVICEDESC7& description) {
     description = Describe(*m_p_context);
     return DD_OK;
 }
 
-HRESULT GLDevice::EnumTextureFormats(const FormatCallback& callback) {
+HRESULT fcDeviceGL::EnumTextureFormats(const FormatCallback& callback) {
     for (const DDPIXELFORMAT& format : kTextureFormats) {
         if (callback(format) == Enumeration::Stop)
             break;
@@ -46,29 +46,29 @@ HRESULT GLDevice::EnumTextureFormats(const FormatCallback& callback) {
     return DD_OK;
 }
 
-HRESULT GLDevice::SetRenderTarget(const SurfacePtr& target) {
-    auto back_buffer = std::dynamic_pointer_cast<GLBackBuffer>(target);
+HRESULT fcDeviceGL::SetRenderTarget(const SurfacePtr& target) {
+    auto back_buffer = std::dynamic_pointer_cast<fcBackBufferGL>(target);
     if (!back_buffer)
         return DDERR_INVALIDPARAMS;
     m_p_target = std::move(back_buffer);
     return Change(m_state.framebuffer, m_p_target->Framebuffer());
 }
 
-HRESULT GLDevice::SetViewport(const ScreenRect& viewport) {
+HRESULT fcDeviceGL::SetViewport(const ScreenRect& viewport) {
     return viewport.width < 0 || viewport.height < 0 ? DDERR_INVALIDPARAMS : Change(m_state.viewport, viewport);
 }
 
-HRESULT GLDevice::EndScene() {
+HRESULT fcDeviceGL::EndScene() {
     return m_p_context->Interrupt() ? DD_OK : DDERR_GENERIC;
 }
 
-HRESULT GLDevice::Clear(const ScreenRect& area, uint32_t flags, uint32_t colour, float depth) {
+HRESULT fcDeviceGL::Clear(const ScreenRect& area, uint32_t flags, uint32_t colour, float depth) {
     if (area.width < 0 || area.height < 0)
         return DDERR_INVALIDPARAMS;
     if (!m_p_context->Interrupt())
         return DDERR_GENERIC;
 
-    const auto [red, green, blue, alpha] = UnpackColour(colour);
+    const auto [red, green, blue, alpha] = FUnpackColour(colour);
     glBindFramebuffer(GL_FRAMEBUFFER, m_state.framebuffer);
     glClearColor(red, green, blue, alpha);
     glClearDepth(1 - depth);
@@ -80,11 +80,11 @@ HRESULT GLDevice::Clear(const ScreenRect& area, uint32_t flags, uint32_t colour,
     return DD_OK;
 }
 
-HRESULT GLDevice::SetRenderState(RenderState state, uint32_t value) {
+HRESULT fcDeviceGL::SetRenderState(RenderState state, uint32_t value) {
     return state < kRenderStateCount ? Change(m_state.states[state], value) : DDERR_INVALIDPARAMS;
 }
 
-HRESULT GLDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
+HRESULT fcDeviceGL::SetTextureStageState(uint32_t stage, StageState state, uint32_t value) {
     if (stage >= kTextureStageCount || state >= kStageStateCount)
         return DDERR_INVALIDPARAMS;
     auto& states = m_state.stages[stage].states;
@@ -93,14 +93,14 @@ HRESULT GLDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_
     return Change(states[state], value);
 }
 
-HRESULT GLDevice::SetTexture(uint32_t stage, IDirectDrawSurface7* texture) {
-    const auto bound = texture ? std::dynamic_pointer_cast<GLTexture>(texture->shared_from_this()) : nullptr;
+HRESULT fcDeviceGL::SetTexture(uint32_t stage, IDirectDrawSurface7* texture) {
+    const auto bound = texture ? std::dynamic_pointer_cast<fcTextureGL>(texture->shared_from_this()) : nullptr;
     if (stage >= kTextureStageCount || (texture && !(bound && bound->Name())))
         return DDERR_INVALIDPARAMS;
     return Change(m_state.stages[stage].texture, bound);
 }
 
-HRESULT GLDevice::SetTransform(TransformState state, const Matrix4& matrix) {
+HRESULT fcDeviceGL::SetTransform(TransformState state, const Matrix4& matrix) {
     switch (state) {
         case D3DTRANSFORMSTATE_WORLD: return Change(m_state.world, matrix);
         case D3DTRANSFORMSTATE_VIEW: return Change(m_state.view, matrix);
@@ -111,30 +111,30 @@ HRESULT GLDevice::SetTransform(TransformState state, const Matrix4& matrix) {
     }
 }
 
-HRESULT GLDevice::SetMaterial(const Material& material) {
+HRESULT fcDeviceGL::SetMaterial(const Material& material) {
     return Change(m_state.material, material);
 }
 
-HRESULT GLDevice::SetLight(uint32_t index, const D3DLIGHT7& light) {
+HRESULT fcDeviceGL::SetLight(uint32_t index, const D3DLIGHT7& light) {
     return index < kMaxLights ? Change(m_state.lights[index].light, light) : DDERR_INVALIDPARAMS;
 }
 
-HRESULT GLDevice::LightEnable(uint32_t index, bool enable) {
+HRESULT fcDeviceGL::LightEnable(uint32_t index, bool enable) {
     return index < kMaxLights ? Change(m_state.lights[index].enabled, enable) : DDERR_INVALIDPARAMS;
 }
 
-HRESULT GLDevice::ValidateDevice() {
+HRESULT fcDeviceGL::ValidateDevice() {
     return m_state.EnabledStages() <= kBlendStages ? DD_OK : DDERR_UNSUPPORTED;
 }
 
-HRESULT GLDevice::DrawPrimitiveVB(PrimitiveType type, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex,
-                                  uint32_t vertex_count) {
-    ListIndices(type, vertex_count, m_list_indices);
-    return Draw(Topology(type), buffer, first_vertex, vertex_count, m_list_indices);
+HRESULT fcDeviceGL::DrawPrimitiveVB(PrimitiveType type, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex,
+                                    uint32_t vertex_count) {
+    FListIndices(type, vertex_count, m_list_indices);
+    return Draw(FTopology(type), buffer, first_vertex, vertex_count, m_list_indices);
 }
 
-HRESULT GLDevice::DrawIndexedPrimitiveVB(PrimitiveType type, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex,
-                                         uint32_t vertex_count, std::span<const uint32_t> indices) {
+HRESULT fcDeviceGL::DrawIndexedPrimitiveVB(PrimitiveType type, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex,
+                                           uint32_t vertex_count, std::span<const uint32_t> indices) {
     if (type != D3DPT_TRIANGLELIST)
         return DDERR_UNSUPPORTED;
     indices = indices.first(indices.size() - indices.size() % 3);
@@ -143,17 +143,17 @@ HRESULT GLDevice::DrawIndexedPrimitiveVB(PrimitiveType type, IDirect3DVertexBuff
     return Draw(GL_TRIANGLES, buffer, first_vertex, vertex_count, indices);
 }
 
-HRESULT GLDevice::Draw(GLenum topology, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex, uint32_t vertex_count,
-                       std::span<const uint32_t> indices) {
+HRESULT fcDeviceGL::Draw(GLenum topology, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex, uint32_t vertex_count,
+                         std::span<const uint32_t> indices) {
     if (indices.empty())
         return DD_OK;
-    const auto& source = static_cast<const GLVertexBuffer&>(buffer);
+    const auto& source = static_cast<const fcVertexBufferGL&>(buffer);
     const std::span<const uint32_t> vertices = source.Vertices(first_vertex, vertex_count);
     if (vertices.empty())
         return DDERR_INVALIDPARAMS;
 
     PrepareRenderer(topology, source);
-    GLRenderer& renderer = m_p_context->Renderer();
+    fcRendererGL& renderer = m_p_context->Renderer();
     if (!m_wrapped_words.empty() && m_unwrapper.Unwrap(vertices, source.Layout().stride, indices, m_wrapped_words))
         renderer.Draw(m_unwrapper.Vertices(), m_unwrapper.Indices());
     else if (source.Name())
@@ -163,19 +163,19 @@ HRESULT GLDevice::Draw(GLenum topology, IDirect3DVertexBuffer7& buffer, uint32_t
     return DD_OK;
 }
 
-void GLDevice::PrepareRenderer(GLenum topology, const GLVertexBuffer& buffer) {
+void fcDeviceGL::PrepareRenderer(GLenum topology, const fcVertexBufferGL& buffer) {
     if (!m_changed && m_topology == topology && m_vertex_format == buffer.Format())
         return;
     m_changed = false;
     m_topology = topology;
     m_vertex_format = buffer.Format();
 
-    const DrawState state = m_state.Translate(buffer.Layout(), topology);
+    const sDrawState state = m_state.Translate(buffer.Layout(), topology);
     m_p_context->Renderer().SetState(state);
     FindWrappedWords(state);
 }
 
-void GLDevice::FindWrappedWords(const DrawState& state) {
+void fcDeviceGL::FindWrappedWords(const sDrawState& state) {
     m_wrapped_words.clear();
     if (state.topology != GL_TRIANGLES)
         return;

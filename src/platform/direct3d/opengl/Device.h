@@ -7,16 +7,16 @@
 #include "platform/direct3d/opengl/FixedFunction.h"
 #include "platform/direct3d/opengl/Geometry.h"
 
-class GLBackBuffer;
-class GLVertexBuffer;
+class fcBackBufferGL;
+class fcVertexBufferGL;
 
 /// The rendering device. Setting a state only records it; the next draw translates the states as they then stand, so
 /// a state that is changed and changed back does not break a batch.
-class GLDevice final : public IDirect3DDevice7 {
+class fcDeviceGL final : public IDirect3DDevice7 {
 public:
-    static D3DDEVICEDESC7 Describe(const GLContext& context);
+    static D3DDEVICEDESC7 Describe(const fcContextGL& context);
 
-    explicit GLDevice(GLContextPtr context) : m_p_context(std::move(context)) {}
+    explicit fcDeviceGL(ContextPtr context) : m_p_context(std::move(context)) {}
 
     HRESULT GetCaps(D3DDEVICEDESC7& description) override;
     HRESULT EnumTextureFormats(const FormatCallback& callback) override;
@@ -51,12 +51,12 @@ private:
 
     HRESULT Draw(GLenum topology, IDirect3DVertexBuffer7& buffer, uint32_t first_vertex, uint32_t vertex_count,
                  std::span<const uint32_t> indices);
-    void PrepareRenderer(GLenum topology, const GLVertexBuffer& buffer);
-    void FindWrappedWords(const DrawState& state);
+    void PrepareRenderer(GLenum topology, const fcVertexBufferGL& buffer);
+    void FindWrappedWords(const sDrawState& state);
 
-    GLContextPtr m_p_context;
-    std::shared_ptr<GLBackBuffer> m_p_target;
-    FixedFunctionState m_state;
+    ContextPtr m_p_context;
+    std::shared_ptr<fcBackBufferGL> m_p_target;
+    sFixedFunctionState m_state;
 
     // What the renderer was last prepared for.
     bool m_changed = true;
@@ -65,5 +65,5 @@ private:
     std::vector<uint32_t> m_wrapped_words;
 
     std::vector<uint32_t> m_list_indices;
-    SeamUnwrapper m_unwrapper;
+    fcSeamUnwrapper m_unwrapper;
 };

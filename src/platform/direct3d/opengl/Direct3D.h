@@ -4,9 +4,9 @@
 #include "platform/direct3d/opengl/Context.h"
 
 /// Offers one kind of device, which transforms and lights, and one kind of depth buffer.
-class GLDirect3D final : public IDirect3D7 {
+class fcDirect3DGL final : public IDirect3D7 {
 public:
-    explicit GLDirect3D(GLContextPtr context) : m_p_context(std::move(context)) {}
+    explicit fcDirect3DGL(ContextPtr context) : m_p_context(std::move(context)) {}
 
     HRESULT EnumDevices(const DeviceCallback& callback) override;
     HRESULT EnumZBufferFormats(DeviceGUID guid, const IDirect3DDevice7::FormatCallback& callback) override;
@@ -15,5 +15,5 @@ public:
                                std::unique_ptr<IDirect3DVertexBuffer7>& buffer) override;
 
 private:
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
 };

@@ -12,19 +12,19 @@ namespace {
 /// OpenGL does not tell, and manages the memory itself.
 constexpr uint32_t kVideoMemory = 1024 * 1024 * 1024;
 
-struct Resolution {
+struct sResolution {
     uint32_t width;
     uint32_t height;
 };
 
-constexpr Resolution kResolutions[] = {{640, 480},  {800, 600},   {1024, 768}, {1152, 864}, {1280, 720},
-                                       {1280, 960}, {1280, 1024}, {1600, 900}, {1600, 1200}};
+constexpr sResolution kResolutions[] = {{640, 480},  {800, 600},   {1024, 768}, {1152, 864}, {1280, 720},
+                                        {1280, 960}, {1280, 1024}, {1600, 900}, {1600, 1200}};
 constexpr DDPIXELFORMAT kScreenFormats[] = {kFormat565, kFormatX888};
 
 /// A swap only ever reaches the context's own window.
-class GLClipper final : public IDirectDrawClipper {
+class cClipper final : public IDirectDrawClipper {
 public:
-    explicit GLClipper(HWND window) : m_window(window) {}
+    explicit cClipper(HWND window) : m_window(window) {}
 
     HRESULT SetHWnd(HWND window) override { return window == m_window ? DD_OK : DDERR_INVALIDPARAMS; }
 
@@ -34,31 +34,31 @@ private:
 
 }  // namespace
 
-GLDirectDraw::~GLDirectDraw() {
+fcDirectDrawGL::~fcDirectDrawGL() {
     RestoreDisplayMode();
 }
 
 // Vendor 0 keeps callers from applying a chip's pixel offsets: OpenGL's pixel centres need none.
-HRESULT GLDirectDraw::GetDeviceIdentifier(DDDEVICEIDENTIFIER2& identifier) {
+HRESULT fcDirectDrawGL::GetDeviceIdentifier(DDDEVICEIDENTIFIER2& identifier) {
     identifier = {.description = m_p_context->ChipName()};
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::GetCaps(DDCAPS& caps) {
+HRESULT fcDirectDrawGL::GetCaps(DDCAPS& caps) {
     caps = {.caps = DDCAPS_3D | DDCAPS_BLTSTRETCH | DDCAPS_CANBLTSYSMEM,
             .caps2 = DDCAPS2_CANRENDERWINDOWED | DDCAPS2_PRIMARYGAMMA,
             .video_memory = kVideoMemory};
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::QueryDirect3D(std::unique_ptr<IDirect3D7>& direct3d) {
-    direct3d = std::make_unique<GLDirect3D>(m_p_context);
+HRESULT fcDirectDrawGL::QueryDirect3D(std::unique_ptr<IDirect3D7>& direct3d) {
+    direct3d = std::make_unique<fcDirect3DGL>(m_p_context);
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::EnumDisplayModes(const ModeCallback& callback) {
+HRESULT fcDirectDrawGL::EnumDisplayModes(const ModeCallback& callback) {
     for (const DDPIXELFORMAT& format : kScreenFormats) {
-        for (const Resolution& resolution : kResolutions) {
+        for (const sResolution& resolution : kResolutions) {
             if (callback({.width = resolution.width, .height = resolution.height, .format = format}) ==
                 Enumeration::Stop)
                 return DD_OK;
@@ -67,7 +67,7 @@ HRESULT GLDirectDraw::EnumDisplayModes(const ModeCallback& callback) {
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::GetDisplayMode(DDSURFACEDESC2& mode) {
+HRESULT fcDirectDrawGL::GetDisplayMode(DDSURFACEDESC2& mode) {
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(std::max(SDL_GetWindowDisplayIndex(m_p_context->Window()), 0), &desktop) != 0)
         return DDERR_GENERIC;
@@ -76,7 +76,7 @@ HRESULT GLDirectDraw::GetDisplayMode(DDSURFACEDESC2& mode) {
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t depth) {
+HRESULT fcDirectDrawGL::SetDisplayMode(uint32_t width, uint32_t height, uint32_t depth) {
     if (!m_exclusive)
         return DDERR_NOTINITIALIZED;
     const auto* format = std::ranges::find(kScreenFormats, depth, &DDPIXELFORMAT::bit_count);
@@ -90,7 +90,7 @@ HRESULT GLDirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t d
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::RestoreDisplayMode() {
+HRESULT fcDirectDrawGL::RestoreDisplayMode() {
     if (!m_full_screen_mode)
         return DD_OK;
     m_full_screen_mode.reset();
@@ -101,14 +101,14 @@ HRESULT GLDirectDraw::RestoreDisplayMode() {
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::SetCooperativeLevel(HWND window, uint32_t flags) {
+HRESULT fcDirectDrawGL::SetCooperativeLevel(HWND window, uint32_t flags) {
     if (window != m_p_context->Window())
         return DDERR_INVALIDPARAMS;
     m_exclusive = flags & DDSCL_EXCLUSIVE;
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::CreateSurface(const DDSURFACEDESC2& description, SurfacePtr& surface) {
+HRESULT fcDirectDrawGL::CreateSurface(const DDSURFACEDESC2& description, SurfacePtr& surface) {
     if (description.caps & DDSCAPS_PRIMARYSURFACE)
         return CreatePrimarySurface(description, surface);
 
@@ -116,18 +116,18 @@ HRESULT GLDirectDraw::CreateSurface(const DDSURFACEDESC2& description, SurfacePt
     if (shorter == 0 || longer > m_p_context->MaxSurfaceSize())
         return DDERR_INVALIDPARAMS;
     if (description.caps & DDSCAPS_TEXTURE)
-        return GLTexture::Create(m_p_context, description, surface);
+        return fcTextureGL::Create(m_p_context, description, surface);
 
     if (description.caps & DDSCAPS_ZBUFFER)
-        surface = std::make_shared<GLDepthBuffer>(m_p_context, description);
+        surface = std::make_shared<fcDepthBufferGL>(m_p_context, description);
     else if (description.caps & DDSCAPS_3DDEVICE)
-        surface = std::make_shared<GLBackBuffer>(m_p_context, description);
+        surface = std::make_shared<fcBackBufferGL>(m_p_context, description);
     else
         return DDERR_UNSUPPORTED;
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::CreatePrimarySurface(const DDSURFACEDESC2& description, SurfacePtr& surface) {
+HRESULT fcDirectDrawGL::CreatePrimarySurface(const DDSURFACEDESC2& description, SurfacePtr& surface) {
     DDSURFACEDESC2 screen;
     if (const HRESULT result = GetDisplayMode(screen); Failed(result))
         return result;
@@ -141,11 +141,11 @@ HRESULT GLDirectDraw::CreatePrimarySurface(const DDSURFACEDESC2& description, Su
             return result;
     }
     screen.caps = description.caps;
-    surface = std::make_shared<GLPrimarySurface>(m_p_context, screen, std::move(back_buffer));
+    surface = std::make_shared<fcPrimarySurfaceGL>(m_p_context, screen, std::move(back_buffer));
     return DD_OK;
 }
 
-HRESULT GLDirectDraw::CreateClipper(std::unique_ptr<IDirectDrawClipper>& clipper) {
-    clipper = std::make_unique<GLClipper>(m_p_context->Window());
+HRESULT fcDirectDrawGL::CreateClipper(std::unique_ptr<IDirectDrawClipper>& clipper) {
+    clipper = std::make_unique<cClipper>(m_p_context->Window());
     return DD_OK;
 }

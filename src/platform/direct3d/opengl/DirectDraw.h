@@ -7,10 +7,10 @@
 
 /// The OpenGL display driver. It never changes the monitor's mode: a full-screen mode is a window that covers the
 /// desktop, with the picture stretched over it. Nothing it makes is ever lost.
-class GLDirectDraw final : public IDirectDraw7 {
+class fcDirectDrawGL final : public IDirectDraw7 {
 public:
-    explicit GLDirectDraw(GLContextPtr context) : m_p_context(std::move(context)) {}
-    ~GLDirectDraw() override;
+    explicit fcDirectDrawGL(ContextPtr context) : m_p_context(std::move(context)) {}
+    ~fcDirectDrawGL() override;
 
     HRESULT GetDeviceIdentifier(DDDEVICEIDENTIFIER2& identifier) override;
     HRESULT GetCaps(DDCAPS& caps) override;
@@ -32,7 +32,7 @@ public:
 private:
     HRESULT CreatePrimarySurface(const DDSURFACEDESC2& description, SurfacePtr& surface);
 
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
     bool m_exclusive = false;
     std::optional<DDSURFACEDESC2> m_full_screen_mode;
     ScreenRect m_windowed_area;  ///< To go back to.

@@ -14,10 +14,10 @@ bool HasScreen() {
 }
 
 /// One driver when there is OpenGL 3.3, and none otherwise.
-class GLDisplaySystem final : public IDisplaySystem {
+class cDisplaySystem final : public IDisplaySystem {
 public:
-    explicit GLDisplaySystem(SDL_Window* window) : m_p_window(window) {
-        m_p_context = GLContext::Open(window, m_problem);
+    explicit cDisplaySystem(SDL_Window* window) : m_p_window(window) {
+        m_p_context = fcContextGL::Open(window, m_problem);
     }
 
     HRESULT DirectDrawEnumerateExA(const DriverCallback& callback) override {
@@ -29,7 +29,7 @@ public:
     HRESULT DirectDrawCreateEx(DriverGUID guid, std::unique_ptr<IDirectDraw7>& direct_draw) override {
         if (!m_p_context || guid != kPrimaryDriver)
             return DDERR_NOTFOUND;
-        direct_draw = std::make_unique<GLDirectDraw>(m_p_context);
+        direct_draw = std::make_unique<fcDirectDrawGL>(m_p_context);
         return DD_OK;
     }
 
@@ -49,12 +49,12 @@ public:
 
 private:
     SDL_Window* m_p_window = nullptr;
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
     std::string m_problem;
 };
 
 }  // namespace
 
 std::unique_ptr<IDisplaySystem> OpenGLDisplaySystem(HWND window) {
-    return std::make_unique<GLDisplaySystem>(static_cast<SDL_Window*>(window));
+    return std::make_unique<cDisplaySystem>(static_cast<SDL_Window*>(window));
 }

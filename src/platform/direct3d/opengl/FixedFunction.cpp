@@ -105,7 +105,7 @@ GLint MinifyFilter(bool smooth, uint32_t mip_filter) {
     }
 }
 
-SamplerState TranslateSampler(const FixedFunctionState::Stage& stage) {
+sSamplerState TranslateSampler(const sFixedFunctionState::sStage& stage) {
     const auto& states = stage.states;
     const auto address = [](uint32_t mode) { return mode == D3DTADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT; };
     const bool anisotropic = states[D3DTSS_MINFILTER] == D3DTFN_ANISOTROPIC;
@@ -116,12 +116,12 @@ SamplerState TranslateSampler(const FixedFunctionState::Stage& stage) {
             .anisotropy = anisotropic ? std::max(states[D3DTSS_MAXANISOTROPY], 1u) : 1};
 }
 
-RasterState TranslateRaster(const FixedFunctionState& from) {
+sRasterState TranslateRaster(const sFixedFunctionState& from) {
     const auto& states = from.states;
-    RasterState raster{.framebuffer = from.framebuffer,
-                       .viewport = from.viewport,
-                       .culled_face = CulledFace(states[D3DRENDERSTATE_CULLMODE]),
-                       .polygon_mode = PolygonMode(states[D3DRENDERSTATE_FILLMODE])};
+    sRasterState raster{.framebuffer = from.framebuffer,
+                        .viewport = from.viewport,
+                        .culled_face = CulledFace(states[D3DRENDERSTATE_CULLMODE]),
+                        .polygon_mode = PolygonMode(states[D3DRENDERSTATE_FILLMODE])};
     if (states[D3DRENDERSTATE_ZENABLE] != D3DZB_FALSE) {
         raster.depth_function = NearnessFunction(states[D3DRENDERSTATE_ZFUNC]);
         raster.depth_write = states[D3DRENDERSTATE_ZWRITEENABLE];
@@ -133,9 +133,10 @@ RasterState TranslateRaster(const FixedFunctionState& from) {
     return raster;
 }
 
-void TranslateStage(const FixedFunctionState::Stage& stage, uint32_t index, const VertexLayout& layout, DrawState& to) {
+void TranslateStage(const sFixedFunctionState::sStage& stage, uint32_t index, const VertexLayout& layout,
+                    sDrawState& to) {
     const auto byte = [&](StageState state) { return static_cast<uint8_t>(stage.states[state]); };
-    ProgramKey::Stage& key = to.program.stages[index];
+    sProgramKey::sStage& key = to.program.stages[index];
     key.textured = true;
     key.colour = {byte(D3DTSS_COLOROP), byte(D3DTSS_COLORARG1), byte(D3DTSS_COLORARG2)};
     key.alpha = {byte(D3DTSS_ALPHAOP), byte(D3DTSS_ALPHAARG1), byte(D3DTSS_ALPHAARG2)};
@@ -145,15 +146,15 @@ void TranslateStage(const FixedFunctionState::Stage& stage, uint32_t index, cons
     if (const uint32_t generator = coordinates & ~kTexCoordSetMask) {
         const bool transformed = stage.states[D3DTSS_TEXTURETRANSFORMFLAGS] != D3DTTFF_DISABLE;
         key.source =
-            generator == D3DTSS_TCI_CAMERASPACEPOSITION ? TexCoordSource::Position : TexCoordSource::Reflection;
+            generator == D3DTSS_TCI_CAMERASPACEPOSITION ? eTexCoordSource::Position : eTexCoordSource::Reflection;
         to.constants.texture_matrices[index] = transformed ? stage.transform : kIdentityMatrix;
     } else {
         to.attributes.tex_coords[index] = layout.TexCoords(coordinates);
-        key.source = to.attributes.tex_coords[index].size ? TexCoordSource::Vertex : TexCoordSource::Zero;
+        key.source = to.attributes.tex_coords[index].size ? eTexCoordSource::Vertex : eTexCoordSource::Zero;
     }
 }
 
-void TranslateLighting(const FixedFunctionState& from, ProgramConstants& to) {
+void TranslateLighting(const sFixedFunctionState& from, sProgramConstants& to) {
     to.diffuse = from.material.diffuse;
     to.emissive = from.material.emissive;
     for (const auto& [light, enabled] : from.lights) {
@@ -166,24 +167,24 @@ void TranslateLighting(const FixedFunctionState& from, ProgramConstants& to) {
     }
 }
 
-void TranslateFog(const FixedFunctionState& from, DrawState& to) {
+void TranslateFog(const sFixedFunctionState& from, sDrawState& to) {
     const auto& states = from.states;
     to.program.fog = states[D3DRENDERSTATE_FOGENABLE] && states[D3DRENDERSTATE_FOGTABLEMODE] == D3DFOG_LINEAR;
     if (!to.program.fog)
         return;
     const float end = std::bit_cast<float>(states[D3DRENDERSTATE_FOGEND]);
     const float depth = end - std::bit_cast<float>(states[D3DRENDERSTATE_FOGSTART]);
-    to.constants.fog_colour = UnpackColour(states[D3DRENDERSTATE_FOGCOLOR]);
+    to.constants.fog_colour = FUnpackColour(states[D3DRENDERSTATE_FOGCOLOR]);
     to.constants.fog_end = end;
     to.constants.fog_scale = 1 / (std::abs(depth) < kThinnestFog ? kThinnestFog : depth);
 }
 
-void TranslateAlphaTest(const FixedFunctionState& from, DrawState& to) {
+void TranslateAlphaTest(const sFixedFunctionState& from, sDrawState& to) {
     const auto& states = from.states;
     if (!states[D3DRENDERSTATE_ALPHATESTENABLE] || states[D3DRENDERSTATE_ALPHAFUNC] != D3DCMP_GREATEREQUAL)
         return;
     // Rejecting only invisible pixels matters to nothing but the depth buffer.
-    const RasterState& raster = to.raster;
+    const sRasterState& raster = to.raster;
     const bool blends_by_alpha =
         raster.source_factor == GL_SRC_ALPHA &&
         (raster.destination_factor == GL_ONE || raster.destination_factor == GL_ONE_MINUS_SRC_ALPHA);
@@ -193,28 +194,28 @@ void TranslateAlphaTest(const FixedFunctionState& from, DrawState& to) {
     to.constants.least_alpha = (static_cast<float>(states[D3DRENDERSTATE_ALPHAREF]) - 0.5f) / kFullChannel;
 }
 
-bool NeedsNormals(const ProgramKey& program) {
-    return program.lit || std::ranges::any_of(program.stages, [](const ProgramKey::Stage& stage) {
-               return stage.source == TexCoordSource::Reflection;
+bool NeedsNormals(const sProgramKey& program) {
+    return program.lit || std::ranges::any_of(program.stages, [](const sProgramKey::sStage& stage) {
+               return stage.source == eTexCoordSource::Reflection;
            });
 }
 
 }  // namespace
 
-Float4 UnpackColour(uint32_t colour) {
+Float4 FUnpackColour(uint32_t colour) {
     const auto channel = [colour](int shift) { return static_cast<float>(colour >> shift & 0xFF) / kFullChannel; };
     return {channel(16), channel(8), channel(0), channel(24)};
 }
 
-uint32_t FixedFunctionState::EnabledStages() const {
+uint32_t sFixedFunctionState::EnabledStages() const {
     uint32_t count = 0;
     while (count < stages.size() && stages[count].states[D3DTSS_COLOROP] > D3DTOP_DISABLE)
         ++count;
     return count;
 }
 
-DrawState FixedFunctionState::Translate(const VertexLayout& layout, GLenum topology) const {
-    DrawState to{.topology = topology, .raster = TranslateRaster(*this)};
+sDrawState sFixedFunctionState::Translate(const VertexLayout& layout, GLenum topology) const {
+    sDrawState to{.topology = topology, .raster = TranslateRaster(*this)};
     to.attributes.stride = layout.stride;
     to.attributes.position = layout.position;
     to.constants.world_view = Concatenate(world, view);

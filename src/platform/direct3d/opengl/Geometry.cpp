@@ -15,7 +15,7 @@ float Distance(uint32_t from_word, uint32_t to_word) {
 
 }  // namespace
 
-GLenum Topology(PrimitiveType type) {
+GLenum FTopology(PrimitiveType type) {
     switch (type) {
         case D3DPT_POINTLIST: return GL_POINTS;
         case D3DPT_LINELIST:
@@ -24,7 +24,7 @@ GLenum Topology(PrimitiveType type) {
     }
 }
 
-void ListIndices(PrimitiveType type, uint32_t vertex_count, std::vector<uint32_t>& indices) {
+void FListIndices(PrimitiveType type, uint32_t vertex_count, std::vector<uint32_t>& indices) {
     const auto in_order = [&](uint32_t group) {
         indices.resize(vertex_count - vertex_count % group);
         std::iota(indices.begin(), indices.end(), 0u);
@@ -50,8 +50,8 @@ void ListIndices(PrimitiveType type, uint32_t vertex_count, std::vector<uint32_t
     }
 }
 
-bool SeamUnwrapper::Unwrap(std::span<const uint32_t> vertex_words, uint32_t stride,
-                           std::span<const uint32_t> triangle_indices, std::span<const uint32_t> wrapped_words) {
+bool fcSeamUnwrapper::Unwrap(std::span<const uint32_t> vertex_words, uint32_t stride,
+                             std::span<const uint32_t> triangle_indices, std::span<const uint32_t> wrapped_words) {
     const auto vertex = [&](size_t corner) {
         return vertex_words.subspan(size_t{triangle_indices[corner]} * stride, stride);
     };

@@ -9,15 +9,15 @@
 #include "platform/direct3d/Direct3D.h"
 
 /// GL_POINTS, GL_LINES or GL_TRIANGLES.
-GLenum Topology(PrimitiveType type);
+GLenum FTopology(PrimitiveType type);
 
 /// The indices that draw `vertex_count` vertices of `type` as a list, so that one batch can hold many strips and fans.
-void ListIndices(PrimitiveType type, uint32_t vertex_count, std::vector<uint32_t>& indices);
+void FListIndices(PrimitiveType type, uint32_t vertex_count, std::vector<uint32_t>& indices);
 
 /// Makes texture coordinates run the short way round across each triangle, as on the seam of a cylinder, where u goes
 /// from 0.9 to 0.1 by way of 1. OpenGL cannot interpolate like that, so a corner that lies more than half a turn
 /// from its triangle's first is replaced by a copy that is moved by whole turns.
-class SeamUnwrapper {
+class fcSeamUnwrapper {
 public:
     /// `wrapped_words` are the offsets, within a vertex, of the coordinates that wrap. False when no triangle crosses
     /// a seam; otherwise Vertices() and Indices() hold what to draw instead.

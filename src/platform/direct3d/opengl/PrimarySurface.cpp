@@ -5,42 +5,42 @@
 #include "platform/direct3d/opengl/RenderTarget.h"
 #include "platform/direct3d/opengl/Renderer.h"
 
-GLPrimarySurface::GLPrimarySurface(GLContextPtr context, const DDSURFACEDESC2& description, SurfacePtr back_buffer)
+fcPrimarySurfaceGL::fcPrimarySurfaceGL(ContextPtr context, const DDSURFACEDESC2& description, SurfacePtr back_buffer)
     : m_p_context(std::move(context)), m_description(description), m_p_back_buffer(std::move(back_buffer)) {
     glGenTextures(1, &m_ramp_texture);
 }
 
-GLPrimarySurface::~GLPrimarySurface() {
+fcPrimarySurfaceGL::~fcPrimarySurfaceGL() {
     if (m_p_context->Interrupt())
         glDeleteTextures(1, &m_ramp_texture);
 }
 
-HRESULT GLPrimarySurface::GetAttachedSurface(uint32_t caps, SurfacePtr& surface) {
+HRESULT fcPrimarySurfaceGL::GetAttachedSurface(uint32_t caps, SurfacePtr& surface) {
     if (!m_p_back_buffer || !(caps & DDSCAPS_BACKBUFFER))
         return DDERR_NOTFOUND;
     surface = m_p_back_buffer;
     return DD_OK;
 }
 
-HRESULT GLPrimarySurface::Blt(const ScreenRect*, IDirectDrawSurface7& source, uint32_t) {
+HRESULT fcPrimarySurfaceGL::Blt(const ScreenRect*, IDirectDrawSurface7& source, uint32_t) {
     return m_p_clipper ? Present(source, false) : DDERR_NOTINITIALIZED;
 }
 
-HRESULT GLPrimarySurface::Flip(uint32_t flags) {
+HRESULT fcPrimarySurfaceGL::Flip(uint32_t flags) {
     return m_p_back_buffer ? Present(*m_p_back_buffer, !(flags & DDFLIP_NOVSYNC)) : DDERR_UNSUPPORTED;
 }
 
-HRESULT GLPrimarySurface::SetClipper(std::unique_ptr<IDirectDrawClipper> clipper) {
+HRESULT fcPrimarySurfaceGL::SetClipper(std::unique_ptr<IDirectDrawClipper> clipper) {
     m_p_clipper = std::move(clipper);
     return DD_OK;
 }
 
-HRESULT GLPrimarySurface::QueryGammaControl(IDirectDrawGammaControl*& control) {
+HRESULT fcPrimarySurfaceGL::QueryGammaControl(IDirectDrawGammaControl*& control) {
     control = this;
     return DD_OK;
 }
 
-HRESULT GLPrimarySurface::SetGammaRamp(const GammaRamp& ramp) {
+HRESULT fcPrimarySurfaceGL::SetGammaRamp(const GammaRamp& ramp) {
     const auto high_byte = [](uint16_t level) { return static_cast<uint8_t>(level >> 8); };
     std::array<std::array<uint8_t, 3>, GammaRamp::kEntries> colours;
     m_ramp_changes_colours = false;
@@ -57,8 +57,8 @@ HRESULT GLPrimarySurface::SetGammaRamp(const GammaRamp& ramp) {
     return DD_OK;
 }
 
-HRESULT GLPrimarySurface::Present(IDirectDrawSurface7& source, bool wait_for_vsync) {
-    const auto* picture = dynamic_cast<GLBackBuffer*>(&source);
+HRESULT fcPrimarySurfaceGL::Present(IDirectDrawSurface7& source, bool wait_for_vsync) {
+    const auto* picture = dynamic_cast<fcBackBufferGL*>(&source);
     if (!picture)
         return DDERR_INVALIDPARAMS;
     if (!m_p_context->Interrupt())
@@ -85,20 +85,20 @@ HRESULT GLPrimarySurface::Present(IDirectDrawSurface7& source, bool wait_for_vsy
     return DD_OK;
 }
 
-void GLPrimarySurface::DrawThroughRamp(const GLBackBuffer& picture, GLsizei width, GLsizei height) {
-    constexpr SamplerState kSmooth{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
+void fcPrimarySurfaceGL::DrawThroughRamp(const fcBackBufferGL& picture, GLsizei width, GLsizei height) {
+    constexpr sSamplerState kSmooth{GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
     // One triangle that covers the window.
     constexpr float kCorners[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
     constexpr uint32_t kIndices[] = {0, 1, 2};
 
-    DrawState state;
+    sDrawState state;
     state.raster.viewport = {0, 0, width, height};
     state.program.gamma_pass = true;
     state.attributes = {.stride = 3, .position = {0, 3}};
     state.textures = {{{picture.Texture(), kSmooth}, {m_ramp_texture, kSmooth}}};
 
-    GLRenderer& renderer = m_p_context->Renderer();
-    const DrawState previous = renderer.State();
+    fcRendererGL& renderer = m_p_context->Renderer();
+    const sDrawState previous = renderer.State();
     renderer.SetState(state);
     renderer.Draw(std::bit_cast<std::array<uint32_t, std::size(kCorners)>>(kCorners), kIndices);
     renderer.SetState(previous);

@@ -7,15 +7,15 @@
 #include "platform/direct3d/Surface.h"
 #include "platform/direct3d/opengl/Context.h"
 
-class GLBackBuffer;
+class fcBackBufferGL;
 
 /// The window as a surface. Whatever is flipped or copied to it is stretched over the whole window, passed through
 /// the gamma ramp and swapped in.
-class GLPrimarySurface final : public IDirectDrawSurface7, public IDirectDrawGammaControl {
+class fcPrimarySurfaceGL final : public IDirectDrawSurface7, public IDirectDrawGammaControl {
 public:
     /// `back_buffer` is what Flip shows; null for a surface that does not flip.
-    GLPrimarySurface(GLContextPtr context, const DDSURFACEDESC2& description, SurfacePtr back_buffer);
-    ~GLPrimarySurface() override;
+    fcPrimarySurfaceGL(ContextPtr context, const DDSURFACEDESC2& description, SurfacePtr back_buffer);
+    ~fcPrimarySurfaceGL() override;
 
     DDSURFACEDESC2 GetSurfaceDesc() const override { return m_description; }
     HRESULT GetAttachedSurface(uint32_t caps, SurfacePtr& surface) override;
@@ -28,9 +28,9 @@ public:
 
 private:
     HRESULT Present(IDirectDrawSurface7& source, bool wait_for_vsync);
-    void DrawThroughRamp(const GLBackBuffer& picture, GLsizei width, GLsizei height);
+    void DrawThroughRamp(const fcBackBufferGL& picture, GLsizei width, GLsizei height);
 
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
     DDSURFACEDESC2 m_description;
     SurfacePtr m_p_back_buffer;
     std::unique_ptr<IDirectDrawClipper> m_p_clipper;

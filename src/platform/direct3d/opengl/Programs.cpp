@@ -139,7 +139,7 @@ std::string Argument(uint8_t argument) {
     }
 }
 
-std::string Expression(const Combiner& combiner) {
+std::string Expression(const sCombiner& combiner) {
     const std::string product = Argument(combiner.first) + " * " + Argument(combiner.second);
     switch (combiner.operation) {
         case D3DTOP_SELECTARG2: return Argument(combiner.second);
@@ -149,17 +149,17 @@ std::string Expression(const Combiner& combiner) {
     }
 }
 
-std::string Coordinates(TexCoordSource source, const std::string& stage) {
+std::string Coordinates(eTexCoordSource source, const std::string& stage) {
     switch (source) {
-        case TexCoordSource::Vertex: return "vertex_uv" + stage;
-        case TexCoordSource::Position: return "(texture_matrices[" + stage + "] * position).xy";
-        case TexCoordSource::Reflection: return "(texture_matrices[" + stage + "] * reflection).xy";
+        case eTexCoordSource::Vertex: return "vertex_uv" + stage;
+        case eTexCoordSource::Position: return "(texture_matrices[" + stage + "] * position).xy";
+        case eTexCoordSource::Reflection: return "(texture_matrices[" + stage + "] * reflection).xy";
         default: return "vec2(0)";
     }
 }
 
 /// The macros that specialise the shaders above, and the uniform block.
-std::string Preamble(const ProgramKey& key) {
+std::string Preamble(const sProgramKey& key) {
     std::string text = "#version 330 core\n";
     const auto define = [&](const std::string& name, const std::string& value) {
         text += "#define " + name + " " + value + "\n";
@@ -176,7 +176,7 @@ std::string Preamble(const ProgramKey& key) {
     if (key.w_buffer)
         define("W_BUFFER", "");
     for (uint32_t index = 0; index < kBlendStages; ++index) {
-        const ProgramKey::Stage& stage = key.stages[index];
+        const sProgramKey::sStage& stage = key.stages[index];
         const std::string number = std::to_string(index);
         flag("TEXTURED" + number, stage.textured);
         define("COORDINATES" + number, Coordinates(stage.source, number));
@@ -206,7 +206,7 @@ void AttachShader(GLuint program, GLenum kind, const std::string& source) {
     glDeleteShader(shader);
 }
 
-GLuint Build(const ProgramKey& key) {
+GLuint Build(const sProgramKey& key) {
     const std::string preamble = Preamble(key);
     const GLuint program = glCreateProgram();
     AttachShader(program, GL_VERTEX_SHADER, preamble + (key.gamma_pass ? kGammaVertexShader : kVertexShader));
@@ -220,7 +220,7 @@ GLuint Build(const ProgramKey& key) {
 
 }  // namespace
 
-void GLPrograms::Use(const ProgramKey& key) {
+void fcProgramsGL::Use(const sProgramKey& key) {
     const auto [entry, is_new] = m_programs.try_emplace(key);
     if (is_new)
         entry->second = Build(key);

@@ -1,6 +1,6 @@
 #include "platform/direct3d/opengl/RenderTarget.h"
 
-GLDepthBuffer::GLDepthBuffer(GLContextPtr context, const DDSURFACEDESC2& description)
+fcDepthBufferGL::fcDepthBufferGL(ContextPtr context, const DDSURFACEDESC2& description)
     : m_p_context(std::move(context)), m_description(description) {
     glGenRenderbuffers(1, &m_renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_renderbuffer);
@@ -8,12 +8,12 @@ GLDepthBuffer::GLDepthBuffer(GLContextPtr context, const DDSURFACEDESC2& descrip
                           static_cast<GLsizei>(description.height));
 }
 
-GLDepthBuffer::~GLDepthBuffer() {
+fcDepthBufferGL::~fcDepthBufferGL() {
     if (m_p_context->Interrupt())
         glDeleteRenderbuffers(1, &m_renderbuffer);
 }
 
-GLBackBuffer::GLBackBuffer(GLContextPtr context, const DDSURFACEDESC2& description)
+fcBackBufferGL::fcBackBufferGL(ContextPtr context, const DDSURFACEDESC2& description)
     : m_p_context(std::move(context)), m_description(description) {
     m_description.format = kFormatX888;
 
@@ -27,15 +27,15 @@ GLBackBuffer::GLBackBuffer(GLContextPtr context, const DDSURFACEDESC2& descripti
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
 }
 
-GLBackBuffer::~GLBackBuffer() {
+fcBackBufferGL::~fcBackBufferGL() {
     if (!m_p_context->Interrupt())
         return;
     glDeleteFramebuffers(1, &m_framebuffer);
     glDeleteTextures(1, &m_texture);
 }
 
-HRESULT GLBackBuffer::AddAttachedSurface(const SurfacePtr& surface) {
-    m_p_depth_buffer = std::dynamic_pointer_cast<GLDepthBuffer>(surface);
+HRESULT fcBackBufferGL::AddAttachedSurface(const SurfacePtr& surface) {
+    m_p_depth_buffer = std::dynamic_pointer_cast<fcDepthBufferGL>(surface);
     if (!m_p_depth_buffer)
         return DDERR_INVALIDPARAMS;
 
@@ -54,7 +54,7 @@ HRESULT GLBackBuffer::AddAttachedSurface(const SurfacePtr& surface) {
     return DD_OK;
 }
 
-HRESULT GLBackBuffer::ReadPixels(std::vector<uint32_t>& pixels) {
+HRESULT fcBackBufferGL::ReadPixels(std::vector<uint32_t>& pixels) {
     if (!m_p_context->Interrupt())
         return DDERR_GENERIC;
 

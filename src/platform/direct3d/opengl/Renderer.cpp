@@ -10,7 +10,7 @@ constexpr size_t kStreamBytes = 4 << 20;
 /// A batch is handed over at this size, so that the chip has work while the next is gathered.
 constexpr size_t kBatchWords = 32 << 10;
 
-enum AttributeLocation : GLuint { kPosition, kNormal, kColour, kFirstTexCoords };
+enum eAttributeLocation : GLuint { kPosition, kNormal, kColour, kFirstTexCoords };
 
 void Enable(GLenum capability, bool enable) {
     if (enable)
@@ -19,33 +19,33 @@ void Enable(GLenum capability, bool enable) {
         glDisable(capability);
 }
 
-void ApplyRaster(const RasterState& raster, const RasterState* applied) {
+void ApplyRaster(const sRasterState& raster, const sRasterState* applied) {
     const auto differs = [&](auto member) { return !applied || applied->*member != raster.*member; };
-    if (differs(&RasterState::framebuffer))
+    if (differs(&sRasterState::framebuffer))
         glBindFramebuffer(GL_FRAMEBUFFER, raster.framebuffer);
-    if (differs(&RasterState::viewport))
+    if (differs(&sRasterState::viewport))
         glViewport(raster.viewport.x, raster.viewport.y, raster.viewport.width, raster.viewport.height);
-    if (differs(&RasterState::polygon_mode))
+    if (differs(&sRasterState::polygon_mode))
         glPolygonMode(GL_FRONT_AND_BACK, raster.polygon_mode);
-    if (differs(&RasterState::depth_write))
+    if (differs(&sRasterState::depth_write))
         glDepthMask(raster.depth_write);
-    if (differs(&RasterState::culled_face)) {
+    if (differs(&sRasterState::culled_face)) {
         Enable(GL_CULL_FACE, raster.culled_face != GL_NONE);
         if (raster.culled_face != GL_NONE)
             glCullFace(raster.culled_face);
     }
-    if (differs(&RasterState::depth_function)) {
+    if (differs(&sRasterState::depth_function)) {
         Enable(GL_DEPTH_TEST, raster.depth_function != GL_NONE);
         if (raster.depth_function != GL_NONE)
             glDepthFunc(raster.depth_function);
     }
-    if (differs(&RasterState::source_factor) || differs(&RasterState::destination_factor)) {
+    if (differs(&sRasterState::source_factor) || differs(&sRasterState::destination_factor)) {
         Enable(GL_BLEND, raster.source_factor != GL_ONE || raster.destination_factor != GL_ZERO);
         glBlendFunc(raster.source_factor, raster.destination_factor);
     }
 }
 
-void ApplyAttributes(const VertexAttributes& attributes) {
+void ApplyAttributes(const sVertexAttributes& attributes) {
     const auto point_at = [&](GLuint location, VertexLayout::Component component) {
         if (component.size == 0)
             return glDisableVertexAttribArray(location);
@@ -65,11 +65,11 @@ void ApplyAttributes(const VertexAttributes& attributes) {
 
 }  // namespace
 
-GLRenderer::StreamBuffer::StreamBuffer(GLenum target) : m_target(target) {
+fcRendererGL::cStreamBuffer::cStreamBuffer(GLenum target) : m_target(target) {
     glGenBuffers(1, &m_name);
 }
 
-size_t GLRenderer::StreamBuffer::Append(std::span<const std::byte> bytes, size_t alignment) {
+size_t fcRendererGL::cStreamBuffer::Append(std::span<const std::byte> bytes, size_t alignment) {
     glBindBuffer(m_target, m_name);
     size_t offset = (m_used + alignment - 1) / alignment * alignment;
     if (offset + bytes.size() > m_capacity) {
@@ -90,7 +90,7 @@ size_t GLRenderer::StreamBuffer::Append(std::span<const std::byte> bytes, size_t
     return offset;
 }
 
-GLRenderer::GLRenderer() {
+fcRendererGL::fcRendererGL() {
     GLuint vertex_array = 0;
     glGenVertexArrays(1, &vertex_array);
     glBindVertexArray(vertex_array);
@@ -104,14 +104,14 @@ GLRenderer::GLRenderer() {
     glDisable(GL_DITHER);
 }
 
-void GLRenderer::SetState(const DrawState& state) {
+void fcRendererGL::SetState(const sDrawState& state) {
     if (state == m_state)
         return;
     Flush();
     m_state = state;
 }
 
-void GLRenderer::Draw(std::span<const uint32_t> vertex_words, std::span<const uint32_t> indices) {
+void fcRendererGL::Draw(std::span<const uint32_t> vertex_words, std::span<const uint32_t> indices) {
     const auto base = static_cast<uint32_t>(m_vertex_words.size() / m_state.attributes.stride);
     m_vertex_words.insert(m_vertex_words.end(), vertex_words.begin(), vertex_words.end());
     m_indices.insert(m_indices.end(), indices.begin(), indices.end());
@@ -121,12 +121,12 @@ void GLRenderer::Draw(std::span<const uint32_t> vertex_words, std::span<const ui
         Flush();
 }
 
-void GLRenderer::DrawFromBuffer(GLuint buffer, uint32_t first_vertex, std::span<const uint32_t> indices) {
+void fcRendererGL::DrawFromBuffer(GLuint buffer, uint32_t first_vertex, std::span<const uint32_t> indices) {
     Flush();
     Submit(buffer, first_vertex, indices);
 }
 
-void GLRenderer::Flush() {
+void fcRendererGL::Flush() {
     if (m_indices.empty())
         return;
     const size_t vertex_size = m_state.attributes.stride * kWordSize;
@@ -136,20 +136,20 @@ void GLRenderer::Flush() {
     m_indices.clear();
 }
 
-void GLRenderer::Interrupt() {
+void fcRendererGL::Interrupt() {
     Flush();
     m_applied.reset();
 }
 
-void GLRenderer::Submit(GLuint vertex_buffer, size_t first_vertex, std::span<const uint32_t> indices) {
+void fcRendererGL::Submit(GLuint vertex_buffer, size_t first_vertex, std::span<const uint32_t> indices) {
     ApplyState(vertex_buffer);
     const size_t offset = m_index_stream.Append(std::as_bytes(indices), kWordSize);
     glDrawElementsBaseVertex(m_state.topology, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(offset), static_cast<GLint>(first_vertex));
 }
 
-void GLRenderer::ApplyState(GLuint vertex_buffer) {
-    const DrawState* applied = m_applied ? &*m_applied : nullptr;
+void fcRendererGL::ApplyState(GLuint vertex_buffer) {
+    const sDrawState* applied = m_applied ? &*m_applied : nullptr;
     ApplyRaster(m_state.raster, applied ? &applied->raster : nullptr);
 
     if (!applied || applied->program != m_state.program)
@@ -163,7 +163,7 @@ void GLRenderer::ApplyState(GLuint vertex_buffer) {
     }
 
     for (GLuint stage = 0; stage < kBlendStages; ++stage) {
-        const TextureBinding& binding = m_state.textures[stage];
+        const sTextureBinding& binding = m_state.textures[stage];
         if (applied && applied->textures[stage] == binding)
             continue;
         glActiveTexture(GL_TEXTURE0 + stage);
@@ -180,7 +180,7 @@ void GLRenderer::ApplyState(GLuint vertex_buffer) {
     m_applied_vertex_buffer = vertex_buffer;
 }
 
-GLuint GLRenderer::Sampler(const SamplerState& state) {
+GLuint fcRendererGL::Sampler(const sSamplerState& state) {
     GLuint& sampler = m_samplers[state];
     if (sampler)
         return sampler;

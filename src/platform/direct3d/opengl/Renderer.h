@@ -12,13 +12,13 @@
 
 /// Gathers draws that share their state into one OpenGL call, and tells OpenGL only what differs from the batch
 /// before. Everything is drawn as an indexed list.
-class GLRenderer {
+class fcRendererGL {
 public:
-    GLRenderer();
+    fcRendererGL();
 
-    const DrawState& State() const { return m_state; }
+    const sDrawState& State() const { return m_state; }
     /// Ends the batch, unless `state` is the one it has.
-    void SetState(const DrawState& state);
+    void SetState(const sDrawState& state);
 
     /// Adds a copy of the vertices and their indices to the batch.
     void Draw(std::span<const uint32_t> vertex_words, std::span<const uint32_t> indices);
@@ -32,9 +32,9 @@ public:
 
 private:
     /// A buffer object that is filled from front to back and replaced when full, so that no write waits for a draw.
-    class StreamBuffer {
+    class cStreamBuffer {
     public:
-        explicit StreamBuffer(GLenum target);
+        explicit cStreamBuffer(GLenum target);
 
         GLuint Name() const { return m_name; }
         /// Answers the offset in bytes, a multiple of `alignment`.
@@ -49,19 +49,19 @@ private:
 
     void Submit(GLuint vertex_buffer, size_t first_vertex, std::span<const uint32_t> indices);
     void ApplyState(GLuint vertex_buffer);
-    GLuint Sampler(const SamplerState& state);
+    GLuint Sampler(const sSamplerState& state);
 
-    DrawState m_state;
+    sDrawState m_state;
     std::vector<uint32_t> m_vertex_words;
     std::vector<uint32_t> m_indices;
 
-    std::optional<DrawState> m_applied;  ///< What OpenGL has, when that is known.
+    std::optional<sDrawState> m_applied;  ///< What OpenGL has, when that is known.
     GLuint m_applied_vertex_buffer = 0;
 
-    StreamBuffer m_vertex_stream{GL_ARRAY_BUFFER};
-    StreamBuffer m_index_stream{GL_ELEMENT_ARRAY_BUFFER};
-    StreamBuffer m_constant_stream{GL_UNIFORM_BUFFER};
+    cStreamBuffer m_vertex_stream{GL_ARRAY_BUFFER};
+    cStreamBuffer m_index_stream{GL_ELEMENT_ARRAY_BUFFER};
+    cStreamBuffer m_constant_stream{GL_UNIFORM_BUFFER};
     size_t m_constant_alignment = 0;
-    GLPrograms m_programs;
-    std::map<SamplerState, GLuint> m_samplers;
+    fcProgramsGL m_programs;
+    std::map<sSamplerState, GLuint> m_samplers;
 };

@@ -12,7 +12,7 @@ constexpr uint32_t kOpaque = 0xFF000000;
 constexpr uint32_t kBlockSide = 4;
 
 /// Sixteen DXT1 texels: two 565 colours, then two bits a texel that choose among them and their blends.
-struct Block {
+struct sBlock {
     uint16_t first;
     uint16_t second;
     uint32_t choices;
@@ -49,7 +49,7 @@ uint32_t Blend(uint32_t a, uint32_t a_parts, uint32_t b, uint32_t b_parts) {
     return blend;
 }
 
-std::array<uint32_t, 4> Palette(const Block& block) {
+std::array<uint32_t, 4> Palette(const sBlock& block) {
     const uint32_t first = Decode<kFormat565>(block.first);
     const uint32_t second = Decode<kFormat565>(block.second);
     if (block.first > block.second)
@@ -59,8 +59,8 @@ std::array<uint32_t, 4> Palette(const Block& block) {
 
 void DecodeBlocks(const uint8_t* bytes, uint32_t width, uint32_t height, std::span<uint32_t> texels) {
     for (uint32_t top = 0; top < height; top += kBlockSide) {
-        for (uint32_t left = 0; left < width; left += kBlockSide, bytes += sizeof(Block)) {
-            Block block;
+        for (uint32_t left = 0; left < width; left += kBlockSide, bytes += sizeof(sBlock)) {
+            sBlock block;
             std::memcpy(&block, bytes, sizeof block);
             const auto palette = Palette(block);
             for (uint32_t y = 0; y < std::min(kBlockSide, height - top); ++y) {
@@ -73,15 +73,15 @@ void DecodeBlocks(const uint8_t* bytes, uint32_t width, uint32_t height, std::sp
 
 }  // namespace
 
-size_t TexelBytes(const DDPIXELFORMAT& format, uint32_t width, uint32_t height) {
+size_t FTexelBytes(const DDPIXELFORMAT& format, uint32_t width, uint32_t height) {
     const auto blocks = [](size_t side) { return (side + kBlockSide - 1) / kBlockSide; };
     if (format == kFormatDXT1)
-        return blocks(width) * blocks(height) * sizeof(Block);
+        return blocks(width) * blocks(height) * sizeof(sBlock);
     return size_t{width} * height * (format.bit_count / 8);
 }
 
-std::vector<uint32_t> DecodeTexels(const DDPIXELFORMAT& format, uint32_t width, uint32_t height,
-                                   std::span<const uint8_t> bytes) {
+std::vector<uint32_t> FDecodeTexels(const DDPIXELFORMAT& format, uint32_t width, uint32_t height,
+                                    std::span<const uint8_t> bytes) {
     std::vector<uint32_t> texels(size_t{width} * height);
     if (format == kFormatDXT1)
         DecodeBlocks(bytes.data(), width, height, texels);

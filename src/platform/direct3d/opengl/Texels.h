@@ -12,8 +12,8 @@ inline constexpr DDPIXELFORMAT kTextureFormats[] = {kFormat555,  kFormat565,  kF
                                                     kFormat4444, kFormat8888, kFormatDXT1};
 
 /// The bytes that a texture level takes. Rows are not padded; DXT1 takes whole blocks.
-size_t TexelBytes(const DDPIXELFORMAT& format, uint32_t width, uint32_t height);
+size_t FTexelBytes(const DDPIXELFORMAT& format, uint32_t width, uint32_t height);
 
-/// Turns a level of TexelBytes() bytes into 0xAARRGGBB texels. A format without alpha gives opaque ones.
-std::vector<uint32_t> DecodeTexels(const DDPIXELFORMAT& format, uint32_t width, uint32_t height,
-                                   std::span<const uint8_t> bytes);
+/// Turns a level of FTexelBytes() bytes into 0xAARRGGBB texels. A format without alpha gives opaque ones.
+std::vector<uint32_t> FDecodeTexels(const DDPIXELFORMAT& format, uint32_t width, uint32_t height,
+                                    std::span<const uint8_t> bytes);

@@ -5,16 +5,16 @@
 
 #include "platform/direct3d/opengl/Texels.h"
 
-class GLTexture::Storage {
+class fcTextureGL::cStorage {
 public:
-    Storage(GLContextPtr context, uint32_t levels) : m_p_context(std::move(context)) {
+    cStorage(ContextPtr context, uint32_t levels) : m_p_context(std::move(context)) {
         glGenTextures(1, &m_name);
         // The chain may stop short of 1 x 1, and OpenGL samples black from one that it thinks incomplete.
         if (Bind())
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
     }
 
-    ~Storage() {
+    ~cStorage() {
         if (m_p_context->Interrupt())
             glDeleteTextures(1, &m_name);
     }
@@ -29,25 +29,25 @@ public:
     }
 
 private:
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
     GLuint m_name = 0;
 };
 
-HRESULT GLTexture::Create(const GLContextPtr& context, const DDSURFACEDESC2& description, SurfacePtr& surface) {
+HRESULT fcTextureGL::Create(const ContextPtr& context, const DDSURFACEDESC2& description, SurfacePtr& surface) {
     if (std::ranges::find(kTextureFormats, description.format) == std::end(kTextureFormats))
         return DDERR_INVALIDPIXELFORMAT;
     const uint32_t levels = std::max(description.mip_map_count, 1u);
     if (levels > static_cast<uint32_t>(std::bit_width(std::min(description.width, description.height))))
         return DDERR_INVALIDPARAMS;
 
-    auto storage = description.caps & DDSCAPS_SYSTEMMEMORY ? nullptr : std::make_shared<Storage>(context, levels);
-    surface = std::make_shared<GLTexture>(std::move(storage), description, 0);
+    auto storage = description.caps & DDSCAPS_SYSTEMMEMORY ? nullptr : std::make_shared<cStorage>(context, levels);
+    surface = std::make_shared<fcTextureGL>(std::move(storage), description, 0);
     return DD_OK;
 }
 
-GLTexture::GLTexture(std::shared_ptr<Storage> storage, const DDSURFACEDESC2& description, GLint level)
+fcTextureGL::fcTextureGL(std::shared_ptr<cStorage> storage, const DDSURFACEDESC2& description, GLint level)
     : m_p_storage(std::move(storage)), m_description(description), m_level(level) {
-    const auto size = static_cast<uint32_t>(TexelBytes(description.format, description.width, description.height));
+    const auto size = static_cast<uint32_t>(FTexelBytes(description.format, description.width, description.height));
     if (description.format.flags & DDPF_FOURCC)
         m_description.linear_size = size;
     else
@@ -58,33 +58,33 @@ GLTexture::GLTexture(std::shared_ptr<Storage> storage, const DDSURFACEDESC2& des
         next.width /= 2;
         next.height /= 2;
         --next.mip_map_count;
-        m_p_next_level = std::make_shared<GLTexture>(m_p_storage, next, level + 1);
+        m_p_next_level = std::make_shared<fcTextureGL>(m_p_storage, next, level + 1);
     }
 }
 
-GLuint GLTexture::Name() const {
+GLuint fcTextureGL::Name() const {
     return m_p_storage ? m_p_storage->Name() : 0;
 }
 
-HRESULT GLTexture::GetAttachedSurface(uint32_t caps, SurfacePtr& surface) {
+HRESULT fcTextureGL::GetAttachedSurface(uint32_t caps, SurfacePtr& surface) {
     if (!m_p_next_level || !(caps & DDSCAPS_MIPMAP))
         return DDERR_NOTFOUND;
     surface = m_p_next_level;
     return DD_OK;
 }
 
-void GLTexture::EnumAttachedSurfaces(const AttachedCallback& callback) {
+void fcTextureGL::EnumAttachedSurfaces(const AttachedCallback& callback) {
     if (m_p_next_level)
         callback(*m_p_next_level);
 }
 
-HRESULT GLTexture::Lock(uint32_t, LockedPixels& pixels) {
-    m_bytes.resize(TexelBytes(m_description.format, m_description.width, m_description.height));
+HRESULT fcTextureGL::Lock(uint32_t, LockedPixels& pixels) {
+    m_bytes.resize(FTexelBytes(m_description.format, m_description.width, m_description.height));
     pixels = {m_bytes, m_description.pitch};
     return DD_OK;
 }
 
-HRESULT GLTexture::Unlock() {
+HRESULT fcTextureGL::Unlock() {
     if (!m_p_storage)
         return DD_OK;
     const HRESULT result = UploadFrom(*this);
@@ -93,21 +93,21 @@ HRESULT GLTexture::Unlock() {
 }
 
 // Nothing reads a texture back, so a copy into a DXT1 level need not be compressed on the way.
-HRESULT GLTexture::Blt(const ScreenRect* area, IDirectDrawSurface7& source, uint32_t) {
-    const auto* texture = dynamic_cast<GLTexture*>(&source);
+HRESULT fcTextureGL::Blt(const ScreenRect* area, IDirectDrawSurface7& source, uint32_t) {
+    const auto* texture = dynamic_cast<fcTextureGL*>(&source);
     if (area || !texture || !m_p_storage)
         return DDERR_UNSUPPORTED;
     return UploadFrom(*texture);
 }
 
-HRESULT GLTexture::UploadFrom(const GLTexture& source) {
+HRESULT fcTextureGL::UploadFrom(const fcTextureGL& source) {
     const DDSURFACEDESC2& from = source.m_description;
     if (source.m_bytes.empty() || from.width != m_description.width || from.height != m_description.height)
         return DDERR_INVALIDPARAMS;
     if (!m_p_storage->Bind())
         return DDERR_GENERIC;
 
-    const std::vector<uint32_t> texels = DecodeTexels(from.format, from.width, from.height, source.m_bytes);
+    const std::vector<uint32_t> texels = FDecodeTexels(from.format, from.width, from.height, source.m_bytes);
     glTexImage2D(GL_TEXTURE_2D, m_level, GL_RGBA8, static_cast<GLsizei>(from.width), static_cast<GLsizei>(from.height),
                  0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
     return DD_OK;

@@ -7,14 +7,14 @@
 
 /// One level of a texture; it owns the levels below it. Whatever its format, OpenGL gets 8 bits a channel, decoded
 /// when the level is unlocked. A texture in system memory stays out of OpenGL and serves only as a source for Blt.
-class GLTexture final : public IDirectDrawSurface7 {
+class fcTextureGL final : public IDirectDrawSurface7 {
 public:
     /// The OpenGL texture that all the levels share.
-    class Storage;
+    class cStorage;
 
-    static HRESULT Create(const GLContextPtr& context, const DDSURFACEDESC2& description, SurfacePtr& surface);
+    static HRESULT Create(const ContextPtr& context, const DDSURFACEDESC2& description, SurfacePtr& surface);
 
-    GLTexture(std::shared_ptr<Storage> storage, const DDSURFACEDESC2& description, GLint level);
+    fcTextureGL(std::shared_ptr<cStorage> storage, const DDSURFACEDESC2& description, GLint level);
 
     DDSURFACEDESC2 GetSurfaceDesc() const override { return m_description; }
     HRESULT GetAttachedSurface(uint32_t caps, SurfacePtr& surface) override;
@@ -27,11 +27,11 @@ public:
     GLuint Name() const;
 
 private:
-    HRESULT UploadFrom(const GLTexture& source);
+    HRESULT UploadFrom(const fcTextureGL& source);
 
-    std::shared_ptr<Storage> m_p_storage;
+    std::shared_ptr<cStorage> m_p_storage;
     DDSURFACEDESC2 m_description;
     GLint m_level = 0;
-    std::shared_ptr<GLTexture> m_p_next_level;
+    std::shared_ptr<fcTextureGL> m_p_next_level;
     std::vector<uint8_t> m_bytes;  ///< Held while locked, and for good in system memory.
 };

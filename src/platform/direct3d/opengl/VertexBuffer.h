@@ -7,10 +7,10 @@
 
 /// Vertices in main memory, from where each draw copies them into the renderer's batch; locking never waits for the
 /// graphics chip. An optimised buffer has a copy in OpenGL as well, and is drawn from that.
-class GLVertexBuffer final : public IDirect3DVertexBuffer7 {
+class fcVertexBufferGL final : public IDirect3DVertexBuffer7 {
 public:
-    GLVertexBuffer(GLContextPtr context, const VertexBufferDesc& description);
-    ~GLVertexBuffer() override;
+    fcVertexBufferGL(ContextPtr context, const VertexBufferDesc& description);
+    ~fcVertexBufferGL() override;
 
     HRESULT Lock(uint32_t flags, std::span<uint32_t>& words) override;
     HRESULT Unlock() override { return DD_OK; }
@@ -24,7 +24,7 @@ public:
     GLuint Name() const { return m_name; }
 
 private:
-    GLContextPtr m_p_context;
+    ContextPtr m_p_context;
     uint32_t m_format = 0;
     VertexLayout m_layout;
     std::vector<uint32_t> m_words;
