@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/e2e/Picture.h"
-#include "tests/e2e/Process.h"
+#include "tests/support/Process.h"
 
 /// A virtual display of the test's own, with a keyboard and a mouse. Programs that are started while it exists open
 /// their windows on it, and play no sound.

@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include <gmock/gmock.h>
 
 #include "engine/sim/browser/Discovery.h"
@@ -10,6 +8,7 @@
 #include "tests/multiplayer/LossyRelay.h"
 #include "tests/multiplayer/PeerProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/Station.h"
 #include "tests/support/TestPeers.h"
 #include "tests/support/TestSim.h"
@@ -162,18 +161,11 @@ TEST_F(MultiplayerTest, ScanFindsTheServer) {
     FcDiscovery::m_scan_address = scan_address;
 }
 
-std::string OutputOf(const std::string& command) {
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "re"), pclose);
-    std::string output(4096, '\0');
-    output.resize(std::fread(output.data(), 1, output.size(), pipe.get()));
-    return output;
-}
-
 TEST_F(MultiplayerTest, PublicServerBrowserShowsTheNameTheMapAndThePlayers) {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     const std::string query_port(FcStatusPairs(m_master.Await().text).Text("heartbeat"));
 
-    const std::string shown = OutputOf("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + query_port);
+    const std::string shown = RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + query_port);
     EXPECT_THAT(shown, HasSubstr(',' + m_session_name + ",belt,8,2,"));
     EXPECT_THAT(shown, HasSubstr("gametype=DM"));
     EXPECT_THAT(shown, ContainsRegex("\nAnn,0,"));

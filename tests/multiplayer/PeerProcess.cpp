@@ -1,9 +1,6 @@
 #include "tests/multiplayer/PeerProcess.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/Eventually.h"
@@ -13,31 +10,21 @@ PeerProcess::PeerProcess(const std::string& folder) {
     std::array<int, 2> ends{};
     EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()), 0);
     m_socket = ends[0];
-
-    std::string program = BesideProgram("test_peer");
-    std::string argument = folder;
-    const std::array<char*, 3> arguments{program.data(), argument.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-    EXPECT_EQ(posix_spawn(&m_process, program.c_str(), &actions, nullptr, arguments.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    m_process.emplace(std::vector{BesideProgram("test_peer"), folder}, "", ends[1]);
     close(ends[1]);
 }
 
 PeerProcess::~PeerProcess() {
     close(m_socket);
-    int status = 0;
-    if (m_process != 0)
-        waitpid(m_process, &status, 0);
-    EXPECT_EQ(status, 0) << "A peer did not end cleanly";
+    if (m_process) {
+        EXPECT_EQ(m_process->Wait(), 0) << "A peer did not end cleanly";
+    }
 }
 
 void PeerProcess::Kill() {
-    if (m_process == 0)
-        return;
-    kill(m_process, SIGKILL);
-    waitpid(std::exchange(m_process, 0), nullptr, 0);
+    if (m_process)
+        m_process->Kill();
+    m_process.reset();
 }
 
 std::string PeerProcess::Do(const std::string& command) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
+
+#include "tests/support/Process.h"
 
 /// Another machine in a test game: a running test_peer, whose commands are listed in PeerMain.cpp. Unless it has been
 /// killed, it has to be alive at the end of the test and to leave cleanly.
@@ -27,7 +29,7 @@ public:
     void Kill();
 
 private:
-    pid_t m_process = 0;
+    std::optional<Process> m_process;  ///< Empty once killed.
     int m_socket = -1;
     bool m_gone = false;
     std::vector<std::string> m_events;

@@ -6,6 +6,7 @@
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "tests/plugins/vidcore7/PixelTest.h"
+#include "tests/support/OutsideTool.h"
 #include "tools/writers/ILBMWriter.h"
 
 namespace {
@@ -127,8 +128,7 @@ TEST_F(WindowPixelTest, ScreenShotIsABitmapUnderTheNextFreeNumber) {
     EXPECT_EQ(ReadFile("shot0000.bmp"), "taken");
     EXPECT_EQ(ReadFile("shot0001.bmp").size(), 54u + 2 * 12);
     EXPECT_FALSE(std::filesystem::exists("shot0002.bmp"));
-    ASSERT_EQ(std::system("bmptopnm -quiet shot0001.bmp > shot.ppm"), 0);
-    EXPECT_EQ(ReadFile("shot.ppm"), "P6\n3 2\n255\n\xCC\x66" + std::string(16, '\0'));
+    EXPECT_EQ(RunTool("bmptopnm -quiet shot0001.bmp"), "P6\n3 2\n255\n\xCC\x66" + std::string(16, '\0'));
 }
 
 TEST_F(WindowPixelTest, ScreenShotThatCannotBeWrittenLeavesNoFile) {

@@ -1,6 +1,6 @@
 #include "engine/resources/Errors.h"
 #include "engine/resources/formats/ZipFile.h"
-#include "tests/engine/resources/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/TextStreams.h"
 #include "tests/support/TraceCapture.h"
 #include "tools/writers/ZipWriter.h"

@@ -4,7 +4,7 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/object/Value.h"
 #include "engine/utils/streams/LZOFile.h"
-#include "tests/engine/resources/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/Resources.h"
 #include "tests/support/TextStreams.h"
 #include "tools/writers/ZipWriter.h"

@@ -2,7 +2,7 @@
 #include "engine/resources/media/Bitmap.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/diagnostics/Trace.h"
-#include "tests/engine/resources/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/Resources.h"
 #include "tests/support/TextStreams.h"
 #include "tools/writers/ILBMWriter.h"

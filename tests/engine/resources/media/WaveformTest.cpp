@@ -1,5 +1,5 @@
 #include "engine/resources/media/Waveform.h"
-#include "tests/engine/resources/OutsideTool.h"
+#include "tests/support/OutsideTool.h"
 #include "tests/support/Resources.h"
 #include "tests/support/TextStreams.h"
 

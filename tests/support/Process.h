@@ -1,16 +1,18 @@
 #pragma once
 
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
+#include <unistd.h>
 
 /// A running program. It does not outlive this object, nor the test.
 class Process {
 public:
-    /// Both of its outputs go to `output_file`, which is emptied first.
-    Process(const std::vector<std::string>& command, std::string output_file);
+    /// Both of its outputs go to `output_file`, which is emptied first, or with no file where the test's own go.
+    /// It reads from the descriptor `input`.
+    Process(const std::vector<std::string>& command, std::string output_file, int input = STDIN_FILENO);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -18,9 +20,13 @@ public:
     bool IsRunning();
     /// The exit status, as a shell gives it. Nothing when the program does not end.
     std::optional<int> Wait();
+    /// Ends it at once, with no chance to tidy up.
+    void Kill() { End(SIGKILL); }
     std::string Output() const;
 
 private:
+    void End(int signal);
+
     std::string m_output_file;
     pid_t m_id = 0;
     std::optional<int> m_status;

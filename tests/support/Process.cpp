@@ -1,11 +1,8 @@
-#include "tests/e2e/Process.h"
-
-#include <csignal>
+#include "tests/support/Process.h"
 
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/Eventually.h"
 #include "tests/support/Files.h"
@@ -17,32 +14,41 @@ constexpr int kEndedBySignal = 128;
 
 }  // namespace
 
-Process::Process(const std::vector<std::string>& command, std::string output_file)
+Process::Process(const std::vector<std::string>& command, std::string output_file, int input)
     : m_output_file(std::move(output_file)) {
     std::vector<char*> arguments;
     for (const std::string& word : command)
         arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
 
-    const int output = open(m_output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const bool captured = !m_output_file.empty();
+    const int output =
+        captured ? open(m_output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR) : -1;
     m_id = fork();
     if (m_id == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        dup2(output, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
+        dup2(input, STDIN_FILENO);
+        if (captured) {
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+        }
         execvp(arguments[0], arguments.data());
         _exit(kCannotRun);
     }
-    close(output);
+    if (captured)
+        close(output);
     if (m_id < 0)
         m_status = kCannotRun;
 }
 
 Process::~Process() {
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        if (IsRunning() && kill(m_id, signal) == 0)
-            Wait();
-    }
+    End(SIGTERM);
+    Kill();
+}
+
+void Process::End(int signal) {
+    if (IsRunning() && kill(m_id, signal) == 0)
+        Wait();
 }
 
 bool Process::IsRunning() {
