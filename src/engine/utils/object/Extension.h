@@ -15,7 +15,6 @@ public:
     FcExtension& operator=(const FcExtension&) = delete;
 
     uint32_t UseCount() const { return m_use_count; }
-    const FcDynamicLibrary& Library() const { return m_library; }
     /// The classes that registered while the module was loading.
     const FcCompactArray<FcClass*>& Classes() const { return m_classes; }
 
