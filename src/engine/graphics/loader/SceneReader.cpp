@@ -28,7 +28,7 @@ bool FcSceneReader::CallOnCurrent(bool (Self::*handler)(Element&)) {
     return !fits || (this->*handler)(static_cast<Element&>(current));
 }
 
-const FcSceneReader::FtKeywordTable& FcSceneReader::KeywordParsers() {
+const FcSceneReader::FtKeywordTable& FcSceneReader::MakeKeywordTableAvailable() {
     static const FtKeywordTable m_keyword_parsers = {
         {"FramesPerSecond", &Self::ParseFramesPerSecond},
         {"FirstFrame", &Self::ParseFirstFrame},
@@ -69,7 +69,7 @@ const FcSceneReader::FtKeywordTable& FcSceneReader::KeywordParsers() {
 }
 
 FcScene::FtElements FcSceneReader::Read() {
-    const FtKeywordTable& parsers = KeywordParsers();
+    const FtKeywordTable& parsers = MakeKeywordTableAvailable();
     while (!RanOut()) {
         const auto parser = parsers.find(GetToken());
         if (parser != parsers.end() && !(this->*parser->second)())

@@ -41,7 +41,8 @@ private:
     /// Trees are walked by recursion, so a file must not make them as deep as it likes.
     static constexpr uint32_t kMaxGenerations = 128;
 
-    static const FtKeywordTable& KeywordParsers();
+    /// Fills the table on the first call.
+    static const FtKeywordTable& MakeKeywordTableAvailable();
 
     /// Calls a handler with the current element. When there is none of the kind that the handler takes, nothing is
     /// read, and the keyword's values are skipped as unknown words.

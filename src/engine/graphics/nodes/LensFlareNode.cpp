@@ -11,36 +11,9 @@ namespace {
 using Engine = FcGraphicsEngine;
 using FtCorners = FcLensFlareNode::FtCorners;
 
-constexpr const char* kTextureURL = "texture:/images/sfx/lens_flares";
-constexpr const char* kReflectionTextureURL = "texture:/images/sfx/lens_reflections";
-
-/// The quarters of both textures. The first lies on its side, and the artwork expects that.
-constexpr std::array<FtCorners, 4> kTexCoords = {{
-    {{{0, 0}, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}}},
-    {{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
-    {{{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 1}}},
-    {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}, {0.5f, 1}}},
-}};
-
-/// At these multiples of its size, a flare of fixed size becomes a point and then vanishes.
-constexpr float kPointDetail = 2000;
-constexpr float kCullDetail = 3000;
-
-constexpr float kIntensityScale = 15;  ///< The half height of a flare of size 1.
-constexpr float kAnamorphicStreakWidthRatio = 1.0f / 6;
-constexpr float kWhiteCentreSizeRatio = 0.3f;
 constexpr float kWhiteCentreThreshold = 0.25f;  ///< The alpha at which the centre starts to show.
 constexpr float kFullAlphaScale = 0.5f;
 
-struct sReflection {
-    uint32_t quarter = 0;
-    float scale = 0;
-    float spacing = 0;  ///< Steps on from the previous one.
-};
-constexpr sReflection kReflectionElements[] = {
-    {1, 5.1f, 0.8f}, {0, 4.5f, 0.3f}, {0, 3.2f, 0.5f}, {2, 2.9f, 0.4f},
-    {0, 3.8f, 0.3f}, {2, 5.0f, 0.2f}, {1, 5.2f, 0.8f}, {3, 8.0f, 1.0f},
-};
 constexpr float kReflectionChainStart = -1.5f;  ///< Steps from the flare.
 constexpr float kReflectionUnit = 0.003f;       ///< Against the half height of a flare of the same size.
 constexpr float kReflectionStep = 0.04f;
@@ -55,10 +28,6 @@ bool IsAboutZero(float value) {
     return std::abs(value) < kTolerance;
 }
 
-const FtCorners& CornersOf(FcLensFlareNode::eStyle style) {
-    return kTexCoords[static_cast<uint32_t>(style) % kTexCoords.size()];
-}
-
 void AddQuad(Engine& engine, const FcVector& centre, const FcVector& right, const FcVector& up,
              const FtCorners& corners) {
     const FcVector positions[] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
@@ -71,6 +40,14 @@ void AddQuad(Engine& engine, const FcVector& centre, const FcVector& right, cons
 }  // namespace
 
 ZELK_REGISTER(FcLensFlareNode);
+
+// The first lies on its side, and the artwork expects that.
+const std::array<FtCorners, 4> FcLensFlareNode::m_tex_coords = {{
+    {{{0, 0}, {0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}}},
+    {{{0.5f, 0}, {1, 0}, {1, 0.5f}, {0.5f, 0.5f}}},
+    {{{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {0, 1}}},
+    {{{0.5f, 0.5f}, {1, 0.5f}, {1, 1}, {0.5f, 1}}},
+}};
 
 float FcLensFlareNode::m_global_anamorphic_distortion = 1;
 Engine::sPolygonState FcLensFlareNode::m_polygon_state(Engine::C_None, Engine::B_OnePlusOne, Engine::ZT_LessEqual,
@@ -108,14 +85,20 @@ void FcLensFlareNode::LoadTextures() {
         return;
 
     m_textures_requested = true;
-    m_polygon_state.m_texture.SetImage(device->LoadTexture(kTextureURL, "", Engine::TT_Colour, Engine::TQ_High, false));
-    m_p_reflection_texture = device->LoadTexture(kReflectionTextureURL, "", Engine::TT_Colour, Engine::TQ_High, false);
+    m_polygon_state.m_texture.SetImage(
+        device->LoadTexture(m_texture_url, "", Engine::TT_Colour, Engine::TQ_High, false));
+    m_p_reflection_texture =
+        device->LoadTexture(m_reflection_texture_url, "", Engine::TT_Colour, Engine::TQ_High, false);
 }
 
 void FcLensFlareNode::ReleaseTextures() {
     m_polygon_state.m_texture.SetImage(nullptr);
     m_p_reflection_texture = nullptr;
     m_textures_requested = false;
+}
+
+const FtCorners& FcLensFlareNode::CornersOf(eStyle style) {
+    return m_tex_coords[static_cast<uint32_t>(style) % m_tex_coords.size()];
 }
 
 FcLensFlareNode::sStyleTexture FcLensFlareNode::GetStyleTexture(eStyle style) {
@@ -165,9 +148,9 @@ void FcLensFlareNode::Render(Engine& engine) {
     float size = intensity * view->scale;
     if (Has(kFixedSize)) {
         size *= engine.Camera().m_tan_half_fov * m_look.nominal_distance;
-        if (view->depth > kCullDetail * size)
+        if (view->depth > m_cull_detail * size)
             return;
-        if (view->depth > kPointDetail * size)
+        if (view->depth > m_point_detail * size)
             return DrawPoint(engine, view->alpha);
     } else {
         size *= view->depth;
@@ -191,7 +174,7 @@ void FcLensFlareNode::DrawPoint(Engine& engine, float alpha) const {
 
 void FcLensFlareNode::DrawQuads(Engine& engine, float size, float alpha) const {
     const FcMatrix3x3 to_camera = engine.WorldToCamera().GetRotation();
-    const float half_height = kIntensityScale * size;
+    const float half_height = m_intensity_scale * size;
     const float half_width = half_height * m_global_anamorphic_distortion * m_look.anamorphic_distortion;
     const FcVector right = to_camera.Column(0) * half_width;
     const FcVector up = to_camera.Column(1) * half_height;
@@ -206,11 +189,11 @@ void FcLensFlareNode::DrawQuads(Engine& engine, float size, float alpha) const {
 
     if (Has(kStreak) || (!Has(kFixedSize) && m_global_anamorphic_distortion > 1)) {
         engine.SetColour(FcColour::Blue() * alpha);
-        AddQuad(engine, centre, right, up * kAnamorphicStreakWidthRatio, CornersOf(eStyle::Glow));
+        AddQuad(engine, centre, right, up * m_anamorphic_streak_width_ratio, CornersOf(eStyle::Glow));
     }
     if (Has(kWhiteCentre) && alpha > kWhiteCentreThreshold) {
         engine.SetColour(FcColour::White() * ((alpha - kWhiteCentreThreshold) / (1 - kWhiteCentreThreshold)));
-        AddQuad(engine, centre, right * kWhiteCentreSizeRatio, up * kWhiteCentreSizeRatio, CornersOf(Style()));
+        AddQuad(engine, centre, right * m_white_centre_size_ratio, up * m_white_centre_size_ratio, CornersOf(Style()));
     }
     engine.End();
 }
@@ -236,7 +219,7 @@ void FcLensFlareNode::DrawReflections(Engine& engine, float size, float alpha) c
     const FcVector up = engine.Camera().m_orientation.Up();
     const FcVector to_eye = engine.Camera().m_position - WorldPosition();
     const FcVector to_view_axis = right * FDotProduct(to_eye, right) + up * FDotProduct(to_eye, up);
-    const float unit = kIntensityScale * size * kReflectionUnit;
+    const float unit = m_intensity_scale * size * kReflectionUnit;
     const FcVector step = to_view_axis * (unit * kReflectionStep);
 
     engine.SetPolygonState(m_polygon_state);
@@ -247,10 +230,10 @@ void FcLensFlareNode::DrawReflections(Engine& engine, float size, float alpha) c
 
     engine.Begin(Engine::PT_Triangles);
     FcVector centre = WorldPosition() + step * kReflectionChainStart;
-    for (const sReflection& reflection : kReflectionElements) {
-        const float half_size = unit * reflection.scale * kReflectionSize;
-        centre += step * reflection.spacing;
-        AddQuad(engine, centre, right * half_size, up * half_size, kTexCoords[reflection.quarter]);
+    for (size_t i = 0; i < m_reflection_element_count; ++i) {
+        const float half_size = unit * m_reflection_element_scales[i] * kReflectionSize;
+        centre += step * m_reflection_element_spacings[i];
+        AddQuad(engine, centre, right * half_size, up * half_size, m_tex_coords[m_reflection_elements[i]]);
     }
     engine.End();
 }

@@ -75,6 +75,9 @@ public:
     void PostRender() override;
 
 private:
+    /// The four quarters of the reflection texture.
+    enum eReflection : uint32_t { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
     struct sLook {
         eStyle style = eStyle::Streaks;
         uint32_t options = 0;
@@ -94,6 +97,7 @@ private:
 
     static void LoadTextures();
     static void ReleaseTextures();
+    static const FtCorners& CornersOf(eStyle style);
 
     bool Has(eOption option) const { return (m_look.options & option) != 0; }
     /// Nothing when the node is outside the clip distances or has been scaled away.
@@ -103,6 +107,25 @@ private:
     void DrawPoint(FcGraphicsEngine& engine, float alpha) const;
     void DrawQuads(FcGraphicsEngine& engine, float size, float alpha) const;
     void DrawReflections(FcGraphicsEngine& engine, float size, float alpha) const;
+
+    static constexpr const char* m_texture_url = "texture:/images/sfx/lens_flares";
+    static constexpr const char* m_reflection_texture_url = "texture:/images/sfx/lens_reflections";
+    static const std::array<FtCorners, 4> m_tex_coords;  ///< The quarters of both textures.
+
+    // At these multiples of its size, a flare of fixed size becomes a point and then vanishes.
+    static constexpr float m_point_detail = 2000;
+    static constexpr float m_cull_detail = 3000;
+
+    static constexpr float m_intensity_scale = 15;  ///< The half height of a flare of size 1.
+    static constexpr float m_anamorphic_streak_width_ratio = 1.0f / 6;
+    static constexpr float m_white_centre_size_ratio = 0.3f;
+
+    // The chain of reflections: the picture of each, its size, and how many steps it lies on from the one before.
+    static constexpr eReflection m_reflection_elements[] = {kTopRight, kTopLeft,    kTopLeft,  kBottomLeft,
+                                                            kTopLeft,  kBottomLeft, kTopRight, kBottomRight};
+    static constexpr float m_reflection_element_scales[] = {5.1f, 4.5f, 3.2f, 2.9f, 3.8f, 5.0f, 5.2f, 8.0f};
+    static constexpr float m_reflection_element_spacings[] = {0.8f, 0.3f, 0.5f, 0.4f, 0.3f, 0.2f, 0.8f, 1.0f};
+    static constexpr size_t m_reflection_element_count = std::size(m_reflection_elements);
 
     // The textures are held for as long as there is a flare and a device.
     static FcRenderTypes::sPolygonState m_polygon_state;
