@@ -25,10 +25,14 @@ FcString TagNameFromType(eTagType type) {
     return type < eTagType::Unknown ? kTagNames[static_cast<size_t>(type)] : "";
 }
 
-/// Cuts the next word off the text. Double quotes keep white space in a word, and are kept themselves.
-std::string_view GetNextWord(std::string_view& text) {
+void GobbleWhitespace(std::string_view& text) {
     while (!text.empty() && FcHTMLSyntax::IsWhitespace(text.front()))
         text.remove_prefix(1);
+}
+
+/// Cuts the next word off the text. Double quotes keep white space in a word, and are kept themselves.
+std::string_view GetNextWord(std::string_view& text) {
+    GobbleWhitespace(text);
 
     size_t length = 0;
     for (bool quoted = false; length < text.size() && (quoted || !FcHTMLSyntax::IsWhitespace(text[length])); ++length)

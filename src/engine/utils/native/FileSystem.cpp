@@ -56,17 +56,18 @@ std::string ActualName(const std::string& native_folder, const std::string& name
 
 enum class Want { Files, Folders };
 
-/// Adds the entries that match the pattern when it is taken from the folder `base`, each as a path from there on.
+/// Adds the entries that match the pattern when it is taken from the folder `base`. Only folders get `base` in front.
 void Collect(const FcString& base, const FcString& pattern, Want want, bool recurse, FcList<FcString>& found) {
     const auto folder_length = static_cast<uint32_t>(pattern.View().find_last_of("/\\") + 1);
     const FcString folder = base + pattern.Left(folder_length);
+    const FcString prefix = want == Want::Folders ? folder : pattern.Left(folder_length);
     FcString mask = pattern.Mid(folder_length).ToLowerCase();
     if (mask == "*.*")
         mask = "*";  // By custom this also finds the names without an extension.
 
     for (const sEntry& entry : ListFolder(FnFileSystemWin32::NativePath(folder))) {
         if (entry.is_folder == (want == Want::Folders) && entry.folded_name.MatchWithWildcards(mask))
-            found.AddTail(folder + entry.name);
+            found.AddTail(prefix + entry.name);
     }
     if (!recurse)
         return;

@@ -30,7 +30,8 @@ public:
     static bool SetCurrentDirectory(const FcString& name);
     static FcString CurrentDirectory();
 
-    /// The matching files, each with the pattern's own folder part in front.
+    /// The matching files, each with the pattern's own folder part in front, and never the subfolder that `recurse`
+    /// found it in.
     static FcList<FcString> FindFiles(const FcString& pattern, bool recurse = false);
     /// The full paths of the matching folders.
     static FcList<FcString> FindDirectories(const FcString& pattern, bool recurse = false);

@@ -23,10 +23,10 @@ public:
 /// Turns clock readings into the mean length of the last few frames.
 class cFrameSmoother {
 public:
-    constexpr explicit cFrameSmoother(uint32_t now) : m_previous_reading(now) { m_samples.fill(kLongestFrame); }
+    constexpr explicit cFrameSmoother(uint32_t now) : m_cumulative_time(now) { m_samples.fill(kLongestFrame); }
 
     uint32_t NextFrameTime(uint32_t now) {
-        m_samples[m_index] = std::min(now - std::exchange(m_previous_reading, now), kLongestFrame);
+        m_samples[m_index] = std::min(now - std::exchange(m_cumulative_time, now), kLongestFrame);
         m_index = (m_index + 1) % kSampleCount;
         return std::accumulate(m_samples.begin(), m_samples.end(), 0u) / kSampleCount;
     }
@@ -37,7 +37,7 @@ private:
 
     std::array<uint32_t, kSampleCount> m_samples{};
     uint32_t m_index = 0;
-    uint32_t m_previous_reading = 0;
+    uint32_t m_cumulative_time = 0;  ///< The clock's reading at the last frame.
 };
 
 /// Drives the public readings of the application timer or of the game timer.

@@ -84,7 +84,7 @@ bool FcMemoryFile::SetCacheSizes(uint32_t kilobytes) {
 }
 
 bool FcMemoryFile::OpenSource(FcDiskFile& disk, const FcString& name, uint32_t mode) const {
-    return CheckCanOpen(name, mode) && Require(mode & kRead, FileError::kInvalidArgument) && disk.Open(name, mode);
+    return CheckCanOpen(name, mode) && Require(mode & kRead, FileError::kNotReadable) && disk.Open(name, mode);
 }
 
 std::unique_ptr<uint8_t[]> FcMemoryFile::Allocate(size_t size) {

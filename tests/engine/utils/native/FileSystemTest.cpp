@@ -41,8 +41,9 @@ TEST_F(FileSystemTest, FilesAreListedInOrderBehindThePatternsOwnFolder) {
 
 TEST_F(FileSystemTest, RecursionEntersSubfoldersButNotLinks) {
     std::filesystem::create_directory_symlink("..", "Configs/loop");
-    EXPECT_THAT(FileSystem::FindFiles("*.ini", true),
-                ElementsAre("top.ini", "Configs/a.ini", "Configs/b.ini", "Configs/C.INI", "Configs/old.ini/d.ini"));
+    EXPECT_THAT(FileSystem::FindFiles("*.ini", true), ElementsAre("top.ini", "a.ini", "b.ini", "C.INI", "d.ini"));
+    EXPECT_THAT(FileSystem::FindDirectories("*.ini", true),
+                ElementsAre(FileSystem::CurrentDirectory() + "/Configs/old.ini"));
 }
 
 TEST_F(FileSystemTest, FoldersAreListedByFullPath) {

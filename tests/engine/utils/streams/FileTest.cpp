@@ -157,7 +157,7 @@ TEST(DiskFileTest, FullDiskIsAShortWrite) {
 
 TEST(CachedFileTest, OpeningForWritingFailsAndSparesTheFile) {
     WriteFile("file", "abc");
-    EXPECT_FALSE(FcCachedFile().Open("file", FiFile::kWrite));
+    EXPECT_EQ(ErrorOf(FcCachedFile().Open("file", FiFile::kWrite)), FileError::kNotReadable);
     EXPECT_EQ(ReadFile("file"), "abc");
 }
 
