@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -21,9 +22,20 @@ void StartEngineWithDefaults() {
     FnSystem::StartUp();
 }
 
+/// Under the leak checker, a process that exits while Mesa's worker threads are still winding down can
+/// crash the checker's own tracer. Without those threads the software driver draws on the calling thread.
+/// The programs that tests start inherit this.
+void KeepMesaOnOneThread() {
+#ifdef ZELK_SANITIZE
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepMesaOnOneThread();
     testing::InitGoogleMock(&argc, argv);
     StartEngineWithDefaults();
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderListener);
