@@ -13,12 +13,12 @@ void* g_p_reserve = nullptr;
 void (*g_p_purge)() = nullptr;
 std::optional<std::new_handler> g_previous_handler;
 
-/// `new` retries for as long as there is a handler, so with nothing left to give it steps aside.
+/// `new` retries for as long as the handler returns, so with nothing left to give it fails the allocation. It
+/// stays installed, so that a reserve taken again later is given up in its turn.
 void OnAllocationFailure() {
-    if (FcNewHandler::IsSet())
-        FcNewHandler::Handler();
-    else
-        std::set_new_handler(nullptr);
+    if (!FcNewHandler::IsSet())
+        throw std::bad_alloc();
+    FcNewHandler::Handler();
 }
 
 }  // namespace

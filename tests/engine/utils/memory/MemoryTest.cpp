@@ -83,10 +83,15 @@ TEST(NewHandlerTest, GivesUpTheReserveOnceAndThenLetsTheAllocationFail) {
     FcNewHandler::Begin(true);
     ASSERT_TRUE(FcNewHandler::IsSet());
 
-    std::get_new_handler()();
+    const std::new_handler installed = std::get_new_handler();
+    installed();
     EXPECT_FALSE(FcNewHandler::IsSet());
-    std::get_new_handler()();
-    EXPECT_EQ(std::get_new_handler(), nullptr);
+    EXPECT_THROW(installed(), std::bad_alloc);
+
+    FcNewHandler::Begin(false);
+    EXPECT_EQ(std::get_new_handler(), installed);
+    installed();
+    EXPECT_FALSE(FcNewHandler::IsSet());
 
     FcNewHandler::End();
     EXPECT_EQ(std::get_new_handler(), before);
