@@ -269,8 +269,15 @@ TEST_F(SimReplicationTest, DestroyGoesThroughWhoeverReplicatesTheSim) {
         EXPECT_EQ(session.MementoFromSim(id) == nullptr, c.side == FakeSession::kClient);
     }
 
-    TestSim& stray = Spawn();
-    stray.SetNetRole(eNetRole::Replica);
-    stray.Destroy();
-    EXPECT_TRUE(stray.IsSimFlagSet(FiSim::kDestroyed)) << "there is no client to ask";
+    // Without a session, and in a client session that has no client yet, there is nobody to ask.
+    const FtSimSession::Source previous = FtSimSession::SetSource(nullptr);
+    for (const FtSimSession::Source source : {previous, +[] { return FtSimSession{.is_client = true}; }}) {
+        FtSimSession::SetSource(source);
+        TestSim& stray = Spawn();
+        stray.SetNetRole(eNetRole::Replica);
+        stray.Destroy();
+        EXPECT_TRUE(stray.IsSimFlagSet(FiSim::kDestroyed));
+        FiSim::Delete(&stray);
+    }
+    FtSimSession::SetSource(previous);
 }

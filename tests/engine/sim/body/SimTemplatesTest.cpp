@@ -241,14 +241,32 @@ TEST_F(SimTemplatesTest, AWorldSurvivesAnArchive) {
 }
 
 TEST_F(SimTemplatesTest, AnAbsurdCountFailsTheArchive) {
-    FcBitArchive out(FcArchive::eMode::Store);
-    world->FcObject::Serialise(out);
-    uint32_t count = 0xFFFFFFF0;
-    out << count;
+    TestSim& sim = *new TestSim(1, 1);
+    // Each list's count is followed by that many bits of other fields.
+    const struct {
+        FcObject* object;
+        uint32_t bits_after_count;
+        std::function<bool()> is_empty;
+    } cases[] = {
+        {world.get(), 0, [&] { return world->SimCount() == 0; }},
+        {&sim, 4 * 32, [&] { return sim.SubsimArray().IsEmpty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object->ClassName());
+        FcBitArchive whole(FcArchive::eMode::Store);
+        c.object->Serialise(whole);
+        // Null references need no classes, so the map ahead of them is empty.
+        ObjectArchive out(FcArchive::eMode::Store);
+        out.StoreClassMap();
+        out.StoreBits(whole.Bytes(), whole.BitCount() - c.bits_after_count - 32);
+        uint32_t count = 0xFFFFFFF0;
+        out << count;
 
-    ObjectArchive in(FcArchive::eMode::Load);
-    in.SetBits(out.Bytes(), out.BitCount());
-    world->Serialise(in);
-    EXPECT_TRUE(in.HasFailed());
-    EXPECT_EQ(world->SimCount(), 0);
+        ObjectArchive in(FcArchive::eMode::Load);
+        in.SetBits(out.Bytes(), out.BitCount());
+        in.LoadClassMap();
+        c.object->Serialise(in);
+        EXPECT_TRUE(in.HasFailed());
+        EXPECT_TRUE(c.is_empty());
+    }
 }
