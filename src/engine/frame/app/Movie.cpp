@@ -51,7 +51,10 @@ cMovieScreen::~cMovieScreen() {
 }
 
 void cMovieScreen::OnMessage(FcPtr<FmBase> message) {
-    if (const auto* button = FCast<FmInputButton>(message); button && button->Command() == kSkipCommand)
+    // A screen pushed in the same frame covers this one before it is activated, and so before it lets go of the
+    // command; the skip is then meant for whatever the screen on top plays.
+    const auto* button = FCast<FmInputButton>(message);
+    if (button && button->Command() == kSkipCommand && Game() && Game()->CurrentScreen() == this)
         StopMovie();
     Super::OnMessage(std::move(message));
 }

@@ -54,6 +54,20 @@ TEST_F(MovieScreenTest, ScreenGoesWhenItsMovieEndsOrCannotBePlayed) {
     }
 }
 
+TEST_F(MovieScreenTest, CoveredMovieScreenLeavesTheSkipToTheScreenOnTop) {
+    StartWith({"A"}, "[Game.MovieSkip]\nKeyboard, Escape\n");
+    FcMovie::Play("intro", false);
+    Game().PushScreen("B");
+    RunFrames();
+    EXPECT_EQ(Stack(), "A cMovieScreen B");
+
+    // The screen on top shows a movie of its own in a window.
+    Player().Play("window", false, false);
+    Tap(kKeyEscape);
+    RunFrames();
+    EXPECT_TRUE(Player().IsPlaying());
+}
+
 TEST_F(MovieScreenTest, WithoutADeviceNothingIsShown) {
     Configure("movie_device", FcString());
     StartWith({"A"});
