@@ -233,18 +233,28 @@ TEST_F(RenderStateTest, ActivationPicksAsManyLightsAsTheDeviceTakes) {
 }
 
 TEST_F(RenderStateTest, ChangedLightsAreActivatedEvenAfterAnImmediateDraw) {
-    const auto draw_then_activate = [] {
-        DrawPoint();
-        Engine().ActivateLights(false);
-        return ActiveLights();
+    // Each activation is asked for with the same arguments as the one before, after a draw has sent the state.
+    const std::pair<const char*, std::function<void()>> activations[] = {
+        {"everywhere", [] { Engine().ActivateLights(false); }},
+        {"near", [] { Engine().ActivateLightsNear({}, 5); }},
     };
-    AddLight(1, GE::LT_Directional);
-    EXPECT_THAT(draw_then_activate(), ElementsAre(1));
-    Engine().Push(GE::kStateLights);
-    Engine().ClearLights();
-    EXPECT_THAT(draw_then_activate(), IsEmpty());
-    Engine().Pop();
-    EXPECT_THAT(draw_then_activate(), ElementsAre(1));
+    for (const auto& [where, activate] : activations) {
+        const auto draw_then_activate = [&] {
+            DrawPoint();
+            activate();
+            return ActiveLights();
+        };
+        Engine().ClearLights();
+        AddLight(1, GE::LT_Directional);
+        EXPECT_THAT(draw_then_activate(), ElementsAre(1)) << where;
+        AddLight(2, GE::LT_Point);
+        EXPECT_THAT(draw_then_activate(), ElementsAre(1, 2)) << where;
+        Engine().Push(GE::kStateLights);
+        Engine().ClearLights();
+        EXPECT_THAT(draw_then_activate(), IsEmpty()) << where;
+        Engine().Pop();
+        EXPECT_THAT(draw_then_activate(), ElementsAre(1, 2)) << where;
+    }
 }
 
 }  // namespace
