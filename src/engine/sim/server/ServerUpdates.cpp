@@ -1,7 +1,5 @@
 // What the server tells a playing client in each update.
 
-#include <vector>
-
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/net/PeerSim.h"
@@ -52,16 +50,8 @@ void FcServer::UpdateWorldToClient(Client& client) {
 }
 
 void FcServer::SendVanishedSims(Client& client) {
-    // Collected first, since forgetting a sim changes the table. Few go in one update, so copying every key would
-    // cost more than the search.
-    std::vector<uint32_t> vanished;
-    for (const auto& [id, memento] : client.known_sims) {
-        if (!m_p_world->ContainsSim(FFind<FiSim>(id)))
-            vanished.push_back(id);
-    }
-
     const float now = FmMultiplay::Now();
-    for (const uint32_t id : vanished) {
+    for (const uint32_t id : FSimsGoneFrom(*m_p_world, client.known_sims)) {
         if (const uint32_t* client_id = client.proxy_ids.Find(id))
             Send(client, FMakePtr<FmMultiplayDestroyPlayer>(*client_id, now, client.last_attacker),
                  FiNetworkDevice::kEssential);
