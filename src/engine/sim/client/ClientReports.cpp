@@ -44,9 +44,7 @@ void FcClient::UpdateWorldToServer() {
 }
 
 void FcClient::ReportDepartedSims() {
-    for (const uint32_t id : m_mementos.Keys()) {
-        if (m_p_world->ContainsSim(FFind<FiSim>(id)))
-            continue;
+    for (const uint32_t id : FSimsGoneFrom(*m_p_world, m_mementos)) {
         Send(FMakePtr<FmMultiplayDestroySim>(id, FmMultiplay::Now()), FiNetworkDevice::kEssential);
         Forget(id);
     }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/utils/containers/Map.h"
 #include "engine/utils/object/Message.h"
 #include "engine/utils/text/String.h"
 
+class FcWorld;
 class FiSim;
 class FiSimMemento;
 
@@ -16,3 +19,7 @@ std::unique_ptr<FiSim> FCreatePeerSim(const FcString& template_name, const char*
 
 /// The message that announces a sim. The memento takes the state that it sends.
 FcPtr<FmBase> FAnnounceSim(FiSim& sim, FiSimMemento& memento, bool server_sim);
+
+/// The sims of a table of mementos that are no longer in the world, in the table's order. A sim that has been deleted
+/// without a word counts as gone.
+std::vector<uint32_t> FSimsGoneFrom(const FcWorld& world, const FcMap<uint32_t, std::unique_ptr<FiSimMemento>>& sims);

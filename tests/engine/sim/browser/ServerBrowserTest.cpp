@@ -1,4 +1,9 @@
+#include <vector>
+
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/sim/browser/Discovery.h"
 #include "engine/sim/browser/ServerBrowser.h"
@@ -122,6 +127,57 @@ TEST_F(ServerBrowserTest, BlockingUpdateReturnsWhenItIsOver) {
         Browser().UpdateServerList(mode, false);
         EXPECT_TRUE(Browser().IsServerListComplete());
     }
+}
+
+/// Takes every file descriptor that is left, so that no socket can be opened, and gives them back at the end.
+class NoDescriptorsLeft {
+public:
+    NoDescriptorsLeft() {
+        // Every descriptor below the limit is taken, whatever holes the process has.
+        constexpr rlim_t kHeadroom = 64;
+        getrlimit(RLIMIT_NOFILE, &m_limit);
+        const int lowest_free = open("/dev/null", O_RDONLY);
+        m_taken.push_back(lowest_free);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = std::min(m_limit.rlim_cur, static_cast<rlim_t>(lowest_free) + kHeadroom);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int descriptor = 0; (descriptor = open("/dev/null", O_RDONLY)) >= 0;)
+            m_taken.push_back(descriptor);
+    }
+    ~NoDescriptorsLeft() {
+        for (const int descriptor : m_taken)
+            close(descriptor);
+        setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+    NoDescriptorsLeft(const NoDescriptorsLeft&) = delete;
+    NoDescriptorsLeft& operator=(const NoDescriptorsLeft&) = delete;
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_taken;
+};
+
+TEST_F(ServerBrowserTest, WithoutASocketNothingIsListedAndNothingBreaks) {
+    // A browser that has a socket would give it up to the list that replaces its own.
+    FcServerBrowser::Destroy();
+    {
+        const NoDescriptorsLeft exhausted;
+        FcServerBrowser::Create();
+        EXPECT_FALSE(Browser().Initialise("kavri", "key", "24"));
+    }
+    Browser().SetServerFoundFunction("Probe.Act");
+    Browser().SetCompletedFunction("Probe.Act");
+    for (const bool asynchronous : {true, false}) {
+        for (const eNetworkMode mode : {eNetworkMode::MasterServer, eNetworkMode::LocalNetwork}) {
+            Browser().UpdateServerList(mode, asynchronous);
+            Tick();
+            Browser().ResetServerList();
+            EXPECT_FALSE(Browser().IsServerListComplete());
+            EXPECT_EQ(Browser().ServerListCount(), 0u);
+        }
+    }
+    EXPECT_THAT(m_calls, testing::IsEmpty());
+    EXPECT_TRUE(Browser().Initialise("kavri", "key", "24"));
 }
 
 TEST_F(ServerBrowserTest, ScriptMayDestroyTheBrowserInTheMiddleOfAnUpdate) {
