@@ -108,6 +108,16 @@ TEST_F(ZipFileTest, DamagedMemberIsNullAndSparesTheOthers) {
     EXPECT_EQ(FDebugLastError(), FormatError::kUnknownZipMethod);
 }
 
+TEST_F(ZipFileTest, MemberOfAnotherMethodIsRefusedAndSparesTheOthers) {
+    WriteFile("packed", kLongText);
+    WriteFile("plain", kLongText);
+    ASSERT_TRUE(Open(RunTool("zip -q -Z bzip2 a.zip packed && zip -q -0 a.zip plain && cat a.zip")));
+    FDebugLastError();
+    EXPECT_EQ(Member("packed"), std::nullopt);
+    EXPECT_EQ(FDebugLastError(), FormatError::kUnknownZipMethod);
+    EXPECT_EQ(Member("plain"), kLongText);
+}
+
 TEST_F(ZipFileTest, WarnsOfMembersThatCannotBeToldApart) {
     const TraceCapture trace;
     ASSERT_TRUE(Open(Archive({{"same", "1"}, {"other", "2"}, {"SAME", "1"}})));
