@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <mntent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,15 +132,9 @@ FcList<FcString> FnFileSystemWin32::FindDirectories(const FcString& pattern, boo
     return found;
 }
 
+// Content never comes on a disc here, and a disc that happens to be mounted must not become a search root.
 FcList<FcString> FnFileSystemWin32::FindCDDrives() {
-    FcList<FcString> drives;
-    const std::unique_ptr<FILE, int (*)(FILE*)> mounts(setmntent("/proc/mounts", "r"), endmntent);
-    while (const mntent* mount = mounts ? getmntent(mounts.get()) : nullptr) {
-        const std::string_view type = mount->mnt_type;
-        if (type == "iso9660" || type == "udf")
-            drives.AddTail(mount->mnt_dir);
-    }
-    return drives;
+    return {};
 }
 
 std::unique_ptr<fiDiskFileImpl> FnFileSystemWin32::CreateDiskFileObject() {

@@ -36,7 +36,7 @@ public:
     /// The full paths of the matching folders.
     static FcList<FcString> FindDirectories(const FcString& pattern, bool recurse = false);
     static FcList<FcString> DirectoryContents() { return FindFiles("*"); }
-    /// The folders at which discs are mounted.
+    /// The folders at which content discs are mounted: none, as the engine is installed from files alone.
     static FcList<FcString> FindCDDrives();
 
     /// A new, closed file object.
