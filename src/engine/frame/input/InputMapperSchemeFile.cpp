@@ -183,6 +183,9 @@ void FcInputMapper::BuildTable(FtNameTable& table, bool lower_case) {
 
 FcInputMapper::tInputID FcInputMapper::GetInputID(FcString line, const FtNameTable& names) {
     line.MakeLowerCase();
+    // The device word opens the line; a line that starts with a separator has an empty one, and binds nothing.
+    if (line.View().find_first_of(kWordSeparators) == 0)
+        return {};
     tInputID binding;
     binding.device = DeviceFromWord(line.GetToken(kWordSeparators));
 

@@ -47,6 +47,7 @@ TEST_F(InputSchemeTest, ReadsAndDescribesBindingLines) {
         {"Keyboard, Bogus", ""},
         {"Mouse,", ""},
         {"Wheel, A", ""},
+        {", Keyboard, A", ""},
         {"Keyboard, A\nKeyboard, B, Shift1",
          "[ +modifier_text_shift1+ - +device_text_keyboard+ +key_text_b+ ]+, +[ +device_text_keyboard+ +key_text_a+ ]"},
     };
