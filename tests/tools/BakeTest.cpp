@@ -63,10 +63,10 @@ TEST_F(BakeTest, FontTakesItsLineFromTheRecipeAndItsInkFromTheTypeface) {
     EXPECT_EQ(font.PointSize(), 10u);
 
     // Each glyph's box spans the line, and grows only where the ink leaves it, as no letter here does.
-    for (const char letter : {'H', 'W', 'g', 'y', '\xC9'})
+    for (const char letter : {'H', 'W', 'g', 'y', '\xC9'}) {
         EXPECT_EQ(font.GetGlyph(letter)->BlackBox().top, -8) << letter;
-    for (const char letter : {'H', 'W', 'g', 'y', '\xC9'})
         EXPECT_EQ(font.GetGlyph(letter)->BlackBox().bottom, 2) << letter;
+    }
     EXPECT_EQ(font.GetGlyph(' ')->BlackBox().Width(), 0);
     EXPECT_EQ(font.GetGlyph(' ')->Advance(), font.GetGlyph('W')->Advance()) << "The typeface is monospaced";
 }
