@@ -231,6 +231,7 @@ struct Damage {
     const char* file;
     bool ship_is_left;
     bool planet_is_left;
+    bool in_developer_mode = false;  ///< For the files that only the developer's overlays use.
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) {
@@ -240,8 +241,11 @@ void PrintTo(const Damage& damage, std::ostream* out) {
 class DamagedContentTest : public ViewerTest, public testing::WithParamInterface<Damage> {
 protected:
     void ExpectWhatIsLeft() {
+        if (GetParam().in_developer_mode)
+            Configure("Debug", "developer_mode = 1");
         ASSERT_TRUE(Start());
-        m_desktop.Press("h");
+        for (const char* key : {"h", "f", "grave", "F1", "F2", "F3"})
+            m_desktop.Press(key);
         EXPECT_EQ(ShowsPlanet(Screenshot()), GetParam().planet_is_left);
         if (GetParam().ship_is_left) {
             EXPECT_TRUE(Sees(ShowsLitShip));
@@ -261,28 +265,52 @@ TEST_P(DamagedContentTest, CutShort) {
     ExpectWhatIsLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedContentTest,
-                         testing::Values(Damage{"scenes/interceptor/interceptor.lws", false, true},
-                                         Damage{"scenes/interceptor/interceptor.qxo", false, true},
-                                         Damage{"scenes/interceptor/hull.ztc", true, true},
-                                         Damage{"scenes/anchorage/anchorage.lws", true, true},
-                                         Damage{"images/backdrops/starfield.ztc", true, false},
-                                         Damage{"fonts/ocrb_10pt.zrf", true, true}),
-                         [](const auto& test) {
-                             std::string name = fs::path(test.param.file).filename();
-                             std::ranges::replace(name, '.', '_');
-                             return name;
-                         });
+// Past the headers, so that counts and sizes turn huge.
+TEST_P(DamagedContentTest, Scrambled) {
+    constexpr size_t kSpacing = 7;
+    std::string bytes = ReadFile(m_path);
+    for (size_t i = bytes.size() / 8; i < bytes.size(); i += kSpacing)
+        bytes[i] = char(0xFF);
+    WriteFile(m_path, bytes);
+    ExpectWhatIsLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedContentTest,
+    testing::Values(Damage{"scenes/interceptor/interceptor.lws", false, true},
+                    Damage{"scenes/interceptor/interceptor.qxo", false, true},
+                    Damage{"scenes/interceptor/hull.ztc", true, true}, Damage{"images/envmaps/sky.ztc", true, true},
+                    Damage{"scenes/anchorage/anchorage.lws", true, true},
+                    Damage{"scenes/anchorage/tug.qxo", true, true}, Damage{"scenes/anchorage/trail.ini", true, true},
+                    Damage{"images/sfx/lens_flares.ztc", true, true},
+                    Damage{"images/backdrops/starfield.ztc", true, false},
+                    Damage{"images/cursors/pre_alpha_cursor.ztc", true, true}, Damage{"default.ztc", true, true},
+                    Damage{"fonts/ocrb_10pt.zrf", true, true}, Damage{"fonts/ocrb_10pt.ztc", true, true},
+                    Damage{"fonts/ocrb_8pt.zrf", true, true, true}),
+    [](const auto& test) {
+        std::string name = fs::path(test.param.file).filename();
+        std::ranges::replace(name, '.', '_');
+        return name;
+    });
 
 TEST_F(ViewerTest, WrongDeviceNameEndsTheRunWithTheReason) {
+    // A module that is not there, and a device of another kind.
+    constexpr std::pair<const char*, const char*> kWrongDevices[] = {
+        {"graphics", "nowhere.fcNothing"},
+        {"input", "nowhere.fcNothing"},
+        {"sound", "nowhere.fcNothing"},
+        {"graphics", "alsound.fcSoundDeviceAL"},
+        {"input", "vidcore7.fcGraphicsDeviceD3D"},
+        {"sound", "sdlinput.fcInputDeviceSDL"},
+    };
     const std::string settings = ReadFile("zelk.ini");
-    for (const std::string kind : {"graphics", "input", "sound"}) {
+    for (const auto& [kind, name] : kWrongDevices) {
         WriteFile("zelk.ini", settings);
-        Configure("FcGame", kind + "_device = nowhere.fcNothing");
+        Configure("FcGame", std::string(kind) + "_device = " + name);
         Process loader = Loader();
-        EXPECT_EQ(loader.Wait(), EXIT_FAILURE);
-        EXPECT_THAT(loader.Output(), HasSubstr("Cannot create " + kind + " device"));
-        EXPECT_THAT(loader.Output(), HasSubstr("nowhere.fcNothing"));
+        EXPECT_EQ(loader.Wait(), EXIT_FAILURE) << name;
+        EXPECT_THAT(loader.Output(), HasSubstr(std::string("Cannot create ") + kind + " device"));
+        EXPECT_THAT(loader.Output(), HasSubstr(name));
         EXPECT_THAT(loader.Output(), Not(HasSubstr("Sanitizer")));
     }
 }

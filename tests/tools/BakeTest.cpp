@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/model/Model.h"
 #include "tests/support/Graphics.h"
 #include "tools/bake/Bake.h"
@@ -52,6 +53,22 @@ TEST_F(BakeTest, LoftFacesOutwardsAlongEveryAxisAndInItsMirror) {
             EXPECT_NEAR(FDotProduct(tubes.normals[tubes.indices[i]], from_middle), 1, 1e-4) << axis;
         }
     }
+}
+
+TEST_F(BakeTest, FontTakesItsLineFromTheRecipeAndItsInkFromTheTypeface) {
+    WriteFile("source/fonts/small.font", "face file=OCRB.otf pixels=11,10 ascent=8 descent=2 points=10\n");
+    ASSERT_EQ(FBake("source", "baked", ZELK_TYPEFACES), "");
+    const FcFont& font = *Resources().Load<FcFont>("font:/baked/fonts/small");
+    EXPECT_EQ(font.FontHeight(), 10u);
+    EXPECT_EQ(font.PointSize(), 10u);
+
+    // Each glyph's box spans the line, and grows only where the ink leaves it, as no letter here does.
+    for (const char letter : {'H', 'W', 'g', 'y', '\xC9'}) {
+        EXPECT_EQ(font.GetGlyph(letter)->BlackBox().top, -8) << letter;
+        EXPECT_EQ(font.GetGlyph(letter)->BlackBox().bottom, 2) << letter;
+    }
+    EXPECT_EQ(font.GetGlyph(' ')->BlackBox().Width(), 0);
+    EXPECT_EQ(font.GetGlyph(' ')->Advance(), font.GetGlyph('W')->Advance()) << "The typeface is monospaced";
 }
 
 TEST_F(BakeTest, MistakeIsReportedWithItsLineAndWritesNothing) {

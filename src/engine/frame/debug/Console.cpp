@@ -117,7 +117,9 @@ void FcConsole::Render() {
     engine.SetTextureImage(nullptr);
     engine.DrawFilledRect(FcRect<int>(0, 0, engine.Viewport().m_width, rows * line_height));
 
+    // Opaque again, so that the half alpha of the shade does not outlast the console.
     engine.SetColour(FcColour::White());
+    engine.SetAlpha(1);
     engine.SetBlend(FcGraphicsEngine::B_OnePlusOne);
     DrawLines(rows, line_height);
 }

@@ -100,6 +100,7 @@ void FcSceneDemoScreen::OnDeactivate() {
 }
 
 void FcSceneDemoScreen::ReadSceneList() {
+    m_scenes.RemoveAll();
     for (uint32_t index = 0;; ++index) {
         const FcString scene = FcConfig::Instance().NumberedString("Demo", "Scene", index);
         if (scene.IsEmpty())

@@ -48,6 +48,7 @@ TEST_F(ConsoleTest, TraceLinesFillTheTopHalfFromItsFootUpInDeveloperModeOnly) {
     EXPECT_EQ(picture[0], "black 0,0-640,234");
     EXPECT_EQ(picture[1], "white 1,221 Hello");
     EXPECT_EQ(picture[18], "white 1,0 j");
+    EXPECT_EQ(FcGraphicsEngine::Instance().VertexState().alpha, 1) << "The shade's alpha outlasts the console";
 
     FcDeveloperMode::Enable(false);
     EXPECT_EQ(Render(), FtPicture{});
@@ -79,7 +80,16 @@ TEST_F(ConsoleTest, ScrolledViewStaysPutAndShowsOnlyLinesThatWereWritten) {
     EXPECT_EQ(Shown(), "defgh");
 }
 
-TEST_F(ConsoleTest, RingKeepsItsSizeWhateverTheSettingBecomes) {
+TEST_F(ConsoleTest, RingKeepsItsSizeWhenTheSettingChanges) {
+    Open(3);
+    Print("abc");
+    FcConfig::Instance().SetValue("FcConsole", "scrollback_lines", 100);
+    FcConsole::StaticClass()->LoadConfiguration();
+    Print("def");
+    EXPECT_EQ(Shown(), "ef");
+}
+
+TEST_F(ConsoleTest, RingOfNoLinesKeepsOne) {
     Open(-5);
     Print("abc");
     FcConfig::Instance().SetValue("FcConsole", "scrollback_lines", 100);
