@@ -26,6 +26,8 @@ TEST(BoundingSphereTest, UnionIsTheSmallestSphereRoundEachPair) {
         {{OnXAxis(2, 1), OnXAxis(0, 5)}, OnXAxis(0, 5)},
         {{OnXAxis(3, 1), OnXAxis(3, 2)}, OnXAxis(3, 2)},
         {{OnXAxis(10, 1), OnXAxis(14, 1), OnXAxis(5, 2)}, OnXAxis(9, 6)},
+        // The span rounds to no wider than either sphere, so it is taken as the union, about the first centre.
+        {{OnXAxis(0, 4096), OnXAxis(1e-4f, std::nextafter(4096.0f, 5000.0f))}, OnXAxis(0, 4096)},
     };
     for (const auto& [spheres, expected] : cases) {
         FcBoundingSphere all = OnXAxis(-100, 1);
