@@ -50,6 +50,11 @@ TEST(LineTest, DistanceBetweenCrossingSkewAndParallelLines) {
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 5, 0}, {41, 6, 0}}), 0, 1e-5f);
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 5, 3}, {41, 6, 3}}), 9, 1e-5f);
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 1, 0}, {30, 1, 0}}), 1, 1e-5f);
+    // Lines this close to parallel count as parallel, though they meet some 2000 units along.
+    FcLine converging;
+    converging.SetOrigin({0, 1, 0});
+    converging.SetDirection(FcVector(std::cos(5e-4f), -std::sin(5e-4f), 0));
+    EXPECT_EQ(kAlongX.LineDistanceToLine(converging), 1);
 }
 
 TEST(LineTest, SegmentDistanceIgnoresTheLengths) {
