@@ -90,7 +90,14 @@ float FcLine::RayDistanceToPoint(const FcVector& point) const {
 }
 
 float FcLine::SegmentDistanceToPoint(const FcVector& point) const {
-    return DistanceAt(FClamped(ClosestParameter(point), 0, 1), point);
+    // Beyond either end the distance is to that end, as it stands, not to a point worked out along the segment.
+    const float projection = FDotProduct(point - m_origin, Segment());
+    const float length_squared = FSquare(m_length);
+    if (!(projection > 0))
+        return FDistanceSquared(point, m_origin);
+    if (projection >= length_squared)
+        return FDistanceSquared(point, End());
+    return DistanceAt(projection / length_squared, point);
 }
 
 float FcLine::LineDistanceToLine(const FcLine& other) const {

@@ -33,6 +33,12 @@ TEST(LineTest, DistanceToAPointAsLineRayAndSegment) {
     }
 }
 
+TEST(LineTest, SegmentDistanceBeyondTheEndIsToTheEndPoint) {
+    const FcLine slanted({0.3f, 1.7f, -2.1f}, {0.1f, 14 * 0.3f, 0.7f});
+    const FcVector beyond = slanted.End() + FcVector(0.37f, 14 * 0.11f, 3.3f);
+    EXPECT_EQ(slanted.SegmentDistanceToPoint(beyond), FDistanceSquared(beyond, slanted.End()));
+}
+
 TEST(LineTest, LineOfNoLengthActsAsAPoint) {
     const FcLine dot({1, 2, 3}, {1, 2, 3});
     EXPECT_EQ(dot.Point(7), FcVector(1, 2, 3));
