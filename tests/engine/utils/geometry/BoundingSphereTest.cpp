@@ -77,6 +77,15 @@ TEST(BoundingCylinderTest, ReachesASphereByTheSumOfTheSquaredRadii) {
     EXPECT_FALSE(FcBoundingSphere({5.1f, 0, 4}, 4).IsIntersecting(cylinder));
 }
 
+TEST(BoundingCylinderTest, SphereIsMeasuredToTheNearestPointOfTheAxis) {
+    // The sphere's surface passes through that point exactly, as the distance to it rounds.
+    const FcLine axis({0.3f, 1.7f, -2.1f}, {0.1f, 9 * 0.3f, 0.7f});
+    const FcBoundingCylinder thread(axis, 0);
+    const FcBoundingSphere sphere(axis.Point(0.37f) + FcVector(0.9f, -0.4f, 0.25f), 1.01532173f);
+    EXPECT_TRUE(thread.IsIntersecting(sphere));
+    EXPECT_TRUE(sphere.IsIntersecting(thread));
+}
+
 TEST(BoundingCylinderTest, LengthsWidenTheReachToLinesAndCylinders) {
     const auto upright = [](float x, float length) { return FcLine({x, 0, 0}, {x, 0, length}); };
     const FcBoundingCylinder cylinder(upright(0, 2), 3);
