@@ -12,7 +12,15 @@ bool FcBoundingCylinder::IsIntersecting(const FcVector& point) const {
 }
 
 bool FcBoundingCylinder::IsIntersecting(const FcBoundingSphere& sphere) const {
-    return m_axis.SegmentDistanceToPoint(sphere.Position()) <= m_radius_squared + sphere.RadiusSquared();
+    // Measured from the sphere's centre to the nearest point of the axis, found as a point first.
+    const FcVector& origin = m_axis.Origin();
+    const FcVector axis = m_axis.Segment();
+    const float length_squared = FSquare(m_axis.Length());
+    const float projection = FDotProduct(sphere.Position() - origin, axis);
+    const FcVector nearest = projection <= 0                ? origin
+                             : projection >= length_squared ? m_axis.End()
+                                                            : origin + axis * (projection / length_squared);
+    return m_radius_squared + sphere.RadiusSquared() >= FDistanceSquared(sphere.Position(), nearest);
 }
 
 bool FcBoundingCylinder::IsIntersecting(const FcLine& line) const {

@@ -18,14 +18,24 @@ void FcBoundingSphere::Add(const FcVector& point) {
 
 void FcBoundingSphere::Add(const FcBoundingSphere& other) {
     const float distance = FDistance(other.m_centre, m_centre);
-    const float radius = (m_radius + distance + other.m_radius) / 2;
-    const bool one_holds_the_other = distance < kTolerance || radius <= std::max(m_radius, other.m_radius);
-    if (!one_holds_the_other) {
-        m_centre += (other.m_centre - m_centre) / distance * (radius - m_radius);
-        SetRadius(radius);
-    } else if (other.m_radius > m_radius) {
-        *this = other;
+    if (distance < kTolerance) {
+        if (other.m_radius > m_radius)
+            *this = other;
+        return;
     }
+
+    // The enclosing sphere spans from this sphere's far side to the other's.
+    const FcVector towards_other = (other.m_centre - m_centre) / distance;
+    const float radius = (m_radius + distance + other.m_radius) / 2;
+    if (radius <= m_radius && radius > other.m_radius)
+        return;
+    if (radius > m_radius && radius <= other.m_radius) {
+        *this = other;
+        return;
+    }
+    // Reached also when rounding leaves the span no wider than either sphere.
+    m_centre = m_centre - towards_other * m_radius + towards_other * radius;
+    SetRadius(radius);
 }
 
 void FcBoundingSphere::Union(std::span<const FcBoundingSphere> spheres) {

@@ -90,13 +90,36 @@ float FcLine::RayDistanceToPoint(const FcVector& point) const {
 }
 
 float FcLine::SegmentDistanceToPoint(const FcVector& point) const {
-    return DistanceAt(FClamped(ClosestParameter(point), 0, 1), point);
+    // Beyond either end the distance is to that end, as it stands, not to a point worked out along the segment.
+    const float projection = FDotProduct(point - m_origin, Segment());
+    const float length_squared = FSquare(m_length);
+    if (!(projection > 0))
+        return FDistanceSquared(point, m_origin);
+    if (projection >= length_squared)
+        return FDistanceSquared(point, End());
+    return DistanceAt(projection / length_squared, point);
 }
 
 float FcLine::LineDistanceToLine(const FcLine& other) const {
-    const cGap gap(*this, other);
-    const float s = gap.ClosestS();
-    return gap.Squared(s, gap.BestT(s));
+    // |P(s) - Q(t)|^2 = a s^2 + 2b s t + c t^2 + 2d s + 2e t + f, with P and Q stepping one direction at a time.
+    const FcVector offset = m_origin - other.m_origin;
+    const float a = FDotProduct(m_direction, m_direction);
+    const float b = -FDotProduct(m_direction, other.m_direction);
+    const float c = FDotProduct(other.m_direction, other.m_direction);
+    const float d = FDotProduct(m_direction, offset);
+    const float e = -FDotProduct(other.m_direction, offset);
+    const float f = FDotProduct(offset, offset);
+    const float determinant = std::abs(a * c - b * b);
+    if (determinant >= kTolerance) {
+        const float s = (b * e - c * d) / determinant;
+        const float t = (b * d - a * e) / determinant;
+        return std::abs(s * (a * s + b * t + 2 * d) + t * (b * s + c * t + 2 * e) + f);
+    }
+    // Nearly parallel: how far the other origin lies from this line. A line of no length is a point, so then it is
+    // how far this origin lies from the other.
+    if (a != 0)
+        return std::abs(f - d * d / a);
+    return std::abs(f - QuotientOrZero(e * e, c));
 }
 
 float FcLine::SegmentDistanceToSegment(const FcLine& other, float& s, float& t) const {

@@ -139,9 +139,12 @@ bool FcTriangle::Encloses(const FcVector& point) const {
     const FlatPoint edge1 = Flatten(m_vertices[1] - m_vertices[0], dropped_axis);
     const FlatPoint edge2 = Flatten(m_vertices[2] - m_vertices[0], dropped_axis);
 
-    // offset = alpha * edge1 + beta * edge2
-    const float area = Cross(edge1, edge2);
-    const float alpha = Cross(offset, edge2) / area;
-    const float beta = Cross(edge1, offset) / area;
-    return alpha >= 0 && beta >= 0 && alpha + beta <= 1;
+    // offset = alpha * edge1 + beta * edge2. Solve for beta first, dividing by the first edge's x only when it has one.
+    const bool first_edge_upright = edge1.x == 0;
+    const float beta = first_edge_upright ? offset.x / edge2.x : Cross(edge1, offset) / Cross(edge1, edge2);
+    if (!(beta >= 0 && beta <= 1))
+        return false;
+    const float alpha =
+        first_edge_upright ? (offset.y - beta * edge2.y) / edge1.y : (offset.x - beta * edge2.x) / edge1.x;
+    return !(alpha < 0 || alpha + beta > 1);
 }

@@ -26,6 +26,8 @@ TEST(BoundingSphereTest, UnionIsTheSmallestSphereRoundEachPair) {
         {{OnXAxis(2, 1), OnXAxis(0, 5)}, OnXAxis(0, 5)},
         {{OnXAxis(3, 1), OnXAxis(3, 2)}, OnXAxis(3, 2)},
         {{OnXAxis(10, 1), OnXAxis(14, 1), OnXAxis(5, 2)}, OnXAxis(9, 6)},
+        // The span rounds to no wider than either sphere, so it is taken as the union, about the first centre.
+        {{OnXAxis(0, 4096), OnXAxis(1e-4f, std::nextafter(4096.0f, 5000.0f))}, OnXAxis(0, 4096)},
     };
     for (const auto& [spheres, expected] : cases) {
         FcBoundingSphere all = OnXAxis(-100, 1);
@@ -73,6 +75,15 @@ TEST(BoundingCylinderTest, ReachesASphereByTheSumOfTheSquaredRadii) {
     EXPECT_FALSE(cylinder.IsIntersecting(FcVector(1, 0, 11)));
     EXPECT_TRUE(FcBoundingSphere({5, 0, 4}, 4).IsIntersecting(cylinder));
     EXPECT_FALSE(FcBoundingSphere({5.1f, 0, 4}, 4).IsIntersecting(cylinder));
+}
+
+TEST(BoundingCylinderTest, SphereIsMeasuredToTheNearestPointOfTheAxis) {
+    // The sphere's surface passes through that point exactly, as the distance to it rounds.
+    const FcLine axis({0.3f, 1.7f, -2.1f}, {0.1f, 9 * 0.3f, 0.7f});
+    const FcBoundingCylinder thread(axis, 0);
+    const FcBoundingSphere sphere(axis.Point(0.37f) + FcVector(0.9f, -0.4f, 0.25f), 1.01532173f);
+    EXPECT_TRUE(thread.IsIntersecting(sphere));
+    EXPECT_TRUE(sphere.IsIntersecting(thread));
 }
 
 TEST(BoundingCylinderTest, LengthsWidenTheReachToLinesAndCylinders) {

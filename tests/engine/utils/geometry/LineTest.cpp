@@ -33,6 +33,12 @@ TEST(LineTest, DistanceToAPointAsLineRayAndSegment) {
     }
 }
 
+TEST(LineTest, SegmentDistanceBeyondTheEndIsToTheEndPoint) {
+    const FcLine slanted({0.3f, 1.7f, -2.1f}, {0.1f, 14 * 0.3f, 0.7f});
+    const FcVector beyond = slanted.End() + FcVector(0.37f, 14 * 0.11f, 3.3f);
+    EXPECT_EQ(slanted.SegmentDistanceToPoint(beyond), FDistanceSquared(beyond, slanted.End()));
+}
+
 TEST(LineTest, LineOfNoLengthActsAsAPoint) {
     const FcLine dot({1, 2, 3}, {1, 2, 3});
     EXPECT_EQ(dot.Point(7), FcVector(1, 2, 3));
@@ -50,6 +56,11 @@ TEST(LineTest, DistanceBetweenCrossingSkewAndParallelLines) {
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 5, 0}, {41, 6, 0}}), 0, 1e-5f);
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 5, 3}, {41, 6, 3}}), 9, 1e-5f);
     EXPECT_NEAR(kAlongX.LineDistanceToLine({{40, 1, 0}, {30, 1, 0}}), 1, 1e-5f);
+    // Lines this close to parallel count as parallel, though they meet some 2000 units along.
+    FcLine converging;
+    converging.SetOrigin({0, 1, 0});
+    converging.SetDirection(FcVector(std::cos(5e-4f), -std::sin(5e-4f), 0));
+    EXPECT_EQ(kAlongX.LineDistanceToLine(converging), 1);
 }
 
 TEST(LineTest, SegmentDistanceIgnoresTheLengths) {

@@ -63,6 +63,19 @@ TEST(TriangleTest, LinesHitOnlyTheFrontFaceAndOnlyNearerThanTheLastHit) {
     EXPECT_FALSE(kFloor.IsIntersecting({{1, 1, 1}, {1, 1, -1}}, t));
 }
 
+TEST(TriangleTest, LineThroughAnEdgeHitsByHowTheCrossingIsSplitAlongTheEdges) {
+    // Both crossings lie on the edge from (1, 0) to (2, 3), where rounding decides.
+    const FcTriangle slanted({0, 0, 0}, {1, 0, 0}, {2, 3, 0});
+    const struct {
+        float x, y;
+        bool hits;
+    } cases[] = {{1.1f, 0.3f, true}, {1.2f, 0.6f, false}};
+    for (const auto& [x, y, hits] : cases) {
+        float t = 1;
+        EXPECT_EQ(slanted.IsIntersecting({{x, y, 1}, {x, y, -1}}, t), hits) << x << ' ' << y;
+    }
+}
+
 TEST(TriangleTest, PlaneTestReachesBeyondTheEdgesButExcludesItsMaximum) {
     const FcLine landing({9, 9, 2}, {9, 9, 0});
     float t = 0;
