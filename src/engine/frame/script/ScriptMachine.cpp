@@ -46,11 +46,17 @@ bool HasSlots(const FtZibValue* top, const FtZibValue* stack, uint32_t slots) {
     return top - stack >= slots;
 }
 
+/// The same for a count that is known here, and smaller than any stack.
+template <uint32_t kSlots>
+bool HasSlots(const FtZibValue* top, const FtZibValue* stack) {
+    return top >= stack + kSlots;
+}
+
 // The operands are read as Operand, and the result is stored in the type it has. These change nothing and return
 // false when the stack holds too few slots.
 template <typename Operand, typename Operation>
 bool TryUnary(FtZibValue* top, const FtZibValue* stack, Operation operation) {
-    if (!HasSlots(top, stack, 1)) [[unlikely]]
+    if (!HasSlots<1>(top, stack)) [[unlikely]]
         return false;
     *top = operation(std::bit_cast<Operand>(top->Unsigned()));
     return true;
@@ -58,7 +64,7 @@ bool TryUnary(FtZibValue* top, const FtZibValue* stack, Operation operation) {
 
 template <typename Operand, typename Operation>
 bool TryBinary(FtZibValue*& top, const FtZibValue* stack, Operation operation) {
-    if (!HasSlots(top, stack, 2)) [[unlikely]]
+    if (!HasSlots<2>(top, stack)) [[unlikely]]
         return false;
     const auto left = std::bit_cast<Operand>(top->Unsigned());
     --top;
@@ -67,7 +73,7 @@ bool TryBinary(FtZibValue*& top, const FtZibValue* stack, Operation operation) {
 }
 
 bool HasDivisor(const FtZibValue* top, const FtZibValue* stack) {
-    return HasSlots(top, stack, 2) && top[-1].Int() != 0;
+    return HasSlots<2>(top, stack) && top[-1].Int() != 0;
 }
 
 float IntToFloat(int32_t value) {
@@ -85,6 +91,37 @@ bool IsTrue(uint32_t value) {
 template <typename Comparison>
 auto FloatComparison(Comparison comparison) {
     return [comparison](float left, float right) { return comparison(left, right) ? 1.0f : 0.0f; };
+}
+
+bool IsIntegerOperation(uint8_t opcode) {
+    return opcode >= static_cast<uint8_t>(FeOpcode::IADD) && opcode <= static_cast<uint8_t>(FeOpcode::ILE);
+}
+
+/// Carries out the integer operation `opcode` on a loaded left operand and the top slot, which takes the result.
+/// False, with nothing changed, for any other instruction and for a division by zero.
+bool ApplyToLoaded(uint8_t opcode, FtZibValue loaded, FtZibValue& top) {
+    using enum FeOpcode;
+    const uint32_t left = loaded.Unsigned();
+    const uint32_t right = top.Unsigned();
+    switch (FeOpcode{opcode}) {
+        case IADD: top = left + right; return true;
+        case ISUB: top = left - right; return true;
+        case IMUL: top = left * right; return true;
+        case IDIV:
+        case IMOD:
+            if (right == 0)
+                return false;
+            top = opcode == static_cast<uint8_t>(IDIV) ? Quotient(loaded.Int(), top.Int())
+                                                       : Remainder(loaded.Int(), top.Int());
+            return true;
+        case EQ: top = left == right; return true;
+        case NE: top = left != right; return true;
+        case IGT: top = loaded.Int() > top.Int(); return true;
+        case ILT: top = loaded.Int() < top.Int(); return true;
+        case IGE: top = loaded.Int() >= top.Int(); return true;
+        case ILE: top = loaded.Int() <= top.Int(); return true;
+        default: return false;
+    }
 }
 
 [[gnu::noinline]] FtZibValue NewObject(uint32_t type) {
@@ -160,7 +197,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
         switch (FeOpcode{*next}) {
             case NOP: ++next; continue;
             case POP:
-                if (!HasSlots(top, stack, 1))
+                if (!HasSlots<1>(top, stack))
                     break;
                 --top;
                 ++next;
@@ -172,7 +209,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 next += 2;
                 continue;
             case DUP:
-                if (!HasSlots(top, stack, 1) || top == last_slot)
+                if (!HasSlots<1>(top, stack) || top == last_slot)
                     break;
                 top[1] = *top;
                 ++top;
@@ -190,6 +227,11 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     break;
                 *++top = static_cast<int32_t>(static_cast<int8_t>(next[1]));
                 next += 2;
+                // A constant is mostly the one operand, and a load the other.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(LOAD)) {
+                    --left;
+                    goto load;
+                }
                 continue;
             case PUSHU8:
                 if (top == last_slot)
@@ -217,12 +259,21 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 next += 5;
                 continue;
             case LOAD: {
+            load:
                 const uint32_t slot = Immediate32(next + 1);
                 if (top - frame < slot || top == last_slot)
                     break;
-                top[1] = frame[slot];
-                ++top;
+                const FtZibValue value = frame[slot];
                 next += 5;
+                // What is loaded is mostly the left operand of the next instruction, which can then take it from
+                // here rather than from the stack.
+                if (IsIntegerOperation(*next) && left > 1 && next < code_tail && HasSlots<1>(top, stack) &&
+                    ApplyToLoaded(*next, value, *top)) {
+                    --left;
+                    ++next;
+                    continue;
+                }
+                *++top = value;
                 continue;
             }
             case STORE: {
@@ -231,6 +282,12 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     break;
                 frame[slot] = *top;
                 next += 5;
+                // Statements store their result and drop it.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(POP) && HasSlots<1>(top, stack)) {
+                    --left;
+                    --top;
+                    ++next;
+                }
                 continue;
             }
 
@@ -245,7 +302,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
             case JNZ: {
                 const uint32_t offset = Immediate32(next + 1);
                 const bool jumps = (top->Unsigned() != 0) == (*next == static_cast<uint8_t>(JNZ));
-                if (!HasSlots(top, stack, 1) || (jumps && offset >= code_size))
+                if (!HasSlots<1>(top, stack) || (jumps && offset >= code_size))
                     break;
                 --top;
                 next = jumps ? code + offset : next + 5;
@@ -255,10 +312,11 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 const uint32_t offset = Immediate32(next + 5);
                 const uint32_t argument_count = Immediate32(next + 9);
                 FcScriptTask& task = m_task;
-                if (!HasSlots(top, stack, argument_count) || offset >= code_size ||
-                    task.m_frame_index + 1 == task.m_frames.size())
+                const auto called_frame = task.m_frames.begin() + (task.m_frame_index + 1);
+                if (!HasSlots(top, stack, argument_count) || offset >= code_size || called_frame == task.m_frames.end())
                     break;
-                FcScriptTask::sFrame& called = task.m_frames[++task.m_frame_index];
+                ++task.m_frame_index;
+                FcScriptTask::sFrame& called = *called_frame;
                 called.return_offset = static_cast<uint32_t>(next + kCallInstructionSize - code);
                 called.stack_mark = static_cast<uint32_t>(top - stack) - argument_count;
                 called.saved_frame = static_cast<uint32_t>(frame - stack);
