@@ -52,6 +52,13 @@ TEST_F(ScriptMachineTest, InstructionsLeaveTheirResultOnTop) {
         {"pushf32 -2.9 ftoi", -2},
         {"pushi8 1 pushf32 -0 jz end pushi8 2 end:", 2},
         {"pushi8 1 pushi16 256 jnz end pushi8 2 end:", 1},
+        // A load and the operation that takes it as its left operand.
+        {"pushi8 -7 pushi8 2 load 0 isub", -9},
+        {"pushi8 -7 pushi8 2 load 0 idiv", -3},
+        {"pushi8 -7 pushi8 2 load 0 imod", -1},
+        {"pushi8 -7 pushi8 2 load 0 ilt", 1},
+        {"pushi32 0x80000000 pushi8 -1 load 0 idiv", INT32_MIN},
+        {"pushi8 5 pushi8 9 store 0 pop", 9},
         {"byte 0x3A word 4", 0},
         {R"(newstr "a" newstr "b" objeq)", 0},
         {R"(newobj FcScriptString newstr "a" assign 0 copy objeq)", 1},
@@ -140,6 +147,10 @@ TEST_F(ScriptMachineTest, FaultHaltsOnlyItsOwnTask) {
         {"call Main 0", "calls nested too deeply"},
         {"pushfalse pushtrue idiv", "division by zero"},
         {"pushfalse pushtrue imod", "division by zero"},
+        {"pushfalse load 0 idiv", "division by zero"},
+        {"pushi8 1 byte 0x0C", "outside the code"},
+        {"pushtrue load 0", "outside the code"},
+        {"pushtrue store 0", "outside the code"},
     };
     const FcString bystander = Program("yield yield pushi8 7 call Probe.Record 1 halt");
     for (const auto& [code, reason] : cases) {
@@ -167,6 +178,10 @@ TEST_F(ScriptMachineTest, ClockIsReadAfterInstructionsWithBitSixClear) {
         {overrun + spin, 0, 203},
         {"endatomic atomic atomic " + overrun + "endatomic nop endatomic " + spin, 2, 8},
         {"atomic yield " + spin, 2, 2},
+        // Instructions that run on into the next one still end the slice where the count says.
+        {Repeat("nop", 62) + overrun + Repeat("nop", 60) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
+        {Repeat("nop", 62) + overrun + Repeat("nop", 62) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
+        {Repeat("nop", 62) + overrun + Repeat("nop", 63) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
     };
     for (const auto& [code, budget, expected] : cases) {
         Start(code);
