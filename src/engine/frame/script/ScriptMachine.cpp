@@ -271,12 +271,25 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     ApplyToLoaded(*next, value, *top)) {
                     --left;
                     ++next;
+                    // A comparison is mostly tested at once, and a sum stored.
+                    if (left > 1 && next < code_tail) {
+                        const uint8_t following = *next;
+                        if (following == static_cast<uint8_t>(JZ) || following == static_cast<uint8_t>(JNZ)) {
+                            --left;
+                            goto jump_if;
+                        }
+                        if (following == static_cast<uint8_t>(STORE)) {
+                            --left;
+                            goto store;
+                        }
+                    }
                     continue;
                 }
                 *++top = value;
                 continue;
             }
             case STORE: {
+            store:
                 const uint32_t slot = Immediate32(next + 1);
                 if (top - frame < slot)
                     break;
@@ -300,6 +313,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
             }
             case JZ:
             case JNZ: {
+            jump_if:
                 const uint32_t offset = Immediate32(next + 1);
                 const bool jumps = (top->Unsigned() != 0) == (*next == static_cast<uint8_t>(JNZ));
                 if (!HasSlots<1>(top, stack) || (jumps && offset >= code_size))

@@ -178,14 +178,19 @@ TEST_F(ScriptMachineTest, ClockIsReadAfterInstructionsWithBitSixClear) {
         {overrun + spin, 0, 203},
         {"endatomic atomic atomic " + overrun + "endatomic nop endatomic " + spin, 2, 8},
         {"atomic yield " + spin, 2, 2},
-        // Instructions that run on into the next one still end the slice where the count says.
-        {Repeat("nop", 62) + overrun + Repeat("nop", 60) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
-        {Repeat("nop", 62) + overrun + Repeat("nop", 62) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
-        {Repeat("nop", 62) + overrun + Repeat("nop", 63) + "pushi8 1 load 0 iadd store 0 pop " + spin, 2, 128},
     };
     for (const auto& [code, budget, expected] : cases) {
         Start(code);
         EXPECT_EQ(task.Execute(0, budget), expected);
+        task.Halt();
+    }
+
+    // Instructions that run on into the next one still end the slice where the count says, wherever the
+    // 128th instruction falls among them.
+    const std::string statements = "pushi8 1 load 0 iadd store 0 pop  pushi8 1 load 0 ilt jz end end: ";
+    for (int padding = 56; padding <= 63; ++padding) {
+        Start(Repeat("nop", 62) + overrun + Repeat("nop", padding) + statements + spin);
+        EXPECT_EQ(task.Execute(0, 2), 128u) << padding;
         task.Halt();
     }
 }
