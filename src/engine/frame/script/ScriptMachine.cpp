@@ -271,7 +271,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     ApplyToLoaded(*next, value, *top)) {
                     --left;
                     ++next;
-                    // A comparison is mostly tested at once, and a sum stored.
+                    // A comparison is mostly tested at once, a sum stored or passed on, and a result used again.
                     if (left > 1 && next < code_tail) {
                         const uint8_t following = *next;
                         if (following == static_cast<uint8_t>(JZ) || following == static_cast<uint8_t>(JNZ)) {
@@ -282,10 +282,23 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                             --left;
                             goto store;
                         }
+                        if (following == static_cast<uint8_t>(CALL)) {
+                            --left;
+                            goto call;
+                        }
+                        if (following == static_cast<uint8_t>(LOAD)) {
+                            --left;
+                            goto load;
+                        }
                     }
                     continue;
                 }
                 *++top = value;
+                // A function often ends by returning what it loads.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(RET)) {
+                    --left;
+                    goto ret;
+                }
                 continue;
             }
             case STORE: {
@@ -323,6 +336,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 continue;
             }
             case CALL: {
+            call:
                 const uint32_t offset = Immediate32(next + 5);
                 const uint32_t argument_count = Immediate32(next + 9);
                 FcScriptTask& task = m_task;
@@ -341,6 +355,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 continue;
             }
             case RET: {
+            ret:
                 FcScriptTask& task = m_task;
                 if (task.m_frame_index == 0)
                     break;
