@@ -172,9 +172,11 @@ uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budg
 }
 
 // The common instructions are carried out here, on copies of the machine's pointers that the compiler can keep in
-// registers, as long as nothing can go wrong with them and they need nothing but the stack and the code. Anything
-// else, and any instruction that would fault, grow the stack, leave the package or call out, is left to Step,
-// which does it from the start with every check. So an instruction has the same effect on either path.
+// registers, as long as nothing can go wrong with them and they need nothing but the stack, the code and the call
+// frames. Anything else, and any instruction that would fault, grow the stack, leave the package or call out, is
+// left to Step, which does it from the start with every check. So an instruction has the same effect on either
+// path. Instructions that mostly come in pairs go on to the next one without a trip through the switch, when the
+// batch has room for it and it lies whole before the code's tail.
 uint32_t FcScriptMachine::Run(uint32_t batch) {
     using enum FeOpcode;
     using Word = uint32_t;
