@@ -225,6 +225,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 ++next;
                 continue;
             case PUSHI8:
+            push_byte:
                 if (top == last_slot)
                     break;
                 *++top = static_cast<int32_t>(static_cast<int8_t>(next[1]));
@@ -324,7 +325,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 if (offset >= code_size)
                     break;
                 next = code + offset;
-                continue;
+                goto branched;
             }
             case JZ:
             case JNZ: {
@@ -335,8 +336,21 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     break;
                 --top;
                 next = jumps ? code + offset : next + 5;
-                continue;
+                goto branched;
             }
+            branched:
+                // Either way of a branch mostly begins with a load or a constant.
+                if (left > 1 && next < code_tail) {
+                    if (*next == static_cast<uint8_t>(LOAD)) {
+                        --left;
+                        goto load;
+                    }
+                    if (*next == static_cast<uint8_t>(PUSHI8)) {
+                        --left;
+                        goto push_byte;
+                    }
+                }
+                continue;
             case CALL: {
             call:
                 const uint32_t offset = Immediate32(next + 5);

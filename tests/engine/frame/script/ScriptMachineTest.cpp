@@ -188,8 +188,9 @@ TEST_F(ScriptMachineTest, ClockIsReadAfterInstructionsWithBitSixClear) {
     // Instructions that run on into the next one still end the slice where the count says, wherever the
     // 128th instruction falls among them.
     const std::string statements =
-        "pushi8 1 load 0 iadd store 0 pop  pushi8 1 load 0 ilt jz end end:  pushi8 1 load 0 isub call Same 1 pop ";
-    for (int padding = 46; padding <= 63; ++padding) {
+        "pushi8 1 load 0 iadd store 0 pop  pushi8 1 load 0 ilt jz end end:  pushi8 1 load 0 isub call Same 1 pop "
+        "jmp over over: load 0 pop ";
+    for (int padding = 43; padding <= 63; ++padding) {
         // The function lies away from the end of the code, where every instruction takes the careful path.
         Start(Repeat("nop", 62) + overrun + Repeat("nop", padding) + statements + spin +
               " function Same(n) load n ret " + spin);
