@@ -38,6 +38,92 @@ FtZibValue Remainder(int32_t dividend, int32_t divisor) {
     return divisor == -1 ? 0 : dividend % divisor;
 }
 
+uint32_t Immediate32(const uint8_t* at) {
+    return FcScriptTask::FetchImmediate32(at);
+}
+
+bool HasSlots(const FtZibValue* top, const FtZibValue* stack, uint32_t slots) {
+    return top - stack >= slots;
+}
+
+/// The same for a count that is known here, and smaller than any stack.
+template <uint32_t kSlots>
+bool HasSlots(const FtZibValue* top, const FtZibValue* stack) {
+    return top >= stack + kSlots;
+}
+
+// The operands are read as Operand, and the result is stored in the type it has. These change nothing and return
+// false when the stack holds too few slots.
+template <typename Operand, typename Operation>
+bool TryUnary(FtZibValue* top, const FtZibValue* stack, Operation operation) {
+    if (!HasSlots<1>(top, stack)) [[unlikely]]
+        return false;
+    *top = operation(std::bit_cast<Operand>(top->Unsigned()));
+    return true;
+}
+
+template <typename Operand, typename Operation>
+bool TryBinary(FtZibValue*& top, const FtZibValue* stack, Operation operation) {
+    if (!HasSlots<2>(top, stack)) [[unlikely]]
+        return false;
+    const auto left = std::bit_cast<Operand>(top->Unsigned());
+    --top;
+    *top = operation(left, std::bit_cast<Operand>(top->Unsigned()));
+    return true;
+}
+
+bool HasDivisor(const FtZibValue* top, const FtZibValue* stack) {
+    return HasSlots<2>(top, stack) && top[-1].Int() != 0;
+}
+
+float IntToFloat(int32_t value) {
+    return static_cast<float>(value);
+}
+
+int32_t FloatToInt(float value) {
+    return FTruncate(value);
+}
+
+bool IsTrue(uint32_t value) {
+    return value != 0;
+}
+
+template <typename Comparison>
+auto FloatComparison(Comparison comparison) {
+    return [comparison](float left, float right) { return comparison(left, right) ? 1.0f : 0.0f; };
+}
+
+bool IsIntegerOperation(uint8_t opcode) {
+    return opcode >= static_cast<uint8_t>(FeOpcode::IADD) && opcode <= static_cast<uint8_t>(FeOpcode::ILE);
+}
+
+/// Carries out the integer operation `opcode` on a loaded left operand and the top slot, which takes the result.
+/// False, with nothing changed, for any other instruction and for a division by zero.
+bool ApplyToLoaded(uint8_t opcode, FtZibValue loaded, FtZibValue& top) {
+    using enum FeOpcode;
+    const uint32_t left = loaded.Unsigned();
+    const uint32_t right = top.Unsigned();
+    switch (FeOpcode{opcode}) {
+        case IADD: top = left + right; return true;
+        case ISUB: top = left - right; return true;
+        case IMUL: top = left * right; return true;
+        case IDIV:
+        case IMOD:
+            if (right == 0)
+                return false;
+            top = opcode == static_cast<uint8_t>(IDIV) ? Quotient(loaded.Int(), top.Int())
+                                                       : Remainder(loaded.Int(), top.Int());
+            return true;
+        case EQ: top = left == right; return true;
+        case NE: top = left != right; return true;
+        case IGT: top = loaded.Int() > top.Int(); return true;
+        case ILT: top = loaded.Int() < top.Int(); return true;
+        case IGE: top = loaded.Int() >= top.Int(); return true;
+        case ILE: top = loaded.Int() <= top.Int(); return true;
+        default: return false;
+    }
+}
+
 [[gnu::noinline]] FtZibValue NewObject(uint32_t type) {
     return FcScriptHeap::Instance().Adopt(FiScriptObject::Create(FiScriptObject::eType{type}));
 }
@@ -55,7 +141,7 @@ FtZibValue Remainder(int32_t dividend, int32_t divisor) {
 
 }  // namespace
 
-[[gnu::flatten]] uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budget) {
+uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budget) {
     if (task.m_position >= task.m_p_package->BytecodeSize()) {
         task.Fault("outside the code");
         return 0;
@@ -71,9 +157,7 @@ FtZibValue Remainder(int32_t dividend, int32_t divisor) {
         }
 
         const uint32_t batch = budget ? InstructionsUntilClockRead(count) : kUntimedBatch;
-        uint32_t left = batch;
-        while (left > 0 && machine.Step())
-            --left;
+        const uint32_t left = machine.Run(batch);
         const uint32_t done = left > 0 ? batch - left + 1 : batch;
         count += done;
         task.m_instruction_count += done;
@@ -87,7 +171,287 @@ FtZibValue Remainder(int32_t dividend, int32_t divisor) {
     }
 }
 
-inline bool FcScriptMachine::Step() {
+// The common instructions are carried out here, on copies of the machine's pointers that the compiler can keep in
+// registers, as long as nothing can go wrong with them and they need nothing but the stack, the code and the call
+// frames. Anything else, and any instruction that would fault, grow the stack, leave the package or call out, is
+// left to Step, which does it from the start with every check. So an instruction has the same effect on either
+// path. Instructions that mostly come in pairs go on to the next one without a trip through the switch, when the
+// batch has room for it and it lies whole before the code's tail.
+uint32_t FcScriptMachine::Run(uint32_t batch) {
+    using enum FeOpcode;
+    using Word = uint32_t;
+
+    const uint8_t* next = m_p_next;
+    FtZibValue* top = m_p_top;
+    FtZibValue* frame = m_p_frame;
+    const uint8_t* code = m_p_code;
+    const uint8_t* code_tail = m_p_code_tail;
+    uint32_t code_size = m_code_size;
+    FtZibValue* stack = m_p_stack;
+    FtZibValue* last_slot = m_p_last_slot;
+
+    for (uint32_t left = batch; left > 0; --left) {
+        // Set by the one-byte instructions that were carried out.
+        bool simple = false;
+        if (next >= code_tail) [[unlikely]]
+            goto careful;
+
+        switch (FeOpcode{*next}) {
+            case NOP: ++next; continue;
+            case POP:
+                if (!HasSlots<1>(top, stack))
+                    break;
+                --top;
+                ++next;
+                continue;
+            case POPN:
+                if (!HasSlots(top, stack, next[1]))
+                    break;
+                top -= next[1];
+                next += 2;
+                continue;
+            case DUP:
+                if (!HasSlots<1>(top, stack) || top == last_slot)
+                    break;
+                top[1] = *top;
+                ++top;
+                ++next;
+                continue;
+            case PUSHFALSE:
+            case PUSHTRUE:
+                if (top == last_slot)
+                    break;
+                *++top = *next == static_cast<uint8_t>(PUSHTRUE);
+                ++next;
+                continue;
+            case PUSHI8:
+            push_byte:
+                if (top == last_slot)
+                    break;
+                *++top = static_cast<int32_t>(static_cast<int8_t>(next[1]));
+                next += 2;
+                // A constant is mostly the one operand, and a load the other.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(LOAD)) {
+                    --left;
+                    goto load;
+                }
+                continue;
+            case PUSHU8:
+                if (top == last_slot)
+                    break;
+                *++top = uint32_t{next[1]};
+                next += 2;
+                continue;
+            case PUSHI16:
+                if (top == last_slot)
+                    break;
+                *++top = static_cast<int32_t>(static_cast<int16_t>(next[1] | next[2] << 8));
+                next += 3;
+                continue;
+            case PUSHU16:
+                if (top == last_slot)
+                    break;
+                *++top = static_cast<uint32_t>(next[1] | next[2] << 8);
+                next += 3;
+                continue;
+            case PUSHI32:
+            case PUSHF32:
+                if (top == last_slot)
+                    break;
+                *++top = Immediate32(next + 1);
+                next += 5;
+                continue;
+            case LOAD: {
+            load:
+                const uint32_t slot = Immediate32(next + 1);
+                if (top - frame < slot || top == last_slot)
+                    break;
+                const FtZibValue value = frame[slot];
+                next += 5;
+                // What is loaded is mostly the left operand of the next instruction, which can then take it from
+                // here rather than from the stack.
+                if (IsIntegerOperation(*next) && left > 1 && next < code_tail && HasSlots<1>(top, stack) &&
+                    ApplyToLoaded(*next, value, *top)) {
+                    --left;
+                    ++next;
+                    // A comparison is mostly tested at once, a sum stored or passed on, and a result used again.
+                    if (left > 1 && next < code_tail) {
+                        const uint8_t following = *next;
+                        if (following == static_cast<uint8_t>(JZ) || following == static_cast<uint8_t>(JNZ)) {
+                            --left;
+                            goto jump_if;
+                        }
+                        if (following == static_cast<uint8_t>(STORE)) {
+                            --left;
+                            goto store;
+                        }
+                        if (following == static_cast<uint8_t>(CALL)) {
+                            --left;
+                            goto call;
+                        }
+                        if (following == static_cast<uint8_t>(LOAD)) {
+                            --left;
+                            goto load;
+                        }
+                    }
+                    continue;
+                }
+                *++top = value;
+                // A function often ends by returning what it loads.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(RET)) {
+                    --left;
+                    goto ret;
+                }
+                continue;
+            }
+            case STORE: {
+            store:
+                const uint32_t slot = Immediate32(next + 1);
+                if (top - frame < slot)
+                    break;
+                frame[slot] = *top;
+                next += 5;
+                // Statements store their result and drop it.
+                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(POP) && HasSlots<1>(top, stack)) {
+                    --left;
+                    --top;
+                    ++next;
+                }
+                continue;
+            }
+
+            case JMP: {
+                const uint32_t offset = Immediate32(next + 1);
+                if (offset >= code_size)
+                    break;
+                next = code + offset;
+                goto branched;
+            }
+            case JZ:
+            case JNZ: {
+            jump_if:
+                const uint32_t offset = Immediate32(next + 1);
+                const bool jumps = (top->Unsigned() != 0) == (*next == static_cast<uint8_t>(JNZ));
+                if (!HasSlots<1>(top, stack) || (jumps && offset >= code_size))
+                    break;
+                --top;
+                next = jumps ? code + offset : next + 5;
+                goto branched;
+            }
+            branched:
+                // Either way of a branch mostly begins with a load or a constant.
+                if (left > 1 && next < code_tail) {
+                    if (*next == static_cast<uint8_t>(LOAD)) {
+                        --left;
+                        goto load;
+                    }
+                    if (*next == static_cast<uint8_t>(PUSHI8)) {
+                        --left;
+                        goto push_byte;
+                    }
+                }
+                continue;
+            case CALL: {
+            call:
+                const uint32_t offset = Immediate32(next + 5);
+                const uint32_t argument_count = Immediate32(next + 9);
+                FcScriptTask& task = m_task;
+                const auto called_frame = task.m_frames.begin() + (task.m_frame_index + 1);
+                if (!HasSlots(top, stack, argument_count) || offset >= code_size || called_frame == task.m_frames.end())
+                    break;
+                ++task.m_frame_index;
+                FcScriptTask::sFrame& called = *called_frame;
+                called.return_offset = static_cast<uint32_t>(next + kCallInstructionSize - code);
+                called.stack_mark = static_cast<uint32_t>(top - stack) - argument_count;
+                called.saved_frame = static_cast<uint32_t>(frame - stack);
+                called.caller = nullptr;
+                called.marked_objects.Clear();
+                frame = top - argument_count + 1;
+                next = code + offset;
+                continue;
+            }
+            case RET: {
+            ret:
+                FcScriptTask& task = m_task;
+                if (task.m_frame_index == 0)
+                    break;
+                const FcScriptTask::sFrame& returning = task.m_frames[task.m_frame_index];
+                FtZibValue* caller_top = stack + returning.stack_mark;
+                if (returning.caller || caller_top >= last_slot)
+                    break;
+                --task.m_frame_index;
+                caller_top[1] = *top;
+                top = caller_top + 1;
+                frame = stack + returning.saved_frame;
+                next = code + returning.return_offset;
+                continue;
+            }
+
+            case IADD: simple = TryBinary<Word>(top, stack, std::plus()); break;
+            case ISUB: simple = TryBinary<Word>(top, stack, std::minus()); break;
+            case IMUL: simple = TryBinary<Word>(top, stack, std::multiplies()); break;
+            case IDIV: simple = HasDivisor(top, stack) && TryBinary<int32_t>(top, stack, Quotient); break;
+            case IMOD: simple = HasDivisor(top, stack) && TryBinary<int32_t>(top, stack, Remainder); break;
+            case INEG: simple = TryUnary<Word>(top, stack, std::negate()); break;
+            case EQ: simple = TryBinary<Word>(top, stack, std::equal_to()); break;
+            case NE: simple = TryBinary<Word>(top, stack, std::not_equal_to()); break;
+            case IGT: simple = TryBinary<int32_t>(top, stack, std::greater()); break;
+            case ILT: simple = TryBinary<int32_t>(top, stack, std::less()); break;
+            case IGE: simple = TryBinary<int32_t>(top, stack, std::greater_equal()); break;
+            case ILE: simple = TryBinary<int32_t>(top, stack, std::less_equal()); break;
+
+            case FADD: simple = TryBinary<float>(top, stack, std::plus()); break;
+            case FSUB: simple = TryBinary<float>(top, stack, std::minus()); break;
+            case FMUL: simple = TryBinary<float>(top, stack, std::multiplies()); break;
+            case FDIV: simple = TryBinary<float>(top, stack, std::divides()); break;
+            case FNEG: simple = TryUnary<float>(top, stack, std::negate()); break;
+            case FGT: simple = TryBinary<float>(top, stack, FloatComparison(std::greater())); break;
+            case FLT: simple = TryBinary<float>(top, stack, FloatComparison(std::less())); break;
+            case FGE: simple = TryBinary<float>(top, stack, FloatComparison(std::greater_equal())); break;
+            case FLE: simple = TryBinary<float>(top, stack, FloatComparison(std::less_equal())); break;
+
+            case AND: simple = TryBinary<Word>(top, stack, std::logical_and()); break;
+            case OR: simple = TryBinary<Word>(top, stack, std::logical_or()); break;
+            case NOT: simple = TryUnary<Word>(top, stack, std::logical_not()); break;
+            case BAND: simple = TryBinary<Word>(top, stack, std::bit_and()); break;
+            case BOR: simple = TryBinary<Word>(top, stack, std::bit_or()); break;
+            case BXOR: simple = TryBinary<Word>(top, stack, std::bit_xor()); break;
+            case BNOT: simple = TryUnary<Word>(top, stack, std::bit_not()); break;
+            case ITOF: simple = TryUnary<int32_t>(top, stack, IntToFloat); break;
+            case FTOI: simple = TryUnary<float>(top, stack, FloatToInt); break;
+            case TOBOOL: simple = TryUnary<Word>(top, stack, IsTrue); break;
+
+            default: break;
+        }
+        if (simple) [[likely]] {
+            ++next;
+            continue;
+        }
+
+    careful:
+        m_p_next = next;
+        m_p_top = top;
+        m_p_frame = frame;
+        if (!Step())
+            return left;
+        next = m_p_next;
+        top = m_p_top;
+        frame = m_p_frame;
+        code = m_p_code;
+        code_tail = m_p_code_tail;
+        code_size = m_code_size;
+        stack = m_p_stack;
+        last_slot = m_p_last_slot;
+    }
+
+    m_p_next = next;
+    m_p_top = top;
+    m_p_frame = frame;
+    return 0;
+}
+
+// Not inlined into Run, where its calls would cost the fast path its registers.
+[[gnu::noinline, gnu::flatten]] bool FcScriptMachine::Step() {
     if (m_p_next >= m_p_code_tail) [[unlikely]] {
         if (!IsInstructionWhole())
             return Fault("outside the code");
@@ -157,9 +521,9 @@ inline bool FcScriptMachine::Step() {
         case BOR: return Binary<Word>(std::bit_or());
         case BXOR: return Binary<Word>(std::bit_xor());
         case BNOT: return Unary<Word>(std::bit_not());
-        case ITOF: return Unary<int32_t>([](int32_t value) { return static_cast<float>(value); });
-        case FTOI: return Unary<float>([](float value) { return FTruncate(value); });
-        case TOBOOL: return Unary<Word>([](Word value) { return value != 0; });
+        case ITOF: return Unary<int32_t>(IntToFloat);
+        case FTOI: return Unary<float>(FloatToInt);
+        case TOBOOL: return Unary<Word>(IsTrue);
 
         case NEWOBJ: return MakeRoom(1) && Push(NewObject(Fetch32()));
         case NEWSTR: return MakeRoom(1) && Push(NewString(m_task.m_p_package->StringLiteral(Fetch32())));

@@ -9,9 +9,10 @@ class FcScriptTask;
 
 /// Interprets the bytecode of one task for one slice; FeOpcode lists the instructions.
 ///
-/// The machine is a working copy of the task's position and stack pointers. It lives in one function, into which
-/// all its members are inlined, so the compiler keeps it in the processor's registers. Before anything else may
-/// look at the task or change it, the copy is written back with Store and afterwards read again with Load.
+/// The machine is a working copy of the task's position and stack pointers. Before anything else may look at the
+/// task or change it, the copy is written back with Store and afterwards read again with Load. Run keeps the copy
+/// in locals, which the compiler can hold in the processor's registers, for the instructions that cannot fail; it
+/// hands every other one to Step, which carries it out with all its checks.
 ///
 /// Every member that returns bool tells whether the slice goes on.
 class FcScriptMachine {
@@ -27,6 +28,8 @@ private:
     void EnterPackage(FcPackage& package);
     bool Fault(const char* reason);
 
+    /// Runs up to `batch` instructions. Returns how many were left, counting the one that ended the slice, or 0.
+    uint32_t Run(uint32_t batch);
     bool Step();
     bool IsInstructionWhole() const;
     uint32_t Fetch32();

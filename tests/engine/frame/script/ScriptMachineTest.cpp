@@ -52,6 +52,13 @@ TEST_F(ScriptMachineTest, InstructionsLeaveTheirResultOnTop) {
         {"pushf32 -2.9 ftoi", -2},
         {"pushi8 1 pushf32 -0 jz end pushi8 2 end:", 2},
         {"pushi8 1 pushi16 256 jnz end pushi8 2 end:", 1},
+        // A load and the operation that takes it as its left operand.
+        {"pushi8 -7 pushi8 2 load 0 isub", -9},
+        {"pushi8 -7 pushi8 2 load 0 idiv", -3},
+        {"pushi8 -7 pushi8 2 load 0 imod", -1},
+        {"pushi8 -7 pushi8 2 load 0 ilt", 1},
+        {"pushi32 0x80000000 pushi8 -1 load 0 idiv", INT32_MIN},
+        {"pushi8 5 pushi8 9 store 0 pop", 9},
         {"byte 0x3A word 4", 0},
         {R"(newstr "a" newstr "b" objeq)", 0},
         {R"(newobj FcScriptString newstr "a" assign 0 copy objeq)", 1},
@@ -140,6 +147,10 @@ TEST_F(ScriptMachineTest, FaultHaltsOnlyItsOwnTask) {
         {"call Main 0", "calls nested too deeply"},
         {"pushfalse pushtrue idiv", "division by zero"},
         {"pushfalse pushtrue imod", "division by zero"},
+        {"pushfalse load 0 idiv", "division by zero"},
+        {"pushi8 1 byte 0x0C", "outside the code"},
+        {"pushtrue load 0", "outside the code"},
+        {"pushtrue store 0", "outside the code"},
     };
     const FcString bystander = Program("yield yield pushi8 7 call Probe.Record 1 halt");
     for (const auto& [code, reason] : cases) {
@@ -171,6 +182,19 @@ TEST_F(ScriptMachineTest, ClockIsReadAfterInstructionsWithBitSixClear) {
     for (const auto& [code, budget, expected] : cases) {
         Start(code);
         EXPECT_EQ(task.Execute(0, budget), expected);
+        task.Halt();
+    }
+
+    // Instructions that run on into the next one still end the slice where the count says, wherever the
+    // 128th instruction falls among them.
+    const std::string statements =
+        "pushi8 1 load 0 iadd store 0 pop  pushi8 1 load 0 ilt jz end end:  pushi8 1 load 0 isub call Same 1 pop "
+        "jmp over over: load 0 pop ";
+    for (int padding = 43; padding <= 63; ++padding) {
+        // The function lies away from the end of the code, where every instruction takes the careful path.
+        Start(Repeat("nop", 62) + overrun + Repeat("nop", padding) + statements + spin +
+              " function Same(n) load n ret " + spin);
+        EXPECT_EQ(task.Execute(0, 2), 128u) << padding;
         task.Halt();
     }
 }
