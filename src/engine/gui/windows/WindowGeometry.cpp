@@ -130,8 +130,9 @@ int32_t FcWindow::Accelerate(int32_t distance, float seconds) {
         direction * std::sqrt((speed * speed + kBrakingFactor * limit * std::abs(float(distance))) / 2);
     const bool too_fast = (target - speed) * direction < 0;
     const float change = too_fast ? -speed : target - speed;
-    const float most_change = limit * seconds;
-    m_scroll_speed = std::abs(change) > most_change ? speed + std::copysign(most_change, change) : target;
+    // Measured as a rate, so that a change that the limit allows exactly in this frame is made whole.
+    const bool too_sudden = seconds > 0 ? std::abs(change) / seconds > limit : change != 0;
+    m_scroll_speed = too_sudden ? speed + std::copysign(limit * seconds, change) : target;
     return std::max(FTruncate(std::abs(seconds * m_scroll_speed)), 1);
 }
 

@@ -11,8 +11,9 @@ namespace {
 using Point = FcPoint<int>;
 using Rect = FcRect<int>;
 
+template <int Acceleration = 5000>
 struct AcceleratingWindow : FcWindow {
-    explicit AcceleratingWindow(FcWindowManager* manager) : FcWindow(manager) { SetPixelAcceleration(5000); }
+    explicit AcceleratingWindow(FcWindowManager* manager) : FcWindow(manager) { SetPixelAcceleration(Acceleration); }
 };
 
 class WindowTest : public GUITest {
@@ -69,7 +70,7 @@ TEST_F(WindowTest, ScrollsAtAConstantSpeedAndEvenInVeryShortFrames) {
 }
 
 TEST_F(WindowTest, AcceleratedScrollingSpeedsUpAndArrivesWithoutOvershoot) {
-    FcWindow* page = AddPage<AcceleratingWindow>();
+    FcWindow* page = AddPage<AcceleratingWindow<>>();
     page->SetDesiredViewOffset({0, 600});
     RunFrames(4);
     EXPECT_NEAR(page->ViewOffset().y, 2 + 4 + 6 + 8, 2);
@@ -82,6 +83,14 @@ TEST_F(WindowTest, AcceleratedScrollingSpeedsUpAndArrivesWithoutOvershoot) {
     page->SetDesiredViewOffset({0, 0});
     RunFrames(100);
     EXPECT_EQ(page->ViewOffset().y, 0);
+
+    // Here the speed aimed for, 205 pixels a second, is exactly what the limit allows in one frame, and is taken
+    // whole: 5 pixels, not 4.
+    FcWindow* exact = AddPage<AcceleratingWindow<8405>>();
+    exact->SetDesiredViewOffset({0, 25});
+    FnTimeWin32::m_app_delta_time_seconds = 1.0f / 41;
+    exact->Update();
+    EXPECT_EQ(exact->ViewOffset().y, 5);
 }
 
 TEST_F(WindowTest, HitTestsFollowScrollingAndLookPastWindowsThatRefuseFocus) {
