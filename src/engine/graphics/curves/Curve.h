@@ -70,20 +70,26 @@ private:
         return std::ranges::upper_bound(m_keys, time, {}, &Key::time) - m_keys.begin();
     }
 
-    /// Brings a time outside a repeating or oscillating curve back between its ends.
+    /// Brings a time outside a repeating or oscillating curve back between its ends, counting whole periods in
+    /// single precision as the curve's times are.
     float Extend(float time) const {
         if (m_extend_mode != eExtendMode::Repeat && m_extend_mode != eExtendMode::Oscillate)
             return time;
-        const double start = StartTime();
-        const double end = EndTime();
-        if (end <= start)
-            return StartTime();
+        const float start = StartTime();
+        const float end = EndTime();
+        if (!(end > start))
+            return start;
 
-        const double period = end - start;
-        const double periods_over =
-            time < start ? -std::ceil((start - time) / period) : std::max(std::ceil((time - end) / period), 0.0);
-        const double wrapped = time - periods_over * period;
-        const bool backward = m_extend_mode == eExtendMode::Oscillate && std::fmod(periods_over, 2) != 0;
-        return static_cast<float>(backward ? end - (wrapped - start) : wrapped);
+        const float period = end - start;
+        float periods = 0;
+        if (time < start) {
+            periods = std::ceil((start - time) / period);
+            time = time + periods * period;
+        } else if (time > end) {
+            periods = std::ceil((time - end) / period);
+            time = time - periods * period;
+        }
+        const bool backward = m_extend_mode == eExtendMode::Oscillate && std::fmod(periods, 2.0f) != 0;
+        return backward ? end - (time - start) : time;
     }
 };

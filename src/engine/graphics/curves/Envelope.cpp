@@ -24,7 +24,8 @@ float FcEnvelope::GetValue(float time) const {
 
 float FcEnvelope::KochanekBartelsInterpolateKeyframes(float fraction, const Keyframe* before, const Keyframe& from,
                                                       const Keyframe& to, const Keyframe* after) {
-    const FcSplineWeights weights(fraction, before, from, to, after);
-    return from.value + weights.Change(before ? from.value - before->value : 0, to.value - from.value,
-                                       after ? after->value - to.value : 0);
+    const float change = to.value - from.value;
+    return FSplineValue(
+        fraction, before, from, to, after,
+        {from.value, to.value, change, before ? from.value - before->value : 0, after ? after->value - to.value : 0});
 }

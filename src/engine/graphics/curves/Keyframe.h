@@ -18,22 +18,17 @@ enum class FeExtendMode : int32_t {
     Oscillate = 2,  ///< Repeats, every other time backward.
 };
 
-/// A point on the Kochanek-Bartels spline between two keys. The weights depend on the keys' times and shapes alone,
-/// so one set serves all the values that the keys carry.
-class FcSplineWeights {
-public:
-    /// For the given fraction of the way from `from` to `to`. Their neighbours are null at the ends of the curve.
-    FcSplineWeights(float fraction, const FcKeyframe* before, const FcKeyframe& from, const FcKeyframe& to,
-                    const FcKeyframe* after);
-
-    /// How far a value has moved from its first key, given how it changes over the previous segment, this one and
-    /// the next. The change over a segment that does not exist is given as 0.
-    float Change(float previous, float current, float next) const {
-        return m_previous * previous + m_current * current + m_next * next;
-    }
-
-private:
-    float m_previous = 0;
-    float m_current = 0;
-    float m_next = 0;
+/// One of the values that two neighbouring keys carry, and how it changes over the segments about them. The change
+/// over a segment that does not exist is never read.
+struct FcSplineSegment {
+    float start = 0;  ///< At the first key.
+    float end = 0;    ///< At the second key.
+    float change = 0;
+    float previous_change = 0;  ///< Over the segment that ends at the first key.
+    float next_change = 0;      ///< Over the segment that starts at the second key.
 };
+
+/// The Kochanek-Bartels spline's value for the given fraction of the way from `from` to `to`. Their neighbours are
+/// null at the ends of the curve.
+float FSplineValue(float fraction, const FcKeyframe* before, const FcKeyframe& from, const FcKeyframe& to,
+                   const FcKeyframe* after, const FcSplineSegment& segment);

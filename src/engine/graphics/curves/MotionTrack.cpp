@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint64_t kArchivedKeySize = 53;
+/// Beyond this many turns, turns are not taken off one at a time: that would take too long, or change nothing.
+constexpr float kMostTurnsToCount = 64;
 
 /// How one interpolant changes from key to key; 0 when either key is missing.
 float Change(const FcMotionKeyframe* from, const FcMotionKeyframe* to, size_t index, bool boundary_crossing) {
@@ -17,6 +19,16 @@ float Change(const FcMotionKeyframe* from, const FcMotionKeyframe* to, size_t in
 }
 
 }  // namespace
+
+float FcMotionTrack::FixAngle(float angle) {
+    if (!(std::abs(angle) <= kMostTurnsToCount * kTwoPi))
+        angle = std::remainder(angle, kTwoPi);
+    while (angle < -kPi)
+        angle += kTwoPi;
+    while (angle > kPi)
+        angle -= kTwoPi;
+    return angle;
+}
 
 void FcMotionKeyframe::Merge(const FcMotionKeyframe& newer) {
     time = std::midpoint(time, newer.time);
@@ -78,11 +90,16 @@ FcMotionTrack::Interpolants FcMotionTrack::KochanekBartelsInterpolateKeyframes(f
                                                                                const Keyframe& from, const Keyframe& to,
                                                                                const Keyframe* after,
                                                                                bool boundary_crossing) {
-    const FcSplineWeights weights(fraction, before, from, to, after);
-    Interpolants values = from.interpolants;
+    Interpolants values{};
     for (size_t i = 0; i < values.size(); ++i) {
-        values[i] += weights.Change(Change(before, &from, i, boundary_crossing),
-                                    Change(&from, &to, i, boundary_crossing), Change(&to, after, i, boundary_crossing));
+        // Across a half turn, the angle is taken to end the short way round from where it starts.
+        const float start = from.interpolants[i];
+        const float change = Change(&from, &to, i, boundary_crossing);
+        const bool crossing = boundary_crossing && IsAngularInterpolant(i);
+        values[i] =
+            FSplineValue(fraction, before, from, to, after,
+                         {start, crossing ? start + change : to.interpolants[i], change,
+                          Change(before, &from, i, boundary_crossing), Change(&to, after, i, boundary_crossing)});
     }
     return values;
 }

@@ -50,8 +50,9 @@ public:
     static sFrame GetInterpolants(const Interpolants& interpolants);
     static constexpr bool IsAngularInterpolant(size_t index) { return index >= 3 && index < 6; }
 
-    /// The same angle, from -pi to pi.
-    static float FixAngle(float angle) { return std::remainder(angle, kTwoPi); }
+    /// The same angle, from -pi to pi, found by adding or taking off whole turns one at a time. So an odd number of
+    /// half turns comes out as the half turn of its own sign.
+    static float FixAngle(float angle);
 
     /// The spline's values `fraction` of the way from `from` to `to`. Their neighbours may be null.
     static Interpolants KochanekBartelsInterpolateKeyframes(float fraction, const Keyframe* before,

@@ -11,6 +11,8 @@ using sCylinderInfo = FcUVGenerator::sCylinderInfo;
 
 constexpr float kFullTurn = 360;
 constexpr float kQuarterTurn = 90;
+constexpr float kTurnsPerRadian = 0.15915494f;
+constexpr float kHalfTurnsPerRadian = 0.31830987f;
 /// An angle this close to the seam of a partial cylinder is put on it.
 constexpr float kSeamTolerance = 1e-5f;
 
@@ -102,7 +104,7 @@ struct sCylinder {
     }
 
     float AngleFromSeam(float angle) const {
-        angle += kPi - FDegreesToRadians(SeamDegrees());
+        angle = angle + kPi - FDegreesToRadians(SeamDegrees());
         for (const float seam : {0.0f, kTwoPi}) {
             if (std::abs(angle - seam) < kSeamTolerance)
                 return seam;
@@ -154,6 +156,7 @@ void FcUVGenerator::SphericalMapping(const FcVector& point, uint32_t axis, const
         return;
     }
     const float longitude = std::atan2(place.sine, place.cosine);
-    const float latitude = std::atan2(place.height, std::hypot(place.sine, place.cosine));
-    uv = {FClamped(0.5f + longitude / kTwoPi, 0, 1) * u_wrap, FClamped(0.5f - latitude / kPi, 0, 1) * v_wrap};
+    const float latitude = std::atan2(place.height, std::sqrt(place.sine * place.sine + place.cosine * place.cosine));
+    uv = {FClamped(longitude * kTurnsPerRadian + 0.5f, 0, 1) * u_wrap,
+          FClamped(0.5f - latitude * kHalfTurnsPerRadian, 0, 1) * v_wrap};
 }

@@ -68,7 +68,11 @@ public:
 
 private:
     float Apply(float, float value) const override {
-        return std::abs(value) < kTolerance ? value : value + m_amount * (2 * FnRandom::Float() - 1);
+        if (std::abs(value) < kTolerance)
+            return value;
+        // Twice the draw over the largest, rather than twice the draw's fraction: the two round apart.
+        const float noise = 2.0f * static_cast<float>(FnRandom::Draw()) / FnRandom::kLargestDraw - 1;
+        return value + m_amount * noise;
     }
 
     float m_amount = 0;

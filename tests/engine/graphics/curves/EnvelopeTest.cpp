@@ -29,6 +29,16 @@ TEST(EnvelopeTest, ExtendsByItsMode) {
     }
 }
 
+TEST(EnvelopeTest, CountsPeriodsInSinglePrecision) {
+    // 3.5 is five periods of 0.7 on paper, but in floats it lands just past the end of one.
+    FcEnvelope envelope;
+    envelope.AddKeyframe(0, 0, false);
+    envelope.AddKeyframe(0.7f, 10, false);
+    envelope.SetExtendMode(Repeat);
+    EXPECT_EQ(envelope.GetValue(3.5f), 10);
+    EXPECT_EQ(envelope.GetValue(5.6f), 0);
+}
+
 TEST(EnvelopeTest, IsZeroWithNoKeysAndConstantWithOne) {
     FcEnvelope envelope = Ramp(Repeat);
     envelope.Clear();
@@ -65,6 +75,16 @@ TEST(EnvelopeTest, SplineFollowsTensionContinuityBiasAndSpacing) {
 
     // A quarter of the way, the two tangents weigh 9/64 and -3/64.
     EXPECT_FLOAT_EQ(envelope.GetValue(1.75f), 4 + 8 * 10 / 64.0f + (9 * 3.375f - 3 * 17) / 64);
+}
+
+TEST(EnvelopeTest, SplineBlendsTheKeysValuesBeforeAddingTheTangents) {
+    FcEnvelope envelope;
+    for (const auto& [time, value] : {std::pair{0, -5}, {1, -5}, {2, 0}, {3, -5}})
+        envelope.AddKeyframe(static_cast<float>(time), static_cast<float>(value), true);
+
+    // The blend of -5 and 0 with tangents of 2.5 and 0, each product rounded as it is formed. Weighting the change
+    // alone, as the same sum rearranged, rounds to -0.1175003.
+    EXPECT_EQ(envelope.GetValue(1.9f), -0.117499977f);
 }
 
 }  // namespace

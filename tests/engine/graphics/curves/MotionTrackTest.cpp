@@ -59,6 +59,9 @@ TEST(MotionTrackTest, FixAngleRemovesAnyNumberOfTurns) {
     EXPECT_NEAR(FcMotionTrack::FixAngle(10), 10 - 2 * kTwoPi, 1e-6f);
     EXPECT_NEAR(FcMotionTrack::FixAngle(-4), kTwoPi - 4, 1e-6f);
     EXPECT_EQ(FcMotionTrack::FixAngle(kPi), kPi);
+    EXPECT_EQ(FcMotionTrack::FixAngle(15), 15 - kTwoPi - kTwoPi);
+    EXPECT_GT(FcMotionTrack::FixAngle(5 * kPi), 0);
+    EXPECT_LT(FcMotionTrack::FixAngle(-5 * kPi), 0);
     EXPECT_LE(std::abs(FcMotionTrack::FixAngle(1e30f)), kPi);
 }
 

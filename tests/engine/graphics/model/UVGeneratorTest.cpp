@@ -56,6 +56,20 @@ TEST(UVGeneratorTest, SphericalWrapsAllButThePoles) {
                   });
 }
 
+TEST(UVGeneratorTest, AnglesScaleByTheirConstantsInTheOrderWritten) {
+    FtUV uv;
+    FcUVGenerator::SphericalMapping(kCentre + FcVector(-4, -4, 1), kY, {2, 2, 2}, kCentre, 1, 1, uv);
+    EXPECT_EQ(uv.x, 0.288989574f);
+    FcUVGenerator::SphericalMapping(kCentre + FcVector(-4, -4, -0.5f), kY, {2, 2, 2}, kCentre, 1, 1, uv);
+    EXPECT_EQ(uv.y, 0.748766184f);
+
+    const FcUVGenerator::sCylinderInfo half{0, 180};
+    FcArray<FtUV> uvs;
+    FcUVGenerator::CylindericalMapping(uvs, FcPolygon({kCentre + FcVector(-3.5f, 0, 2)}), &half, 1, kY, {2, 2, 2},
+                                       kCentre);
+    EXPECT_EQ(uvs[0].x, 0.334750533f);
+}
+
 TEST(UVGeneratorTest, WholeCylinder) {
     ExpectCylinder(nullptr, 2,
                    {{kY, {1, 1, 0}, {1.5f, 0}},

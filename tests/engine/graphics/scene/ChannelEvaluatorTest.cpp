@@ -74,6 +74,10 @@ TEST_F(ChannelEvaluatorTest, JitterAddsOneDrawOfNoise) {
     const float noise = 2.0f * FnRandom::Draw() / FnRandom::kLargestDraw - 1;
     FnRandom::SetSeed(5);
     EXPECT_NEAR(FcChannelEvaluator("a?j(0.1)").Evaluate(&m_node), 0.8f + 0.1f * noise, 1e-6f);
+
+    // Seed 170 draws 593, whose noise is 2 x 593 / 32767 - 1 = -0.963805 to the last bit.
+    FnRandom::SetSeed(170);
+    EXPECT_EQ(FcChannelEvaluator("a?j(1)").Evaluate(&m_node), -0.163805008f);
 }
 
 TEST_F(ChannelEvaluatorTest, ExpressionsAreSharedAndValuesAreNot) {
