@@ -170,6 +170,7 @@ TEST_F(SimReplicationTest, VelocityIsPredictedFromTheLastThreeReports) {
         FcVector velocity;
     } cases[] = {
         {{{1, 0, 0}, {4, 0, 0}, {16, 0, 0}}, {1, 2, 4}, {8, 0, 0}},                // x = t * t
+        {{{1e9, 0, 1}, {1e9, 0, 4}, {1e9, 0, 16}}, {1, 2, 4}, {0, 0, 8}},          // The same far away.
         {{{0, 0, 0}, {0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}}, {1, 2, 3}, {.1, .2, .3}},  // Dead straight.
         {{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, {0, 1, 3}, {0, 3, 0}},               // A sharp turn.
         {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {1, 2, 2}, {}},
@@ -193,7 +194,9 @@ TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {(20 + 5 + 3) / 4., 0, 0}));
 
     memento.AddRecentPacketDetails(3);
-    EXPECT_DOUBLE_EQ(memento.AngleOfEmbrace(), 90);
+    // Peers scale the angle by a factor a few steps short of 180 / pi: a right angle comes out just under 90.
+    EXPECT_NEAR(memento.AngleOfEmbrace(), 90, 1e-9);
+    EXPECT_LT(memento.AngleOfEmbrace(), 90);
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {20 / 4., 0, 0}));
 }
 
