@@ -184,6 +184,12 @@ TEST_F(SimReplicationTest, VelocityIsPredictedFromTheLastThreeReports) {
         EXPECT_TRUE(IsNear(memento.PredictedVelocity(), c.velocity));
         EXPECT_FALSE(std::isnan(memento.AngleOfEmbrace()));
     }
+
+    // Far out, each report weighed on its own rounds as every peer rounds it: a step below 49 / 6.
+    TestMemento far(&Spawn());
+    for (const auto& [z, time] : {std::pair(3., 1.f), {7., 2.f}, {20., 4.f}})
+        far.AddRecentPacketDetails({0, 0, 1e9 + z}, time);
+    EXPECT_EQ(far.PredictedVelocity(), FcVector(0, 0, 8.166666f));
 }
 
 TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt) {
