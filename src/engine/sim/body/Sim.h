@@ -374,7 +374,7 @@ private:
 
     void UpdateVelocities();
     FcVector VelocityAt(const FcVector& offset) const;
-    float InverseMassAlong(const FcVector& offset, const FcVector& normal) const;
+    float LeverageAlong(const FcVector& offset, const FcVector& normal) const;
     void Separate(FiSim& other, const FcVector& normal);
     void BackAway(const FcVector& direction, float seconds);
     void ApplyImpulse(const FcVector& impulse, const FcVector& offset);
@@ -389,7 +389,7 @@ private:
     void SubtractMass(float mass) { AddMass(-mass); }
     void AddMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor);
     void SubtractMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor);
-    void ChangeMomentOfInertia(const FcMatrix3x3& change);
+    void ChangeMomentOfInertia(const FcMatrix3x3& tensor, const FcMatrix3x3& offset_inertia);
 
     static constexpr FcMatrix3x3 kNoInertia = FcMatrix3x3() * 0;
 

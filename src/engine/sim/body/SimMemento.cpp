@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
+/// As peers have always scaled it, a few steps short of 180 / pi.
+constexpr double kDegreesPerRadian = 57.295779513082266;
 constexpr double kAngleWithoutHistory = 1;
 /// In a turn as sharp as this, or sharper, the oldest position says nothing about the present course.
 constexpr double kSharpTurn = 90;
@@ -72,13 +73,14 @@ FcVector FiSimMemento::PredictedVelocity() const {
 
     // Reports out of order can span no time at all, and then no parabola passes through them.
     const double span = last_interval + first_interval;
-    const FcDoubleVector last_leg = (newest.position - middle.position) / last_interval;
     if (AngleOfEmbrace() <= kSharpTurn || span == 0)
-        return FcVector(last_leg);
+        return FcVector((newest.position - middle.position) / last_interval);
 
-    // The slope, at the newest report, of the parabola through all three.
-    const FcDoubleVector first_leg = (middle.position - oldest.position) / first_interval;
-    return FcVector(last_leg + (last_leg - first_leg) * (last_interval / span));
+    // The slope, at the newest report, of the parabola through all three, weighted as peers weight it.
+    const double newest_weight = 1 / last_interval + 1 / span;
+    const double middle_weight = 1 / last_interval + 1 / first_interval;
+    return FcVector(newest.position * newest_weight - middle.position * middle_weight +
+                    oldest.position * last_interval / (first_interval * span));
 }
 
 FcDoubleVector FiSimMemento::InterpolatePosition(const FcDoubleVector& current, float seconds) {

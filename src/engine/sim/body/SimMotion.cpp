@@ -29,10 +29,10 @@ FcMatrix3x3 Sum(const FcMatrix3x3& a, const FcMatrix3x3& b) {
     return {a.Row(0) + b.Row(0), a.Row(1) + b.Row(1), a.Row(2) + b.Row(2)};
 }
 
-/// What a tensor adds at an offset. The offset counts as a unit mass there, whatever the real mass is.
-FcMatrix3x3 InertiaAtOffset(const FcVector& offset, const FcMatrix3x3& tensor) {
+/// What the offset itself adds: it counts as a unit mass there, whatever the real mass is.
+FcMatrix3x3 OffsetInertia(const FcVector& offset) {
     const FcMatrix3x3 outer_product(offset * offset.x, offset * offset.y, offset * offset.z);
-    return Sum(tensor, Sum(FcMatrix3x3() * offset.LengthSquared(), outer_product * -1));
+    return Sum(FcMatrix3x3() * offset.LengthSquared(), outer_product * -1);
 }
 
 }  // namespace
@@ -68,22 +68,23 @@ void FiSim::AddMass(float mass) {
         parent->AddMass(m_mass);
 }
 
-void FiSim::ChangeMomentOfInertia(const FcMatrix3x3& change) {
+// The tensor goes in before its offset's share, in that order, so that the sums round alike on every machine.
+void FiSim::ChangeMomentOfInertia(const FcMatrix3x3& tensor, const FcMatrix3x3& offset_inertia) {
     FiSim* parent = StrongParent();
     if (parent)
         parent->SubtractMomentOfInertia(m_child_position, m_moment_of_inertia);
     if (!IsSingular(m_moment_of_inertia))
-        SetMomentOfInertia(Sum(m_moment_of_inertia, change));
+        SetMomentOfInertia(Sum(Sum(m_moment_of_inertia, tensor), offset_inertia));
     if (parent)
         parent->AddMomentOfInertia(m_child_position, m_moment_of_inertia);
 }
 
 void FiSim::AddMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor) {
-    ChangeMomentOfInertia(InertiaAtOffset(offset, tensor));
+    ChangeMomentOfInertia(tensor, OffsetInertia(offset));
 }
 
 void FiSim::SubtractMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor) {
-    ChangeMomentOfInertia(InertiaAtOffset(offset, tensor) * -1);
+    ChangeMomentOfInertia(tensor * -1, OffsetInertia(offset) * -1);
 }
 
 void FiSim::SetPosition(const FcDoubleVector& position) {
@@ -205,7 +206,9 @@ bool FiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
     if (parting_speed > kPartingSpeed)
         return false;
 
-    const float give = InverseMassAlong(offset, normal) + other.InverseMassAlong(other_offset, normal);
+    // The inverse masses first, then the leverage of each, in this order.
+    const float give = m_mass_inverse + other.m_mass_inverse + LeverageAlong(offset, normal) +
+                       other.LeverageAlong(other_offset, normal);
     const float strength = -kBounce * parting_speed / give;
     // A peer chooses its sims' motion. What overflows there must not spread to the sims that they touch.
     const bool is_sound = std::abs(strength) * std::max(m_mass_inverse, other.m_mass_inverse) < kAbsurdSpeed;
@@ -241,10 +244,10 @@ void FiSim::BackAway(const FcVector& direction, float seconds) {
     SetOrientation(orientation);
 }
 
-/// The speed that a point of the sim gains along the normal from a unit impulse there.
-float FiSim::InverseMassAlong(const FcVector& offset, const FcVector& normal) const {
+/// The speed along the normal that a unit impulse there gives a point of the sim by turning it.
+float FiSim::LeverageAlong(const FcVector& offset, const FcVector& normal) const {
     const FcVector spin = FCrossProduct(offset, normal) * m_world_inertia_inverse;
-    return m_mass_inverse + FDotProduct(normal, FCrossProduct(spin, offset));
+    return FDotProduct(normal, FCrossProduct(spin, offset));
 }
 
 void FiSim::ApplyImpulse(const FcVector& impulse, const FcVector& offset) {

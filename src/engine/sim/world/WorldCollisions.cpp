@@ -25,8 +25,10 @@ bool IsWithinCube(const FcVector& offset, float half_width) {
     return std::abs(offset.x) < half_width && std::abs(offset.y) < half_width && std::abs(offset.z) < half_width;
 }
 
+/// Each axis is tried before the squares, which may overflow to infinity or vanish, so decide nothing.
 bool IsWithinReach(const FcVector& offset, float reach) {
-    return reach >= 0 && offset.LengthSquared() <= FSquare(reach);
+    return std::abs(offset.x) <= reach && std::abs(offset.y) <= reach && std::abs(offset.z) <= reach &&
+           offset.LengthSquared() <= FSquare(reach);
 }
 
 bool BothExist(uint32_t first, uint32_t second) {
@@ -34,7 +36,7 @@ bool BothExist(uint32_t first, uint32_t second) {
 }
 
 FcVector RandomPlacementDirection() {
-    const auto draw = [] { return (FnRandom::Float() - 0.5f) * 2; };
+    const auto draw = [] { return (static_cast<float>(FnRandom::Draw()) / FnRandom::kLargestDraw - 0.5f) * 2; };
     const float y = draw();
     const float x = draw();
     const float z = draw() + kPlacementForwardBias;

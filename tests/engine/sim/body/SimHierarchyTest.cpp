@@ -25,6 +25,17 @@ TEST_F(SimHierarchyTest, StrongChildrenAddMassInertiaAndBulkAllTheWayUp) {
     EXPECT_EQ(root.MomentOfInertia(), FcMatrix3x3() * 40);
 }
 
+TEST_F(SimHierarchyTest, AChildsTensorJoinsItsParentsBeforeTheShareOfItsOffset) {
+    // Each share is half a float step of the parent's 1 about x: added one at a time, both are lost.
+    constexpr float kHalfStep = 1.f / 16777216;
+    TestSim& root = Spawn();
+    root.SetMomentOfInertia(FcMatrix3x3());
+    auto* child = new TestSim(10, 1);
+    child->SetMomentOfInertia({kHalfStep, 0, 0, 0, 1000, 0, 0, 0, 1000});
+    root.AttachChild(child, {0, 0, 1.f / 4096}, {});
+    EXPECT_EQ(root.MomentOfInertia(), FcMatrix3x3(1, 0, 0, 0, 1001, 0, 0, 0, 1001));
+}
+
 TEST_F(SimHierarchyTest, AnImmovableParentStaysImmovable) {
     TestSim& station = Spawn({}, 0);
     SpawnChild(station, {5, 0, 0});

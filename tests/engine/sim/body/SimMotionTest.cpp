@@ -116,3 +116,18 @@ TEST_F(SimMotionTest, AContactWithAChildPushesAndSpinsItsRoot) {
     EXPECT_TRUE(IsNear(root.AngularVelocity(), {0, 0.5f, 0}));
     EXPECT_TRUE(IsAt(shell.Position(), {-2, 0, 10})) << "nothing backs away from a destroyed sim";
 }
+
+TEST_F(SimMotionTest, AContactSumsBothInverseMassesBeforeEitherLeverage) {
+    // The heavy sim's inverse mass and its leverage are each half a float step of the light one's 1, so together
+    // they would show, but one at a time each is lost in the sum.
+    constexpr float kHeavy = 16777216;
+    TestSim& light = Spawn({-5, 0, 1}, 1);
+    TestSim& heavy = Spawn({}, kHeavy);
+    light.SetMomentOfInertia(FcMatrix3x3() * 0);
+    heavy.SetMomentOfInertia({1, 0, 0, 0, kHeavy, 0, 0, 0, 1});
+    Tick();
+    light.SetVelocity({-2, 0, 0});
+
+    EXPECT_TRUE(light.ProcessContact(heavy, {0, 0, 1}, {1, 0, 0}));
+    EXPECT_EQ(light.Velocity(), FcVector(1, 0, 0));
+}

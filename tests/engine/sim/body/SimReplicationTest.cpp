@@ -170,6 +170,7 @@ TEST_F(SimReplicationTest, VelocityIsPredictedFromTheLastThreeReports) {
         FcVector velocity;
     } cases[] = {
         {{{1, 0, 0}, {4, 0, 0}, {16, 0, 0}}, {1, 2, 4}, {8, 0, 0}},                // x = t * t
+        {{{1e9, 0, 1}, {1e9, 0, 4}, {1e9, 0, 16}}, {1, 2, 4}, {0, 0, 8}},          // The same far away.
         {{{0, 0, 0}, {0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}}, {1, 2, 3}, {.1, .2, .3}},  // Dead straight.
         {{{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, {0, 1, 3}, {0, 3, 0}},               // A sharp turn.
         {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {1, 2, 2}, {}},
@@ -183,6 +184,12 @@ TEST_F(SimReplicationTest, VelocityIsPredictedFromTheLastThreeReports) {
         EXPECT_TRUE(IsNear(memento.PredictedVelocity(), c.velocity));
         EXPECT_FALSE(std::isnan(memento.AngleOfEmbrace()));
     }
+
+    // Far out, each report weighed on its own rounds as every peer rounds it: a step below 49 / 6.
+    TestMemento far(&Spawn());
+    for (const auto& [z, time] : {std::pair(3., 1.f), {7., 2.f}, {20., 4.f}})
+        far.AddRecentPacketDetails({0, 0, 1e9 + z}, time);
+    EXPECT_EQ(far.PredictedVelocity(), FcVector(0, 0, 8.166666f));
 }
 
 TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt) {
@@ -193,7 +200,9 @@ TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {(20 + 5 + 3) / 4., 0, 0}));
 
     memento.AddRecentPacketDetails(3);
-    EXPECT_DOUBLE_EQ(memento.AngleOfEmbrace(), 90);
+    // Peers scale the angle by a factor a few steps short of 180 / pi: a right angle comes out just under 90.
+    EXPECT_NEAR(memento.AngleOfEmbrace(), 90, 1e-9);
+    EXPECT_LT(memento.AngleOfEmbrace(), 90);
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {20 / 4., 0, 0}));
 }
 

@@ -37,7 +37,8 @@ struct DoubleLoop {
         const float reach = a->BoundsRadius() + b->BoundsRadius();
         if (std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) < reach + range)
             events.insert(events.end(), {{kNear, b, a}, {kNear, a, b}});
-        collider_checks += d.LengthSquared() <= FSquare(reach);
+        const bool within_reach = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) <= reach;
+        collider_checks += within_reach && d.LengthSquared() <= FSquare(reach);
         if (d.LengthSquared() <= FSquare(a->Radius() + b->Radius()))
             events.insert(events.end(), {{kHit, b, a}, {kHit, a, b}});
     }
@@ -92,6 +93,18 @@ TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
         EXPECT_EQ(statistics.collider_checks.Value(), expected.collider_checks);
         EXPECT_EQ(statistics.pair_checks.Value(), mobile * mobile / 2 + mobile * expected.still.size());
     }
+}
+
+TEST_F(WorldCollisionsTest, SimsTooBigToSquareAreStillKeptApartAxisByAxis) {
+    // Both squares overflow to infinity, so only the distance along x shows that the bounds do not meet.
+    TestSim& left = Spawn({-1.00005e20, 0, 0}, 0, 1e20f);
+    TestSim& right = Spawn({1.00005e20, 0, 0}, 0, 1e20f);
+    left.SetSimFlag(FiSim::kNeverStatic);
+    right.SetSimFlag(FiSim::kNeverStatic);
+    Tick();
+
+    EXPECT_EQ(FtWorldStatistics::Instance().collider_checks.Value(), 0);
+    EXPECT_FALSE(left.IsSimFlagSet(FiSim::kCollided));
 }
 
 TEST_F(WorldCollisionsTest, AHeadOnCollisionBouncesUnlessSomethingForbidsIt) {

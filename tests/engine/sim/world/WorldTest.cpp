@@ -249,6 +249,18 @@ TEST_F(WorldTest, ANewcomerIsMovedClearOfOthersUnlessItIsOrdnance) {
     EXPECT_EQ(bullet.Position(), rock.Position());
 }
 
+TEST_F(WorldTest, ANewcomerMovesAlongItsDrawsEachDividedBy32767) {
+    Spawn({}, 0, 15);
+    TestSim& ship = Spawn();
+    ship.ClearSimFlag(FiSim::kNoSafePlacement);
+    FnRandom::SetSeed(2);
+    Tick();
+
+    // The seed's draws are 45, 29216 and 24198. Worked out in floats, 29216 / 32767 is a step above 29216 times
+    // the reciprocal, which would leave x a few steps short.
+    EXPECT_EQ(ship.Position(), FcDoubleVector(FcVector(16.866451f, -21.474575f, 12.424393f)));
+}
+
 TEST_F(WorldTest, AFocusShiftsOnlyFromWhereItWasSinceActivation) {
     world->SetGraphicsFocus({1e9, 0, 0});
     EXPECT_EQ(world->GraphicsDeltaFocus(), FcVector());
