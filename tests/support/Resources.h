@@ -16,6 +16,7 @@ public:
         FcResourceManager& manager = FcResourceManager::Instance();
         if (!manager.Terminate())
             manager.Purge();
+        manager.ForgetLocations();
         FcResourceManager::m_search_paths = m_search_paths;
         FcResourceManager::m_generate_access_log = m_generate_access_log;
         FcLocalisedText::Instance() = m_text;

@@ -57,13 +57,17 @@ bool FcResourceManager::Initialise() {
 bool FcResourceManager::Terminate() {
     if (!m_initialised)
         return false;
+    // What the end destroys is not remembered, and what earlier purges remembered stays.
+    DestroyUnreferenced(eLocations::Forget);
     Purge();
-    // The next start may have other roots.
-    m_found_files.RemoveAll();
-    m_recent_purges.RemoveAll();
     m_p_access_log.reset();
     m_initialised = false;
     return true;
+}
+
+void FcResourceManager::ForgetLocations() {
+    m_found_files.RemoveAll();
+    m_recent_purges.RemoveAll();
 }
 
 void FcResourceManager::OnPropertiesChanged() {
@@ -145,18 +149,22 @@ std::unique_ptr<FiResource> FcResourceManager::CreateResource(const FcString& ty
 
 bool FcResourceManager::PurgeResource(const FcString& request) {
     FcString name;
-    return AcceptRequest(request, name) && DestroyIfUnreferenced(name);
+    return AcceptRequest(request, name) && DestroyIfUnreferenced(name, eLocations::Remember);
 }
 
 void FcResourceManager::PurgeUnreferencedResources() {
+    DestroyUnreferenced(eLocations::Remember);
+    FcString::Purge();
+    FcAllocatorGlobalPool::Instance().Purge();
+}
+
+void FcResourceManager::DestroyUnreferenced(eLocations locations) {
     // Destroying a resource may let go of others, such as a model's textures.
     for (bool destroyed_any = true; destroyed_any;) {
         destroyed_any = false;
         for (const FcString& name : m_resources.Keys())
-            destroyed_any |= DestroyIfUnreferenced(name);
+            destroyed_any |= DestroyIfUnreferenced(name, locations);
     }
-    FcString::Purge();
-    FcAllocatorGlobalPool::Instance().Purge();
 }
 
 void FcResourceManager::Purge() {
@@ -164,7 +172,7 @@ void FcResourceManager::Purge() {
     PurgeUnreferencedResources();
 }
 
-bool FcResourceManager::DestroyIfUnreferenced(const FcString& request) {
+bool FcResourceManager::DestroyIfUnreferenced(const FcString& request, eLocations locations) {
     sLoadedResource* entry = m_resources.Find(request);
     if (!entry || entry->resource->ReferenceCount() != 0)
         return false;
@@ -172,7 +180,7 @@ bool FcResourceManager::DestroyIfUnreferenced(const FcString& request) {
     // The tables are put in order before the destructor runs, since that may call the manager.
     const sLoadedResource doomed = std::move(*entry);
     m_resources.Remove(request);
-    if (!doomed.location.file.IsEmpty())
+    if (locations == eLocations::Remember && !doomed.location.file.IsEmpty())
         RememberLocation(request, doomed.location);
     return true;
 }

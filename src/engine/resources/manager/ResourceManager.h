@@ -45,8 +45,10 @@ public:
     /// False when it is initialised already.
     bool Initialise();
     /// Destroys the resources that nobody holds and closes the archives and the access log. False when it is not
-    /// initialised.
+    /// initialised. The locations that earlier purges cached stay, and nothing that it destroys is added to them.
     bool Terminate();
+    /// Forgets the locations that purges cached, so that each of those requests is searched for again.
+    void ForgetLocations();
     bool IsInitialised() const { return m_initialised; }
     /// Rebuilds the search roots from the settings, and starts the access log if they ask for one.
     void OnPropertiesChanged() override;
@@ -140,7 +142,10 @@ private:
 
     FiResource* LoadResource(const FcString& request);
     std::unique_ptr<FiResource> CreateResource(const FcString& type) const;
-    bool DestroyIfUnreferenced(const FcString& request);
+    /// Whether destroying a resource caches where its file lies.
+    enum class eLocations : uint8_t { Remember, Forget };
+    void DestroyUnreferenced(eLocations locations);
+    bool DestroyIfUnreferenced(const FcString& request, eLocations locations);
     void RememberLocation(const FcString& request, const sFileLocation& location);
 
     FcArray<FcString> m_paths;

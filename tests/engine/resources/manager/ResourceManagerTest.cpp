@@ -146,6 +146,22 @@ TEST_F(ResourceManagerTest, StartsAfreshAfterTerminate) {
     EXPECT_EQ(Load("/held"), held.Get());
 }
 
+TEST_F(ResourceManagerTest, TerminateKeepsWhatEarlierPurgesRememberedAndAddsNothing) {
+    WriteFile("notes/purged.txt", "first root");
+    WriteFile("notes/ended.txt", "first root");
+    Load("/notes/purged");
+    ASSERT_TRUE(Resources().PurgeResource("note:/notes/purged"));
+    Load("/notes/ended");
+    ASSERT_TRUE(Resources().Terminate());
+
+    ASSERT_TRUE(Resources().Initialise());
+    WriteFile("mod/notes/purged.txt", "mod");
+    WriteFile("mod/notes/ended.txt", "mod");
+    Resources().AddSearchPath("mod");
+    EXPECT_EQ(Load("/notes/purged")->m_text, "first root");
+    EXPECT_EQ(Load("/notes/ended")->m_text, "mod");
+}
+
 TEST_F(ResourceManagerTest, LoadSurvivesAFrameThatPurgesAndLoadsTheSameResource) {
     WriteFile("a.txt", "hello");
     FcPtr<Note> inner;
