@@ -15,6 +15,7 @@ constexpr float kShapeZ = 0.5f;
 constexpr int kMostHalvings = 10;
 /// An ellipse whose ends are no further apart than this, in x and in y, is closed.
 constexpr float kClosingGap = 0.5f;
+constexpr int kMostTurnsStepped = 64;
 
 float Dot(const FtPoint& a, const FtPoint& b) {
     return a.x * b.x + a.y * b.y;
@@ -46,12 +47,14 @@ std::optional<FtPoint> SegmentNormal(const float* points, uint32_t segment) {
     return Unit({along.y, -along.x});
 }
 
-/// The vector from a joint that reaches 1 along both normals. A line that turns straight back has none, and
+/// Half the vector from a joint that reaches 1 along both normals. A line that turns straight back has none, and
 /// is cut square.
-FtPoint Mitre(const FtPoint& before, const FtPoint& after) {
+FtPoint HalfMitre(const FtPoint& before, const FtPoint& after) {
     const FtPoint sum = before + after;
     const float length_squared = Dot(sum, sum);
-    return length_squared < kTolerance ? after : sum * (2 / length_squared);
+    if (length_squared < kTolerance)
+        return after * 0.5f;
+    return {sum.x / length_squared, sum.y / length_squared};
 }
 
 std::array<float, 10> Outline(float x1, float y1, float x2, float y2) {
@@ -95,10 +98,19 @@ void Flatten(const Curve& curve, float from, float to, float tolerance_squared, 
     Subdivide(curve, start, {curve(to), to}, tolerance_squared, 0, points);
 }
 
-void FlattenEllipse(const FtPoint& centre, const FtPoint& radii, float from, float to, float tolerance_squared,
-                    FcArray<float>& points) {
+/// Moves the end angle past the start a turn at a time, since the rounding of each step decides where the curve
+/// ends. Angles that are many turns apart, or too large for a turn to move, get the rest in one step.
+float EndAfterStart(float from, float to) {
+    for (int turns = 0; to <= from && turns < kMostTurnsStepped; ++turns)
+        to += kTwoPi;
     if (to <= from)
         to += (std::floor((from - to) / kTwoPi) + 1) * kTwoPi;
+    return to;
+}
+
+void FlattenEllipse(const FtPoint& centre, const FtPoint& radii, float from, float to, float tolerance_squared,
+                    FcArray<float>& points) {
+    to = EndAfterStart(from, to);
     const auto ellipse = [&](float angle) {
         return centre + FtPoint(std::sin(angle) * radii.x, -std::cos(angle) * radii.y);
     };
@@ -155,15 +167,16 @@ void FcGraphicsEngine::DrawLine(float x1, float y1, float x2, float y2, float al
             AddPoint(*this, corner);
     } else {
         const float alpha = VertexState().alpha;
-        const FtPoint fringe = edge + normal * (m_line_fade_width / 2 / length);
-        const auto add_side = [&](const FtPoint& offset, float side_alpha) {
-            AddPoint(*this, to + offset, side_alpha * alpha2);
-            AddPoint(*this, from + offset, side_alpha * alpha1);
+        const FtPoint fringe = normal * (m_line_fade_width / 2 / length);
+        // The far end first, then the near one, across the line from one outer edge to the other.
+        const auto add_rung = [&](const FtPoint& end, const FtPoint& start, float rung_alpha) {
+            AddPoint(*this, end, rung_alpha * alpha2);
+            AddPoint(*this, start, rung_alpha * alpha1);
         };
-        add_side(-fringe, 0);
-        add_side(-edge, alpha);
-        add_side(edge, alpha);
-        add_side(fringe, 0);
+        add_rung(to - edge - fringe, from - edge - fringe, 0);
+        add_rung(to - edge, from - edge, alpha);
+        add_rung(to + edge, from + edge, alpha);
+        add_rung(to + edge + fringe, from + edge + fringe, 0);
         SetAlpha(alpha);
     }
     End();
@@ -204,10 +217,10 @@ void FcGraphicsEngine::RenderLines(const float* points, uint32_t segments, float
     const bool closed = PointAt(points, 0) == PointAt(points, segments);
     FtPoint previous = closed ? *last : *first;
     const auto add_joint = [&](uint32_t index, const FtPoint& normal) {
-        const FtPoint mitre = Mitre(std::exchange(previous, normal), normal);
-        const FtPoint centre = PointAt(points, index) + mitre * offset;
-        AddPoint(*this, centre - mitre * (width / 2), alpha_minus);
-        AddPoint(*this, centre + mitre * (width / 2), alpha_plus);
+        const FtPoint half_mitre = HalfMitre(std::exchange(previous, normal), normal);
+        const FtPoint centre = PointAt(points, index) + half_mitre * 2 * offset;
+        AddPoint(*this, centre - half_mitre * width, alpha_minus);
+        AddPoint(*this, centre + half_mitre * width, alpha_plus);
     };
 
     Begin(PT_TriangleStrip);

@@ -50,17 +50,27 @@ void AddTriangles(FcGraphicsEngine& engine, const sQuad& quad) {
     AddCorner(engine, box.right, box.top, kTextZ, uv.right, uv.top);
 }
 
-/// Nothing without a font or a glyph.
-std::optional<sQuad> PlaceCharacter(const FcPoint<float>& point, char character, const FcFont* font) {
-    const FcGlyph* glyph = font ? font->GetGlyph(character) : nullptr;
-    if (!glyph)
-        return std::nullopt;
-    return PlaceGlyph(*glyph, {point.x, point.y + float(font->Ascent())});
+/// Null without a font.
+const FcGlyph* FindGlyph(const FcFont* font, char character) {
+    return font ? font->GetGlyph(character) : nullptr;
+}
+
+FcPoint<float> OnBaseline(const FcPoint<float>& point, const FcFont& font) {
+    return {point.x, point.y + float(font.Ascent())};
+}
+
+void DrawQuad(FcGraphicsEngine& engine, const sQuad& quad, float width, float height, const FcFont& font) {
+    engine.BillBoard(quad.box.left, quad.box.top, kTextZ, width, height, font.Texture().Image(), quad.uv);
 }
 
 void DrawQuad(FcGraphicsEngine& engine, const sQuad& quad, const FcFont& font) {
-    engine.BillBoard(quad.box.left, quad.box.top, kTextZ, quad.box.Width(), quad.box.Height(), font.Texture().Image(),
-                     quad.uv);
+    DrawQuad(engine, quad, quad.box.Width(), quad.box.Height(), font);
+}
+
+/// A whole glyph takes its size from its own box, not from the placed edges, which may have rounded apart.
+void DrawWholeGlyph(FcGraphicsEngine& engine, const FcGlyph& glyph, const sQuad& quad, const FcFont& font) {
+    const FcRect<int>& ink = glyph.BlackBox();
+    DrawQuad(engine, quad, float(ink.right) - float(ink.left), float(ink.bottom) - float(ink.top), font);
 }
 
 float TextWidth(const FcFont& font, const FcString& text) {
@@ -95,17 +105,20 @@ void FcGraphicsEngine::BillBoard(float x, float y, float z, float width, float h
 }
 
 void FcGraphicsEngine::DrawCharacter(const FcPoint<float>& point, char character, const FcFont* font) {
-    if (const std::optional<sQuad> quad = PlaceCharacter(point, character, font))
-        DrawQuad(*this, *quad, *font);
+    if (const FcGlyph* glyph = FindGlyph(font, character))
+        DrawWholeGlyph(*this, *glyph, PlaceGlyph(*glyph, OnBaseline(point, *font)), *font);
 }
 
 void FcGraphicsEngine::DrawCharacter(const FcPoint<float>& point, char character, const FcFont* font,
                                      const FcRect<float>& clip) {
-    std::optional<sQuad> quad = PlaceCharacter(point, character, font);
-    if (quad && !(clip.Contains(quad->box.TopLeft()) && clip.Contains(quad->box.BottomRight())))
-        quad = Clipped(*quad, clip);
-    if (quad)
-        DrawQuad(*this, *quad, *font);
+    const FcGlyph* glyph = FindGlyph(font, character);
+    if (!glyph)
+        return;
+    const sQuad whole = PlaceGlyph(*glyph, OnBaseline(point, *font));
+    if (clip.Contains(whole.box.TopLeft()) && clip.Contains(whole.box.BottomRight()))
+        DrawWholeGlyph(*this, *glyph, whole, *font);
+    else if (const std::optional<sQuad> part = Clipped(whole, clip))
+        DrawQuad(*this, *part, *font);
 }
 
 void FcGraphicsEngine::DrawText(const FcPoint<float>& point, const FcString& text, const FcFont* font,
@@ -140,7 +153,8 @@ void FcGraphicsEngine::RenderText(const FcPoint<float>& point, const FcString& t
             if (const std::optional<sQuad> quad = clip ? Clipped(whole, *clip) : whole)
                 AddTriangles(*this, *quad);
         }
-        pen.x += glyph->Advance() + float(font->Kern(character[0], character[1]));
+        pen.x += glyph->Advance();
+        pen.x += float(font->Kern(character[0], character[1]));
     }
     End();
     SetTextureImage(nullptr);

@@ -71,7 +71,10 @@ struct FcGenericMatrix3x3 {
     [[nodiscard]] constexpr FcGenericMatrix3x3 Inverse() const {
         const FcGenericMatrix3x3 cofactors(FCrossProduct(Row(1), Row(2)), FCrossProduct(Row(2), Row(0)),
                                            FCrossProduct(Row(0), Row(1)));
-        return cofactors.Transposed() * (1 / Determinant());
+        // Each element is divided, rather than multiplied by the reciprocal, which would round twice.
+        const FcGenericMatrix3x3 adjugate = cofactors.Transposed();
+        const T determinant = Determinant();
+        return {adjugate.Row(0) / determinant, adjugate.Row(1) / determinant, adjugate.Row(2) / determinant};
     }
 
     friend constexpr Vector operator*(const Vector& v, const FcGenericMatrix3x3& m) {

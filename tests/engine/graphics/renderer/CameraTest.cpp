@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/utils/geometry/Bounds.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/Maths.h"
@@ -54,6 +56,11 @@ TEST_F(CameraTest, DerivedTransformsFollowTheTransformAndTheCamera) {
 
     Engine().SetCamera({});
     expect_consistent({22, 2, 0}, {22, 2, 0});
+
+    // The inverse divides each cofactor by the determinant.
+    const float scale = 0.3f;
+    Engine().SetTransform(FcMatrix4x4({}, {}, {scale, scale, scale}));
+    EXPECT_EQ(Engine().WorldToLocal()(0, 0), (scale * scale) / (scale * (scale * scale)));
 }
 
 TEST_F(CameraTest, ProjectsToTheViewportByDividingByDepth) {
@@ -98,6 +105,12 @@ TEST_F(CameraTest, MeasuresSizesOnTheScreen) {
     EXPECT_TRUE(IsNear(FcVector(area.left, area.top, 0), {0, 240, 0}, 1e-3f));
     EXPECT_TRUE(IsNear(FcVector(area.right, area.bottom, 0), {480, 360, 0}, 1e-3f));
     EXPECT_EQ(FcBounds().GetScreenBounds().right, -kLargestFloat);
+
+    // A face on the near plane has a depth of 0, and lies off at infinity, right and up.
+    Engine().SetCamera({});
+    const FcRect<float> beyond = FcBounds({1, 1, 1}, {2, 2, 1}).GetScreenBounds();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(beyond, FcRect<float>(kInfinity, -kInfinity, kInfinity, -kInfinity));
 }
 
 }  // namespace

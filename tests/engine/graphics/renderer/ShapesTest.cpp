@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/utils/maths/Approximate.h"
 #include "tests/engine/graphics/renderer/Vertices.h"
 
 namespace {
@@ -42,6 +45,50 @@ TEST_F(ShapesTest, AWidePolylineIsMitredAndPassesOverRepeatedPoints) {
         Engine().DrawLines(points.data(), uint32_t(points.size() / 2 - 1));
         EXPECT_THAT(XY(Draws().at(0)), Near(strip));
     }
+}
+
+// Offsets are built in a fixed order, so that a band's edges land on the same floats wherever it is drawn. The
+// points are chosen so that another order rounds differently.
+TEST_F(ShapesTest, BandEdgesAreSteppedOutInTheirOwnOrder) {
+    using FtPoint = FcPoint<float>;
+    const auto vertex = [](size_t draw, size_t index) {
+        const auto& v = Draws().at(draw).vertices.at(index);
+        return FtPoint(v.x, v.y);
+    };
+
+    // A soft line's outer edge is its core edge moved out again by the fade.
+    const FtPoint from(0.1f, 0.3f), to(7.3f, 2.9f);
+    Engine().SetLineWidth(3);
+    Engine().SetLineFadeWidth(2);
+    Engine().DrawLine(from.x, from.y, to.x, to.y);
+    const FtPoint normal(to.y - from.y, from.x - to.x);
+    const float length = FApproxSqrt(normal.x * normal.x + normal.y * normal.y);
+    const FtPoint core = normal * (3 * 0.5f / length);
+    const FtPoint fade = normal * (2 * 0.5f / length);
+    EXPECT_EQ(vertex(0, 0), to - core - fade);
+    EXPECT_EQ(vertex(0, 1), from - core - fade);
+    EXPECT_EQ(vertex(0, 6), to + core + fade);
+    EXPECT_EQ(vertex(0, 7), from + core + fade);
+
+    // A joint's half mitre m / (m . m) is scaled by the band's width, and twice it by the band's offset.
+    const float corner[] = {0.4f, 3.3f, 2.0f, 0.7f, 10.6f, 8.1f};
+    const auto unit_normal = [](const FtPoint& a, const FtPoint& b) {
+        const FtPoint along = b - a;
+        const float size = std::sqrt(along.x * along.x + along.y * along.y);
+        return FtPoint(along.y / size, -along.x / size);
+    };
+    const FtPoint joint(corner[2], corner[3]);
+    const FtPoint mitre = unit_normal({corner[0], corner[1]}, joint) + unit_normal(joint, {corner[4], corner[5]});
+    const float mitre_squared = mitre.x * mitre.x + mitre.y * mitre.y;
+    const FtPoint half(mitre.x / mitre_squared, mitre.y / mitre_squared);
+    Engine().DrawLines(corner, 2);
+    for (const auto& [draw, offset] : {std::pair(1, 2.5f), std::pair(3, -2.5f)}) {
+        const FtPoint centre = joint + half * 2 * offset;
+        EXPECT_EQ(vertex(draw, 2), centre - half * 2);
+        EXPECT_EQ(vertex(draw, 3), centre + half * 2);
+    }
+    EXPECT_EQ(vertex(2, 2), joint - half * 3);
+    EXPECT_EQ(vertex(2, 3), joint + half * 3);
 }
 
 TEST_F(ShapesTest, AFadedPolylineIsThreeBands) {
@@ -91,6 +138,17 @@ TEST_F(ShapesTest, PartsOfAnEllipseRunClockwiseFromTheTop) {
     EXPECT_EQ(Draws()[2].type, GE::PT_TriangleFan);
     EXPECT_THAT(XY(Draws()[2]), Near({50, 50, 50, 39, 71, 50, 50, 61}));
     EXPECT_THAT(Alphas(Draws()[3]), Near({1, 0, 1, 0, 1, 0}));
+
+    // An end more than a turn behind the start comes round a turn at a time.
+    Engine().SetLineWidth(1);
+    Engine().SetLineFadeWidth(0);
+    Engine().DrawEllipse(0, 0, 100, 100, 7, 0.1f);
+    float end = 0.1f;
+    end += kTwoPi;
+    end += kTwoPi;
+    const auto& last = Draws().back().vertices.back();
+    EXPECT_EQ(last.x, std::sin(end) * 100);
+    EXPECT_EQ(last.y, -std::cos(end) * 100);
 }
 
 TEST_F(ShapesTest, AnArcLeavesAndArrivesAlongItsAngles) {

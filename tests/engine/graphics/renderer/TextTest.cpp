@@ -51,6 +51,12 @@ TEST_F(TextTest, ThePenAdvancesByCellAndKernFromTheAlignedStart) {
     m_p_font->RemoveGlyph('?');
     Engine().DrawText({0, 0}, "A\x01Z", m_p_font);
     EXPECT_THAT(GlyphStarts(), Near({0, 10}));
+
+    // The advance and the kern are two steps: 16 and a little has no float, so the pen rounds to 16 before the
+    // kern takes it back.
+    m_p_font->SetAdditionalFontKern(-3);
+    Engine().DrawText({9 + 0x1p-20f, 0}, "AB", m_p_font);
+    EXPECT_EQ(GlyphStarts().at(1), 14);
 }
 
 TEST_F(TextTest, ClippingDropsGlyphsOrCutsThemWithTheirTexture) {
@@ -69,6 +75,13 @@ TEST_F(TextTest, ASingleCharacterKeepsItsBearing) {
     EXPECT_EQ(XY(Draws()[1]), XY(Draws()[0]));
     EXPECT_THAT(XY(Draws()[2]), Near({4, 10, 4, 2, 7, 10, 7, 2}));
     EXPECT_FLOAT_EQ(Draws()[2].vertices[0].state.u, 19 * kTexel);
+
+    // A whole glyph is as wide as its box, however its placed edges round.
+    const float x = 0x1.00000ap+0f;
+    Engine().DrawCharacter({x, 0}, 'A', m_p_font);
+    Engine().DrawCharacter({x, 0}, 'A', m_p_font, {0, 0, 100, 100});
+    for (const auto& draw : {Draws().at(3), Draws().at(4)})
+        EXPECT_EQ(draw.vertices.at(2).x, (x + 1) + 6);
 }
 
 TEST_F(TextTest, NothingIsDrawnWithoutInk) {
