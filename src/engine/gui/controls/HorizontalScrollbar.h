@@ -26,6 +26,8 @@ public:
 
 private:
     void LayOutBeside(const FcPoint<int>& size) override;
+    /// Like a vertical bar, this tests its positive button first.
+    bool TestsForwardButtonFirst() const override { return true; }
 };
 
 /// Draws nothing, not even the children.

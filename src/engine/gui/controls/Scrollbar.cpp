@@ -176,8 +176,10 @@ bool FiScrollbar::OnLeftMouseUp() {
 
 bool FiScrollbar::PressButton(FcWindow& window, const FcPoint<int>& point) {
     for (const sBar& bar : m_bars) {
-        const bool back = bar.back_button.Contains(point);
-        if (back || bar.forward_button.Contains(point)) {
+        const bool in_back = bar.back_button.Contains(point);
+        const bool in_forward = bar.forward_button.Contains(point);
+        if (in_back || in_forward) {
+            const bool back = in_back && !(in_forward && TestsForwardButtonFirst());
             ScrollBy(window, bar.axis, back ? -kButtonStep : kButtonStep);
             return true;
         }

@@ -48,6 +48,8 @@ protected:
 
     /// Lays the bars out beside a window of that size.
     virtual void LayOutBeside(const FcPoint<int>& size) = 0;
+    /// Where the two buttons of a bar meet, a press goes to the one tested first.
+    virtual bool TestsForwardButtonFirst() const { return false; }
     /// Divides an area into two buttons of ButtonLength, and a track that keeps `gap` away from both.
     void LayOutBar(eAxis axis, const FcRect<int>& area, int32_t gap);
     /// For an area too short for that: two buttons of half its length, and no track.

@@ -102,6 +102,12 @@ TEST_F(ScrollbarTest, BarsTooShortForATrackAreAllButtons) {
     EXPECT_EQ(vertical->NegativeButtonRect(), Rect(0, 7, 10, 15));
     EXPECT_EQ(vertical->Bubble(), Rect());
     EXPECT_EQ(AddFreeStanding<FcHorizontalScrollbar>({0, 0, 19, 10})->PositiveButtonRect(), Rect(9, 0, 19, 10));
+
+    // Where the two buttons meet, the positive one takes the press on either kind of bar.
+    ClickAt(9, 5);
+    EXPECT_EQ(page->ViewOffset().x, 5);
+    ClickAt(305, 7);
+    EXPECT_EQ(page->ViewOffset().y, 0);
 }
 
 TEST_F(ScrollbarTest, TheBubbleShowsTheShareOfTheCanvasThatIsInView) {
