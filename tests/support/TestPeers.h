@@ -83,6 +83,8 @@ public:
     void OnPlayerLeave(FiSim* sim) override;
     void OnUserMessage(uint32_t type, uint32_t id, uint32_t second_id, const FcString& data) override;
 
+    using FcServer::SetClientDefaults;
+
     uint32_t version = kTestProtocolVersion;
     uint32_t last_attacker = 0;
 

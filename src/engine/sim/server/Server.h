@@ -234,6 +234,7 @@ protected:
     virtual void OnSessionLost();
     /// Deletes the client's proxies, but keeps its record.
     void RemoveClient(uint8_t player);
+    /// Puts a record back to its starting values, all but its latency samples.
     void SetClientDefaults(Client& client);
 
     virtual void MaintainClient(Client& client);

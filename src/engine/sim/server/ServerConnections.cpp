@@ -59,8 +59,11 @@ void FcServer::OnClientConnect(uint8_t player) {
     SignalStateChange();
 }
 
+// A record that is reset keeps what it has learnt of its link's latency; only the mean starts again.
 void FcServer::SetClientDefaults(Client& client) {
+    FcList<float> latency_samples = std::move(client.latency_samples);
     client = {};
+    client.latency_samples = std::move(latency_samples);
 }
 
 void FcServer::OnClientDisconnect(uint8_t player) {

@@ -161,6 +161,20 @@ TEST_F(ServerConnectionsTest, LatencyIsTheMeanOfTheLastFiveSoundSamples) {
     EXPECT_EQ(server.Record(2)->ping_echoes, 8u);
 }
 
+TEST_F(ServerConnectionsTest, AResetRecordStartsAgainButKeepsItsLatencySamples) {
+    JoinWithShip(2, "Ann");
+    AnswerPing(30, 4);
+    FcServer::Client& record = *server.Record(2);
+    server.SetClientDefaults(record);
+
+    EXPECT_EQ(record.state, eControlState::Connected);
+    EXPECT_EQ(record.player_sim_id, 0u);
+    EXPECT_TRUE(record.known_sims.IsEmpty() && record.proxies.IsEmpty());
+    EXPECT_EQ(record.mean_latency, 0);
+    EXPECT_EQ(record.team_name, "none");
+    EXPECT_THAT(record.latency_samples, ElementsAre(testing::FloatNear(0.003f, 1e-6f)));
+}
+
 TEST_F(ServerConnectionsTest, ADeviceThatMeasuresLatencyReplacesThePings) {
     device.latency = 80;
     JoinWithShip(2, "Ann");
