@@ -101,10 +101,12 @@ void FcScriptTask::Begin(FcPackage& package, uint32_t offset, const FcArgs& args
     m_frame_slot = 1;
     m_frames.push_back({.return_offset = offset, .saved_frame = m_frame_slot, .caller = &package});
 
-    if (!EnsureStackAllows(args.Count()))
-        return Fault("too many arguments");
-    for (const FtZibValue argument : args)
+    // Pushed one by one, as the machine pushes, so that the stack grows the same way whoever fills it.
+    for (const FtZibValue argument : args) {
+        if (!EnsureStackAllows(1))
+            return Fault("too many arguments");
         m_stack[++m_top] = argument;
+    }
     m_shared_objects = args.SharedObjects();
 }
 

@@ -52,6 +52,19 @@ TEST_F(ScriptEngineTest, BadNamesStartNothing) {
     EXPECT_EQ(Engine().Task(0).Package()->ReferenceCount(), 1u);
 }
 
+TEST_F(ScriptEngineTest, ArgumentsGrowTheFirstStackAsPushesDo) {
+    const FcString main = Program("halt");
+    // 49 slots to begin with; each push that reaches the end makes ((capacity + 1) * 3) / 2 + 1.
+    const std::pair<uint32_t, uint32_t> cases[] = {{0, 49}, {48, 49}, {49, 76}, {76, 116}};
+    for (const auto& [count, capacity] : cases) {
+        FcArgs args;
+        for (uint32_t i = 0; i < count; ++i)
+            args.Add(i);
+        ASSERT_NE(Engine().StartTask(main, args), 0u);
+        EXPECT_EQ(Engine().Task(Engine().TaskCount() - 1).StackCapacity(), capacity) << count;
+    }
+}
+
 TEST_F(ScriptEngineTest, BusyTasksShareTheFrameInTurns) {
     probe.action = [this](FcArgs&, FcScriptTask&) { clock.Advance(1ms); };
     const FcString repeater = Repeater();
