@@ -1,10 +1,11 @@
 // Runs the bytes after the first as the code of a script function, once on the machine's fast way and once with
 // every instruction checked, and stops at the first slice after which the two differ. The first byte picks the
-// budget and the clock's pace.
+// budget and the clock's pace. Only the start of a slice that differs is shown.
 
-#include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "engine/frame/script/Opcode.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "tests/engine/frame/script/MachineComparison.h"
 #include "tests/support/Files.h"
@@ -21,10 +22,18 @@ public:
         std::filesystem::current_path(m_start);
     }
 
+    /// The handles of new objects are serial numbers, which differ between the two runs, so no byte may make one.
+    /// Those bytes become one that does nothing; the fast way leaves objects to the checked one in any case.
     void Write(std::span<const uint8_t> code) const {
+        constexpr uint8_t kNothing = 0x46;
         FcPackageWriter package{"fuzz"};
         package.exports.push_back({"Main", 0});
-        package.code.assign(code.begin(), code.end());
+        for (const uint8_t byte : code) {
+            const auto opcode = FeOpcode{byte};
+            const bool makes_object =
+                opcode == FeOpcode::NEWOBJ || opcode == FeOpcode::NEWSTR || opcode == FeOpcode::COPY;
+            package.code.push_back(makes_object ? kNothing : byte);
+        }
         WriteFile(m_path / "packages/fuzz.pkg", package.Bytes());
     }
 

@@ -57,8 +57,15 @@ std::ostream& operator<<(std::ostream& out, const sSlice& slice) {
     out << "count " << slice.count << (slice.halted ? " halted" : "") << (slice.suspended ? " suspended" : "") << " at "
         << slice.position << " frame " << slice.frame_slot << " depth " << slice.depth << " total "
         << slice.instructions << " stack";
-    for (const uint32_t value : slice.stack)
-        out << ' ' << static_cast<int32_t>(value);
+    // A long stack shows only its ends.
+    constexpr size_t kShownAtEachEnd = 32;
+    for (size_t i = 0; i < slice.stack.size(); ++i) {
+        if (i == kShownAtEachEnd && slice.stack.size() > 2 * kShownAtEachEnd) {
+            out << " ... (" << slice.stack.size() << " slots)";
+            i = slice.stack.size() - kShownAtEachEnd;
+        }
+        out << ' ' << static_cast<int32_t>(slice.stack[i]);
+    }
     out << " natives given";
     for (const uint32_t value : slice.arguments)
         out << ' ' << static_cast<int32_t>(value);
