@@ -157,7 +157,7 @@ uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budg
         }
 
         const uint32_t batch = budget ? InstructionsUntilClockRead(count) : kUntimedBatch;
-        const uint32_t left = machine.Run(batch);
+        const uint32_t left = s_checked_only ? machine.RunChecked(batch) : machine.Run(batch);
         const uint32_t done = left > 0 ? batch - left + 1 : batch;
         count += done;
         task.m_instruction_count += done;
@@ -270,7 +270,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 next += 5;
                 // What is loaded is mostly the left operand of the next instruction, which can then take it from
                 // here rather than from the stack.
-                if (IsIntegerOperation(*next) && left > 1 && next < code_tail && HasSlots<1>(top, stack) &&
+                if (left > 1 && next < code_tail && IsIntegerOperation(*next) && HasSlots<1>(top, stack) &&
                     ApplyToLoaded(*next, value, *top)) {
                     --left;
                     ++next;
@@ -330,9 +330,11 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
             case JZ:
             case JNZ: {
             jump_if:
+                if (!HasSlots<1>(top, stack))
+                    break;
                 const uint32_t offset = Immediate32(next + 1);
                 const bool jumps = (top->Unsigned() != 0) == (*next == static_cast<uint8_t>(JNZ));
-                if (!HasSlots<1>(top, stack) || (jumps && offset >= code_size))
+                if (jumps && offset >= code_size)
                     break;
                 --top;
                 next = jumps ? code + offset : next + 5;
@@ -448,6 +450,13 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
     m_p_top = top;
     m_p_frame = frame;
     return 0;
+}
+
+uint32_t FcScriptMachine::RunChecked(uint32_t batch) {
+    uint32_t left = batch;
+    while (left > 0 && Step())
+        --left;
+    return left;
 }
 
 // Not inlined into Run, where its calls would cost the fast path its registers.

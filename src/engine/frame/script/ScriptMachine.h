@@ -20,6 +20,9 @@ public:
     /// Returns the number of instructions. The task must be running.
     static uint64_t RunSlice(FcScriptTask& task, float time, uint32_t budget);
 
+    /// While set, every instruction goes through Step alone. Tests hold the fast way in Run to this one.
+    static void SetCheckedOnly(bool checked_only) { s_checked_only = checked_only; }
+
 private:
     FcScriptMachine(FcScriptTask& task, float time) : m_task(task), m_time(time) { Load(); }
 
@@ -30,6 +33,8 @@ private:
 
     /// Runs up to `batch` instructions. Returns how many were left, counting the one that ended the slice, or 0.
     uint32_t Run(uint32_t batch);
+    /// The same, one Step at a time.
+    uint32_t RunChecked(uint32_t batch);
     bool Step();
     bool IsInstructionWhole() const;
     uint32_t Fetch32();
@@ -82,6 +87,8 @@ private:
     bool AssignObject(uint32_t slot);
     bool CompareObjects();
     bool CopyObject();
+
+    static inline bool s_checked_only = false;
 
     FcScriptTask& m_task;
     const float m_time = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/frame/script/Args.h"
@@ -66,6 +67,17 @@ public:
     void MarkObject(FtZibValue object);
     /// Of the current frame, or with `all` of every frame.
     void DeleteMarkedObjects(bool all);
+
+    /// Where a debugger or a test sees the machine between slices: the offset of the next instruction in the
+    /// current package, the stack from slot 0 to the top, the current frame, and the instructions run since the
+    /// start.
+    uint32_t CodePosition() const { return m_position; }
+    std::span<const FtZibValue> Stack() const {
+        return m_stack.empty() ? std::span<const FtZibValue>() : std::span(m_stack).first(m_top + 1);
+    }
+    uint32_t FrameSlot() const { return m_frame_slot; }
+    uint32_t FrameDepth() const { return m_frame_index; }
+    uint64_t InstructionCount() const { return m_instruction_count; }
 
     uint32_t StackCapacity() const { return static_cast<uint32_t>(m_stack.size()); }
     /// Makes the stack half as large again as its capacity and `slots` together, up to kMaxStackSlots.
