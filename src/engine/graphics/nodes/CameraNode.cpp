@@ -31,11 +31,13 @@ void FcCameraNode::Prepare() {
 }
 
 void FcCameraNode::SetCamera(FcGraphicsEngine& engine) const {
+    // Widened by the width and then narrowed by the height, not by their ratio, which rounds otherwise. A viewport
+    // of no height is taken as square.
     const FcGraphicsEngine::sViewport& viewport = engine.Viewport();
-    const float aspect = viewport.m_height > 0 ? static_cast<float>(viewport.m_width) / viewport.m_height : 1;
+    const float square = 2 * std::atan(1 / m_zoom_factor);
+    const float field_of_view = viewport.m_height > 0 ? square * viewport.m_width / viewport.m_height : square;
 
     const FcVector& eye = WorldPosition();
     const FcMatrix3x3& axes = WorldOrientation();
-    engine.SetPinholeCamera(eye, eye + axes.Forward() * kTargetDistance, axes.Up(),
-                            2 * std::atan(1 / m_zoom_factor) * aspect);
+    engine.SetPinholeCamera(eye, eye + axes.Forward() * kTargetDistance, axes.Up(), field_of_view);
 }

@@ -15,6 +15,8 @@ namespace {
 /// An object fills only part of its bounds, so the box that stands in for it is smaller.
 constexpr float kBoxFill = 0.8f;
 constexpr FcColour kBoxTint{0.35f, 0.35f, 0.35f};
+/// The length of a normal's components. Rounded as the box has always been, just short of 1 / sqrt(3).
+constexpr float kCornerNormal = 0.57735f;
 
 constexpr FcVector kBoxCorners[] = {{-1, -1, -1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, 1},
                                     {1, -1, -1},  {1, 1, 1},  {1, 1, -1},  {1, -1, 1}};
@@ -70,7 +72,7 @@ std::unique_ptr<FiSurface> FcDetailSwitchNode::CreateBoxLOD() {
     FcArray<FcVector> vertices;
     for (const FcVector& corner : kBoxCorners) {
         vertices.Add(corner * 0.5f);
-        vertices.Add(corner.Normalised());
+        vertices.Add(corner * kCornerNormal);
     }
     surface->SetGeometry(std::size(kBoxCorners), vertices.Data(),
                          {FcVertexDeclaration::VC_Position, FcVertexDeclaration::VC_Normal}, std::size(kBoxIndices),

@@ -46,9 +46,13 @@ bool FcSoundNode::TakeTrigger() {
     if (m_play_channel.IsEmpty())
         return m_fired = true;
 
-    const bool up = ChannelValue(FcMapKey<FcString>(m_play_channel)) > 0;
-    const bool was_up = std::exchange(m_channel_was_up, up);
-    return up && !was_up;
+    // A value that is no number neither arms nor fires.
+    const float value = ChannelValue(FcMapKey<FcString>(m_play_channel));
+    if (value <= 0)
+        m_channel_was_up = false;
+    if (!(value > 0) || m_channel_was_up)
+        return false;
+    return m_channel_was_up = true;
 }
 
 void FcSoundNode::OnHide() {

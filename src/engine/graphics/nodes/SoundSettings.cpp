@@ -1,5 +1,7 @@
 #include "engine/graphics/nodes/SoundSettings.h"
 
+#include <cmath>
+
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/resources/media/SoundDevice.h"
@@ -40,8 +42,10 @@ std::unique_ptr<FiSound> FcSoundSettings::CreateSoundAtVolume(const FcString& re
 }
 
 bool FIsInEarshot(const FiSceneNode& node, float range) {
-    const FcVector& listener = FcGraphicsEngine::Instance().Camera().m_position;
-    return FDistance(node.WorldPosition(), listener) <= range;
+    // The box test first, and then the squares, so that no root is taken and a negative range hears nothing.
+    const FcVector offset = node.WorldPosition() - FcGraphicsEngine::Instance().Camera().m_position;
+    const bool in_box = std::abs(offset.x) <= range && std::abs(offset.y) <= range && std::abs(offset.z) <= range;
+    return in_box && offset.MagnitudeSquared() <= range * range;
 }
 
 void FMoveSoundTo(FiSound& sound, const FiSceneNode& node) {

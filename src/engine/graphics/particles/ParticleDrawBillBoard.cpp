@@ -18,27 +18,30 @@ FcVector RoughlyNormalised(const FcVector& vector) {
     return length >= kTolerance ? vector / length : vector;
 }
 
-/// A strip that narrows from a little ahead of a particle to where it was before.
+/// A strip that narrows from a little ahead of a particle to where it was before. `side` and `ahead` are the half
+/// width and the lead at the head, and `tail` the half width at the tail.
 struct sStreak {
-    void Draw(Engine& engine, const FcColour& colour, float size) const {
+    void Draw(Engine& engine, const FcColour& colour) const {
         const auto add = [&](const FcVector& position, float u, float v) {
             engine.SetTexCoord(u, v);
             engine.AddVertex(position);
         };
         engine.SetColour(colour);
         engine.Begin(Engine::PT_TriangleStrip);
-        add(head + (ahead - side) * size, 0, 0);
-        add(tail - side * (taper * size), 0, 1);
-        add(head + (ahead + side) * size, 1, 0);
-        add(tail + side * (taper * size), 1, 1);
+        add(head - side + ahead, 0, 0);
+        add(previous - tail, 0, 1);
+        add(head + side + ahead, 1, 0);
+        add(previous + tail, 1, 1);
         engine.End();
     }
 
+    sStreak Scaled(float ratio) const { return {head, previous, ahead * ratio, side * ratio, tail * ratio}; }
+
     FcVector head;
-    FcVector tail;
+    FcVector previous;
     FcVector ahead;
     FcVector side;
-    float taper = 0;
+    FcVector tail;
 };
 
 }  // namespace
@@ -75,7 +78,8 @@ FcParticleDrawBillBoard::sLook FcParticleDrawBillBoard::Setup(const FcParticleBa
     const FiParticleEmitter& emitter = *Emitter();
     const float age = FClamped(1 - m_inverse_max_age * particle.life, 0, 1);
 
-    sLook look{emitter.Transform(particle.position), FLerp(m_scale_on_birth, m_scale_on_death, age),
+    // Grown from the birth size rather than blended between the two, which rounds differently.
+    sLook look{emitter.Transform(particle.position), m_scale_on_birth + (m_scale_on_death - m_scale_on_birth) * age,
                FcColour::TableLERP(m_colours, m_colour_positions, age)};
     if (m_scale_by_emitter)
         look.size *= emitter.LargestScale();
@@ -102,16 +106,17 @@ void FcParticleDrawBillBoard::DrawSquares(Engine& engine, std::span<const FcPart
 
 void FcParticleDrawBillBoard::DrawMotionParticle(Engine& engine, const FcParticleBasic& particle) const {
     const sLook look = Setup(particle);
-    const FcVector tail = Emitter()->Transform(particle.previous_position);
-    const FcVector ahead = RoughlyNormalised(look.position - tail);
+    const FcVector previous = Emitter()->Transform(particle.previous_position);
+    const FcVector ahead = RoughlyNormalised(look.position - previous);
     const FcVector side = RoughlyNormalised(FCrossProduct(engine.Camera().m_position - look.position, ahead));
     const FcVector& scale = Emitter()->Scale();
-    const sStreak streak{look.position, tail, ahead * scale.y, side * scale.x, m_motion_taper};
+    const FcVector scaled_side = side * scale.x;
+    const sStreak streak{look.position, previous, ahead * scale.y, scaled_side, scaled_side * m_motion_taper};
 
     engine.SetPolygonState(kStreakState);
     engine.SetTextureImage(m_p_image.Get());
     engine.SetIdentityTransform();
-    streak.Draw(engine, look.colour, 1);
+    streak.Draw(engine, look.colour);
     if (m_white_centre_size_ratio > 0)
-        streak.Draw(engine, FcColour::White(), m_white_centre_size_ratio);
+        streak.Scaled(m_white_centre_size_ratio).Draw(engine, FcColour::White());
 }

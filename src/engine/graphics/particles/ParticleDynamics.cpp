@@ -108,7 +108,8 @@ FcParticleBasic FcParticleDynamics::NewParticle() const {
         particle.position = emitter.Position();
         particle.velocity += emitter.Velocity();
     }
-    particle.previous_position = particle.position;
+    if (m_settings.motion_blurred)
+        particle.previous_position = particle.position;
     particle.spin = FnRandom::CentreWeighted(-m_settings.angular_velocity, m_settings.angular_velocity);
     particle.rotation = particle.spin * kSpinHeadStart;
     particle.life = FnRandom::CentreWeighted(m_settings.min_lifetime, m_settings.max_lifetime);

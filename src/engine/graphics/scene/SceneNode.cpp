@@ -78,12 +78,34 @@ void FiSceneNode::Serialise(FcArchive& archive) {
     bool has_channels = m_p_channels != nullptr;
     archive << m_position << m_orientation << m_scale << flags << m_radius << has_channels;
 
-    if (archive.IsLoading()) {
-        m_flags = flags | kAllStale;
-        m_p_channels = has_channels ? std::make_unique<FtChannels>() : nullptr;
+    if (archive.IsStoring()) {
+        if (has_channels)
+            archive << *m_p_channels;
+        return;
     }
+
+    m_flags = flags | kAllStale;
     if (has_channels)
-        archive << *m_p_channels;
+        LoadChannels(archive);
+    else
+        m_p_channels.reset();
+}
+
+void FiSceneNode::LoadChannels(FcArchive& archive) {
+    FtArchivedMapSizes sizes;
+    if (!sizes.Serialise(archive))
+        return;
+    // The archived channels join those the node has, spread as they were when stored.
+    if (!m_p_channels)
+        m_p_channels = std::make_unique<FtChannels>();
+    m_p_channels->Rehash(sizes.buckets);
+    for (uint32_t i = 0; i < sizes.count; ++i) {
+        FcString name;
+        float value = 0;
+        if ((archive << name << value).HasFailed())
+            return;
+        (*m_p_channels)[name] = value;
+    }
 }
 
 void FiSceneNode::Prepare() {

@@ -146,6 +146,7 @@ private:
     using FtChannels = FcMap<FcString, float>;
 
     void CopyOwnState(const FiSceneNode& other);
+    void LoadChannels(FcArchive& archive);
     /// Whether the cached value was stale; from now on it counts as fresh.
     bool TakeStale(eFlag flag) const;
 

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/nodes/CameraNode.h"
@@ -20,6 +22,13 @@ TEST_F(CameraNodeTest, OutermostEnabledCameraAimsTheEngine) {
     EXPECT_TRUE(IsNear(Engine().Camera().m_orientation.Forward(), {1, 0, 0}));
     EXPECT_TRUE(IsNear(Engine().Camera().m_orientation.Up(), {0, 1, 0}));
     EXPECT_NEAR(Engine().Camera().m_field_of_view, 2.0944f, 1e-4f);
+}
+
+TEST_F(CameraNodeTest, FieldOfViewGoesByTheViewportsWidthThenItsHeight) {
+    Engine().SetViewport({0, 0, 1920, 1080}, false);
+    Add<FcCameraNode>().SetZoomFactor(1);
+    RenderFrames();
+    EXPECT_EQ(Engine().Camera().m_field_of_view, 2 * std::atan(1.0f) * 1920 / 1080);
 }
 
 TEST_F(CameraNodeTest, AskingForTheCameraLeavesTheEnginesAlone) {

@@ -74,6 +74,8 @@ TEST_F(DetailSwitchNodeTest, BoxIsGreyFacesOutwardAndFitsTheModels) {
     const RecordedSurface& box = *draw.surface;
     EXPECT_TRUE(IsNear(draw.state.world.TransformVector(box.positions.at(5)), {0.8f, 0.8f, 2.4f}));
     EXPECT_TRUE(IsNear(draw.shader->Layer(0)->Tint(), {0.35f, 0.35f, 0.35f}));
+    // The corner normals are stored rounded to five places, a hair short of unit length.
+    EXPECT_EQ(box.normals.at(1), FcVector(-0.57735f, 0.57735f, 0.57735f));
 
     ASSERT_EQ(box.indices.size(), 36u);
     for (size_t i = 0; i < box.indices.size(); i += 3) {

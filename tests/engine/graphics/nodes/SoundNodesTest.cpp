@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "engine/graphics/nodes/LoopSoundNode.h"
@@ -82,9 +84,22 @@ TEST_F(SoundNodesTest, APlainSoundWaitsForTheListenerPlaysOnceAndGoes) {
     EXPECT_EQ(Scene().ChildCount(), 0u);
 }
 
+TEST_F(SoundNodesTest, RangeIsMeasuredOnSquaresWithoutARoot) {
+    // Just out of range by the squares, although the rounded root would reach.
+    m_device->sound_range = 1000.10004f;
+    auto& node = AddSound<FcSoundNode>({{"url", "x"}});
+    node.SetPosition({600.060059f, 800.080017f, 0});
+    EXPECT_EQ(Drive({1}), "-");
+    node.SetPosition({600, 800, 0});
+    EXPECT_EQ(Drive({1}), "x");
+}
+
 TEST_F(SoundNodesTest, ATriggeredSoundPlaysAtEachRise) {
     AddSound<FcSoundNode>({{"url", "x"}, {"play_channel", "on"}});
     EXPECT_EQ(Drive({0, 1, 1, 0, 1}), "-xxxx");
+    EXPECT_EQ(m_device->played.size(), 2u);
+    // A value that is no number leaves the trigger armed, so the next rise is not one.
+    Drive({std::nanf(""), 1});
     EXPECT_EQ(m_device->played.size(), 2u);
     Scene().OnHide();
     EXPECT_EQ(Drive({1, -1, 1}), "--x");

@@ -61,6 +61,12 @@ TEST_F(ParticleDrawTest, ABillBoardGrowsAndChangesColourWithAge) {
     }
     EXPECT_EQ(m_emitter.Draw()->Colour(), FcColour::Red());
     EXPECT_EQ(FcParticleDrawBillBoard().Colour(), FcColour::Black());
+
+    // The size grows from the birth size, which rounds otherwise than a blend of the two ends.
+    DrawWith<FcParticleDrawBillBoard>({{"scale_on_birth", 0.1f}, {"scale_on_death", 3.7f}, {"max_age", 4}})
+        .OnDisplay(Particles(1, 1.3f));
+    const float grown = 0.1f + (3.7f - 0.1f) * (1 - 0.25f * 1.3f);
+    EXPECT_EQ(Draws().back().vertices.at(0).Position().x, -grown);
 }
 
 TEST_F(ParticleDrawTest, AStreakTapersBackToThePreviousPositionAroundAWhiteCentre) {
@@ -81,6 +87,12 @@ TEST_F(ParticleDrawTest, AStreakTapersBackToThePreviousPositionAroundAWhiteCentr
     EXPECT_THAT(XY(Draws()[1]), Near({1.5f, 1, -5, 0.6f, 1.5f, -1, -5, -0.6f}));
     EXPECT_EQ(ColourOf(Draws()[1]), FcColour::White());
     EXPECT_THAT(XY(Draws()[2]), testing::Each(0));
+
+    // The white centre scales the tail's width as drawn, rather than the taper.
+    m_emitter.SetTransform({}, {}, {3, 1, 1}, {});
+    DrawWith<FcParticleDrawBillBoard>({{"motion_blurred", true}, {"white_centre_size_ratio", 0.45f}})
+        .OnDisplay(std::span(particles).first(1));
+    EXPECT_EQ(Draws().back().vertices.at(1).Position().y, 3 * 0.6f * 0.45f);
 }
 
 TEST_F(ParticleDrawTest, ModelsAreTakenInTurnAndCulled) {

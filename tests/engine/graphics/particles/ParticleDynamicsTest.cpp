@@ -61,6 +61,13 @@ TEST_F(ParticleDynamicsTest, OnlyFreeParticlesInheritTheEmittersPlaceAndVelocity
         EXPECT_TRUE(IsNear(particle.position, fixed ? FcVector(3, 0, 0) : FcVector(3, 2, 4)));
         EXPECT_FLOAT_EQ(spray.Radius(), particle.position.Length());
     }
+
+    // Without motion blur the previous position is never written.
+    m_emitter.SetProperty("fixed_particles", false);
+    const auto& sharp = Spray(Burst(1));
+    m_emitter.SetTransform({0, 0, 4}, kZToX, {1, 3, 2}, {0, 10, 0});
+    Tick(2);
+    EXPECT_EQ(ParticlesOf(sharp).at(0).previous_position, FcVector());
 }
 
 TEST_F(ParticleDynamicsTest, DrawsItsRandomValuesInAFixedOrderAndACloneDoesToo) {

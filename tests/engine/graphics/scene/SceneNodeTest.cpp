@@ -175,6 +175,8 @@ TEST_F(SceneNodeTest, SurvivesAnArchive) {
     original.AddChannel("fire", 8);
 
     FcDetailLevelNode loaded;
+    loaded.AddChannel("fire", 1);
+    loaded.AddChannel("kept", 9);
     ASSERT_EQ(loaded.WorldRadius(), 0);
     NodeArchive archive(Stored(original));
     loaded.Serialise(archive);
@@ -183,6 +185,8 @@ TEST_F(SceneNodeTest, SurvivesAnArchive) {
     EXPECT_EQ(loaded.WorldRadius(), 42);
     EXPECT_EQ(loaded.Max(), 0.5f);
     EXPECT_EQ(Channel(loaded, "fire"), 8);
+    // The archived channels are added to those the node had.
+    EXPECT_EQ(Channel(loaded, "kept"), 9);
 }
 
 TEST_F(SceneNodeTest, AbsurdChannelTableFailsTheArchive) {
