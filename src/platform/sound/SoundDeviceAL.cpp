@@ -79,7 +79,7 @@ std::unique_ptr<FiSound> fcSoundDeviceAL::CreateSound(eKind kind, const FcString
 }
 
 void fcSoundDeviceAL::SetListener(const FcVector& position, const FcMatrix3x3& orientation, const FcVector& velocity) {
-    m_listener = {position, orientation.Transposed(), velocity};
+    m_listener = {position, orientation, velocity};
     RefreshSounds();
 }
 

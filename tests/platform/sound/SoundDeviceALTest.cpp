@@ -155,8 +155,9 @@ TEST_F(SoundDeviceALTest, SoundOnTheListenersLeftIsLouderOnTheLeft) {
     Heard heard = Listen();
     EXPECT_GT(heard.left, 2 * heard.right);
 
-    // Facing along +x from behind the sound, the listener has +z on the left.
-    Device().SetListener({-20, 0, 30}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {});
+    // Facing along +x from behind the sound, the listener has +z on the left. Its rotation has the rows right
+    // (0, 0, -1), up and forward (1, 0, 0); the device is given the inverse.
+    Device().SetListener({-20, 0, 30}, {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}, {});
     heard = Listen();
     EXPECT_GT(heard.right, 2 * heard.left);
 }

@@ -39,7 +39,8 @@ public:
     virtual std::unique_ptr<FiSound> CreateSound(eKind kind, const FcString& request,
                                                  eCategory category = eCategory::Effect) = 0;
 
-    /// Where positional sounds are heard from. The rows of the orientation are right, up and forward.
+    /// Where positional sounds are heard from. The orientation takes world directions into the listener's own
+    /// (x right, y up, z forward): the inverse of the camera's rotation, as the game's camera hands it over.
     virtual void SetListener(const FcVector& position, const FcMatrix3x3& orientation, const FcVector& velocity) = 0;
 
     static FiSoundDevice* m_p_instance;
