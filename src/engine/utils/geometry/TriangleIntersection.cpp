@@ -139,8 +139,9 @@ bool FcTriangle::Encloses(const FcVector& point) const {
     const FlatPoint edge1 = Flatten(m_vertices[1] - m_vertices[0], dropped_axis);
     const FlatPoint edge2 = Flatten(m_vertices[2] - m_vertices[0], dropped_axis);
 
-    // offset = alpha * edge1 + beta * edge2. Solve for beta first, dividing by the first edge's x only when it has one.
-    const bool first_edge_upright = edge1.x == 0;
+    // offset = alpha * edge1 + beta * edge2. Solve for beta first, dividing by the first edge's x only when it is
+    // not so small that the quotient is mostly rounding error.
+    const bool first_edge_upright = std::abs(edge1.x) < kTolerance;
     const float beta = first_edge_upright ? offset.x / edge2.x : Cross(edge1, offset) / Cross(edge1, edge2);
     if (!(beta >= 0 && beta <= 1))
         return false;

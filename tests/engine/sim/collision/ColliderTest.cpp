@@ -132,6 +132,18 @@ TEST_F(ColliderTest, ALineHitsTheFirstFaceOfAHullFromOutside) {
     }
 }
 
+TEST_F(ColliderTest, ALineFindsItsCrossingInsideATriangleWithANearlyUprightEdge) {
+    // The first edge leans by far less than a millimetre, yet enough to spoil a division by its sideways part.
+    const FcVector corners[] = {{0, 0, 0}, {5e-8f, 10, 0}, {10, 0, 0}};
+    WriteFile("sliver.lwo", FWriteLWO(corners, {{0, 1, 2}}));
+    const TestSim& sliver = Hull({}, "sliver");
+    for (const float x : {0.6f, 0.9f, 2.5f, 4.f}) {
+        for (const float y : {0.5f, 0.8f, 3.5f}) {
+            EXPECT_TRUE(Collide(Line({x, y, -5}, 10), sliver)) << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(ColliderTest, ASphereMustReachAHullsTrianglesButTouchesItsBoundingSphere) {
     const TestSim& box = Hull({}, "box");
     const float bounds = std::sqrt(300.f);
