@@ -64,7 +64,8 @@ bool FcColliderUtils::LineSegmentPlaneTest(const FcLine& segment, const FcTriang
 bool FcColliderUtils::LineSegmentTriangleTest(const FcLine& segment, const FcTriangle& triangle, float& best,
                                               FcCollisionResults& results) {
     float t = 0;
-    if (!LineSegmentPlaneTest(segment, triangle, best, t) || !triangle.Encloses(segment.Point(t)))
+    if (!LineSegmentPlaneTest(segment, triangle, best, t) ||
+        !triangle.Encloses(segment.Point(t), FcTriangle::eUpright::NearlySo))
         return false;
     results.SetContact(FcDoubleVector(segment.Point(t)), triangle.Normal());
     best = t;

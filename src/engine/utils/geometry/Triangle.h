@@ -62,8 +62,12 @@ public:
     /// The squared distance from the nearest point of the triangle.
     float DistanceTo(const FcVector& point) const;
 
+    /// When a point's place in the triangle is solved the other way round: only when the first edge has no sideways
+    /// part at all, or already when that part is too small to divide by without mostly dividing rounding error.
+    enum class eUpright { Exactly, NearlySo };
+
     /// Whether a point of the plane lies within the edges, or on one.
-    bool Encloses(const FcVector& point) const;
+    bool Encloses(const FcVector& point, eUpright upright = eUpright::Exactly) const;
 
 private:
     std::array<FcVector, 3> m_vertices;

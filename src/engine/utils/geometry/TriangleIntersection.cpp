@@ -133,15 +133,15 @@ bool FcTriangle::CalculateIntersection(const FcTriangle& a, const FcTriangle& b)
     return CutsOverlap(CutAlong(axis, a, a_heights, *a_lone), CutAlong(axis, b, b_heights, *b_lone));
 }
 
-bool FcTriangle::Encloses(const FcVector& point) const {
+bool FcTriangle::Encloses(const FcVector& point, eUpright upright) const {
     const size_t dropped_axis = DominantAxis(Normal());
     const FlatPoint offset = Flatten(point - m_vertices[0], dropped_axis);
     const FlatPoint edge1 = Flatten(m_vertices[1] - m_vertices[0], dropped_axis);
     const FlatPoint edge2 = Flatten(m_vertices[2] - m_vertices[0], dropped_axis);
 
-    // offset = alpha * edge1 + beta * edge2. Solve for beta first, dividing by the first edge's x only when it is
-    // not so small that the quotient is mostly rounding error.
-    const bool first_edge_upright = std::abs(edge1.x) < kTolerance;
+    // offset = alpha * edge1 + beta * edge2. Solve for beta first, dividing by the first edge's x only when it has one
+    // (or, if asked, one large enough that the quotient is not mostly rounding error).
+    const bool first_edge_upright = upright == eUpright::NearlySo ? std::abs(edge1.x) < kTolerance : edge1.x == 0;
     const float beta = first_edge_upright ? offset.x / edge2.x : Cross(edge1, offset) / Cross(edge1, edge2);
     if (!(beta >= 0 && beta <= 1))
         return false;
