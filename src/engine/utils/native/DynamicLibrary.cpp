@@ -22,9 +22,15 @@ void* OpenModule(const FcString& name) {
     return handle;
 }
 
+/// Opens the file behind a handle once more; a copy that cannot do so reports it as any failed load does.
 void* AddReference(void* handle) {
+    if (!handle)
+        return nullptr;
     link_map* module = nullptr;
-    return handle && dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 ? dlopen(module->l_name, kLoadFlags) : nullptr;
+    void* reference = dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 ? dlopen(module->l_name, kLoadFlags) : nullptr;
+    if (!reference)
+        FDebugSignalError(FoundationError::kLibraryNotLoaded);
+    return reference;
 }
 
 }  // namespace
