@@ -98,10 +98,16 @@ bool FcBitArchive::CanLoad(uint64_t bit_count) {
 void FcBitArchive::Append(uint8_t bits, uint32_t count) {
     const uint32_t index = m_bit_count / 8;
     const uint32_t used = m_bit_count % 8;
-    const uint32_t merged = (m_bytes[index] & LowBits(used)) | (bits & LowBits(count)) << used;
-    m_bytes[index] = static_cast<uint8_t>(merged);
-    if (used + count > 8)
-        m_bytes[index + 1] = static_cast<uint8_t>(merged >> 8);
+    const bool spills = used + count > 8;
+    // Only the bits being stored change: after a Reset the rest of the byte keeps what it held.
+    uint32_t window = m_bytes[index];
+    if (spills)
+        window |= uint32_t{m_bytes[index + 1]} << 8;
+    const uint32_t mask = LowBits(count) << used;
+    window = (window & ~mask) | (uint32_t{bits} << used & mask);
+    m_bytes[index] = static_cast<uint8_t>(window);
+    if (spills)
+        m_bytes[index + 1] = static_cast<uint8_t>(window >> 8);
     m_bit_count += count;
 }
 

@@ -108,10 +108,13 @@ TEST(BitArchiveTest, PacksLeastSignificantFirstWithoutPadding) {
     EXPECT_EQ(BytesOf(archive), (FtBytes{0x83, 0x02, 0x01}));
     EXPECT_EQ(archive.BitCount(), 17u);
 
+    // A reset archive overwrites only the bits it stores again; the rest of the byte stays as it was.
     archive.Reset();
     for (bool bit : {false, false, true})
         archive.StoreBit(bit);
-    EXPECT_EQ(BytesOf(archive), FtBytes{0x04});
+    EXPECT_EQ(BytesOf(archive), FtBytes{0x84});
+    archive.StoreBits(&number, 8);
+    EXPECT_EQ(BytesOf(archive), (FtBytes{0x0C, 0x02}));
 }
 
 TEST(BitArchiveTest, ReadingPastTheEndFailsForGoodAndTouchesNothing) {
