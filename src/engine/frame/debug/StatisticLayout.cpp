@@ -22,7 +22,9 @@ void FcStatisticLayoutList::SetRect(const FcRect<float>& rect) {
     FcStatisticLayout::SetRect(rect);
     const auto column = [&rect](float left, float width) { return FcRect(left, rect.top, left + width, rect.bottom); };
 
-    m_text_box = column(rect.left, m_text_width.value_or(rect.Width() / 3));
+    // The factor is a third as a float, which is not quite what dividing by 3 gives.
+    constexpr float kTextShare = 0.33333334f;
+    m_text_box = column(rect.left, m_text_width.value_or(rect.Width() * kTextShare));
     m_key_box = column(m_text_box.right + kGap, m_key_width);
     const float value_left = m_key_box.right + kGap;
     m_value_box = column(value_left, m_value_width.value_or(rect.right - value_left));

@@ -145,7 +145,7 @@ void FcStatisticVisualValueList::DrawCounter(FcStatisticLayout& layout, const Fc
     const FcString label = FcString::Formatted("%s =", counter.Name());
     Write(layout, {layout.TextBox().left + m_indentation, layout.TextBox().top}, label);
     Write(layout, layout.ValueBox().TopLeft(), FormatCount(counter.Value()));
-    layout.Used(Measure(layout, label).height * kTextLineFactor);
+    layout.Used(Measure(layout, counter.Name()).height * kTextLineFactor);
 }
 
 void FcStatisticVisualListBar::Draw(FcStatisticLayout& layout, const FcStatistic* statistic) {

@@ -21,7 +21,7 @@ void FcStatisticTimer::Start() {
 }
 
 void FcStatisticTimer::Stop() {
-    SetValue(Value());
+    FoldRunningTime();
     m_start.reset();
 }
 
@@ -31,13 +31,17 @@ void FcStatisticTimer::Reset() {
 }
 
 int32_t FcStatisticTimer::Value() const {
-    return FTruncate(FcStatistic::Value() + static_cast<double>(RunningTime()));
+    FoldRunningTime();
+    return FcStatistic::Value();
 }
 
-int32_t FcStatisticTimer::RunningTime() const {
+void FcStatisticTimer::FoldRunningTime() const {
     if (!m_start)
-        return 0;
+        return;
     const uint64_t now = FnTimeWin32::SystemCycles64();
     const uint64_t cycles = now - std::min(now, *m_start + FnTimeWin32::SystemCyclesCost());
-    return FTruncate(static_cast<double>(cycles) * m_units_per_second / FnTimeWin32::CyclesPerSecond());
+    const int32_t units = FTruncate(static_cast<double>(cycles) * m_units_per_second / FnTimeWin32::CyclesPerSecond());
+    // A timer is never a constant object: it is a static that parts of the engine start and stop.
+    const_cast<FcStatisticTimer*>(this)->IncrementValue(units);
+    m_start = now;
 }

@@ -17,15 +17,17 @@ public:
 
     /// Also stops the timer.
     void Reset() override;
-    /// Includes the interval that is still running.
+    /// Includes the interval that is still running: its whole units are added and it goes on from now, so
+    /// that what a reading truncates is lost to later ones as well.
     int32_t Value() const override;
 
 private:
     friend class FcScopedTimer;
 
-    int32_t RunningTime() const;
+    /// Adds the whole units since the start, and starts again from now.
+    void FoldRunningTime() const;
 
-    std::optional<uint64_t> m_start;  ///< In cycles; empty while stopped.
+    mutable std::optional<uint64_t> m_start;  ///< In cycles; empty while stopped.
     double m_units_per_second = 0;
     uint32_t m_open_scopes = 0;
 };

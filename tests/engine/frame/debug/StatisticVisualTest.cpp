@@ -36,6 +36,10 @@ TEST_F(StatisticVisualTest, LayoutSplitsItsWidthAndMovesDown) {
     EXPECT_EQ(layout.TextBox(), FcRect<float>(0, 12, 100, 400));
     EXPECT_EQ(layout.KeyBox(), FcRect<float>(102, 12, 112, 400));
     EXPECT_EQ(layout.ValueBox(), FcRect<float>(114, 12, 300, 400));
+    FcStatisticLayoutList narrow;
+    narrow.SetRect({0, 0, 10, 400});
+    EXPECT_EQ(narrow.TextBox().right, 10 * 0.33333334f);
+    EXPECT_NE(narrow.TextBox().right, 10 / 3.0f);
 
     layout.SetTextBoxWidth(50);
     layout.SetKeyBoxWidth(4);
@@ -57,6 +61,12 @@ TEST_F(StatisticVisualTest, ValueListIndentsGroupsAndShortensLargeNumbers) {
     EXPECT_EQ(Draw(FcStatisticVisualValueList(), &group),
               (FtPicture{"white 0,0 Group", "white 16,7 a=", "white 114,7 1024", "white 0,14 Inner",
                          "white 32,20 b=", "white 114,20 2.00K", "white 16,27 c=", "white 114,27 3.00M"}));
+
+    // The line is as high as the name, without the " =" that follows it.
+    const Counter unnamed("", 1, nullptr);
+    const float top = layout.TextBox().top;
+    EXPECT_EQ(Draw(FcStatisticVisualValueList(), &unnamed).back(), "white 114,34 1");
+    EXPECT_EQ(layout.TextBox().top, top + 2);
 }
 
 TEST_F(StatisticVisualTest, ListBarGivesEachTimerAKeyABarAndItsTime) {

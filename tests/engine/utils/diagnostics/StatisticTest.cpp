@@ -58,6 +58,24 @@ TEST_F(StatisticTest, TimerAddsUpItsIntervalsInMicroseconds) {
     EXPECT_EQ(timer.Value(), 400);
 }
 
+TEST_F(StatisticTest, ReadingARunningTimerKeepsOnlyItsWholeUnits) {
+    FcStatisticTimer timer("timer", m_registry.UserTimer());
+    timer.Start();
+    m_clock.Advance(1500ns);
+    EXPECT_EQ(timer.Value(), 1);
+    m_clock.Advance(1500ns);
+    EXPECT_EQ(timer.Value(), 2);
+    m_clock.Advance(1500ns);
+    timer.Stop();
+    EXPECT_EQ(timer.Value(), 3);
+
+    FcStatisticTimer unread("unread", m_registry.UserTimer());
+    unread.Start();
+    m_clock.Advance(4500ns);
+    unread.Stop();
+    EXPECT_EQ(unread.Value(), 4);
+}
+
 TEST_F(StatisticTest, LoadTimerCountsMillisecondsOfTheOutermostScopeWithoutWrapping) {
     FcStatisticTimer timer("timer", m_registry.LoadTimer());
     {
