@@ -145,6 +145,13 @@ TEST_F(DriversTest, CallsOutOfOrderSignalTheirErrors) {
 TEST(ResultNameTest, NamesErrorsOnly) {
     EXPECT_STREQ(FResultName(HRESULT{0x887600FF}), "DDERR_NOTFOUND");
     EXPECT_STREQ(FResultName(DD_OK), "Unknown error code");
+    EXPECT_STREQ(FResultName(HRESULT{0x12345678}), "Unknown error code");
+
+    // The general system codes that DirectDraw shares.
+    EXPECT_STREQ(FResultName(HRESULT{0x80004005}), "DDERR_GENERIC");
+    EXPECT_STREQ(FResultName(HRESULT{0x80004001}), "DDERR_UNSUPPORTED");
+    EXPECT_STREQ(FResultName(HRESULT{0x8007000E}), "DDERR_OUTOFMEMORY");
+    EXPECT_STREQ(FResultName(HRESULT{0x800401F0}), "DDERR_NOTINITIALIZED");
 }
 
 }  // namespace

@@ -28,6 +28,14 @@ bool FRequire(bool condition, uint32_t error) {
 }
 
 const char* FResultName(HRESULT result) {
+    // Some DirectDraw codes are the general system codes, and those go by their DirectDraw names.
+    switch (static_cast<uint32_t>(result)) {
+        case 0x80004005: return "DDERR_GENERIC";
+        case 0x80004001: return "DDERR_UNSUPPORTED";
+        case 0x8007000E: return "DDERR_OUTOFMEMORY";
+        case 0x800401F0: return "DDERR_NOTINITIALIZED";
+        default: break;
+    }
     switch (result) {
         case DDERR_GENERIC: return "DDERR_GENERIC";
         case DDERR_UNSUPPORTED: return "DDERR_UNSUPPORTED";
