@@ -139,6 +139,17 @@ bool ApplyToLoaded(uint8_t opcode, FtZibValue loaded, FtZibValue& top) {
     return args;
 }
 
+/// Whether the batch has room for one more instruction and that one lies whole before the code's tail, so that it
+/// may follow on without a trip through the dispatch.
+[[gnu::always_inline]] inline bool MayRunOn(uint32_t left, const uint8_t* next, const uint8_t* code_tail) {
+    return left > 1 && next < code_tail;
+}
+
+[[gnu::always_inline]] inline bool RunsOnInto(FeOpcode opcode, uint32_t left, const uint8_t* next,
+                                              const uint8_t* code_tail) {
+    return MayRunOn(left, next, code_tail) && *next == static_cast<uint8_t>(opcode);
+}
+
 }  // namespace
 
 uint64_t FcScriptMachine::RunSlice(FcScriptTask& task, float time, uint32_t budget) {
@@ -231,7 +242,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 *++top = static_cast<int32_t>(static_cast<int8_t>(next[1]));
                 next += 2;
                 // A constant is mostly the one operand, and a load the other.
-                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(LOAD)) {
+                if (RunsOnInto(FeOpcode::LOAD, left, next, code_tail)) {
                     --left;
                     goto load;
                 }
@@ -270,12 +281,12 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 next += 5;
                 // What is loaded is mostly the left operand of the next instruction, which can then take it from
                 // here rather than from the stack.
-                if (left > 1 && next < code_tail && IsIntegerOperation(*next) && HasSlots<1>(top, stack) &&
+                if (MayRunOn(left, next, code_tail) && IsIntegerOperation(*next) && HasSlots<1>(top, stack) &&
                     ApplyToLoaded(*next, value, *top)) {
                     --left;
                     ++next;
                     // A comparison is mostly tested at once, a sum stored or passed on, and a result used again.
-                    if (left > 1 && next < code_tail) {
+                    if (MayRunOn(left, next, code_tail)) {
                         const uint8_t following = *next;
                         if (following == static_cast<uint8_t>(JZ) || following == static_cast<uint8_t>(JNZ)) {
                             --left;
@@ -298,7 +309,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 }
                 *++top = value;
                 // A function often ends by returning what it loads.
-                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(RET)) {
+                if (RunsOnInto(FeOpcode::RET, left, next, code_tail)) {
                     --left;
                     goto ret;
                 }
@@ -312,7 +323,7 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 frame[slot] = *top;
                 next += 5;
                 // Statements store their result and drop it.
-                if (left > 1 && next < code_tail && *next == static_cast<uint8_t>(POP) && HasSlots<1>(top, stack)) {
+                if (RunsOnInto(FeOpcode::POP, left, next, code_tail) && HasSlots<1>(top, stack)) {
                     --left;
                     --top;
                     ++next;
@@ -342,15 +353,13 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
             }
             branched:
                 // Either way of a branch mostly begins with a load or a constant.
-                if (left > 1 && next < code_tail) {
-                    if (*next == static_cast<uint8_t>(LOAD)) {
-                        --left;
-                        goto load;
-                    }
-                    if (*next == static_cast<uint8_t>(PUSHI8)) {
-                        --left;
-                        goto push_byte;
-                    }
+                if (RunsOnInto(FeOpcode::LOAD, left, next, code_tail)) {
+                    --left;
+                    goto load;
+                }
+                if (RunsOnInto(FeOpcode::PUSHI8, left, next, code_tail)) {
+                    --left;
+                    goto push_byte;
                 }
                 continue;
             case CALL: {
