@@ -1,0 +1,3 @@
+#include "game/pilots/steering/AITarget.h"
+
+ZELK_REGISTER(icAITarget);
