@@ -1,0 +1,3 @@
+#include "game/app/client/Client.h"
+
+ZELK_REGISTER(icClient);

@@ -1,0 +1,3 @@
+#include "game/presentation/director/Director.h"
+
+icDirector* icDirector::m_p_instance = nullptr;

@@ -1,0 +1,3 @@
+#include "game/presentation/hud/core/HUD.h"
+
+icHUD* icHUD::m_p_instance = nullptr;

@@ -1,0 +1,3 @@
+#include "game/world/cluster/CapsuleSpace.h"
+
+icCapsuleSpace* icCapsuleSpace::m_p_instance = nullptr;
