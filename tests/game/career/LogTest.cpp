@@ -180,6 +180,14 @@ TEST_F(LogTest, QueueAndHistoryKeepOnlyTheNewest) {
     EXPECT_EQ(text, FcString::Formatted("line %u", icLog::kMaxHistory + 5 - icLog::kMaxQueuedMessages));
 }
 
+TEST_F(LogTest, AnEventInASystemNamesTheSystemAfterTheSim) {
+    m_log.LogEventInSystem(icLog::E_VesselDestroyed, "Kestrel", "Hoffer's Gap", 0);
+    m_log.LogEventInSystem(icLog::E_VesselDestroyed, "", "Hoffer's Gap", 0);
+    ASSERT_EQ(m_log.HistoryCount(), 2u);
+    EXPECT_EQ(m_log.HistoryEntry(0).text, "Destroyed: Kestrel Hoffer's Gap");
+    EXPECT_EQ(m_log.HistoryEntry(1).text, "Destroyed: Hoffer's Gap");
+}
+
 TEST_F(LogTest, AnEventOutsideTheTableIsDropped) {
     m_log.LogEvent(static_cast<icLog::eEvent>(105), "x", 0);
     EXPECT_EQ(m_log.HistoryCount(), 0u);
