@@ -1,0 +1,61 @@
+#include "game/career/Inventory.h"
+
+#include <memory>
+
+#include "engine/utils/archive/Archive.h"
+
+#if __has_include("game/world/factions/Factions.h")
+#include "game/world/factions/Factions.h"
+#define KAVRI_HAS_FACTIONS 1
+#endif
+
+ZELK_REGISTER(icInventory);
+
+icInventory* icInventory::m_p_instance = nullptr;
+
+namespace {
+
+std::unique_ptr<icInventory> g_created_inventory;
+
+}  // namespace
+
+void icInventory::Create() {
+    if (!m_p_instance)
+        g_created_inventory = std::make_unique<icInventory>();
+}
+
+void icInventory::Destroy() {
+    g_created_inventory.reset();
+}
+
+icInventory::icInventory() {
+    SetInstance(this);
+}
+
+icInventory::~icInventory() {
+    if (m_p_instance == this)
+        SetInstance(nullptr);
+}
+
+const icCargo* icInventory::FindCargoType(int32_t type) const {
+    for (const icCargo& cargo : m_cargo)
+        if (cargo.type == type)
+            return &cargo;
+    return nullptr;
+}
+
+int32_t icInventory::FirstContaining(const FcArray<sRange>& ranges, int32_t value) {
+    for (uint32_t i = 0; i < ranges.Count(); ++i)
+        if (ranges[i].Contains(value))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void icInventory::Serialise(FcArchive& archive) {
+#ifdef KAVRI_HAS_FACTIONS
+    if (icFactions* factions = icFactions::Instance())
+        factions->Serialise(archive);
+#endif
+    if (!archive.HasFailed())
+        archive << m_ships;
+}

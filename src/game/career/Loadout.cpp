@@ -1,0 +1,49 @@
+#include "game/career/Loadout.h"
+
+#include <memory>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/utils/archive/Archive.h"
+#include "engine/utils/text/String.h"
+
+ZELK_REGISTER(icLoadout);
+
+icLoadout* icLoadout::m_p_instance = nullptr;
+
+namespace {
+
+std::unique_ptr<icLoadout> g_created_loadout;
+
+constexpr float kLeftMargin = 10;
+constexpr float kLineHeight = 10;
+
+}  // namespace
+
+void icLoadout::Create() {
+    if (!m_p_instance)
+        g_created_loadout = std::make_unique<icLoadout>();
+}
+
+void icLoadout::Destroy() {
+    g_created_loadout.reset();
+}
+
+icLoadout::icLoadout() {
+    SetInstance(this);
+}
+
+icLoadout::~icLoadout() {
+    if (m_p_instance == this)
+        SetInstance(nullptr);
+}
+
+void icLoadout::RenderLoadoutDebugInfo(FcFont* font, FcPoint<float>& cursor) const {
+    cursor.x = kLeftMargin;
+    cursor.y += kLineHeight;
+    FcGraphicsEngine::Instance().DrawText(cursor, m_customised ? "Loadout: customised" : "Loadout: mission", font);
+    cursor.y += kLineHeight;
+}
+
+void icLoadout::Serialise(FcArchive& archive) {
+    archive << m_customised;
+}
