@@ -4,6 +4,7 @@ ZELK_REGISTER(icAITarget);
 
 icAIServices* icAITarget::m_p_services = nullptr;
 
+// The fields start as the two partial resets would leave a controller with no sim and no auxiliary target.
 icAITarget::icAITarget() = default;
 
 icAITarget::icAITarget(const icAITarget& other) : FcObject(other) {

@@ -1,7 +1,13 @@
+#include <bit>
+#include <set>
+#include <span>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/utils/object/Registry.h"
 #include "game/pilots/steering/AITarget.h"
+#include "game/pilots/steering/AITargetLabels.h"
 
 namespace {
 
@@ -92,6 +98,23 @@ TEST(AITargetTest, TheRegistryCreatesItByName) {
     auto object = FcRegistry::Instance().CreateInstance("icAITarget");
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->ClassName(), "icAITarget");
+}
+
+TEST(AITargetTest, EveryLabelNamesOneFlagOnce) {
+    const struct {
+        std::span<const icFlagLabel> labels;
+        size_t count;
+    } tables[] = {{kTargetDataFlagLabels, 21}, {kTargetDataFlagExtLabels, 10}, {kSteeringFlagLabels, 22}};
+    for (const auto& table : tables) {
+        EXPECT_EQ(table.labels.size(), table.count);
+        std::set<uint32_t> flags;
+        std::set<std::string> names;
+        for (const icFlagLabel& label : table.labels) {
+            EXPECT_EQ(std::popcount(label.flag), 1) << label.label;
+            EXPECT_TRUE(flags.insert(label.flag).second) << label.label;
+            EXPECT_TRUE(names.insert(label.label).second) << label.label;
+        }
+    }
 }
 
 }  // namespace
