@@ -78,15 +78,15 @@ void icFaction::SetFeeling(uint32_t faction_id, float feeling) {
     if (!other)
         return;
     m_feelings[static_cast<uint32_t>(other->m_allegiance)] =
-        m_neutral ? icFactions::FeelingLevel(icFactions::Neutral) : std::clamp(feeling, kHatred, kLove);
+        m_is_neutral ? icFactions::FeelingLevel(icFactions::Neutral) : std::clamp(feeling, kHatred, kLove);
 }
 
 void icFaction::AdjustFeeling(uint32_t faction_id, float delta) {
     const icFaction* other = FeelingTarget(faction_id);
-    if (!other || m_neutral || other->m_neutral)
+    if (!other || m_is_neutral || other->m_is_neutral)
         return;
     const float step = std::max(kAdjustmentRate * delta, -1.0f);
-    if (step >= 0)
+    if (!(step < 0))  // Nor does a delta that is not a number.
         return;
     float& feeling = m_feelings[static_cast<uint32_t>(other->m_allegiance)];
     feeling += (feeling - kHatred) * step;

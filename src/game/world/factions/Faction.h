@@ -60,5 +60,5 @@ private:
 
     FcArray<float> m_feelings;
     IeAllegiance m_allegiance = 0;
-    bool m_neutral = false;  ///< Set by icFactions on its own neutral faction only; not copied.
+    bool m_is_neutral = false;  ///< Set by icFactions on its own neutral faction only; not copied.
 };

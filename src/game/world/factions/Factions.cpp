@@ -54,7 +54,7 @@ const icFaction* icFactions::FactionOrNeutral(const icFaction* faction) {
 
 icFactions::icFactions() {
     m_neutral.SetName(kNeutralName);
-    m_neutral.m_neutral = true;
+    m_neutral.m_is_neutral = true;
     m_feeling_boundaries = {m_hate_dislike, m_dislike_neutral, m_neutral_like, m_like_love};
     SetDirty();
     FcLocalisedText::Instance().Add(kNamesTable);
@@ -154,7 +154,7 @@ void icFactions::Clean() {
     FcArray<icFaction*> doomed;
     for (const auto& [id, object] : FcRegistry::Instance().InstanceIterator(icFaction::StaticClassID())) {
         auto* faction = static_cast<icFaction*>(object);
-        if (!faction->m_neutral)
+        if (!faction->m_is_neutral)
             doomed.Add(faction);
     }
     for (icFaction* faction : doomed)

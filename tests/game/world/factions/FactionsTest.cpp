@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,8 @@ TEST_F(FactionsTest, WhatIsNoFactionIsFeltNeutrallyAndLeavesFeelingsAlone) {
 }
 
 TEST_F(FactionsTest, AdjustingOnlyEverWorsensAFeelingBetweenOrdinaryFactions) {
-    const std::pair<float, float> cases[] = {{-2.0f, -0.5f}, {-4.0f, -1.0f}, {-9.0f, -1.0f}, {2.0f, 0.0f}};
+    const std::pair<float, float> cases[] = {
+        {-2.0f, -0.5f}, {-4.0f, -1.0f}, {-9.0f, -1.0f}, {2.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     icFaction* pirates = Factions().CreateFaction("Pirates", 3);
     icFaction* police = Factions().CreateFaction("Police", 4);
     for (const auto& [delta, feeling] : cases) {
