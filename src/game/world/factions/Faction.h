@@ -34,7 +34,8 @@ public:
     /// The name shown to the player.
     FcString FactionPrefix() const;
 
-    /// Towards the faction with that identifier; the neutral level for one that does not exist.
+    /// Towards the faction with that identifier; the neutral level for one that does not exist, or whose allegiance
+    /// this faction has no feeling for.
     float Feeling(uint32_t faction_id) const;
     /// Clamped to -1 to 1. The neutral faction stays neutral towards everyone.
     void SetFeeling(uint32_t faction_id, float feeling);
