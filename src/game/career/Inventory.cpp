@@ -4,10 +4,7 @@
 
 #include "engine/utils/archive/Archive.h"
 
-#if __has_include("game/world/factions/Factions.h")
 #include "game/world/factions/Factions.h"
-#define KAVRI_HAS_FACTIONS 1
-#endif
 
 ZELK_REGISTER(icInventory);
 
@@ -52,10 +49,8 @@ int32_t icInventory::FirstContaining(const FcArray<sRange>& ranges, int32_t valu
 }
 
 void icInventory::Serialise(FcArchive& archive) {
-#ifdef KAVRI_HAS_FACTIONS
     if (icFactions* factions = icFactions::Instance())
         factions->Serialise(archive);
-#endif
     if (!archive.HasFailed())
         archive << m_ships;
 }
