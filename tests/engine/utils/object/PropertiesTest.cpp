@@ -142,6 +142,21 @@ TEST(PropertiesTest, Listing) {
                                            object->ID(), object->ClassID(), object->ID()));
 }
 
+TEST(PropertiesTest, ATextureNameIsMarkedAndStaysWritable) {
+    Gadget gadget;
+    gadget.SetProperty("skin", FcString("texture:/images/sfx/sign"));
+    EXPECT_EQ(gadget.skin, "texture:/images/sfx/sign");
+
+    const FcList<FcObject::sPropertyInfo> descriptions = gadget.PropertyDescriptions();
+    const auto flags_of = [&](const char* name) {
+        const auto found = std::ranges::find_if(descriptions, [&](const auto& info) { return info.name == name; });
+        return found == descriptions.end() ? 0u : found->flags;
+    };
+    EXPECT_EQ(flags_of("skin"), FcClass::kReadable | FcClass::kWritable | FcClass::kTextureName);
+    EXPECT_EQ(flags_of("skin"), 19u);
+    EXPECT_EQ(flags_of("name"), FcClass::kReadable | FcClass::kWritable);
+}
+
 TEST(PropertiesTest, StaticPropertiesGoThroughTheConfiguration) {
     const FcClass& widgets = *Widget::StaticClass();
     FcConfig& config = FcConfig::Instance();
