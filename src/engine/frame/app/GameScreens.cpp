@@ -107,8 +107,8 @@ void FcGame::ResolvePendingScreenOperations() {
     FnTimeWin32::AppTimerStart();
 }
 
-/// A request waits for as long as it would delete a screen that is in a call, as one is while the host suspends
-/// or restores the game.
+/// A request waits for as long as it would delete a screen that is in a call. Frames inside frames never ask, but a
+/// load may also run frames while the host suspends or restores the game.
 bool FcGame::CanRunNextScreenOperation() const {
     if (m_screen_operations.IsEmpty())
         return false;
