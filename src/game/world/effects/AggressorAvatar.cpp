@@ -3,6 +3,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
+#include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
 #include "game/world/effects/LDAAvatar.h"
 

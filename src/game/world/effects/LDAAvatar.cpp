@@ -1,7 +1,7 @@
 #include "game/world/effects/LDAAvatar.h"
 
-#include "engine/graphics/scene/SceneGraph.h"
 #include "engine/utils/native/Time.h"
+#include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
 
 ZELK_REGISTER(icLDAAvatar);
@@ -37,12 +37,6 @@ const Engine::sPolygonState kPolygonState(Engine::C_None, Engine::B_AlphaPlusOne
                                           {nullptr, Engine::TA_Clamp, Engine::TA_Clamp, Engine::TF_Linear});
 
 }  // namespace
-
-void FBuildWhenVisible(FiSceneNode& node, FcSceneGraph& graph) {
-    if (node.IsVisible())
-        graph.PushOntoDisplayList(&node);
-    node.FiSceneNode::Build(graph);
-}
 
 void icLDAAvatar::DrawCone(float r, float height, float apex_alpha, float rim_alpha, float apex_v, float rim_v) {
     Engine& engine = Engine::Instance();

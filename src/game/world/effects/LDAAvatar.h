@@ -37,6 +37,3 @@ private:
 
     float m_age = 0;  ///< Seconds.
 };
-
-/// Pushes a node onto the display list when its bounding sphere can be seen, then builds its children.
-void FBuildWhenVisible(FiSceneNode& node, FcSceneGraph& graph);

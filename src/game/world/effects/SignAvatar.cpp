@@ -4,8 +4,8 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/native/Time.h"
+#include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
-#include "game/world/effects/LDAAvatar.h"
 
 ZELK_REGISTER(icSignAvatar, Property("texture", &icSignAvatar::m_texture),
               Property("texture_2", &icSignAvatar::m_texture_2), Property("fps", &icSignAvatar::m_fps));
