@@ -129,11 +129,15 @@ ParentObject 1
     ship.AttachAvatar(std::make_unique<FcSceneNode>());
 
     const auto count = state.range(0);
+    uint32_t made = 0;
     for (auto _ : state) {
         for (int64_t i = 0; i < count; ++i)
             icVisualEffects::Instance()->CreateEffect(icVisualEffects::LargeExplosion, ship, {}, {}, 1);
+        made = ship.Avatar()->ChildCount();
         ship.Avatar()->DeleteAllChildren();
     }
+    if (made != count)
+        state.SkipWithError("The effects were not made");
     state.SetItemsProcessed(state.iterations() * count);
     world.RemoveSim(&ship);
     icVisualEffects::Destroy();
