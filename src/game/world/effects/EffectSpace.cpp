@@ -8,6 +8,10 @@ FcVector FActiveFocusShift() {
     return world ? world->GraphicsDeltaFocus() : FcVector();
 }
 
+FcVector FActiveSunDirection() {
+    return {0, 0, 1};
+}
+
 void FBuildWhenVisible(FiSceneNode& node, FcSceneGraph& graph) {
     if (node.IsVisible())
         graph.PushOntoDisplayList(&node);

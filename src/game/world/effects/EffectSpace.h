@@ -8,5 +8,9 @@
 /// one. Zero when there is no active world, as after the world is torn down.
 FcVector FActiveFocusShift();
 
+/// The direction the light of the active system's sun travels in. (0, 0, 1) while no system is active, as after
+/// the world is torn down.
+FcVector FActiveSunDirection();
+
 /// Pushes a node onto the display list when its bounding sphere can be seen, then builds its children.
 void FBuildWhenVisible(FiSceneNode& node, FcSceneGraph& graph);
