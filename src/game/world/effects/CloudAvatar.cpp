@@ -57,7 +57,8 @@ void icCloudAvatar::SetParameters(float size, const FcString& texture, const FcC
     if (texture == m_texture_name && (m_p_texture || texture.IsEmpty()))
         return;
     m_texture_name = texture;
-    m_p_texture = texture.IsEmpty() ? nullptr : FLoadEffectTexture(texture, "", Engine::TT_Colour, Engine::TQ_High, true);
+    m_p_texture =
+        texture.IsEmpty() ? nullptr : FLoadEffectTexture(texture, "", Engine::TT_Colour, Engine::TQ_High, true);
 }
 
 void icCloudAvatar::Build(FcSceneGraph& graph) {

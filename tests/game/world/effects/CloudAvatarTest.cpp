@@ -1,6 +1,5 @@
-#include "game/world/effects/CloudAvatar.h"
-
 #include "engine/sim/world/World.h"
+#include "game/world/effects/CloudAvatar.h"
 #include "tests/support/Scenes.h"
 
 namespace {
@@ -29,8 +28,8 @@ protected:
 };
 
 TEST_F(CloudAvatarTest, LayersFadeInCloseAndOutFarAway) {
-    const std::pair<float, float> cases[] = {{500, 0.2f}, {1000, 0.4f}, {2000, 0.4f}, {3000, 0.2f}, {4000, 0},
-                                             {4001, 0}};
+    const std::pair<float, float> cases[] = {{500, 0.2f},  {1000, 0.4f}, {2000, 0.4f},
+                                             {3000, 0.2f}, {4000, 0},    {4001, 0}};
     for (const auto& [depth, alpha] : cases)
         EXPECT_NEAR(m_cloud.LayerAlpha(depth), alpha, 1e-6) << depth;
 }

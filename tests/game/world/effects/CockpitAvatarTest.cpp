@@ -1,6 +1,5 @@
-#include "game/world/effects/CockpitAvatar.h"
-
 #include "engine/sim/world/World.h"
+#include "game/world/effects/CockpitAvatar.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/TestSim.h"
 
