@@ -44,23 +44,38 @@ void WriteGroup(FcBitArchive& archive, const Value& now, Value& sent, bool compl
     }
 }
 
-bool FFinite(const FcMatrix3x3& matrix) {
+// Whether a value from a peer is one that a sim can take. The float vectors of the packets are all velocities, but for
+// the normal of a collision, which is no longer than 1.
+
+bool IsSound(const FcDoubleVector& position) {
+    return FiSim::IsWithin(position, FiSim::kWorldRange);
+}
+
+bool IsSound(const FcVector& velocity) {
+    return FiSim::IsWithin(velocity, FiSim::kAbsurdSpeed);
+}
+
+bool IsSound(const FcUnitQuaternion& orientation) {
+    return FFinite(orientation);
+}
+
+bool IsSound(const FcMatrix3x3& matrix) {
     return std::ranges::all_of(matrix.elements, [](float element) { return std::isfinite(element); });
 }
 
-/// A value that is not finite fails the archive.
+/// A value that is not sound fails the archive.
 template <typename Value>
-Value ReadFinite(FcBitArchive& archive) {
+Value ReadSound(FcBitArchive& archive) {
     Value value;
     archive << value;
-    if (!FFinite(value))
+    if (!IsSound(value))
         archive.Fail();
     return value;
 }
 
 template <typename Value>
 std::optional<Value> ReadGroup(FcBitArchive& archive) {
-    return archive.LoadBit() ? std::optional(ReadFinite<Value>(archive)) : std::nullopt;
+    return archive.LoadBit() ? std::optional(ReadSound<Value>(archive)) : std::nullopt;
 }
 
 }  // namespace
@@ -112,10 +127,10 @@ void FiSim::WriteCreatePacket(FcBitArchive& archive) {
 }
 
 void FiSim::ReadCreatePacket(FcBitArchive& archive) {
-    const auto position = ReadFinite<FcDoubleVector>(archive);
-    const auto orientation = ReadFinite<FcUnitQuaternion>(archive);
-    const auto velocity = ReadFinite<FcVector>(archive);
-    const auto angular_velocity = ReadFinite<FcVector>(archive);
+    const auto position = ReadSound<FcDoubleVector>(archive);
+    const auto orientation = ReadSound<FcUnitQuaternion>(archive);
+    const auto velocity = ReadSound<FcVector>(archive);
+    const auto angular_velocity = ReadSound<FcVector>(archive);
     FcString name;
     if ((archive << name).HasFailed())
         return;
@@ -155,7 +170,12 @@ void FiSim::ReadUpdatePacket(FcBitArchive& archive, float time) {
     if (archive.HasFailed())
         return;
 
+    // What the memento refuses is not taken from the packet either, so the sim keeps its last good state.
     FiSimMemento* memento = IncomingMemento();
+    if (memento &&
+        !(position ? memento->AddRecentPacketDetails(*position, time) : memento->AddRecentPacketDetails(time)))
+        return;
+
     if (velocity)
         SetVelocity(*velocity);
     if (angular_velocity) {
@@ -163,12 +183,7 @@ void FiSim::ReadUpdatePacket(FcBitArchive& archive, float time) {
         if (memento)
             memento->AddRecentAngularVelocity(*angular_velocity);
     }
-
-    if (memento && position)
-        memento->AddRecentPacketDetails(*position, time);
-    else if (memento)
-        memento->AddRecentPacketDetails(time);
-    else if (position)
+    if (position && !memento)
         SetPosition(*position);
 
     if (orientation && memento && m_net_role != eNetRole::Proxy)
@@ -185,14 +200,14 @@ void FiSim::WriteCollisionPacket(FcBitArchive& archive, FiSimMemento& memento) {
 }
 
 void FiSim::ReadCollisionPacket(FcBitArchive& archive) {
-    const auto orientation = ReadFinite<FcUnitQuaternion>(archive);
-    const auto velocity = ReadFinite<FcVector>(archive);
-    const auto angular_velocity = ReadFinite<FcVector>(archive);
-    const auto moment_of_inertia = ReadFinite<FcMatrix3x3>(archive);
+    const auto orientation = ReadSound<FcUnitQuaternion>(archive);
+    const auto velocity = ReadSound<FcVector>(archive);
+    const auto angular_velocity = ReadSound<FcVector>(archive);
+    const auto moment_of_inertia = ReadSound<FcMatrix3x3>(archive);
     uint32_t remote_other_id = 0;
     archive << remote_other_id;
-    const auto point = ReadFinite<FcDoubleVector>(archive);
-    const auto normal = ReadFinite<FcVector>(archive);
+    const auto point = ReadSound<FcDoubleVector>(archive);
+    const auto normal = ReadSound<FcVector>(archive);
     if (archive.HasFailed())
         return;
 
