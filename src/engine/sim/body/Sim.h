@@ -77,9 +77,9 @@ public:
         kCalculateResults = 0x4,      ///< Answered with it: work out the point and the normal at once.
     };
 
-    /// No world reaches further than this from its origin on any axis, in metres, and nothing in play moves or turns
-    /// faster than this, in metres or radians per second. Whatever a peer reports beyond them is refused, since what is
-    /// worked out from it would overflow. The square of the speed still fits a float.
+    /// No world reaches further than this from its origin on any axis, in metres, and nothing in play moves faster than
+    /// this, in metres per second. Whatever a peer reports beyond them is refused, since what is worked out from it
+    /// would overflow. The square of the speed still fits a float.
     static constexpr double kWorldRange = 1e15;
     static constexpr float kAbsurdSpeed = 1e15f;
 

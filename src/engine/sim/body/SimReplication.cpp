@@ -44,15 +44,14 @@ void WriteGroup(FcBitArchive& archive, const Value& now, Value& sent, bool compl
     }
 }
 
-// Whether a value from a peer is one that a sim can take. The float vectors of the packets are all velocities, but for
-// the normal of a collision, which is no longer than 1.
+// Whether a value from a peer is one that a sim can take. A spin may be absurd, since contacts allow for that.
 
 bool IsSound(const FcDoubleVector& position) {
     return FiSim::IsWithin(position, FiSim::kWorldRange);
 }
 
-bool IsSound(const FcVector& velocity) {
-    return FiSim::IsWithin(velocity, FiSim::kAbsurdSpeed);
+bool IsSound(const FcVector& vector) {
+    return FFinite(vector);
 }
 
 bool IsSound(const FcUnitQuaternion& orientation) {
@@ -73,9 +72,17 @@ Value ReadSound(FcBitArchive& archive) {
     return value;
 }
 
+/// The same for a velocity beyond any in play.
+FcVector ReadVelocity(FcBitArchive& archive) {
+    const auto velocity = ReadSound<FcVector>(archive);
+    if (!FiSim::IsWithin(velocity, FiSim::kAbsurdSpeed))
+        archive.Fail();
+    return velocity;
+}
+
 template <typename Value>
-std::optional<Value> ReadGroup(FcBitArchive& archive) {
-    return archive.LoadBit() ? std::optional(ReadSound<Value>(archive)) : std::nullopt;
+std::optional<Value> ReadGroup(FcBitArchive& archive, Value (*read)(FcBitArchive&) = ReadSound<Value>) {
+    return archive.LoadBit() ? std::optional(read(archive)) : std::nullopt;
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ void FiSim::WriteCreatePacket(FcBitArchive& archive) {
 void FiSim::ReadCreatePacket(FcBitArchive& archive) {
     const auto position = ReadSound<FcDoubleVector>(archive);
     const auto orientation = ReadSound<FcUnitQuaternion>(archive);
-    const auto velocity = ReadSound<FcVector>(archive);
+    const auto velocity = ReadVelocity(archive);
     const auto angular_velocity = ReadSound<FcVector>(archive);
     FcString name;
     if ((archive << name).HasFailed())
@@ -163,18 +170,21 @@ uint32_t FiSim::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento, 
 }
 
 void FiSim::ReadUpdatePacket(FcBitArchive& archive, float time) {
-    const auto velocity = ReadGroup<FcVector>(archive);
+    const auto velocity = ReadGroup<FcVector>(archive, ReadVelocity);
     const auto angular_velocity = ReadGroup<FcVector>(archive);
     const auto position = ReadGroup<FcDoubleVector>(archive);
     const auto orientation = ReadGroup<FcUnitQuaternion>(archive);
     if (archive.HasFailed())
         return;
 
-    // What the memento refuses is not taken from the packet either, so the sim keeps its last good state.
+    // A report that the memento refuses fails as a whole, so that the sim, and what a subclass reads after this, keep
+    // their last good state.
     FiSimMemento* memento = IncomingMemento();
     if (memento &&
-        !(position ? memento->AddRecentPacketDetails(*position, time) : memento->AddRecentPacketDetails(time)))
+        !(position ? memento->AddRecentPacketDetails(*position, time) : memento->AddRecentPacketDetails(time))) {
+        archive.Fail();
         return;
+    }
 
     if (velocity)
         SetVelocity(*velocity);
@@ -201,7 +211,7 @@ void FiSim::WriteCollisionPacket(FcBitArchive& archive, FiSimMemento& memento) {
 
 void FiSim::ReadCollisionPacket(FcBitArchive& archive) {
     const auto orientation = ReadSound<FcUnitQuaternion>(archive);
-    const auto velocity = ReadSound<FcVector>(archive);
+    const auto velocity = ReadVelocity(archive);
     const auto angular_velocity = ReadSound<FcVector>(archive);
     const auto moment_of_inertia = ReadSound<FcMatrix3x3>(archive);
     uint32_t remote_other_id = 0;
