@@ -34,7 +34,7 @@ public:
     uint32_t SessionMaxPlayers(uint32_t session) const override;
     void EndSessionSearch() override;
 
-    /// The limit counts the clients, not the server.
+    /// The limit counts the clients, not the server, and of them only those that the server has sent a world to.
     bool HostSession(const FcString& name, uint32_t listener, uint32_t max_players) override;
     /// A join that fails later on is reported as a lost session.
     bool JoinSession(uint32_t session, uint32_t listener) override;

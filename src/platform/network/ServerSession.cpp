@@ -50,7 +50,6 @@ std::optional<uint32_t> fcServerSession::LinkTo(uint8_t machine) const {
 }
 
 void fcServerSession::Flush() {
-    DropSilentMachines();
     fiSession::Flush();
     m_reporter.ProcessQueries();
 }
@@ -73,14 +72,17 @@ void fcServerSession::DropSilentMachines() {
 
 std::optional<FcPtr<FmBase>> fcServerSession::Receive() {
     // Departures come first, so that a number is given up before anybody can join under it.
-    if (!m_departed.empty()) {
-        const uint8_t machine = m_departed.front();
-        m_departed.pop_front();
-        return FcPtr<FmBase>(FMakePtr<FmNetworkClientLeave>(0, machine));
+    if (m_departed.empty()) {
+        if (const std::optional<fcLinks::sEvent> event = m_links.Poll())
+            return Interpret(*event);
+        // Only now has every acknowledgement that came in time been seen, however long the frame before took.
+        DropSilentMachines();
     }
-    if (const std::optional<fcLinks::sEvent> event = m_links.Poll())
-        return Interpret(*event);
-    return std::nullopt;
+    if (m_departed.empty())
+        return std::nullopt;
+    const uint8_t machine = m_departed.front();
+    m_departed.pop_front();
+    return FcPtr<FmBase>(FMakePtr<FmNetworkClientLeave>(0, machine));
 }
 
 FcPtr<FmBase> fcServerSession::Interpret(const fcLinks::sEvent& event) {
