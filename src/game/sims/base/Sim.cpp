@@ -11,6 +11,7 @@
 #include "game/pilots/Pilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/systems/Sensor.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -77,7 +78,7 @@ iiSim::eType iiSim::Type(const FcString& name) {
     return T_None;
 }
 
-iiSim::iiSim() : m_p_faction(icFactions::FactionOrNeutral(nullptr)) {
+iiSim::iiSim() : m_p_faction(icFactions::FactionOrNeutral(static_cast<icFaction*>(nullptr))) {
     SetSimFlag(kKeepWhenUninteresting);
 }
 
@@ -104,6 +105,7 @@ iiSim::iiSim(const iiSim& other)
 iiSim::~iiSim() {
     if (icPlayerContactList* list = icPlayerContactList::Instance())
         list->RemoveSimAsHostile(ID());
+    SetSensorOverride(false);
 }
 
 std::unique_ptr<FcObject> iiSim::Clone() const {
@@ -212,7 +214,7 @@ bool iiSim::WasAttacked(bool clear) {
 
 bool iiSim::IsCapsuleJumping() const {
     const icCapsuleSpace* space = icCapsuleSpace::Instance();
-    return space && space->IsJumping(StrongRoot());
+    return space && space->IsJumping(FCast<iiSim>(StrongRoot()));
 }
 
 bool iiSim::IsGeographyBased() const {
@@ -251,4 +253,19 @@ bool iiSim::CheckDimensions(float& x, float& y, float& z) const {
 
 float iiSim::CalculateRadius(float x, float y, float z) const {
     return std::sqrt((x * x + y * y + z * z) * 0.25f);
+}
+
+bool iiSim::IsPlayerShip() const {
+    const icShip* ship = PlayerShip();
+    return ship && static_cast<const iiSim*>(ship) == this;
+}
+
+void iiSim::SetSensorOverride(bool on) {
+    const icShip* ship = PlayerShip();
+    if (icSensor* sensor = ship ? ship->Sensor() : nullptr)
+        sensor->SetSensorOverride(*this, on);
+}
+
+void iiSim::ConfigureWeapons(bool /*for_ai*/, iiSim* /*target*/, bool /*lock_down*/) {
+    // The weapons set their own modes once they are mounted; a sim without weapons has nothing to configure.
 }
