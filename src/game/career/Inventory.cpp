@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/utils/archive/Archive.h"
-
 #include "game/world/factions/Factions.h"
 
 ZELK_REGISTER(icInventory);
