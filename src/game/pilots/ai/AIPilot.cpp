@@ -34,6 +34,10 @@ std::unique_ptr<FcObject> icAIPilot::Clone() const {
 }
 
 void icAIPilot::SetShip(icShip* ship) {
+    // Leaving a ship, the orders go first, while their agents can still give the ship back its speed limit
+    // and its collisions.
+    if (!ship && Ship())
+        ClearOrders();
     iiPilot::SetShip(ship);
     m_target.SetSim(ship);
 }

@@ -21,11 +21,7 @@ constexpr float kNegligibleStrength = 1e-6f;
 }  // namespace
 
 bool icAIPilot::IsPlayersPilot(const iiPilot* pilot) {
-    // There is one player's pilot, so any object of its class is it. The class is looked up by name: it belongs
-    // to the player's own folder, and a game without it has no player.
-    static const FcString class_name = "icPlayerPilot";
-    const FcClass* player_class = FcRegistry::Instance().FindClass(class_name);
-    return pilot && player_class && pilot->IsKindOf(player_class);
+    return pilot && pilot == iiSim::PlayerPilot();
 }
 
 float icAIPilot::HealthRatio(const iiSim& sim) {
