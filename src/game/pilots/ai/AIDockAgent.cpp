@@ -201,6 +201,9 @@ icAIAgent::eAgentReturnCode icAIDockAgent::Think(float) {
             SetState(state_at_entry);
     }
 
+    // From the line-up on, both ports are needed; a pair that is gone is chosen again above.
+    if (State() >= LineUp && (!m_p_own_port || !m_p_target_port))
+        return Continue;
     switch (State()) {
         case ChoosePorts: return ChoosePortsStep();
         case HeadForOuterMarker: HeadForOuterMarkerStep(); return Continue;
