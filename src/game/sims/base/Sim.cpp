@@ -150,10 +150,6 @@ void iiSim::OnMovingOutOfRange() {
         avatar->OnHide();
 }
 
-std::unique_ptr<FiSimMemento> iiSim::CreateMemento() const {
-    return FiSim::CreateMemento();
-}
-
 void iiSim::UpdateMemento(FiSimMemento& memento) const {
     FiSim::UpdateMemento(memento);
 }
@@ -197,14 +193,14 @@ void iiSim::SetLastAggressor(uint32_t aggressor) {
     }
 }
 
-uint32_t iiSim::LastAggressor(bool clear) {
+uint32_t iiSim::LastAggressor(bool clear) const {
     const uint32_t aggressor = m_last_aggressor;
     if (clear)
         m_last_aggressor = 0;
     return aggressor;
 }
 
-bool iiSim::WasAttacked(bool clear) {
+bool iiSim::WasAttacked(bool clear) const {
     const bool attacked = m_attacked;
     if (clear)
         m_attacked = false;
