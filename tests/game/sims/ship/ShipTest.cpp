@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/Reactor.h"
+#include "game/sims/systems/Sensor.h"
 #include "game/sims/systems/Thrusters.h"
 #include "tests/game/support/ShipFixture.h"
 
@@ -139,6 +141,21 @@ TEST_F(ShipTest, AShipDocksAtAnothersPortAndUndocks) {
     fighter.Undock(true, true);
     EXPECT_FALSE(fighter.IsDocked());
     EXPECT_FALSE(carrier.IsDocked());
+}
+
+TEST_F(ShipTest, TheSensorFollowsTheActiveSensorThroughARefit) {
+    WriteFile("systems/active.ini", System("icActiveSensor", ""));
+    icShip& ship = SpawnShip();
+    ASSERT_NE(ship.Sensor(), nullptr);
+    EXPECT_EQ(ship.Sensor()->ActiveSensor(), nullptr);
+    FcSubsim* active = FcSubsim::Create("ini:/systems/active").release();
+    ship.AddSubsim(active);
+    EXPECT_EQ(static_cast<FcSubsim*>(ship.Sensor()->ActiveSensor()), active);
+    EXPECT_EQ(static_cast<FcSubsim*>(ship.ActiveSensor()), active);
+    ship.RemoveSubsim(active);
+    delete active;
+    EXPECT_EQ(ship.Sensor()->ActiveSensor(), nullptr);
+    EXPECT_EQ(ship.ActiveSensor(), nullptr);
 }
 
 TEST_F(ShipTest, SubTargetsCycleOverTheSystemsAndComeRoundToNone) {
