@@ -99,9 +99,8 @@ void icShip::ApplyDamage(float amount, eDamageSource source, uint32_t aggressor)
     iiSim::ApplyDamage(amount, source, aggressor);
 }
 
-float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleVector& point,
-                                const FcVector& direction, const iiSim& weapon, uint32_t aggressor,
-                                eDamageSource source) {
+float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleVector& point, const FcVector& direction,
+                                const iiSim& weapon, uint32_t aggressor, eDamageSource source) {
     const FcClass* counter_measure = FcRegistry::Instance().FindClass("icCounterMeasure");
     if (counter_measure && weapon.IsKindOf(counter_measure))
         return 0;
