@@ -40,7 +40,7 @@ icAIDockAgent::~icAIDockAgent() {
 
 icDockPort* icAIDockAgent::ValidateAsFree(uint32_t id) const {
     icDockPort* port = FFind<icDockPort>(id);
-    return port && port->IsFree() && !port->IsDocked() && !port->IsLocked() ? port : nullptr;
+    return port && port->IsAvailable() ? port : nullptr;
 }
 
 bool icAIDockAgent::ValidDockPortPointer(const icDockPort* port, const iiSim& sim) const {
