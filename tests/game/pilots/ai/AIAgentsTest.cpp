@@ -164,3 +164,43 @@ TEST_F(AIAgentsTest, AFlightLastsAsLongAsTheAttacker) {
     Tick();
     EXPECT_EQ(pilot.CurrentOrder(), nullptr);
 }
+
+TEST_F(AIAgentsTest, AGunPlatformOfACapitalShipHoldsItsStationWithoutTurning) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    ship.SetType(iiSim::T_Cruiser);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Order(icAIOrder::Attack, &enemy));
+    auto& agent = static_cast<icAIAttackAgent&>(*pilot.TopAgent());
+    agent.Think(0.1f);
+    ASSERT_EQ(agent.State(), icAIAttackAgent::GunPlatformApproach);
+
+    pilot.Target().SetFlag(icAITarget::PositionComplete);
+    agent.Think(0.1f);
+    EXPECT_EQ(agent.State(), icAIAttackAgent::GunPlatformHold);
+    const icAITarget::cData& data = pilot.Target().Data();
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::PositionComponent));
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::OrientationComponent));
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::CombinedTarget));
+}
+
+TEST_F(AIAgentsTest, AnEscortWhoseChargeIsGoneFightsOnAlone) {
+    icShip& escort = SpawnShip();
+    icShip& charge = SpawnShip({0, 0, 300});
+    icAIPilot& pilot = PilotOf(escort);
+    icAIOrder order = Order(icAIOrder::Escort, &charge);
+    order.Data().m_completion_velocity = 5000;
+    pilot.AddOrder(order);
+    Tick();
+    ASSERT_EQ(pilot.AgentCount(), 2u);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Formate");
+
+    // It fights whatever its contact list offers; without a sensor each fight gives up at once.
+    charge.Destroy();
+    Tick(2);
+    ASSERT_EQ(pilot.AgentCount(), 1u);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Escort");
+    EXPECT_EQ(pilot.TopAgent()->State(), icAIEscortAgent::FightingAlone);
+    EXPECT_STREQ(pilot.CurrentOrder()->Name().CString(), "Test") << "the escort order stands";
+}
