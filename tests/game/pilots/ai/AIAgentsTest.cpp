@@ -1,6 +1,8 @@
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIEscortAgent.h"
+#include "game/pilots/ai/AIFormateAgent.h"
+#include "game/pilots/ai/AIServices.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
@@ -203,4 +205,30 @@ TEST_F(AIAgentsTest, AnEscortWhoseChargeIsGoneFightsOnAlone) {
     EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Escort");
     EXPECT_EQ(pilot.TopAgent()->State(), icAIEscortAgent::FightingAlone);
     EXPECT_STREQ(pilot.CurrentOrder()->Name().CString(), "Test") << "the escort order stands";
+}
+
+TEST_F(AIAgentsTest, AFormationHoldsStillWhileItsLeaderStands) {
+    icShip& ship = SpawnShip();
+    icShip& leader = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    icAITarget::cData formation = icAIServices::DefaultFormate(&ship, &leader);
+    formation.SetFlag(icAITarget::cData::HoldPosition);
+    pilot.AddOrder(icAIOrder("formate", formation, icAIOrder::Formate, icAIOrder::NoFlags));
+    icAIAgent& agent = *pilot.TopAgent();
+    EXPECT_FLOAT_EQ(static_cast<icAIFormateAgent&>(agent).ArrivalDistance(), formation.m_completion_radius + 100);
+    agent.Think(0.1f);
+    pilot.Target().SetFlag(icAITarget::PositionComplete);
+    agent.Think(0.1f);
+    ASSERT_EQ(agent.State(), icAIFormateAgent::InFormation);
+    const icAITarget::cData& data = pilot.Target().Data();
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::RelativeTargetOrientation)) << "it keeps the leader's attitude";
+
+    ship.SetVelocity({0, 0, 2});
+    agent.Think(0.1f);
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+    EXPECT_EQ(agent.State(), icAIFormateAgent::InFormation) << "far off, but the leader stands";
+
+    leader.SetVelocity({0, 0, 50});
+    agent.Think(0.1f);
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::HoldPosition));
 }
