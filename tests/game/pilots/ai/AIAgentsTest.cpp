@@ -3,6 +3,7 @@
 #include "game/pilots/ai/AIEscortAgent.h"
 #include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
@@ -231,4 +232,24 @@ TEST_F(AIAgentsTest, AFormationHoldsStillWhileItsLeaderStands) {
     leader.SetVelocity({0, 0, 50});
     agent.Think(0.1f);
     EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+}
+
+TEST_F(AIAgentsTest, APersistentAttackWithASensorWaitsForAnotherTarget) {
+    icShip& ship = SpawnShip();
+    ship.AddSubsim(new icSensor);
+    ASSERT_NE(ship.Sensor(), nullptr);
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    icAIOrder order = Order(icAIOrder::Attack, &enemy);
+    order.Data().m_order_flags = icAIAttackAgent::Persistent;
+    pilot.AddOrder(order);
+    icAIAgent& agent = *pilot.TopAgent();
+    agent.Think(0.1f);
+
+    enemy.Destroy();
+    Tick();
+    ASSERT_EQ(pilot.TopAgent(), &agent);
+    EXPECT_EQ(agent.State(), icAIAttackAgent::WaitingForTarget);
+    EXPECT_TRUE(pilot.Target().Data().IsFlagSet(icAITarget::cData::GenericTarget));
+    EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
 }
