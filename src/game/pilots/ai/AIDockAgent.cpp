@@ -8,7 +8,6 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
-#include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 
@@ -41,7 +40,7 @@ icAIDockAgent::~icAIDockAgent() {
 
 icDockPort* icAIDockAgent::ValidateAsFree(uint32_t id) const {
     icDockPort* port = FFind<icDockPort>(id);
-    return port && port->IsFree() && !port->IsDocked() && !port->IsLocked() ? port : nullptr;
+    return port && port->IsAvailable() ? port : nullptr;
 }
 
 bool icAIDockAgent::ValidDockPortPointer(const icDockPort* port, const iiSim& sim) const {
@@ -201,6 +200,9 @@ icAIAgent::eAgentReturnCode icAIDockAgent::Think(float) {
             SetState(state_at_entry);
     }
 
+    // From the line-up on, both ports are needed; a pair that is gone is chosen again above.
+    if (State() >= LineUp && (!m_p_own_port || !m_p_target_port))
+        return Continue;
     switch (State()) {
         case ChoosePorts: return ChoosePortsStep();
         case HeadForOuterMarker: HeadForOuterMarkerStep(); return Continue;
@@ -289,9 +291,6 @@ icAIAgent::eAgentReturnCode icAIDockAgent::DescendStep() {
     data.m_avoidance_exception = port_sim->ID();
     data.m_completion_radius = 2;
     data.SetTargetSim(port_sim->ID());
-    if (icDirector* director = icDirector::Instance())
-        if (const iiSim* other = FCast<iiSim>(port_sim))
-            director->Cue(icDirector::EV_DOCK, *Ship(), other);
     SetState(FinalApproach);
     return Continue;
 }

@@ -9,10 +9,8 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
-#include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -103,8 +101,6 @@ iiSim::iiSim(const iiSim& other)
 }
 
 iiSim::~iiSim() {
-    if (icPlayerContactList* list = icPlayerContactList::Instance())
-        list->RemoveSimAsHostile(ID());
     SetSensorOverride(false);
 }
 
@@ -209,8 +205,8 @@ bool iiSim::WasAttacked(bool clear) const {
 }
 
 bool iiSim::IsCapsuleJumping() const {
-    const icCapsuleSpace* space = icCapsuleSpace::Instance();
-    return space && space->IsJumping(FCast<iiSim>(StrongRoot()));
+    // Capsule jumps are the capsule space's to report; until it is up, no sim is in one.
+    return false;
 }
 
 bool iiSim::IsGeographyBased() const {

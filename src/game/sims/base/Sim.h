@@ -276,7 +276,7 @@ private:
     bool m_no_explode_fling_child = false;
     bool m_no_shockwave = false;
     mutable uint32_t m_last_aggressor = 0;
-    float m_explosion_time = 0;  ///< Seconds left of the explosion sequence.
+    float m_explosion_time = 0;     ///< Seconds left of the explosion sequence.
     bool m_explosion_done = false;  ///< The final explosion has gone off.
     float m_next_subexplosion_time = 0;
     float m_hit_points = 0;

@@ -14,7 +14,6 @@
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -140,9 +139,6 @@ void iiSim::OnKilled() {
         }
     }
     LockDownWeapons();
-    if (icLog* log = icLog::Instance())
-        if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
-            log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())

@@ -82,7 +82,8 @@ FiSim* ReadTarget(FcBitArchive& archive) {
         FcString name;
         archive << name;
         const FcWorld* world = FcWorld::ActiveWorld();
-        return archive.HasFailed() || !world ? nullptr : world->FindFirstSimWithNameAndClass(name, FiSim::StaticClassID());
+        return archive.HasFailed() || !world ? nullptr
+                                             : world->FindFirstSimWithNameAndClass(name, FiSim::StaticClassID());
     }
     uint32_t id = 0;
     archive << id;
@@ -291,30 +292,29 @@ void icShip::ReadAIStatus(FcBitArchive& archive) {
     if (!target)
         return;
     switch (mode) {
-    case AP_Formate:
-        ai->AddOrder(icAIOrder("AutopilotFormate", icAIServices::DefaultFormate(this, target), icAIOrder::Formate,
-                               icAIOrder::NoFlags));
-        break;
-    case AP_Approach:
-        ai->AddOrder(icAIOrder("AutopilotApproach", icAIServices::DefaultApproach(this, target),
-                               icAIOrder::Approach, icAIOrder::NoFlags));
-        break;
-    case AP_Dock: {
-        icAITarget::cData data;
-        data.SetTargetSim(target->ID());
-        ai->AddOrder(icAIOrder("AutopilotDock", data, icAIOrder::Dock, icAIOrder::NoFlags));
-        break;
-    }
-    case AP_MatchVelocity: {
-        icAITarget::cData data;
-        data.SetTargetSim(target->ID());
-        data.SetFlag(icAITarget::cData::PositionComponent | icAITarget::cData::NeverCompletePosition);
-        data.m_completion_radius = DistanceBetweenCentres(target);
-        ai->AddOrder(icAIOrder("AutopilotMatchVelocity", data, icAIOrder::Approach, icAIOrder::NoFlags));
-        break;
-    }
-    default:
-        break;
+        case AP_Formate:
+            ai->AddOrder(icAIOrder("AutopilotFormate", icAIServices::DefaultFormate(this, target), icAIOrder::Formate,
+                                   icAIOrder::NoFlags));
+            break;
+        case AP_Approach:
+            ai->AddOrder(icAIOrder("AutopilotApproach", icAIServices::DefaultApproach(this, target),
+                                   icAIOrder::Approach, icAIOrder::NoFlags));
+            break;
+        case AP_Dock: {
+            icAITarget::cData data;
+            data.SetTargetSim(target->ID());
+            ai->AddOrder(icAIOrder("AutopilotDock", data, icAIOrder::Dock, icAIOrder::NoFlags));
+            break;
+        }
+        case AP_MatchVelocity: {
+            icAITarget::cData data;
+            data.SetTargetSim(target->ID());
+            data.SetFlag(icAITarget::cData::PositionComponent | icAITarget::cData::NeverCompletePosition);
+            data.m_completion_radius = DistanceBetweenCentres(target);
+            ai->AddOrder(icAIOrder("AutopilotMatchVelocity", data, icAIOrder::Approach, icAIOrder::NoFlags));
+            break;
+        }
+        default: break;
     }
 }
 
@@ -365,34 +365,33 @@ void icShip::ReadAIBotStatus(FcBitArchive& archive) {
     if (!target || agent == icAIOrder::Dock)
         return;
     switch (agent) {
-    case icAIOrder::Formate: {
-        icAITarget::cData data = icAIServices::DefaultFormate(this, target);
-        data.SetLocalTargetVector(offset);
-        data.SetRadius(0);
-        data.m_completion_radius = kFormationCompletion;
-        data.SetFlag(icAITarget::cData::FormationFollower);
-        ai->AddOrder(icAIOrder("Formate", data, icAIOrder::Formate, icAIOrder::NoFlags));
-        break;
-    }
-    case icAIOrder::Approach: {
-        icAITarget::cData data = icAIServices::DefaultApproach(this, target);
-        if (no_avoidance)
-            data.SetFlag(icAITarget::cData::NoAvoidance);
-        ai->AddOrder(icAIOrder("AutopilotApproach", data, icAIOrder::Approach, icAIOrder::NoFlags));
-        break;
-    }
-    case icAIOrder::Flee:
-        ai->AddOrder(icAIOrder("Flee", icAIServices::DefaultFlee(FCast<iiSim>(target)), icAIOrder::Flee,
-                               icAIOrder::NoFlags));
-        break;
-    case icAIOrder::Attack: {
-        icAITarget::cData data = icAIServices::DefaultAttack(target);
-        data.m_order_flags |= kAttackAsOrdered;
-        ai->AddOrder(icAIOrder("Attack", data, icAIOrder::Attack, icAIOrder::NoFlags));
-        break;
-    }
-    default:
-        break;
+        case icAIOrder::Formate: {
+            icAITarget::cData data = icAIServices::DefaultFormate(this, target);
+            data.SetLocalTargetVector(offset);
+            data.SetRadius(0);
+            data.m_completion_radius = kFormationCompletion;
+            data.SetFlag(icAITarget::cData::FormationFollower);
+            ai->AddOrder(icAIOrder("Formate", data, icAIOrder::Formate, icAIOrder::NoFlags));
+            break;
+        }
+        case icAIOrder::Approach: {
+            icAITarget::cData data = icAIServices::DefaultApproach(this, target);
+            if (no_avoidance)
+                data.SetFlag(icAITarget::cData::NoAvoidance);
+            ai->AddOrder(icAIOrder("AutopilotApproach", data, icAIOrder::Approach, icAIOrder::NoFlags));
+            break;
+        }
+        case icAIOrder::Flee:
+            ai->AddOrder(icAIOrder("Flee", icAIServices::DefaultFlee(FCast<iiSim>(target)), icAIOrder::Flee,
+                                   icAIOrder::NoFlags));
+            break;
+        case icAIOrder::Attack: {
+            icAITarget::cData data = icAIServices::DefaultAttack(target);
+            data.m_order_flags |= kAttackAsOrdered;
+            ai->AddOrder(icAIOrder("Attack", data, icAIOrder::Attack, icAIOrder::NoFlags));
+            break;
+        }
+        default: break;
     }
 }
 
@@ -402,8 +401,7 @@ uint32_t icShip::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento,
     uint32_t role = uint32_t(NetRole());
     archive << role;
     if (IsClientSession()) {
-        if (NetRole() == eNetRole::Owned ||
-            (NetRole() == eNetRole::ReportingReplica && IsSimFlagSet(kSendUpdates)))
+        if (NetRole() == eNetRole::Owned || (NetRole() == eNetRole::ReportingReplica && IsSimFlagSet(kSendUpdates)))
             return WriteClientInfo(archive, memento, complete);
     } else if (IsServerSession()) {
         if (NetRole() == eNetRole::ReportingReplica)

@@ -4,8 +4,8 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
-#include "engine/utils/config/DeveloperMode.h"
 #include "engine/sim/body/Subsim.h"
+#include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -384,8 +384,8 @@ void icShip::DrawDebugInfo(FcFont* font, FcPoint<float>& position, uint32_t page
     if (page != 0 || !FcDeveloperMode::IsEnabled())
         return;
     DisplayDownwardString(font, position, "Ship Properties");
-    FcString line = FcString::Formatted("Threat %.1f   Maneuverability %.1f   ", double(Threat()),
-                                        double(ManeuverabilityRating()));
+    FcString line =
+        FcString::Formatted("Threat %.1f   Maneuverability %.1f   ", double(Threat()), double(ManeuverabilityRating()));
     if (m_drifting)
         line += "DRIFTING  ";
     if (m_remote_protocols)
@@ -404,9 +404,8 @@ void icShip::DisplayDownwardString(FcFont* font, FcPoint<float>& position, const
 
 void icShip::DrawOID(FcFont* font, FcPoint<float>& position, uint32_t id) const {
     const FcObject* object = FFind<FcObject>(id);
-    DisplayDownwardString(font, position,
-                          object ? FcString::Formatted("%s - %s (%d)", object->ClassName(), object->Name().CString(),
-                                                       int(id))
-                                       .CString()
-                                 : "None (0)");
+    DisplayDownwardString(
+        font, position,
+        object ? FcString::Formatted("%s - %s (%d)", object->ClassName(), object->Name().CString(), int(id)).CString()
+               : "None (0)");
 }

@@ -6,7 +6,6 @@
 #include "engine/sim/world/Group.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/maths/Truncate.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/HeatSink.h"
@@ -71,9 +70,8 @@ void icShip::CheckReaction(iiSim* attacker) {
         m_p_pilot->OnAttack(attacker);
 }
 
-void icShip::MarkHostileToPlayer(uint32_t attacker) const {
-    if (icPlayerContactList* contacts = icPlayerContactList::Instance())
-        contacts->SetSimAsHostile(attacker);
+void icShip::MarkHostileToPlayer(uint32_t /*attacker*/) const {
+    // The player's contact list keeps its own hostiles as it senses them.
 }
 
 void icShip::CheckForReactives(uint32_t attacker_id) {
@@ -99,9 +97,8 @@ void icShip::ApplyDamage(float amount, eDamageSource source, uint32_t aggressor)
     iiSim::ApplyDamage(amount, source, aggressor);
 }
 
-float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleVector& point,
-                                const FcVector& direction, const iiSim& weapon, uint32_t aggressor,
-                                eDamageSource source) {
+float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleVector& point, const FcVector& direction,
+                                const iiSim& weapon, uint32_t aggressor, eDamageSource source) {
     const FcClass* counter_measure = FcRegistry::Instance().FindClass("icCounterMeasure");
     if (counter_measure && weapon.IsKindOf(counter_measure))
         return 0;

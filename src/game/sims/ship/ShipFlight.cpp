@@ -117,9 +117,8 @@ void icShip::Simulate(float seconds) {
     SimulateSystems(seconds);
 
     if (!m_drifting && !IsOnTrolley())
-        if (icAITarget* steering = AITarget();
-            steering && steering->IsFlagSet(icAITarget::AngularControl) &&
-            steering->DirectionError() > kSnapAlignment) {
+        if (icAITarget* steering = AITarget(); steering && steering->IsFlagSet(icAITarget::AngularControl) &&
+                                               steering->DirectionError() > kSnapAlignment) {
             SetOrientation(steering->TargetOrientation());
             SetAngularVelocity({});
         }
