@@ -5,14 +5,15 @@
 
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 /// The player's radio: conversations with other pilots, shown as a speaking head and its lines of text. The
 /// master screens create it with the game and delete it at its end, so it outlives every world and pilot.
 /// While a conversation waits for the player's answer, the player pilot's input goes to OnMessage instead.
 /// Conversations come with their own containers; until then comms are never busy, and keep only the state
 /// that the screens set.
-class icComms : public FcObject {
-    ZELK_CLASS(icComms, FcObject)
+class icComms : public iiSingleton<icComms> {
+    ZELK_CLASS(icComms, iiSingleton<icComms>)
 
 public:
     /// One answer that the player may give.
@@ -25,15 +26,9 @@ public:
 
     enum eDisplayMode : uint32_t { DM_None = 0, DM_Flight = 1 };
 
-    static void Create();
-    static void Destroy();
-    static icComms* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icComms();
-    icComms(const icComms&) = delete;
-    icComms& operator=(const icComms&) = delete;
-    ~icComms() override;
+    icComms() = default;
+    ~icComms() override = default;
 
     void SetDisplayMode(uint32_t mode) { m_display_mode = mode; }
     uint32_t DisplayMode() const { return m_display_mode; }
@@ -67,11 +62,6 @@ public:
     /// Within that rectangle of the screen, in pixels. Nothing shows outside a conversation.
     void RenderPortrait(int32_t, int32_t, int32_t, int32_t) const {}
     void RenderText(int32_t, int32_t, int32_t, int32_t) const {}
-
-    static icComms* m_p_instance;
-
-protected:
-    static void SetInstance(icComms* comms) { m_p_instance = comms; }
 
 private:
     uint32_t m_display_mode = DM_None;

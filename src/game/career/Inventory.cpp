@@ -7,32 +7,6 @@
 
 ZELK_REGISTER(icInventory);
 
-icInventory* icInventory::m_p_instance = nullptr;
-
-namespace {
-
-std::unique_ptr<icInventory> g_created_inventory;
-
-}  // namespace
-
-void icInventory::Create() {
-    if (!m_p_instance)
-        g_created_inventory = std::make_unique<icInventory>();
-}
-
-void icInventory::Destroy() {
-    g_created_inventory.reset();
-}
-
-icInventory::icInventory() {
-    SetInstance(this);
-}
-
-icInventory::~icInventory() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
-}
-
 const icCargo* icInventory::FindCargoType(int32_t type) const {
     for (const icCargo& cargo : m_cargo)
         if (cargo.type == type)

@@ -5,6 +5,7 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 /// A kind of cargo.
 struct icCargo {
@@ -25,8 +26,8 @@ struct icTrade {
 /// The career's possessions: the ships the player has won (a flag word), the kinds of cargo grouped into
 /// categories of types and supersets of categories, and the trade offers. A saved inventory begins with the
 /// factions. This game does not trade yet: it knows no cargo and makes no offers until some are added.
-class icInventory : public FcObject {
-    ZELK_CLASS(icInventory, FcObject)
+class icInventory : public iiSingleton<icInventory> {
+    ZELK_CLASS(icInventory, iiSingleton<icInventory>)
 
 public:
     enum eShip : uint32_t {
@@ -44,15 +45,9 @@ public:
         bool Contains(int32_t value) const { return value >= first && value <= last; }
     };
 
-    static void Create();
-    static void Destroy();
-    static icInventory* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icInventory();
-    icInventory(const icInventory&) = delete;
-    icInventory& operator=(const icInventory&) = delete;
-    ~icInventory() override;
+    icInventory() = default;
+    ~icInventory() override = default;
 
     /// Closes the inventory's windows; it shows none yet.
     void ResetWindows() {}
@@ -81,11 +76,6 @@ public:
 
     /// The factions, when they exist, then the ships won.
     void Serialise(FcArchive& archive) override;
-
-    static icInventory* m_p_instance;
-
-protected:
-    static void SetInstance(icInventory* inventory) { m_p_instance = inventory; }
 
 private:
     static int32_t FirstContaining(const FcArray<sRange>& ranges, int32_t value);

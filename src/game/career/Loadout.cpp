@@ -8,34 +8,12 @@
 
 ZELK_REGISTER(icLoadout);
 
-icLoadout* icLoadout::m_p_instance = nullptr;
-
 namespace {
-
-std::unique_ptr<icLoadout> g_created_loadout;
 
 constexpr float kLeftMargin = 10;
 constexpr float kLineHeight = 10;
 
 }  // namespace
-
-void icLoadout::Create() {
-    if (!m_p_instance)
-        g_created_loadout = std::make_unique<icLoadout>();
-}
-
-void icLoadout::Destroy() {
-    g_created_loadout.reset();
-}
-
-icLoadout::icLoadout() {
-    SetInstance(this);
-}
-
-icLoadout::~icLoadout() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
-}
 
 void icLoadout::RenderLoadoutDebugInfo(FcFont* font, FcPoint<float>& cursor) const {
     cursor.x = kLeftMargin;

@@ -4,25 +4,20 @@
 
 #include "engine/utils/maths/Point.h"
 #include "engine/utils/object/Object.h"
+#include "game/Singleton.h"
 
 class FcFont;
 
 /// How the player's ship is fitted out for the next mission. A customised loadout is one the player has
 /// chosen on the loadout screen; EndCustomisedLoadout goes back to the mission's own. The weapon links and the
 /// program and mount-point templates come with the weapons.
-class icLoadout : public FcObject {
-    ZELK_CLASS(icLoadout, FcObject)
+class icLoadout : public iiSingleton<icLoadout> {
+    ZELK_CLASS(icLoadout, iiSingleton<icLoadout>)
 
 public:
-    static void Create();
-    static void Destroy();
-    static icLoadout* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icLoadout();
-    icLoadout(const icLoadout&) = delete;
-    icLoadout& operator=(const icLoadout&) = delete;
-    ~icLoadout() override;
+    icLoadout() = default;
+    ~icLoadout() override = default;
 
     void BeginCustomisedLoadout() { m_customised = true; }
     void EndCustomisedLoadout() { m_customised = false; }
@@ -32,11 +27,6 @@ public:
     void RenderLoadoutDebugInfo(FcFont* font, FcPoint<float>& cursor) const;
 
     void Serialise(FcArchive& archive) override;
-
-    static icLoadout* m_p_instance;
-
-protected:
-    static void SetInstance(icLoadout* loadout) { m_p_instance = loadout; }
 
 private:
     bool m_customised = false;

@@ -8,8 +8,6 @@
 
 ZELK_REGISTER(icLog);
 
-icLog* icLog::m_p_instance = nullptr;
-
 namespace {
 
 using eKind = icLog::eKind;
@@ -159,8 +157,6 @@ constexpr std::array<icLog::sEventInfo, icLog::kNumEvents> MakeEvents() {
 }
 constexpr std::array<icLog::sEventInfo, icLog::kNumEvents> kEvents = MakeEvents();
 
-std::unique_ptr<icLog> g_created_log;
-
 FcString TimeStamp(uint32_t milliseconds) {
     const uint32_t seconds = milliseconds / 1000;
     return FcString::Formatted("%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -178,24 +174,6 @@ std::span<const icLog::sEventInfo, icLog::kNumEvents> icLog::Events() {
 
 const icLog::sEventInfo* icLog::FindEvent(uint32_t event) {
     return event < kNumEvents ? &kEvents[event] : nullptr;
-}
-
-void icLog::Create() {
-    if (!m_p_instance)
-        g_created_log = std::make_unique<icLog>();
-}
-
-void icLog::Destroy() {
-    g_created_log.reset();
-}
-
-icLog::icLog() {
-    SetInstance(this);
-}
-
-icLog::~icLog() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
 }
 
 void icLog::LogEvent(eEvent event, const FcString& text, int value) {

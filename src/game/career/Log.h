@@ -6,6 +6,7 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 class iiSim;
 
@@ -18,8 +19,8 @@ class iiSim;
 /// Some cautions describe a condition that the game reports every frame (the hull is critical, the ship is
 /// too hot). Those keep the caution slot filled for as long as they are reported, but enter the history once
 /// per spell: again only after a Tick in which they were not reported.
-class icLog : public FcObject {
-    ZELK_CLASS(icLog, FcObject)
+class icLog : public iiSingleton<icLog> {
+    ZELK_CLASS(icLog, iiSingleton<icLog>)
 
 public:
     enum eEvent : uint32_t {
@@ -160,15 +161,9 @@ public:
     /// Null for a number outside the table.
     static const sEventInfo* FindEvent(uint32_t event);
 
-    static void Create();
-    static void Destroy();
-    static icLog* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icLog();
-    icLog(const icLog&) = delete;
-    icLog& operator=(const icLog&) = delete;
-    ~icLog() override;
+    icLog() = default;
+    ~icLog() override = default;
 
     /// The line is the event's localised text, then the text given, then the value when the event shows one.
     /// An event number outside the table is dropped.
@@ -193,11 +188,6 @@ public:
     uint32_t HistoryCount() const { return m_history.Count(); }
     /// Oldest first.
     const sEntry& HistoryEntry(uint32_t index) const { return m_history[index]; }
-
-    static icLog* m_p_instance;
-
-protected:
-    static void SetInstance(icLog* log) { m_p_instance = log; }
 
 private:
     struct sPending {

@@ -7,34 +7,12 @@
 
 ZELK_REGISTER(icObjectives);
 
-icObjectives* icObjectives::m_p_instance = nullptr;
-
 namespace {
-
-std::unique_ptr<icObjectives> g_created_objectives;
 
 /// The least that a stored objective takes: an empty name's length and the state.
 constexpr uint64_t kLeastStoredSize = 4 + 4;
 
 }  // namespace
-
-void icObjectives::Create() {
-    if (!m_p_instance)
-        g_created_objectives = std::make_unique<icObjectives>();
-}
-
-void icObjectives::Destroy() {
-    g_created_objectives.reset();
-}
-
-icObjectives::icObjectives() {
-    SetInstance(this);
-}
-
-icObjectives::~icObjectives() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
-}
 
 void icObjectives::AddToLog(const FcString& name) {
     if (sObjective* objective = Find(name))

@@ -5,11 +5,12 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 /// The player's objectives, in the order they were given. Each is a text key ("a1_m03_..." names act and
 /// mission) and a state; the objectives page lists them, and the career saves them.
-class icObjectives : public FcObject {
-    ZELK_CLASS(icObjectives, FcObject)
+class icObjectives : public iiSingleton<icObjectives> {
+    ZELK_CLASS(icObjectives, iiSingleton<icObjectives>)
 
 public:
     enum eState : uint32_t { Current = 0, Succeeded = 1, Failed = 2 };
@@ -19,15 +20,9 @@ public:
         eState state = Current;
     };
 
-    static void Create();
-    static void Destroy();
-    static icObjectives* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icObjectives();
-    icObjectives(const icObjectives&) = delete;
-    icObjectives& operator=(const icObjectives&) = delete;
-    ~icObjectives() override;
+    icObjectives() = default;
+    ~icObjectives() override = default;
 
     /// Adds a current objective; one already listed becomes current again, keeping its place.
     void AddToLog(const FcString& name);
@@ -42,11 +37,6 @@ public:
 
     /// The count, then each name and state. A state outside the three, or a cut-off list, ends the load there.
     void Serialise(FcArchive& archive) override;
-
-    static icObjectives* m_p_instance;
-
-protected:
-    static void SetInstance(icObjectives* objectives) { m_p_instance = objectives; }
 
 private:
     sObjective* Find(const FcString& name);

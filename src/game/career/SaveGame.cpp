@@ -4,32 +4,6 @@
 
 ZELK_REGISTER(icSaveGame);
 
-icSaveGame* icSaveGame::m_p_instance = nullptr;
-
-namespace {
-
-std::unique_ptr<icSaveGame> g_created_save_game;
-
-}  // namespace
-
-void icSaveGame::Create() {
-    if (!m_p_instance)
-        g_created_save_game = std::make_unique<icSaveGame>();
-}
-
-void icSaveGame::Destroy() {
-    g_created_save_game.reset();
-}
-
-icSaveGame::icSaveGame() {
-    SetInstance(this);
-}
-
-icSaveGame::~icSaveGame() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
-}
-
 void icSaveGame::ResetGeography() {
     m_geography.RemoveAll();
     m_systems_visited.Clear();

@@ -6,6 +6,7 @@
 #include "engine/utils/containers/Set.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 class icGeography;
 class icSolarSystem;
@@ -13,8 +14,8 @@ class icSolarSystem;
 /// The saved-game store, and what the game remembers of its star systems between visits: per body of a system
 /// (its geography index) a word of flags, and the names of the systems the player has been to. A system is
 /// known by its name, the path of its file. A body whose flags are all clear has no record.
-class icSaveGame : public FcObject {
-    ZELK_CLASS(icSaveGame, FcObject)
+class icSaveGame : public iiSingleton<icSaveGame> {
+    ZELK_CLASS(icSaveGame, iiSingleton<icSaveGame>)
 
 public:
     enum eGeographyFlag : uint32_t {
@@ -24,15 +25,9 @@ public:
         GF_Unknown = 1 << 3,  ///< A Lagrange point that the player has not found yet.
     };
 
-    static void Create();
-    static void Destroy();
-    static icSaveGame* Instance() { return m_p_instance; }
-
     /// Becomes the instance.
-    icSaveGame();
-    icSaveGame(const icSaveGame&) = delete;
-    icSaveGame& operator=(const icSaveGame&) = delete;
-    ~icSaveGame() override;
+    icSaveGame() = default;
+    ~icSaveGame() override = default;
 
     /// Forgets every system's flags and the systems visited, as a new game does.
     void ResetGeography();
@@ -70,11 +65,6 @@ public:
     FcSet<FcString>& SystemsVisited() { return m_systems_visited; }
     /// How many bodies of all systems have a record.
     uint32_t GeographyRecordCount() const;
-
-    static icSaveGame* m_p_instance;
-
-protected:
-    static void SetInstance(icSaveGame* save_game) { m_p_instance = save_game; }
 
 private:
     FcMap<FcString, FcMap<uint32_t, uint32_t>> m_geography;  ///< Flags by system name, then geography index.

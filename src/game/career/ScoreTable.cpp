@@ -6,8 +6,6 @@
 
 ZELK_REGISTER(icScoreTable);
 
-icScoreTable* icScoreTable::m_p_instance = nullptr;
-
 namespace {
 
 constexpr const char* kKillTypeNames[icScoreTable::kNumKillTypes] = {
@@ -30,8 +28,6 @@ constexpr struct {
 
 /// The bytes of one stored record, its player included.
 constexpr uint64_t kStoredRecordSize = 4 + icScoreTable::kNumKillTypes * 4 + 4 * 4 + 4 * 8;
-
-std::unique_ptr<icScoreTable> g_created_table;
 
 }  // namespace
 
@@ -56,15 +52,6 @@ void icScoreTable::cStats::Serialise(FcArchive& archive) {
             << pirated_value;
 }
 
-void icScoreTable::Create() {
-    if (!m_p_instance)
-        g_created_table = std::make_unique<icScoreTable>();
-}
-
-void icScoreTable::Destroy() {
-    g_created_table.reset();
-}
-
 const char* icScoreTable::KillTypeName(uint32_t category) {
     return category < kNumKillTypes ? kKillTypeNames[category] : "";
 }
@@ -78,15 +65,6 @@ const char* icScoreTable::Rating(int32_t score) {
         if (score >= rating.score)
             return rating.key;
     return kRatings[std::size(kRatings) - 1].key;
-}
-
-icScoreTable::icScoreTable() {
-    SetInstance(this);
-}
-
-icScoreTable::~icScoreTable() {
-    if (m_p_instance == this)
-        SetInstance(nullptr);
 }
 
 bool icScoreTable::ResolveID(const uint32_t& sim_id, uint32_t& player) const {

@@ -6,14 +6,15 @@
 #include "engine/utils/containers/Map.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 /// The players' statistics: kills by kind of sim, shots and missiles fired and hit, pods pirated and the score.
 /// Each player has a record of the current game and one of the games before it, which FlushScore adds the
 /// current ones to. Sims are credited to the player who owns them (ResolveID): the local player's sims are
 /// resolved through SetOwner, and an aggressor that belongs to nobody is credited to the table's own record,
 /// so that no kill is lost.
-class icScoreTable : public FcObject {
-    ZELK_CLASS(icScoreTable, FcObject)
+class icScoreTable : public iiSingleton<icScoreTable> {
+    ZELK_CLASS(icScoreTable, iiSingleton<icScoreTable>)
 
 public:
     /// Kill categories, each with a localised name.
@@ -38,9 +39,6 @@ public:
         int32_t pirated_value = 0;  ///< In thousands.
     };
 
-    static void Create();
-    static void Destroy();
-    static icScoreTable* Instance() { return m_p_instance; }
     /// The localised name key of a kill category.
     static const char* KillTypeName(uint32_t category);
     /// The category that kills of a sim type count under: the type itself below kNumKillTypes, else the last.
@@ -49,10 +47,8 @@ public:
     static const char* Rating(int32_t score);
 
     /// Becomes the instance.
-    icScoreTable();
-    icScoreTable(const icScoreTable&) = delete;
-    icScoreTable& operator=(const icScoreTable&) = delete;
-    ~icScoreTable() override;
+    icScoreTable() = default;
+    ~icScoreTable() override = default;
 
     /// Whether the game keeps statistics; callers raise the counters only while it does.
     bool LoggingEnabled() const { return m_logging_enabled; }
@@ -82,11 +78,6 @@ public:
 
     /// The current and total records by player, then the table's own. A damaged record ends the load there.
     void Serialise(FcArchive& archive) override;
-
-    static icScoreTable* m_p_instance;
-
-protected:
-    static void SetInstance(icScoreTable* table) { m_p_instance = table; }
 
 private:
     static void SerialiseMap(FcArchive& archive, FcMap<uint32_t, cStats>& map);

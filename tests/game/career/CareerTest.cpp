@@ -33,7 +33,7 @@ TYPED_TEST(CareerSingletonTest, CreateMakesOneInstanceAndDestroyEndsIt) {
     // One that the game builds itself is the instance while it lives, and Destroy leaves it alone.
     {
         TypeParam own;
-        EXPECT_EQ(TypeParam::m_p_instance, &own);
+        EXPECT_EQ(TypeParam::Instance(), &own);
         TypeParam::Destroy();
         EXPECT_EQ(TypeParam::Instance(), &own);
     }

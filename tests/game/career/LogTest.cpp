@@ -76,10 +76,11 @@ TEST_F(LogTest, TheTableHasItsFixedNumbersAndTwoSystemShutdowns) {
 TEST_F(LogTest, IsTheInstanceWhileItLives) {
     EXPECT_EQ(icLog::Instance(), &m_log);
     {
+        // A second log does not take over from the one there is.
         icLog other;
-        EXPECT_EQ(icLog::Instance(), &other);
+        EXPECT_EQ(icLog::Instance(), &m_log);
     }
-    EXPECT_EQ(icLog::Instance(), nullptr);
+    EXPECT_EQ(icLog::Instance(), &m_log);
 }
 
 TEST_F(LogTest, MessagesQueueInOrderWithTheirTextsAndAnnounceFlags) {

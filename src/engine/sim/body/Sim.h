@@ -52,7 +52,8 @@ public:
         kAvatarPending = 0x10000,  ///< Built while avatars were not being loaded.
         kNoCollision = 0x20000,
         kNoSafePlacement = 0x40000,
-        kNoContactResponse = 0x80000,  ///< Collisions are reported, but push nothing.
+        kNoContactResponse = 0x80000,   ///< Collisions are reported, but push nothing.
+        kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
     };
 
     /// Two sims whose masks share a bit pass through each other.
@@ -83,8 +84,8 @@ public:
 
     /// Null for a bad template, and for one that is being built already further up the stack.
     static std::unique_ptr<FiSim> Create(const FcString& request);
-    /// Null without a cache. It lives until DestroyCache, unless it lacks its avatar and is asked for again once
-    /// avatars can be loaded.
+    /// Null without a cache. It lives until DestroyCache. One that lacks its avatar is rebuilt when it is asked for
+    /// again once avatars can be loaded, and the old one stays valid for those holding it.
     static const FiSim* Prototype(const FcString& request);
     /// The same, but never rebuilds.
     static const FiSim* Preload(const FcString& request);

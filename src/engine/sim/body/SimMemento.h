@@ -35,7 +35,7 @@ public:
     virtual ~FiSimMemento() = default;
 
     /// Moves the snapshot on at its own velocities, as the peer's copy will have moved. An override calls this one.
-    virtual void Simulate(float seconds) = 0;
+    virtual void Simulate(float seconds);
 
     /// Null once the sim is gone.
     FiSim* Sim() const;

@@ -35,8 +35,6 @@ public:
     static constexpr float m_max_beanstalk_height = 5000;
     static constexpr float m_min_cargo_pod_beanstalk = 500;
     static constexpr float m_clearance_factor = 1.2f;
-    /// The clearance is never below this, however small the two ships are.
-    static constexpr float m_min_clearance = 24;
     static constexpr float m_final_floor_min = 50;
     static constexpr float m_final_floor_max = 200;
     static constexpr float m_hold_cap = 50;

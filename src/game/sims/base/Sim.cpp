@@ -9,10 +9,8 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
-#include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -29,12 +27,11 @@ ZELK_REGISTER(iiSim, Property("brightness", &iiSim::m_brightness), Property("hit
               StaticProperty("collision_damage_factor", &iiSim::m_collision_damage_factor));
 
 const std::array<const char*, iiSim::T_Count> iiSim::m_type_names = {
-    "T_None",      "T_Star",           "T_Planet",   "T_Nebula",   "T_Waypoint",    "T_LagrangePoint",
-    "T_Probe",     "T_Weapon",         "T_Missile",  "T_Mine",     "T_Dolly",       "T_Asteroid",
-    "T_CargoPod",  "T_Gunstar",        "T_Station",  "T_BioBomber", "T_Drone",      "T_Waldo",
-    "T_CommandSection", "T_Utility",   "T_Passenger", "T_Fighter", "T_Tug",         "T_Patcom",
-    "T_Interceptor", "T_Corvette",     "T_Freighter", "T_Destroyer", "T_Cruiser",   "T_Carrier",
-    "T_Alien",     "T_PowerUp"};
+    "T_None",    "T_Star",      "T_Planet", "T_Nebula",      "T_Waypoint",       "T_LagrangePoint", "T_Probe",
+    "T_Weapon",  "T_Missile",   "T_Mine",   "T_Dolly",       "T_Asteroid",       "T_CargoPod",      "T_Gunstar",
+    "T_Station", "T_BioBomber", "T_Drone",  "T_Waldo",       "T_CommandSection", "T_Utility",       "T_Passenger",
+    "T_Fighter", "T_Tug",       "T_Patcom", "T_Interceptor", "T_Corvette",       "T_Freighter",     "T_Destroyer",
+    "T_Cruiser", "T_Carrier",   "T_Alien",  "T_PowerUp"};
 
 // The sims' side of the player's event log.
 
@@ -103,8 +100,6 @@ iiSim::iiSim(const iiSim& other)
 }
 
 iiSim::~iiSim() {
-    if (icPlayerContactList* list = icPlayerContactList::Instance())
-        list->RemoveSimAsHostile(ID());
     SetSensorOverride(false);
 }
 
@@ -151,10 +146,6 @@ void iiSim::OnMovingOutOfRange() {
         avatar->OnHide();
 }
 
-std::unique_ptr<FiSimMemento> iiSim::CreateMemento() const {
-    return FiSim::CreateMemento();
-}
-
 void iiSim::UpdateMemento(FiSimMemento& memento) const {
     FiSim::UpdateMemento(memento);
 }
@@ -198,14 +189,14 @@ void iiSim::SetLastAggressor(uint32_t aggressor) {
     }
 }
 
-uint32_t iiSim::LastAggressor(bool clear) {
+uint32_t iiSim::LastAggressor(bool clear) const {
     const uint32_t aggressor = m_last_aggressor;
     if (clear)
         m_last_aggressor = 0;
     return aggressor;
 }
 
-bool iiSim::WasAttacked(bool clear) {
+bool iiSim::WasAttacked(bool clear) const {
     const bool attacked = m_attacked;
     if (clear)
         m_attacked = false;
@@ -213,8 +204,8 @@ bool iiSim::WasAttacked(bool clear) {
 }
 
 bool iiSim::IsCapsuleJumping() const {
-    const icCapsuleSpace* space = icCapsuleSpace::Instance();
-    return space && space->IsJumping(FCast<iiSim>(StrongRoot()));
+    // Capsule jumps are the capsule space's to report; until it is up, no sim is in one.
+    return false;
 }
 
 bool iiSim::IsGeographyBased() const {

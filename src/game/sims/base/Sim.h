@@ -199,8 +199,8 @@ public:
     void ForceFullSensorVisibility(bool visible);
     /// Recorded on the sim and up its chain of strong parents.
     void SetLastAggressor(uint32_t aggressor);
-    uint32_t LastAggressor(bool clear);
-    bool WasAttacked(bool clear);
+    uint32_t LastAggressor(bool clear) const;
+    bool WasAttacked(bool clear) const;
 
     /// Each weapon is locked, fired by the player, or fires by itself at the target.
     void ConfigureWeaponsForAI(iiSim* target) { ConfigureWeapons(true, target, false); }
@@ -272,11 +272,11 @@ private:
     bool m_indestructible = false;
     bool m_killed = false;
     bool m_self_killed = false;
-    bool m_attacked = false;
+    mutable bool m_attacked = false;
     bool m_no_explode_fling_child = false;
     bool m_no_shockwave = false;
-    uint32_t m_last_aggressor = 0;
-    float m_explosion_time = 0;  ///< Seconds left of the explosion sequence.
+    mutable uint32_t m_last_aggressor = 0;
+    float m_explosion_time = 0;     ///< Seconds left of the explosion sequence.
     bool m_explosion_done = false;  ///< The final explosion has gone off.
     float m_next_subexplosion_time = 0;
     float m_hit_points = 0;

@@ -14,7 +14,6 @@
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -125,9 +124,9 @@ void iiSim::OnKilled() {
     // On a client the server decides the death of whatever it replicates.
     if (NetRole() != eNetRole::Local && IsClientSession() && !IsSimFlagSet(kDestroyLocally))
         return;
-    if (icScoreTable* scores = icScoreTable::Instance();
-        scores && scores->LoggingEnabled() && FFind<icShip>(m_last_aggressor) && !m_self_killed &&
-        m_death_script.IsEmpty())
+    if (icScoreTable* scores = icScoreTable::Instance(); scores && scores->LoggingEnabled() &&
+                                                         FFind<icShip>(m_last_aggressor) && !m_self_killed &&
+                                                         m_death_script.IsEmpty())
         scores->Credit(m_last_aggressor, m_type);
     m_killed = true;
     if (!m_death_script.IsEmpty()) {
@@ -140,9 +139,6 @@ void iiSim::OnKilled() {
         }
     }
     LockDownWeapons();
-    if (icLog* log = icLog::Instance())
-        if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
-            log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())
@@ -260,8 +256,8 @@ bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
     const FcVector other_change = (other.Velocity() - other_before) * k;
     const float mass = Mass() > 0 ? Mass() : kImmovableCollisionMass;
     const float other_mass = other.Mass() > 0 ? other.Mass() : kImmovableCollisionMass;
-    const float damage = m_collision_damage_factor *
-                         (mass * change.LengthSquared() + other_mass * other_change.LengthSquared());
+    const float damage =
+        m_collision_damage_factor * (mass * change.LengthSquared() + other_mass * other_change.LengthSquared());
     ApplyDamage(damage, DS_Collision, ID());
     if (auto* game_sim = FCast<iiSim>(&other))
         game_sim->ApplyDamage(damage, DS_Collision, other.ID());

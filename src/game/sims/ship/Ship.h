@@ -194,11 +194,14 @@ protected:
 private:
     class cMemento;
 
+    static const FcClass* StationClass();
+    void AddDefaultThrusters();
+
     // Flight.
     void ZeroYokeDemands();
     void CopyPilotYoke(float seconds);
     void FlyOnYoke(float seconds);
-    void ShapeForHumanPilot(const FcVector& granted_thrust, FcVector& force) const;
+    void ShapeForHumanPilot(bool velocity_mode, FcVector& force) const;
     void ApplyThrusterBurns(FcVector force, FcVector torque);
     void UpdateAvatarChannels(const FcVector& force, const FcVector& torque) const;
     void CountDownDisruption(float seconds);

@@ -13,7 +13,6 @@ float icFactions::m_like_love = 0.6f;
 std::array<float, 4> icFactions::m_feeling_boundaries = {m_hate_dislike, m_dislike_neutral, m_neutral_like,
                                                          m_like_love};
 bool icFactions::m_factions_dirty = true;
-icFactions* icFactions::m_p_instance = nullptr;
 
 ZELK_REGISTER(icFactions, StaticProperty("hate_dislike", &m_hate_dislike),
               StaticProperty("dislike_neutral", &m_dislike_neutral), StaticProperty("neutral_like", &m_neutral_like),
@@ -33,19 +32,11 @@ bool IsAllegiance(IeAllegiance allegiance) {
 
 }  // namespace
 
-void icFactions::Create() {
-    Destroy();
-    SetInstance(new icFactions);
-}
-
-void icFactions::Destroy() {
-    delete std::exchange(m_p_instance, nullptr);
-}
-
 icFaction* icFactions::FactionOrNeutral(icFaction* faction) {
     if (faction)
         return faction;
-    return m_p_instance ? &m_p_instance->m_neutral : nullptr;
+    icFactions* factions = Instance();
+    return factions ? &factions->m_neutral : nullptr;
 }
 
 const icFaction* icFactions::FactionOrNeutral(const icFaction* faction) {
@@ -63,8 +54,6 @@ icFactions::icFactions() {
 icFactions::~icFactions() {
     Clean();
     FcLocalisedText::Instance().Remove(kNamesTable);
-    if (m_p_instance == this)
-        m_p_instance = nullptr;
 }
 
 icFaction* icFactions::CreateFaction(const FcString& name, IeAllegiance allegiance) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/utils/containers/List.h"
+#include "game/Singleton.h"
 #include "game/world/factions/Faction.h"
 
 /// The set of factions of one game, and the judge of how they feel. It indexes the live factions by allegiance,
@@ -12,8 +13,8 @@
 ///
 /// The master screens make one for each game and delete it at the game's end, which deletes every faction.
 /// The thresholds are the "icFactions" settings; a change takes effect with the next set.
-class icFactions : public FcObject {
-    ZELK_CLASS(icFactions, FcObject)
+class icFactions : public iiSingleton<icFactions> {
+    ZELK_CLASS(icFactions, iiSingleton<icFactions>)
 
 public:
     enum eFeelingType : int32_t { Hate = 0, Dislike = 1, Neutral = 2, Like = 3, Love = 4 };
@@ -23,20 +24,12 @@ public:
     /// The allegiance that is never stored nor listed.
     static constexpr IeAllegiance kUnlistedAllegiance = 8;
 
-    /// Replaces any set there is.
-    static void Create();
-    static void Destroy();
-    /// Null outside a game.
-    static icFactions* Instance() { return m_p_instance; }
-
     /// The faction itself, or the neutral faction for none. Null only while there is no set of factions.
     static icFaction* FactionOrNeutral(icFaction* faction);
     static const icFaction* FactionOrNeutral(const icFaction* faction);
 
     icFactions();
-    icFactions(const icFactions&) = delete;
-    icFactions& operator=(const icFactions&) = delete;
-    /// Deletes every faction. Deleting the instance clears it.
+    /// Deletes every faction.
     ~icFactions() override;
 
     static constexpr uint32_t Count() { return kCount; }
@@ -62,11 +55,6 @@ public:
     /// One record for each of allegiances 1 to 54 but 8, empty slots too. Loading replaces every faction, keeps
     /// what it can of a damaged save, and drops records whose allegiance is not one of the 55.
     void Serialise(FcArchive& archive) override;
-
-    static icFactions* m_p_instance;
-
-protected:
-    static void SetInstance(icFactions* factions) { m_p_instance = factions; }
 
 private:
     /// Deletes every faction but the neutral ones.

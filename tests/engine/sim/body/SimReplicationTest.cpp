@@ -206,10 +206,10 @@ TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {20 / 4., 0, 0}));
 }
 
-TEST_F(SimReplicationTest, AMementoReckonsAheadAndRestoresItsSim) {
+TEST_F(SimReplicationTest, APlainMementoReckonsAheadAndRestoresItsSim) {
     TestSim& sim = SpawnOriginal();
     Tick();
-    TestMemento memento(&sim);
+    FiSimMemento memento(&sim);
     sim.UpdateMemento(memento);
     memento.Simulate(2);
     EXPECT_FLOAT_EQ(memento.Time(), 2.1f);

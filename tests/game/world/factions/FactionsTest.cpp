@@ -60,6 +60,12 @@ protected:
     void SetUp() override { icFactions::Create(); }
     void TearDown() override { icFactions::Destroy(); }
 
+    /// A fresh set, made the way the master screens make it.
+    static void Renew() {
+        icFactions::Destroy();
+        icFactions::Create();
+    }
+
     static icFactions& Factions() { return *icFactions::Instance(); }
 
     static std::string Save() {
@@ -105,12 +111,12 @@ TEST_F(FactionsTest, FeelingsFallIntoBandsThatTakeInTheirUpperBoundary) {
 TEST_F(FactionsTest, ThresholdSettingsTakeEffectWithTheNextSet) {
     Factions().SetProperty("hate_dislike", FcValue(-0.9f));
     EXPECT_EQ(icFactions::FeelingType(-0.8f), icFactions::Hate);
-    icFactions::Create();
+    Renew();
     EXPECT_EQ(icFactions::FeelingType(-0.8f), icFactions::Dislike);
     EXPECT_FLOAT_EQ(icFactions::FeelingLevel(icFactions::Hate), -0.95f);
 
     Factions().SetProperty("hate_dislike", FcValue(-0.6f));
-    icFactions::Create();
+    Renew();
     EXPECT_EQ(icFactions::FeelingType(-0.8f), icFactions::Hate);
 }
 
@@ -230,7 +236,7 @@ TEST_F(FactionsTest, DestroyingASetDeletesEveryFactionButTheNeutralOnes) {
 
     delete icFactions::Instance();
     EXPECT_EQ(icFactions::Instance(), nullptr);
-    icFactions::Create();
+    Renew();
 }
 
 TEST_F(FactionsTest, ThePrefixIsTheLocalisedName) {
@@ -264,7 +270,7 @@ TEST_F(FactionsTest, SavedFactionsComeBackWithTheirNamesFeelingsAndAllegiances) 
     const std::string saved = Save();
     EXPECT_EQ(saved.size(), kStoredRecords * kEmptyRecordSize + 8 + 7) << "two names, with their terminators";
 
-    icFactions::Create();
+    Renew();
     Factions().CreateFaction("Stale", 3);
     ASSERT_TRUE(Load(saved));
     const std::vector<icFaction*> listed = Listed();
