@@ -114,3 +114,53 @@ TEST_F(AIAgentsTest, AnEscortAnswersAHostileAggressorOfAnotherGroup) {
     group.RemoveSim(&charge);
     group.RemoveSim(&raider);
 }
+
+TEST_F(AIAgentsTest, ATargetDeletedBetweenThinksEndsTheAttack) {
+    icShip& ship = SpawnShip();
+    icAIPilot& pilot = PilotOf(ship);
+    for (const uint32_t flags : {0u, uint32_t(icAIAttackAgent::Persistent)}) {
+        icShip& enemy = SpawnShip({0, 0, 5000}, false);
+        icAIOrder order = Order(icAIOrder::Attack, &enemy);
+        order.Data().m_order_flags = flags;
+        pilot.AddOrder(order);
+        Tick();
+        ASSERT_NE(pilot.TopAgent(), nullptr);
+        enemy.Destroy();
+        Tick(2);
+        // A persistent attack without a sensor to find another target gives up too.
+        EXPECT_EQ(pilot.CurrentOrder(), nullptr) << flags;
+        EXPECT_FALSE(ship.IgnoreSpeedLimit());
+    }
+}
+
+TEST_F(AIAgentsTest, AnApproachEndsAtItsTargetUnlessItKeepsStation) {
+    icShip& ship = SpawnShip();
+    icShip& beacon = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    for (const bool persistent : {false, true}) {
+        icAIOrder order = Order(icAIOrder::Approach, &beacon);
+        order.Data().m_order_flags = persistent ? 0x1u : 0u;
+        pilot.AddOrder(order);
+        icAIAgent& agent = *pilot.TopAgent();
+        EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
+        pilot.Target().SetFlag(icAITarget::PositionComplete);
+        EXPECT_EQ(agent.Think(0.1f), persistent ? icAIAgent::Continue : icAIAgent::Finished) << persistent;
+    }
+    beacon.Destroy();
+    Tick();
+    EXPECT_EQ(pilot.CurrentOrder(), nullptr) << "even a persistent approach ends with its target";
+}
+
+TEST_F(AIAgentsTest, AFlightLastsAsLongAsTheAttacker) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Order(icAIOrder::Flee, &enemy));
+    icAIAgent& agent = *pilot.TopAgent();
+    EXPECT_TRUE(pilot.Target().Data().IsFlagSet(icAITarget::cData::DoNotUseLDSTrolley));
+    pilot.Target().SetFlag(icAITarget::RequestAbortion);
+    EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue) << "no route is no reason to stop running";
+    enemy.Destroy();
+    Tick();
+    EXPECT_EQ(pilot.CurrentOrder(), nullptr);
+}
