@@ -29,8 +29,8 @@ protected:
     template <typename System>
     System& Mount(FiSim& sim, const std::string& properties = {}) {
         const std::string name = "system_" + std::to_string(m_templates++);
-        WriteFile(name + ".ini", std::string("[Class]\nname = ") + System::m_static_class_name + "\n[Properties]\n" +
-                                     properties);
+        WriteFile(name + ".ini",
+                  std::string("[Class]\nname = ") + System::m_static_class_name + "\n[Properties]\n" + properties);
         std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString(("ini:/" + name).c_str()));
         auto* system = FCast<System>(subsim.get());
         if (!system) {

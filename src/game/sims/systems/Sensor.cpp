@@ -130,10 +130,10 @@ void icSensor::UpdateContacts() {
 void icSensor::SensePass() {
     const icShip* ship = Ship();
     if (iiContactList* list = ship ? ship->ContactList() : nullptr)
-        SenseInto(*list);
+        SenseInto(*list, list == icPlayerContactList::Instance());
 }
 
-void icSensor::SenseInto(iiContactList& list) {
+void icSensor::SenseInto(iiContactList& list, bool with_overrides) {
     const FiSim* own = Sim();
     const FcWorld* world = own ? own->World() : nullptr;
     if (!world)
@@ -156,7 +156,7 @@ void icSensor::SenseInto(iiContactList& list) {
             EvaluateSim(*sim, list, range_squared, near_squared, threshold);
     }
     // Overridden sims that are gone are passed over; the rest are sensed in whatever world they are.
-    if (&list == icPlayerContactList::Instance()) {
+    if (with_overrides) {
         for (uint32_t index = 0; index < m_overrides.Count(); ++index) {
             const iiSim* sim = FFind<iiSim>(m_overrides[index]);
             if (sim && sim->World() != world)

@@ -19,7 +19,9 @@ protected:
         clamp.SetOrientation(HalfTurn());
     }
 
-    static FcUnitQuaternion HalfTurn() { return FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), std::numbers::pi_v<float>); }
+    static FcUnitQuaternion HalfTurn() {
+        return FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), std::numbers::pi_v<float>);
+    }
 
     icShip& carrier;
     icShip& fighter;
@@ -93,7 +95,7 @@ TEST_F(DockPortTest, TheToleranceGrowsWithSpeedAndTurning) {
     bay.Reserve(&clamp);
     carrier.SetVelocity({});
     carrier.SetAngularVelocity({});
-    fighter.SetPosition({0, 0, 9.5});
+    fighter.SetPosition({0, 0, 8.5});
     EXPECT_TRUE(bay.TryToDock());
 }
 

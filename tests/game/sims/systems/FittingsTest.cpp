@@ -30,7 +30,8 @@ TEST_F(FittingsTest, AWorkingCPUAnswersForItsProgramsAndExplainsWhatItLacks) {
         icCPU::eProgram program;
         icLog::eEvent event;
     };
-    for (const sCase c : {sCase{icCPU::P_Pursuit, icLog::E_NoPursuitProgram}, sCase{icCPU::P_Zoom, icLog::E_NoZoomProgram}}) {
+    for (const sCase c :
+         {sCase{icCPU::P_Pursuit, icLog::E_NoPursuitProgram}, sCase{icCPU::P_Zoom, icLog::E_NoZoomProgram}}) {
         const uint32_t before = Logged();
         EXPECT_FALSE(cpu.HasProgram(c.program));
         EXPECT_EQ(Logged(), before + 1);

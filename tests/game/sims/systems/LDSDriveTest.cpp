@@ -148,6 +148,7 @@ TEST_F(LDSDriveTest, AScrambleKeepsTheDriveOutUntilItsTimerRunsOut) {
 
     Run(15);
     drive.Scramble(2);  // Starts the time again.
+    pilot->want = false;
     Run(19);
     EXPECT_TRUE(drive.IsScrambled());
     Run(2);

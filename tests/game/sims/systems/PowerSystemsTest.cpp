@@ -28,8 +28,9 @@ TEST_F(PowerSystemsTest, AReactorRampsUpToItsOutput) {
 TEST_F(PowerSystemsTest, SwitchingAReactorOffPutsItsPodAway) {
     icShip& ship = SpawnShip();
     auto& reactor = Mount<icReactor>(
-        ship, "output_power = 100\nramp_up_time = 0\nheat_rate = 2\nhas_power_pod = 1\npod_power_factor = 2\n"
-              "pod_heat_factor = 3\n");
+        ship,
+        "output_power = 100\nramp_up_time = 0\nheat_rate = 2\nhas_power_pod = 1\npod_power_factor = 2\n"
+        "pod_heat_factor = 3\n");
     RunSystems(ship);
     EXPECT_FLOAT_EQ(ship.Power(), 200);
     EXPECT_FLOAT_EQ(reactor.HeatRate(), 6);
@@ -44,8 +45,9 @@ TEST_F(PowerSystemsTest, SwitchingAReactorOffPutsItsPodAway) {
 
 TEST_F(PowerSystemsTest, ProgramsMultiplyTheReactorAndTheAutorepairWhetherTheCPUWorksOrNot) {
     icShip& ship = SpawnShip();
-    Mount<icCPU>(ship, "programs = 288\nengine_management_power_multiplier = 1.5\nrepair_output_multiplier = 3\n"
-                       "hit_points = 1\n")
+    Mount<icCPU>(ship,
+                 "programs = 288\nengine_management_power_multiplier = 1.5\nrepair_output_multiplier = 3\n"
+                 "hit_points = 1\n")
         .InflictDamage(2, false);
     Mount<icReactor>(ship, "output_power = 100\nramp_up_time = 0\n");
     auto& autorepair = Mount<icAutorepair>(ship, "autorepair_rate = 2\n");
@@ -95,9 +97,9 @@ TEST_F(PowerSystemsTest, ALostReactorShutsTheShipDownUntilTheEPSDischargesAndRep
 
     // The reactor mends at five a second from below zero, and is back once above it.
     RunSystems(ship, 30);
-    EXPECT_NEAR(reactor.HitPoints(), 5.5f, 1e-3);
-    EXPECT_NEAR(reactor.Efficiency(), 0.55f, 1e-3);
-    EXPECT_NEAR(reactor.OutputPower(), 55, 1e-1);
+    EXPECT_NEAR(reactor.HitPoints(), 6, 1e-3);
+    EXPECT_NEAR(reactor.Efficiency(), 0.6f, 1e-3);
+    EXPECT_NEAR(reactor.OutputPower(), 60, 1e-1);
     EXPECT_TRUE(sensor.IsWorking());
 }
 

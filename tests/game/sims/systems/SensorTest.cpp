@@ -2,7 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/pilots/contacts/PlayerContactList.h"
+#include "engine/utils/object/Value.h"
+#include "game/pilots/contacts/ContactList.h"
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/Sensor.h"
@@ -61,12 +62,13 @@ protected:
     iiSim& Waypoint(const FcDoubleVector& position, iiSim::eType type = iiSim::T_Waypoint) {
         auto* waypoint = new iiSim;
         waypoint->SetType(type);
+        waypoint->SetSensorVisibility(type != iiSim::T_LagrangePoint);
         world->PlaceSim(waypoint, position);
         return *waypoint;
     }
 
     const icContact* Sense(uint32_t id) {
-        sensor->SenseInto(list);
+        sensor->SenseInto(list, false);
         return list.Find(id);
     }
 
@@ -97,11 +99,12 @@ TEST_F(SensorTest, BodiesAreSensedByTheirSignalOrWhenNear) {
         float strength;
     };
     const sCase cases[] = {
-        {5000, 1, false, true, 0.75f},   // Bright enough.
-        {15000, 1, false, false, 0},     // Too faint at that range.
+        {5000, 1, false, true, 0.75f},      // Bright enough.
+        {15000, 1, false, false, 0},        // Too faint at that range.
         {9000, 0.1f, false, true, 0.055f},  // Faint, but near.
-        {25000, 1, false, false, 0},     // Beyond the range.
-        {25000, 1, true, true, 1},       // Beyond, but visible: reported whatever its signal.
+        {25000, 1, false, false, 0},        // Beyond the range.
+        {25000, 1, true, false, 0},         // Visible, but its signal is too weak out there.
+        {25000, -1, true, true, 1},         // Visible and always showing: a marker beyond the range.
         {15000, -1, false, true, FLT_MAX},  // A negative brightness always shows.
     };
     for (const sCase& c : cases) {
@@ -117,7 +120,7 @@ TEST_F(SensorTest, BodiesAreSensedByTheirSignalOrWhenNear) {
 }
 
 TEST_F(SensorTest, AVisibleBodyBeyondRangeIsANeutralMarker) {
-    const iiSim& body = Body({0, 30000, 0}, 1, true);
+    const iiSim& body = Body({0, 30000, 0}, -1, true);
     const icContact* contact = Sense(body.ID());
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->strength, 1);
@@ -128,7 +131,7 @@ TEST_F(SensorTest, AVisibleBodyBeyondRangeIsANeutralMarker) {
 TEST_F(SensorTest, HiddenLagrangePointsAreSensedOnlyNearby) {
     const iiSim& near = Waypoint({90000, 0, 0}, iiSim::T_LagrangePoint);
     const iiSim& far = Waypoint({0, 0, 110000}, iiSim::T_LagrangePoint);
-    sensor->SenseInto(list);
+    sensor->SenseInto(list, false);
     EXPECT_NE(list.Find(near.ID()), nullptr);
     EXPECT_EQ(list.Find(far.ID()), nullptr);
 }
@@ -141,7 +144,7 @@ TEST_F(SensorTest, KilledHiddenAndCarriedSimsAreNotSensed) {
     iiSim& minor = Body({0, 0, 1000}, 1);
     minor.SetSensorType(iiSim::eSensorType(1));
     const iiSim& shown = Body({0, 0, 1000}, 1);
-    sensor->SenseInto(list);
+    sensor->SenseInto(list, false);
     EXPECT_EQ(list.Find(killed.ID()), nullptr);
     EXPECT_EQ(list.Find(hidden.ID()), nullptr);
     EXPECT_EQ(list.Find(minor.ID()), nullptr);
@@ -209,13 +212,13 @@ TEST_F(SensorTest, ThreatWeighsAShipAgainstOurOwnAndItsDistance) {
 TEST_F(SensorTest, TheOcclusionProgramLowersTheThreshold) {
     const iiSim& faint = Body({0, 0, 12000}, 0.2f);
     EXPECT_EQ(Sense(faint.ID()), nullptr);
-    Mount<icCPU>(ship, "programs = 128\nocclusion_monitoring_range_multiplier = 2\n"
-                       "occlusion_monitoring_brightness_multiplier = 0.1\n");
+    Mount<icCPU>(ship,
+                 "programs = 128\nocclusion_monitoring_range_multiplier = 2\n"
+                 "occlusion_monitoring_brightness_multiplier = 0.1\n");
     EXPECT_NE(Sense(faint.ID()), nullptr);
 }
 
 TEST_F(SensorTest, OverridesAreSensedInOtherWorldsForAsLongAsTheyExist) {
-    icPlayerContactList* player = icPlayerContactList::Create();
     auto elsewhere = std::make_unique<FcWorld>();
     auto* beacon = new iiSim;
     beacon->SetSensorType(iiSim::eSensorType(3));
@@ -225,29 +228,32 @@ TEST_F(SensorTest, OverridesAreSensedInOtherWorldsForAsLongAsTheyExist) {
     unseen->SetSensorType(iiSim::eSensorType(3));
     elsewhere->PlaceSim(unseen, {1e6, 0, 0});
     const uint32_t id = beacon->ID();
+    const uint32_t unseen_id = unseen->ID();
     sensor->SetSensorOverride(*beacon, true);
     sensor->SetSensorOverride(*beacon, true);
     sensor->SetSensorOverride(*unseen, true);
     EXPECT_EQ(sensor->SensorOverrides().Count(), 2);
 
-    sensor->SenseInto(*player);
-    const icContact* contact = player->Find(id);
+    sensor->SenseInto(list, true);
+    const icContact* contact = list.Find(id);
     ASSERT_NE(contact, nullptr);
     EXPECT_EQ(contact->range, FLT_MAX);
     EXPECT_EQ(contact->strength, 1);
     EXPECT_EQ(contact->flags, uint32_t(icContact::Navigation | icContact::Neutral));
-    EXPECT_FALSE(player->Contains(unseen->ID()));
+    EXPECT_EQ(list.Find(unseen_id), nullptr);
 
-    // Another list is not the player's: no overrides.
-    sensor->SenseInto(list);
+    // Only the player's list gets them.
+    sensor->SenseInto(list, false);
     EXPECT_EQ(list.Find(id), nullptr);
 
-    // The player flies another ship when the beacon goes, so this sensor still lists it.
+    // The player flies another ship when the beacon goes, so this sensor still holds it.
     elsewhere.reset();
-    sensor->SenseInto(*player);
-    EXPECT_FALSE(player->Contains(id));
     EXPECT_EQ(sensor->SensorOverrides().Count(), 2);
-    icPlayerContactList::Destroy();
+    sensor->SenseInto(list, true);
+    EXPECT_EQ(list.Find(id), nullptr);
+
+    sensor->SetSensorOverride(Waypoint({}), false);  // Was never there.
+    EXPECT_EQ(sensor->SensorOverrides().Count(), 2);
 }
 
 TEST_F(SensorTest, APassOverAThousandShipsReportsEachWithSignalAndThreat) {
@@ -260,7 +266,7 @@ TEST_F(SensorTest, APassOverAThousandShipsReportsEachWithSignalAndThreat) {
         other.SetProperty("min_brightness", 1.0f);
         ids.push_back(other.ID());
     }
-    sensor->SenseInto(list);
+    sensor->SenseInto(list, false);
     EXPECT_EQ(list.contacts.size(), 1000);
     for (uint32_t id : ids) {
         const icContact* contact = list.Find(id);

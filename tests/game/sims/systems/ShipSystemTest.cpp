@@ -28,8 +28,8 @@ TEST_F(ShipSystemTest, TheGrantOfPowerDecidesHowWellASystemWorks) {
     };
     // Power 100: at usage 0 a system still asks for 25, at usage 1 for all 100.
     const sCase cases[] = {
-        {0, 25, false, 1},        {0, 1000, false, 1},       {1, 100, false, 1},    {1, 50, false, 0.5f},
-        {0, 6.25f, true, 0},      {0, 6.5f, false, 0.26f},   {1, 0, true, 0},       {0.5f, 62.5f, false, 1},
+        {0, 25, false, 1},   {0, 1000, false, 1},     {1, 100, false, 1}, {1, 50, false, 0.5f},
+        {0, 6.25f, true, 0}, {0, 6.5f, false, 0.26f}, {1, 0, true, 0},    {0.5f, 62.5f, false, 1},
     };
     icShip& ship = SpawnShip();
     auto& crew = Mount<icCrew>(ship, "power = 100\n");
