@@ -253,3 +253,57 @@ TEST_F(AIAgentsTest, APersistentAttackWithASensorWaitsForAnotherTarget) {
     EXPECT_TRUE(pilot.Target().Data().IsFlagSet(icAITarget::cData::GenericTarget));
     EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
 }
+
+TEST_F(AIAgentsTest, EachForcedManoeuvreSetsItsOwnCourse) {
+    // An unarmed ship sizes its manoeuvres by the widest standoff, so each runs into its cap.
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 30000}, false);
+    enemy.SetRadius(40);
+    using cData = icAITarget::cData;
+    const struct {
+        uint32_t forcing;
+        icAIAttackAgent::eAttackMode mode;
+        float radius;             ///< Of the target sphere; -1 when the course has none.
+        float target_z;           ///< Of the local target vector; 0 when it has none.
+        float completion_radius;  ///< -1 for a random one.
+    } cases[] = {
+        {icAIAttackAgent::AlwaysStrafe, icAIAttackAgent::AM_Strafe, -1, -10000, -1},
+        {icAIAttackAgent::AlwaysTailBite, icAIAttackAgent::AM_TailBite, -1, -10000, 2000},
+        {icAIAttackAgent::AlwaysGunPlatform, icAIAttackAgent::AM_GunPlatform, 3000, 0, 50},
+        {icAIAttackAgent::AlwaysFacingAttack, icAIAttackAgent::AM_FacingAttack, 3000, 0, 150},
+        {icAIAttackAgent::AlwaysMissileBoat, icAIAttackAgent::AM_MissileBoat, -1, 0, 100},
+        {icAIAttackAgent::AlwaysGunPlatform | icAIAttackAgent::AlwaysStrafe, icAIAttackAgent::AM_GunPlatform, 3000, 0,
+         50},
+    };
+    for (const auto& c : cases) {
+        icAITarget::cData order;
+        order.SetTargetSim(enemy.ID());
+        cOpenAttack agent(order, &PilotOf(ship));
+        icAITarget::cData data;
+        data.m_order_flags = c.forcing;
+        agent.GetSensibleManeuver(&enemy, data, false);
+        EXPECT_EQ(agent.AttackMode(), c.mode) << c.forcing;
+        EXPECT_FLOAT_EQ(agent.StandoffRange(), icAIAttackAgent::m_max_half_weapons_range);
+        if (c.radius >= 0) {
+            EXPECT_FLOAT_EQ(data.m_radius, c.radius) << c.forcing;
+        }
+        EXPECT_FLOAT_EQ(data.m_target_vector.z, c.target_z) << c.forcing;
+        if (c.completion_radius >= 0) {
+            EXPECT_FLOAT_EQ(data.m_completion_radius, c.completion_radius) << c.forcing;
+        }
+        EXPECT_EQ(data.m_target_sim, enemy.ID());
+    }
+
+    // A missile boat stands far off and polls the contact list; a strafing point lies three radii aside.
+    icAITarget::cData data;
+    data.m_order_flags = icAIAttackAgent::AlwaysMissileBoat;
+    cOpenAttack boat(data, &PilotOf(ship));
+    boat.GetSensibleManeuver(&enemy, data, false);
+    EXPECT_GE(data.m_radius, 10000);
+    EXPECT_LE(data.m_radius, 10500);
+    EXPECT_TRUE(data.IsFlagSet(cData::GenericTarget) && data.IsFlagSet(cData::PollingTimer));
+    data.m_order_flags = icAIAttackAgent::AlwaysStrafe;
+    boat.GetSensibleManeuver(&enemy, data, false);
+    const float side = std::hypot(data.m_target_vector.x, data.m_target_vector.y);
+    EXPECT_NEAR(side, 3 * enemy.BoundsRadius(), 1e-2f);
+}

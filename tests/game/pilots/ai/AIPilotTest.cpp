@@ -228,3 +228,12 @@ TEST_F(AIPilotTest, AShipSteeredOverTheNetworkKeepsTheControlsItWasSent) {
     pilot.Think(0.1f);
     EXPECT_EQ(pilot.Yoke().throttle, 0);
 }
+
+TEST_F(AIPilotTest, APilotWithoutAShipStillShowsItsPanel) {
+    icAIPilot pilot;
+    pilot.AddOrder(Order(icAIOrder::eAgent(9)));
+    FcPoint<float> cursor(10, 10);
+    pilot.DrawInfo(nullptr, cursor, 0);
+    EXPECT_GT(cursor.y, 10);
+    EXPECT_EQ(pilot.Ship(), nullptr);
+}
