@@ -158,6 +158,33 @@ TEST_F(ShipTest, TheSensorFollowsTheActiveSensorThroughARefit) {
     EXPECT_EQ(ship.ActiveSensor(), nullptr);
 }
 
+TEST_F(ShipTest, ShipsSteerRoundRocksAndCraftButNotMinesOrPowerUps) {
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Asteroid]);
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Station]);
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Alien]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_Mine]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_PowerUp]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_None]);
+}
+
+TEST_F(ShipTest, AKilledShipDriftsAndTellsItsPilotToLeaveLDS) {
+    struct LDSPilot : TestPilot {
+        bool LDSEngaged() const override { return true; }
+    };
+    WriteFile("ships/big.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 10\nwidth = 40\n"
+              "height = 20\nlength = 80\n");
+    icShip& ship = SpawnShip("ini:/ships/big");
+    auto* pilot = new LDSPilot;
+    ship.AttachPilot(pilot);
+    ship.Kill();
+    EXPECT_TRUE(ship.IsKilled());
+    EXPECT_TRUE(ship.IsDrifting());
+    EXPECT_EQ(pilot->lds_cleared, 1);
+    // Large enough to go down in a sequence of explosions rather than at once.
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kDestroyed));
+}
+
 TEST_F(ShipTest, SubTargetsCycleOverTheSystemsAndComeRoundToNone) {
     icShip& ship = SpawnShip();
     int index = -1;
