@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 
@@ -20,12 +19,6 @@ constexpr uint32_t kHostileFilter = kExplicitFilter | icContact::Hostile;
 /// Beyond about 22 km (ten to the power 1 / 0.23) everything scores 0.
 constexpr float kDistanceScoreScale = 0.23f;
 constexpr float kLeastDistanceTerm = 0.01f;
-
-/// The player's ship as the contact list sees it: the ship the player's pilot flies.
-bool IsPlayersShip(const iiSim& sim) {
-    const icShip* ship = FCast<icShip>(&sim);
-    return ship && icAIPilot::IsPlayersPilot(ship->Pilot());
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ void icAIContactList::Process(const icContact& contact) {
     bool explicit_hostile = false;
     const icPlayerContactList* players_list = icPlayerContactList::Instance();
     if (!m_turret_ship) {
-        if (ship && IsPlayersShip(*sim))
+        if (ship && sim == iiSim::PlayerShip())
             explicit_hostile =
                 (players_list && players_list->IsExplicitHostile(ship->ID())) || ship->IsPissedWithPlayer();
     } else {

@@ -129,16 +129,22 @@ void icSensor::UpdateContacts() {
 
 void icSensor::SensePass() {
     const icShip* ship = Ship();
-    iiContactList* list = ship ? ship->ContactList() : nullptr;
-    const FcWorld* world = ship ? ship->World() : nullptr;
-    if (!world || !list)
+    if (iiContactList* list = ship ? ship->ContactList() : nullptr)
+        SenseInto(*list, list == icPlayerContactList::Instance());
+}
+
+void icSensor::SenseInto(iiContactList& list, bool with_overrides) {
+    const FiSim* own = Sim();
+    const FcWorld* world = own ? own->World() : nullptr;
+    if (!world)
         return;
 
     cTimedPass timed;
-    list->PreProcess();
+    list.PreProcess();
     float range = Efficiency() * m_range;
     float threshold = m_sensed_brightness;
-    if (const icCPU* cpu = ship->CPU(); cpu && cpu->HoldsProgram(icCPU::P_OcclusionMonitoring)) {
+    const icShip* ship = Ship();
+    if (const icCPU* cpu = ship ? ship->CPU() : nullptr; cpu && cpu->HoldsProgram(icCPU::P_OcclusionMonitoring)) {
         threshold *= cpu->OcclusionMonitoringBrightnessMultiplier();
         range *= cpu->OcclusionMonitoringRangeMultiplier();
     }
@@ -147,16 +153,17 @@ void icSensor::SensePass() {
     // A list's Process may add sims to the world; the walk goes by index.
     for (auto sims = world->Sims(); !sims.IsDone(); sims.Next()) {
         if (const iiSim* sim = FCast<iiSim>(sims.Current()))
-            EvaluateSim(*sim, *list, range_squared, near_squared, threshold);
+            EvaluateSim(*sim, list, range_squared, near_squared, threshold);
     }
-    if (list == icPlayerContactList::Instance()) {
+    // Overridden sims that are gone are passed over; the rest are sensed in whatever world they are.
+    if (with_overrides) {
         for (uint32_t index = 0; index < m_overrides.Count(); ++index) {
             const iiSim* sim = FFind<iiSim>(m_overrides[index]);
             if (sim && sim->World() != world)
-                EvaluateSim(*sim, *list, range_squared, near_squared, -FLT_MAX);
+                EvaluateSim(*sim, list, range_squared, near_squared, -FLT_MAX);
         }
     }
-    list->PostProcess();
+    list.PostProcess();
 }
 
 bool icSensor::SkipsSim(const iiSim& sim, const FcGenericVector<float>& offset) const {
