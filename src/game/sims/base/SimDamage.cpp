@@ -7,6 +7,7 @@
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptableBindings.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
@@ -139,6 +140,9 @@ void iiSim::OnKilled() {
             return;
         }
     }
+    // The player is dead: the keys bound to scripts do nothing more.
+    if (IsPlayerShip())
+        FcScriptableBindings::Instance().Suspend();
     LockDownWeapons();
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
