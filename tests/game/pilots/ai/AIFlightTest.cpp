@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "tests/game/support/ShipFixture.h"
@@ -74,4 +75,26 @@ TEST_F(AIFlightTest, ADockEndsAtTheStationsPortAndTheNextOrderUndocks) {
     pilot.AddOrder(
         icAIOrder("leave", icAIServices::DefaultApproach(&ship, &station), icAIOrder::Approach, icAIOrder::NoFlags));
     EXPECT_FALSE(ship.IsDocked());
+}
+
+TEST_F(AIFlightTest, AWingmanKeepsItsPlaceBesideItsLeader) {
+    icShip& leader = SpawnShip("ini:/ships/fighter", {});
+    icShip& wingman = SpawnShip("ini:/ships/fighter", {-300, 0, -200});
+    icShip& beacon = SpawnShip("ini:/ships/bare", {0, 0, 4000});
+    icAIPilot& lead = Pilot(leader);
+    icAIPilot& wing = Pilot(wingman);
+    lead.AddOrder(
+        icAIOrder("lead", icAIServices::DefaultApproach(&leader, &beacon), icAIOrder::Approach, icAIOrder::NoFlags));
+    icAITarget::cData place = icAIServices::DefaultFormate(&wingman, &leader);
+    place.SetLocalTargetVector({60, 0, 0});
+    place.SetRadius(0);
+    wing.AddOrder(icAIOrder("wing", place, icAIOrder::Formate, icAIOrder::NoFlags));
+
+    EXPECT_TRUE(FlyUntilDone(lead, 1200));
+    Tick(100);
+    const FcVector offset = leader.DirectionToLocal(FPositionSubtract(wingman.Position(), leader.Position()));
+    EXPECT_NEAR(offset.x, 60, 10);
+    EXPECT_NEAR(offset.y, 0, 10);
+    EXPECT_NEAR(offset.z, 0, 10);
+    EXPECT_EQ(wing.TopAgent()->State(), icAIFormateAgent::InFormation);
 }
