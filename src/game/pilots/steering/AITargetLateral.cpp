@@ -8,6 +8,7 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/steering/AITarget.h"
+#include "game/pilots/steering/Journey.h"
 #include "game/sims/ship/Ship.h"
 
 namespace {
@@ -167,29 +168,35 @@ void icAITarget::ComputeJourneyComponent(float distance, float velocity, float t
                                          float max_speed, float seconds, float damping_distance, bool velocity_matched,
                                          float efficiency, float& request, bool exact_rest, bool step_limited) const {
     const icAIPilot* pilot = m_p_ship ? m_p_ship->AIPilot() : nullptr;
-    const float skill = pilot ? pilot->SkillLevel() : 1.0f;
-    const float d = distance, v = velocity, vt = target_velocity, dt = seconds;
+    request = FJourneyRequest({distance, velocity, target_velocity, max_positive_acceleration,
+                               max_negative_acceleration, max_speed, seconds, damping_distance, velocity_matched,
+                               efficiency, pilot ? pilot->SkillLevel() : 1.0f, exact_rest, step_limited});
+}
+
+float FJourneyRequest(const icJourney& journey) {
+    const float d = journey.distance, v = journey.velocity, vt = journey.target_velocity, dt = journey.seconds;
+    const float skill = journey.skill;
 
     // a1 speeds the sim towards the goal, a2 brakes it.
-    float a1 = (d >= 0 ? max_positive_acceleration : max_negative_acceleration) * skill;
-    float a2 = (d >= 0 ? max_negative_acceleration : max_positive_acceleration) * skill;
-    if (std::fabs(d) < damping_distance) {
-        const float f = damping_distance < kTiny ? 0 : std::max(std::fabs(d) / damping_distance, kMinimumDamping);
+    float a1 = (d >= 0 ? journey.positive_acceleration : journey.negative_acceleration) * skill;
+    float a2 = (d >= 0 ? journey.negative_acceleration : journey.positive_acceleration) * skill;
+    if (std::fabs(d) < journey.damping_distance) {
+        const float f =
+            journey.damping_distance < kTiny ? 0 : std::max(std::fabs(d) / journey.damping_distance, kMinimumDamping);
         a1 *= f;
         a2 *= f;
     }
-    a1 *= efficiency;
-    a2 *= efficiency;
+    a1 *= journey.efficiency;
+    a2 *= journey.efficiency;
 
-    if (std::fabs(a2 - a1) < kTiny) {
-        request = v;
-    } else {
+    float request = v;
+    if (std::fabs(a2 - a1) >= kTiny) {
         float peak = std::sqrt((2 * a1 * a2 * d - vt * vt * a1 + v * v * a2) / (a2 - a1));
         if (d < 0)
             peak = -peak;
         const float t = std::fabs(a1) < kTiny ? 0 : (peak - v) / a1;
         if (t >= dt) {
-            request = step_limited && Sign(d) == Sign(v) ? v + a1 * dt : peak;
+            request = journey.step_limited && Sign(d) == Sign(v) ? v + a1 * dt : peak;
         } else if (t > 0) {
             // The peak falls inside the step: the steady speed that covers the same ground over the step.
             const float vm = v + a1 * t;
@@ -197,11 +204,11 @@ void icAITarget::ComputeJourneyComponent(float distance, float velocity, float t
             request = dt < kTiny ? v : 2 * ((vm + v) * 0.5f * t + vm * r + 0.5f * a2 * r * r) / dt - v;
         } else {
             request = vt;
-            if (velocity_matched || exact_rest)
+            if (journey.velocity_matched || journey.exact_rest)
                 request = dt < kTiny ? vt : d / dt + vt;
         }
     }
-    request = std::clamp(request, -max_speed * skill, max_speed * skill);
+    return std::clamp(request, -journey.max_speed * skill, journey.max_speed * skill);
 }
 
 void icAITarget::ComputeLateralYoke(const FcGenericVector<float>& velocity,

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,16 @@ public:
 
 class SteeringTest : public ShipFixture {
 protected:
+    SteeringTest() {
+        WriteFile("systems/lds.ini", System("icLDSDrive", "max_speed = 50000\nacceleration = 0.5\nramp_up_time = 1\n"));
+        WriteFile("ships/courier.ini",
+                  "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nwidth = 10\nheight = 5\nlength = 20\n"
+                  "acceleration = (20, 20, 50)\nspeed = (50, 50, 200)\nyaw_rate = 90\npitch_rate = 60\n"
+                  "roll_rate = 120\nyaw_accel = 180\npitch_accel = 120\nroll_accel = 240\ntype = T_Fighter\n"
+                  "[Subsims]\ntemplate[0] = ini:/systems/reactor\ntemplate[1] = ini:/systems/drive\n"
+                  "template[2] = ini:/systems/thrusters\ntemplate[3] = ini:/systems/lds\n");
+    }
+
     SteeringPilot& Steer(icShip& ship) {
         auto* pilot = new SteeringPilot;
         ship.EnableAIThrusters(true);
@@ -151,6 +162,39 @@ TEST_F(SteeringTest, ALostTargetIsReplacedFromItsGroupButNeverByTheShipItself) {
     group->RemoveSim(&other);
 }
 
+TEST_F(SteeringTest, AnEqualisedPickTakesTheTargetLeastTargetedByTheShipsGroup) {
+    // Three targets, chased by two, none and one of the wingmen.
+    std::vector<icShip*> targets;
+    auto target_group = std::make_unique<FcGroup>();
+    for (int i = 0; i < 3; ++i) {
+        targets.push_back(&SpawnShip("ini:/ships/bare", {double(i) * 100, 0, 2000}));
+        target_group->AddSim(targets.back());
+    }
+    auto wing = std::make_unique<FcGroup>();
+    for (const int chased : {0, 0, 2}) {
+        icShip& wingman = SpawnShip("ini:/ships/bare", {double(chased) * 50, 100, 0});
+        Steer(wingman).controller.SetData(SimTarget(*targets[size_t(chased)]));
+        wing->AddSim(&wingman);
+    }
+    icShip& ship = SpawnShip();
+    icShip& lost = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    wing->AddSim(&ship);
+    SteeringPilot& pilot = Steer(ship);
+    cData data = SimTarget(lost);
+    data.SetTargetGroup(target_group->ID());
+    data.SetShipGroup(wing->ID());
+    data.SetFlag(cData::EqualiseTargetFromGroup);
+    pilot.controller.SetData(data);
+
+    lost.SetKilled(true);
+    Tick();
+    EXPECT_EQ(pilot.controller.Data().m_target_sim, targets[1]->ID());
+    while (wing->SimCount() > 0)
+        wing->RemoveSim(0u);
+    while (target_group->SimCount() > 0)
+        target_group->RemoveSim(0u);
+}
+
 TEST_F(SteeringTest, AGenericTargetOnAShipWithoutSensorStopsPolling) {
     icShip& ship = SpawnShip("ini:/ships/bare");
     icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 1000});
@@ -245,6 +289,47 @@ TEST_F(SteeringTest, AShipPassesAnObstacleOnItsCourseWithoutTouchingIt) {
     EXPECT_GT(closest, clearance);
     // Untouched: nothing has pushed it.
     EXPECT_LT((rock.Position() - FcDoubleVector(6, 0, 300)).Length(), 0.01);
+}
+
+TEST_F(SteeringTest, LDSIsEngagedOnlyFarAwayAndFacingTheTarget) {
+    struct sCase {
+        const char* story;
+        FcVector target;
+        bool forbidden;
+        bool engaged;
+    };
+    const float off = 60000 * std::sin(0.5236f);  // 30 degrees to the side
+    const sCase cases[] = {
+        {"far and dead ahead", {0, 0, 60000}, false, true},
+        {"far and dead ahead, but told not to", {0, 0, 60000}, true, false},
+        {"far but 30 degrees off", {off, 0, 60000 * std::cos(0.5236f)}, false, false},
+        {"ahead but within the entry distance", {0, 0, 40000}, false, false},
+    };
+    for (const sCase& c : cases) {
+        icShip& ship = SpawnShip("ini:/ships/courier");
+        ASSERT_NE(ship.LDSDrive(), nullptr);
+        SteeringPilot& pilot = Steer(ship);
+        cData data = PointTarget(c.target);
+        data.SetCombinedTarget();
+        if (c.forbidden)
+            data.SetFlag(cData::DoNotUseLDS);
+        pilot.controller.SetData(data);
+        ASSERT_TRUE(ship.IsLDSAvailable()) << c.story;
+        // The decision rests on the heading and distance of the think before.
+        Tick(2);
+        EXPECT_EQ(pilot.controller.IsFlagSet(icAITarget::LDS), c.engaged) << c.story;
+        if (c.engaged) {
+            // Under LDS the demand is one forward speed, never below the drive's floor of 1000.
+            Tick();
+            const FcVector yoke = pilot.controller.LateralYoke();
+            EXPECT_EQ(yoke.x, 0);
+            EXPECT_EQ(yoke.y, 0);
+            EXPECT_GE(yoke.z, 1000.0f / 50000);
+            EXPECT_LE(yoke.z, 1);
+        }
+        ship.Destroy();
+        Tick();
+    }
 }
 
 TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {
