@@ -1,6 +1,11 @@
 #include <cmath>
 
+#include "game/sims/systems/AILDA.h"
+#include "game/sims/systems/Autorepair.h"
 #include "game/sims/systems/CPU.h"
+#include "game/sims/systems/Capacitor.h"
+#include "game/sims/systems/DockPort.h"
+#include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/Crew.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Sensor.h"
@@ -189,6 +194,34 @@ TEST_F(ShipSystemTest, ACopyKeepsTheTemplateButStartsAfresh) {
     EXPECT_EQ(system.Usage(), 0);
     EXPECT_FALSE(system.TriedAndFailedToFireLastTick());
     EXPECT_EQ(system.Ship(), nullptr);
+}
+
+TEST_F(ShipSystemTest, SystemsWithNoMaximaStillReportSensibly) {
+    icShip& ship = SpawnShip();
+    Mount<icReactor>(ship);
+    Mount<icAutorepair>(ship);
+    Mount<icCapacitor>(ship);
+    Mount<icLDSDrive>(ship);
+    Mount<icAILDA>(ship);
+    Mount<icDockPort>(ship);
+    Mount<icCPU>(ship);
+    Mount<icSensor>(ship);
+    RunSystems(ship, 3);
+
+    Device().Clear();
+    FcPoint<float> cursor{0, 0};
+    for (uint32_t index = 0; index < ship.SubsimArray().Count(); ++index) {
+        if (auto* system = FCast<iiShipSystem>(ship.SubsimArray()[index])) {
+            system->DebugDisplay(nullptr, cursor);
+            EXPECT_TRUE(std::isfinite(system->Efficiency())) << system->Name();
+        }
+    }
+    for (const auto& draw : Draws()) {
+        for (const auto& vertex : draw.vertices)
+            EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y)) << vertex.x << " " << vertex.y;
+    }
+    EXPECT_TRUE(std::isfinite(cursor.x));
+    EXPECT_FALSE(Draws().empty());
 }
 
 }  // namespace
