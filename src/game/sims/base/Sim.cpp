@@ -2,9 +2,9 @@
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/SimMemento.h"
+#include "engine/sim/body/SimSession.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/collision/HullCollider.h"
-#include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
@@ -50,18 +50,19 @@ icShip* iiSim::PlayerShip() {
     return m_p_player_pilot ? m_p_player_pilot->Ship() : nullptr;
 }
 
+// The multiplayer layer tells the sims what the network device says, through the session source.
+
 bool iiSim::IsInSession() {
-    const FiNetworkDevice* device = FiNetworkDevice::Instance();
-    return device && device->IsInSession();
+    const FtSimSession session = FtSimSession::Current();
+    return session.is_server || session.is_client;
 }
 
 bool iiSim::IsClientSession() {
-    const FiNetworkDevice* device = FiNetworkDevice::Instance();
-    return device && device->IsClientSession();
+    return FtSimSession::Current().is_client;
 }
 
 bool iiSim::IsServerSession() {
-    return !FiNetworkDevice::IsNotServerSession();
+    return FtSimSession::Current().is_server;
 }
 
 iiSim::eType iiSim::Type(const FcString& name) {

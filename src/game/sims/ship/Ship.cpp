@@ -7,6 +7,7 @@
 #include "engine/sim/body/Subsim.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/object/Value.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/AIContactList.h"
