@@ -1,5 +1,3 @@
-#include "game/sims/systems/Sensor.h"
-
 #include <benchmark/benchmark.h>
 
 #include "engine/sim/world/World.h"
@@ -7,6 +5,7 @@
 #include "engine/utils/object/Value.h"
 #include "game/pilots/contacts/ContactList.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 

@@ -1,12 +1,13 @@
 #include <cmath>
 
+#include "game/career/Log.h"
 #include "game/sims/systems/AILDA.h"
 #include "game/sims/systems/Autorepair.h"
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/Capacitor.h"
+#include "game/sims/systems/Crew.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/LDSDrive.h"
-#include "game/sims/systems/Crew.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Sensor.h"
 #include "tests/game/support/ShipSystems.h"
@@ -174,6 +175,34 @@ TEST_F(ShipSystemTest, ThePlayersSplitOfPowerWeighsEachTypeOfSystem) {
     // Ships the player does not fly ignore the split.
     icShip& ship = SpawnShip();
     EXPECT_EQ(Mount<icCrew>(ship).TRIWeight(), 1);
+}
+
+TEST_F(ShipSystemTest, ThePlayerHearsOfHeavyDamageAndOfSystemsThatStopOrStart) {
+    icLog::Create();
+    icShip& ship = SpawnShip();
+    auto& crew = Mount<icCrew>(ship, "hit_points = 100\npower = 10\n");
+    const auto logged = [] { return icLog::Instance()->HistoryCount(); };
+    const auto last = [] { return icLog::Instance()->HistoryEntry(icLog::Instance()->HistoryCount() - 1).event; };
+
+    crew.InflictDamage(30, false);
+    EXPECT_EQ(logged(), 0);  // Not the player's.
+    FlyAsPlayer(ship);
+    crew.InflictDamage(25, false);
+    EXPECT_EQ(logged(), 0);  // A quarter of the maximum is not yet heavy.
+    crew.InflictDamage(25.5f, false);
+    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(last(), icLog::E_SystemDamaged);
+
+    EmptyPools(ship);
+    crew.Simulate(kTick);
+    EXPECT_EQ(last(), icLog::E_SystemShutdown);
+    EmptyPools(ship);
+    crew.Simulate(kTick);
+    EXPECT_EQ(logged(), 2);  // Only the change is told.
+    RunSystems(ship);
+    EXPECT_EQ(last(), icLog::E_SystemWorking);
+    EXPECT_EQ(logged(), 3);
+    icLog::Destroy();
 }
 
 TEST_F(ShipSystemTest, ACopyKeepsTheTemplateButStartsAfresh) {
