@@ -58,8 +58,7 @@ iiShipSystem::iiShipSystem(const iiShipSystem& other)
       m_priority(other.m_priority),
       m_type(other.m_type),
       m_flags(other.m_flags),
-      m_ldsi(other.m_ldsi),
-      m_power_drain(other.m_power_drain) {}
+      m_ldsi(other.m_ldsi) {}
 
 bool iiShipSystem::Load(const FcINIFile& file) {
     const bool loaded = FcSubsim::Load(file);

@@ -170,6 +170,17 @@ TEST_F(ShipSystemFixture, AnLDSDriveWithoutAPilotOrAShipStillTicks) {
     EXPECT_FLOAT_EQ(missile.Velocity().z, 1000);
 }
 
+TEST_F(ShipSystemFixture, ACraftThatIsNoShipCountsItsOwnInhibitRegions) {
+    auto* craft = new iiThrusterSim;
+    world->PlaceSim(craft, {});
+    auto& drive = Mount<icLDSDrive>(*craft, "ramp_up_time = 1\n");
+    alignas(std::max_align_t) std::byte region_storage[64] = {};
+    craft->EnterLDSInhibitRegion(*reinterpret_cast<icLDSIRegion*>(region_storage));
+    drive.Simulate(kTick);
+    EXPECT_EQ(drive.State(), icLDSDrive::Off);
+    EXPECT_FLOAT_EQ(craft->Velocity().z, 1000);
+}
+
 TEST_F(ShipSystemFixture, ThePlayersShareOfPowerForPropulsionShortensTheWarmUp) {
     icShip& ship = SpawnShip();
     auto& drive = Mount<icLDSDrive>(ship, "ramp_up_time = 10\nmax_speed = 5000\n");
