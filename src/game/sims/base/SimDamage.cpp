@@ -18,6 +18,7 @@
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/effects/FFEffects.h"
+#include "game/world/effects/VisualEffects.h"
 
 namespace {
 
@@ -249,7 +250,13 @@ bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
         return !parting;
     if (parting)
         return false;
-    (void)kCollisionEffectSpeedSquared;  // The sparks belong to the effects library.
+    if (icVisualEffects* effects = icVisualEffects::Instance();
+        effects && (before - other_before).LengthSquared() > kCollisionEffectSpeedSquared) {
+        // The player should see the sparks on the ship it flies.
+        auto* game_sim = FCast<iiSim>(&other);
+        FiSim& carrier = game_sim && game_sim->IsPlayerShip() ? other : *this;
+        effects->CreateEffect(icVisualEffects::Collision, carrier, PointToLocal(point), {}, 1.0f);
+    }
 
     const float k = 1 / m_collision_damage_sweet_speed;
     const FcVector change = (Velocity() - before) * k;
