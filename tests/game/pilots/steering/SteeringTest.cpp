@@ -6,6 +6,7 @@
 
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/ai/AIServices.h"
 #include "game/pilots/steering/AITarget.h"
 #include "tests/game/support/ShipFixture.h"
 
@@ -233,6 +234,24 @@ TEST_F(SteeringTest, TakingATargetBringsItsTolerancesIntoRange) {
         EXPECT_FLOAT_EQ(pilot.controller.Data().m_completion_radius, c.want_radius) << c.radius;
         EXPECT_FLOAT_EQ(pilot.controller.Data().m_completion_velocity, c.want_velocity) << c.velocity;
         EXPECT_FLOAT_EQ(pilot.controller.Data().m_poll_time, c.want_poll) << c.poll;
+    }
+}
+
+TEST_F(SteeringTest, AMarkerRadiusIsWorkedOutFromTheTargetWhenTheTargetIsTaken) {
+    icShip& ship = SpawnShip();
+    icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    SteeringPilot& pilot = Steer(ship);
+    for (const bool inner : {true, false}) {
+        cData data = SimTarget(target);
+        data.SetRadius(inner ? icAIServices::InnerMarkerIdentifier() : icAIServices::OuterMarkerIdentifier());
+        pilot.controller.SetData(data);
+        const float radius =
+            inner ? icAIServices::InnerMarkerRadius(ship, target) : icAIServices::OuterMarkerRadius(ship, target);
+        EXPECT_TRUE(pilot.controller.IsFlagSet(inner ? icAITarget::InnerMarkerRadius : icAITarget::OuterMarkerRadius));
+        EXPECT_FLOAT_EQ(pilot.controller.Data().m_radius, radius) << inner;
+        EXPECT_FLOAT_EQ(pilot.controller.Data().m_completion_radius,
+                        std::min(0.05f * radius, icAITarget::MaximumDefaultCompletionRadius()))
+            << inner;
     }
 }
 
