@@ -351,6 +351,45 @@ TEST_F(SteeringTest, LDSIsEngagedOnlyFarAwayAndFacingTheTarget) {
     }
 }
 
+TEST_F(SteeringTest, UnderLDSAShipSteersPastAPlanetOnItsWayButNotOneBehindOrBeyond) {
+    struct sCase {
+        const char* story;
+        FcDoubleVector planet;
+        bool detour;
+    };
+    const sCase cases[] = {
+        {"on the way", {2000, 0, 100000}, true},
+        {"behind", {0, 0, -100000}, false},
+        {"beyond the target", {0, 0, 250000}, false},
+    };
+    for (const sCase& c : cases) {
+        auto* planet = new iiSim;
+        planet->SetType(iiSim::T_Planet);
+        planet->SetRadius(5000);
+        world->PlaceSim(planet, c.planet);
+        icShip& ship = SpawnShip("ini:/ships/courier");
+        SteeringPilot& pilot = Steer(ship);
+        cData data = PointTarget({0, 0, 200000});
+        data.SetCombinedTarget();
+        pilot.controller.SetData(data);
+        Tick(3);
+        ASSERT_TRUE(pilot.controller.IsFlagSet(icAITarget::LDS)) << c.story;
+        EXPECT_EQ(pilot.controller.IsLDSAvoiding(), c.detour) << c.story;
+        if (c.detour) {
+            // The new course runs along the planet's danger sphere, 1.1 of its radii out, and no closer.
+            const icAITarget::cData& detour = pilot.controller.ActiveData();
+            EXPECT_EQ(detour.m_target_sim, planet->ID());
+            const FcVector aim = FcVector(planet->Position() - ship.Position()) + detour.m_target_vector;
+            const FcVector to_planet(planet->Position() - ship.Position());
+            const float miss = FCrossProduct(to_planet, aim.Normalised()).Length();
+            EXPECT_NEAR(miss, 1.1f * 5000, 50) << c.story;
+        }
+        ship.Destroy();
+        planet->Destroy();
+        Tick();
+    }
+}
+
 TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(10, 4), 20);
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(0, 4), 5);
