@@ -390,6 +390,48 @@ TEST_F(SteeringTest, UnderLDSAShipSteersPastAPlanetOnItsWayButNotOneBehindOrBeyo
     }
 }
 
+TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
+    icShip& leader = SpawnShip("ini:/ships/courier");
+    icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -300});
+    SteeringPilot& lead = Steer(leader);
+    SteeringPilot& follow = Steer(follower);
+    cData trip = PointTarget({0, 0, 400000});
+    trip.SetCombinedTarget();
+    lead.controller.SetData(trip);
+    cData place = SimTarget(leader);
+    place.SetLocalTargetVector({100, 0, -100});
+    place.SetFlag(cData::FormationFollower);
+    follow.controller.SetData(place);
+
+    // While the leader warms up the follower waits on the trolley, asking for nothing.
+    bool waited = false;
+    for (int frame = 0; frame < 50 && !leader.IsLDSEngaged(); ++frame) {
+        Tick();
+        if (leader.IsLDSWarmingUp() && follow.controller.IsFlagSet(icAITarget::LDSTrolley)) {
+            waited = true;
+            EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LateralControl));
+        }
+    }
+    ASSERT_TRUE(leader.IsLDSEngaged());
+    EXPECT_TRUE(waited);
+
+    Tick(3);
+    ASSERT_EQ(follower.Parent(), &leader);
+    EXPECT_TRUE(follow.controller.IsOnTrolley());
+    const FcVector seat = leader.PointToLocal(follower.Position());
+    Tick(10);
+    // Carried along: the follower keeps its seat while the formation crosses the system.
+    EXPECT_GT(leader.Position().z, 1000);
+    EXPECT_LT((leader.PointToLocal(follower.Position()) - seat).Length(), 100);
+
+    // The leader stops near its goal: a follower close to its place leaves the trolley with it.
+    lead.controller.AbortLDS();
+    lead.controller.SetData(PointTarget(FcVector(leader.Position() + FcDoubleVector(0, 0, 100))));
+    Tick(20);
+    EXPECT_EQ(follower.Parent(), nullptr);
+    EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
+}
+
 TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(10, 4), 20);
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(0, 4), 5);
