@@ -139,6 +139,15 @@ TEST_F(SteeringTest, ATargetKilledOrDeletedBetweenThinksFailsTheNextThink) {
     EXPECT_EQ(pilot.controller.TargetSim(), nullptr);
     Tick();
     EXPECT_TRUE(pilot.idle);
+
+    // A hidden target is no target either.
+    icShip& hidden = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    pilot.controller.SetData(SimTarget(hidden));
+    Tick();
+    EXPECT_FALSE(pilot.idle);
+    hidden.SetSimFlag(FiSim::kHidden);
+    Tick();
+    EXPECT_TRUE(pilot.idle);
 }
 
 TEST_F(SteeringTest, ALostTargetIsReplacedFromItsGroupButNeverByTheShipItself) {
