@@ -12,6 +12,7 @@ class FcFont;
 class FcModel;
 class FcSubsim;
 class icDockPort;
+class icElectricEffectAvatar;
 class icFaction;
 class icLog;
 class icShip;
@@ -247,6 +248,8 @@ protected:
     void UpdateSubsimDependencies();
     /// The extents of the collision hull, when there is one: depth, width and height.
     bool CheckDimensions(float& x, float& y, float& z) const;
+    /// The crackle of a disruptor or an infection under the avatar, or null.
+    static icElectricEffectAvatar* ElectricEffect(const FiSceneNode& avatar);
     /// Half the diagonal of a box.
     float CalculateRadius(float x, float y, float z) const;
 

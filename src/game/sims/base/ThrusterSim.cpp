@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/collision/Collider.h"
 #include "engine/utils/archive/Archive.h"
@@ -13,6 +14,7 @@
 #include "engine/utils/maths/Truncate.h"
 #include "game/career/Log.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/world/effects/ElectricEffectAvatar.h"
 
 ZELK_REGISTER_ABSTRACT(
     iiThrusterSim, Property("acceleration", &iiThrusterSim::m_acceleration),
@@ -43,6 +45,9 @@ constexpr float kOneTwelfth = 0.083333336f;
 constexpr float kRatingAccelerationScale = 0.0016666f;
 constexpr float kRatingSpeedScale = 0.00025f;
 constexpr float kRatingTurnScale = 0.003f;
+
+constexpr const char* kInfectionEffect = "ini:/sfx/infection/node";
+constexpr float kInfectionEffectSize = 15;
 
 // Nothing times it; it is listed with the other timers.
 FcStatisticTimer g_avoidance_timer("AI: Avoidance", FcStatisticRegistry::Instance().UserTimer());
@@ -303,6 +308,36 @@ bool iiThrusterSim::CanCollideWith(const FiSim& other) const {
         return true;
     const auto* game_sim = FCast<iiSim>(&other);
     return game_sim && game_sim->Type() == T_Planet;
+}
+
+icElectricEffectAvatar* iiSim::ElectricEffect(const FiSceneNode& avatar) {
+    for (FiSceneNode* child : avatar.ChildNodes())
+        if (auto* effect = FCast<icElectricEffectAvatar>(child))
+            return effect;
+    return nullptr;
+}
+
+void iiThrusterSim::AlienInfectionEffect(bool on) {
+    FiSceneNode* avatar = Avatar();
+    if (!avatar)
+        return;
+    icElectricEffectAvatar* effect = ElectricEffect(*avatar);
+    if (!on) {
+        delete effect;
+        return;
+    }
+    if (effect)
+        return;
+    if (auto node = FCast<icElectricEffectAvatar>(FcObject::Create(kInfectionEffect))) {
+        node->FitToSim(*this, kInfectionEffectSize);
+        node->SetTime(0);
+        node->RemoveLight();
+        avatar->Adopt(std::move(node));
+    }
+}
+
+bool iiThrusterSim::IsAlienEffectOn() const {
+    return Avatar() && ElectricEffect(*Avatar());
 }
 
 void iiThrusterSim::Simulate(float seconds) {

@@ -10,6 +10,7 @@
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/HeatSink.h"
 #include "game/sims/systems/LDA.h"
+#include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/VisualEffects.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -24,6 +25,11 @@ constexpr float kLaterCriticalFactor = 0.4f;
 /// Fire is drawn at most this big, and otherwise at this share of the ship's radius.
 constexpr float kLargestFire = 10;
 constexpr float kFireScale = 0.05f;
+
+constexpr const char* kDisruptorEffect = "ini:/sfx/disruptor/node";
+constexpr const char* kDisruptorSound = "ini:\\audio\\sfx\\disruptor";
+/// How far the disruptor's bolts reach beyond the ship's models.
+constexpr float kDisruptorMargin = 25;
 
 float Fraction() {
     return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
@@ -195,6 +201,18 @@ void icShip::OnKilled() {
 
 void icShip::Disrupt(float seconds, bool lda_only) {
     m_disruption_time = std::max(m_disruption_time, seconds);
+    if (FiSceneNode* avatar = Avatar()) {
+        if (icElectricEffectAvatar* effect = ElectricEffect(*avatar)) {
+            effect->SetTime(m_disruption_time);
+        } else if (auto node = FCast<icElectricEffectAvatar>(FcObject::Create(kDisruptorEffect))) {
+            node->FitToSim(*this, kDisruptorMargin);
+            node->SetTime(m_disruption_time);
+            node->AddLight();
+            node->AddSound(kDisruptorSound);
+            avatar->Adopt(std::move(node));
+        }
+    }
+    // A ship with no avatar to show it, as on a server, is switched off all the same.
     OnBeginDisruption(lda_only);
 }
 
@@ -214,6 +232,8 @@ void icShip::EndDisruption() {
         return;
     OnEndDisruption();
     m_disruption_time = 0;
+    if (FiSceneNode* avatar = Avatar())
+        delete ElectricEffect(*avatar);
 }
 
 void icShip::OnEndDisruption() {
