@@ -27,12 +27,11 @@ ZELK_REGISTER(iiSim, Property("brightness", &iiSim::m_brightness), Property("hit
               StaticProperty("collision_damage_factor", &iiSim::m_collision_damage_factor));
 
 const std::array<const char*, iiSim::T_Count> iiSim::m_type_names = {
-    "T_None",      "T_Star",           "T_Planet",   "T_Nebula",   "T_Waypoint",    "T_LagrangePoint",
-    "T_Probe",     "T_Weapon",         "T_Missile",  "T_Mine",     "T_Dolly",       "T_Asteroid",
-    "T_CargoPod",  "T_Gunstar",        "T_Station",  "T_BioBomber", "T_Drone",      "T_Waldo",
-    "T_CommandSection", "T_Utility",   "T_Passenger", "T_Fighter", "T_Tug",         "T_Patcom",
-    "T_Interceptor", "T_Corvette",     "T_Freighter", "T_Destroyer", "T_Cruiser",   "T_Carrier",
-    "T_Alien",     "T_PowerUp"};
+    "T_None",    "T_Star",      "T_Planet", "T_Nebula",      "T_Waypoint",       "T_LagrangePoint", "T_Probe",
+    "T_Weapon",  "T_Missile",   "T_Mine",   "T_Dolly",       "T_Asteroid",       "T_CargoPod",      "T_Gunstar",
+    "T_Station", "T_BioBomber", "T_Drone",  "T_Waldo",       "T_CommandSection", "T_Utility",       "T_Passenger",
+    "T_Fighter", "T_Tug",       "T_Patcom", "T_Interceptor", "T_Corvette",       "T_Freighter",     "T_Destroyer",
+    "T_Cruiser", "T_Carrier",   "T_Alien",  "T_PowerUp"};
 
 // The sims' side of the player's event log.
 

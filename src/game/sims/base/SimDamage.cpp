@@ -7,6 +7,7 @@
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptableBindings.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
@@ -125,9 +126,9 @@ void iiSim::OnKilled() {
     // On a client the server decides the death of whatever it replicates.
     if (NetRole() != eNetRole::Local && IsClientSession() && !IsSimFlagSet(kDestroyLocally))
         return;
-    if (icScoreTable* scores = icScoreTable::Instance();
-        scores && scores->LoggingEnabled() && FFind<icShip>(m_last_aggressor) && !m_self_killed &&
-        m_death_script.IsEmpty())
+    if (icScoreTable* scores = icScoreTable::Instance(); scores && scores->LoggingEnabled() &&
+                                                         FFind<icShip>(m_last_aggressor) && !m_self_killed &&
+                                                         m_death_script.IsEmpty())
         scores->Credit(m_last_aggressor, m_type);
     m_killed = true;
     if (!m_death_script.IsEmpty()) {
@@ -139,6 +140,9 @@ void iiSim::OnKilled() {
             return;
         }
     }
+    // The player is dead: the keys bound to scripts do nothing more.
+    if (IsPlayerShip())
+        FcScriptableBindings::Instance().Suspend();
     LockDownWeapons();
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
@@ -263,8 +267,8 @@ bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
     const FcVector other_change = (other.Velocity() - other_before) * k;
     const float mass = Mass() > 0 ? Mass() : kImmovableCollisionMass;
     const float other_mass = other.Mass() > 0 ? other.Mass() : kImmovableCollisionMass;
-    const float damage = m_collision_damage_factor *
-                         (mass * change.LengthSquared() + other_mass * other_change.LengthSquared());
+    const float damage =
+        m_collision_damage_factor * (mass * change.LengthSquared() + other_mass * other_change.LengthSquared());
     ApplyDamage(damage, DS_Collision, ID());
     if (auto* game_sim = FCast<iiSim>(&other))
         game_sim->ApplyDamage(damage, DS_Collision, other.ID());

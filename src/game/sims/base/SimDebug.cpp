@@ -45,15 +45,14 @@ void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) c
     Row(cursor, font, "Network Delay", FcString::Formatted("%f ms", double(RemoteTime()) * 1000));
 
     FcString flags;
-    const std::pair<bool, const char*> kFlags[] = {
-        {m_indestructible, "INDEST.  "},
-        {m_killed, "KILLED  "},
-        {IsSimFlagSet(kDestroyed), "DESTROYED  "},
-        {IsSimFlagSet(kKeepWhenUninteresting), "NON-CULLABLE  "},
-        {IsSimFlagSet(kHidden), "HIDDEN  "},
-        {m_visible_to_sensor, "VISIBLE  "},
-        {m_attacked, "ATTACKED  "},
-        {IsSimFlagSet(kNoCollision), "NON-COLLIDER  "}};
+    const std::pair<bool, const char*> kFlags[] = {{m_indestructible, "INDEST.  "},
+                                                   {m_killed, "KILLED  "},
+                                                   {IsSimFlagSet(kDestroyed), "DESTROYED  "},
+                                                   {IsSimFlagSet(kKeepWhenUninteresting), "NON-CULLABLE  "},
+                                                   {IsSimFlagSet(kHidden), "HIDDEN  "},
+                                                   {m_visible_to_sensor, "VISIBLE  "},
+                                                   {m_attacked, "ATTACKED  "},
+                                                   {IsSimFlagSet(kNoCollision), "NON-COLLIDER  "}};
     for (const auto& [on, text] : kFlags)
         if (on)
             flags += text;
@@ -82,8 +81,8 @@ void iiSim::DrawSystemsInfo(FcFont* font) const {
         }
     cursor = {kLeftMargin, cursor.y + kSystemsLineHeight};
     const float health = m_max_hit_points > 0 ? m_hit_points / m_max_hit_points : 1;
-    icAITarget::DisplayText(engine, font, cursor,
-                            "Hull Struct. " + FcString(std::string_view("||||||||||||||||||", size_t(std::clamp(
-                                                                                               health * kHullBarLength,
-                                                                                               0.0f, kHullBarLength)))));
+    icAITarget::DisplayText(
+        engine, font, cursor,
+        "Hull Struct. " + FcString(std::string_view("||||||||||||||||||", size_t(std::clamp(health * kHullBarLength,
+                                                                                            0.0f, kHullBarLength)))));
 }

@@ -7,23 +7,22 @@
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/collision/Collider.h"
 #include "engine/utils/archive/Archive.h"
-#include "engine/utils/streams/INIFile.h"
 #include "engine/utils/archive/MathsArchive.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/maths/Truncate.h"
+#include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/effects/ElectricEffectAvatar.h"
 
 ZELK_REGISTER_ABSTRACT(
-    iiThrusterSim, Property("acceleration", &iiThrusterSim::m_acceleration),
-    Property("speed", &iiThrusterSim::m_speed), Property("yaw_accel", &iiThrusterSim::m_yaw_accel),
-    Property("pitch_accel", &iiThrusterSim::m_pitch_accel), Property("roll_accel", &iiThrusterSim::m_roll_accel),
-    Property("yaw_rate", &iiThrusterSim::m_yaw_rate), Property("pitch_rate", &iiThrusterSim::m_pitch_rate),
-    Property("roll_rate", &iiThrusterSim::m_roll_rate), Property("width", &iiThrusterSim::m_width),
-    Property("height", &iiThrusterSim::m_height), Property("length", &iiThrusterSim::m_length),
-    Property("turn_rate_boost", &iiThrusterSim::m_turn_rate_boost),
+    iiThrusterSim, Property("acceleration", &iiThrusterSim::m_acceleration), Property("speed", &iiThrusterSim::m_speed),
+    Property("yaw_accel", &iiThrusterSim::m_yaw_accel), Property("pitch_accel", &iiThrusterSim::m_pitch_accel),
+    Property("roll_accel", &iiThrusterSim::m_roll_accel), Property("yaw_rate", &iiThrusterSim::m_yaw_rate),
+    Property("pitch_rate", &iiThrusterSim::m_pitch_rate), Property("roll_rate", &iiThrusterSim::m_roll_rate),
+    Property("width", &iiThrusterSim::m_width), Property("height", &iiThrusterSim::m_height),
+    Property("length", &iiThrusterSim::m_length), Property("turn_rate_boost", &iiThrusterSim::m_turn_rate_boost),
     Property("ignore_speed_limit", &iiThrusterSim::m_ignore_speed_limit),
     Property("max_thrust", &iiThrusterSim::m_max_thrust).ReadOnly(),
     Property("max_angular_speed", &iiThrusterSim::m_max_angular_speed).ReadOnly(),
