@@ -47,12 +47,12 @@ const iiSim* FindSim(uint32_t id) {
 
 }  // namespace
 
-// The player's pilot and contact list are not part of the game yet: until they are, there is no player's ship and
-// no target, which the director already copes with (player mode films nothing and falls back to the cockpit).
 const icShip* icDirector::PlayerShip() {
-    return nullptr;
+    return iiSim::PlayerShip();
 }
 
+// The player's contact list is not part of the game yet: until it is, the player has no target, which the
+// director copes with as it does with a target that is lost.
 const iiSim* icDirector::PlayerTarget(bool& changed) {
     changed = false;
     return nullptr;

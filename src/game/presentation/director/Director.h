@@ -191,6 +191,8 @@ public:
     bool IsCutsceneInProgress() const { return m_mode == MODE_CUTSCENE; }
 
     eEvent Event() const { return m_event; }
+    /// Seconds left of the running shot.
+    float CutTime() const { return m_cut_time; }
     uint32_t Focus() const { return m_foci[FOCUS_PRIMARY].m_id; }
     uint32_t SecondaryFocus() const { return m_foci[FOCUS_SECONDARY].m_id; }
     const sFocus& FocusRecord(eFocus focus) const { return m_foci[focus]; }
@@ -220,7 +222,7 @@ public:
     static float ShakeIntensity(const sShake& shake, const FcGenericVector<float>& point);
     const sShake& Shake(uint32_t slot) const { return m_shakes[slot]; }
 
-    /// The player's ship, which player mode films; the player's pilot answers it. Null without one.
+    /// The player's ship, which player mode films; null without one.
     static const icShip* PlayerShip();
     /// The sim of the player's current target, or null; `changed` tells whether the player picked it this frame.
     static const iiSim* PlayerTarget(bool& changed);

@@ -30,8 +30,8 @@ FcGenericMatrix3x3<float> HeadRotation(const FcGenericVector<float>& head) {
 
 }  // namespace
 
-bool icInternalCamera::IsPlayerCockpit(const FiSim&) {
-    return false;
+bool icInternalCamera::IsPlayerCockpit(const FiSim& sim) {
+    return iiSim::PlayerPilot() && &sim == iiSim::PlayerShip();
 }
 
 void icInternalCamera::Cut(const sFocus&, const sFocus&) {
@@ -69,7 +69,7 @@ void icInternalCamera::Update(float seconds, const sFocus& primary, const sFocus
 
     const auto* ship = FCast<icShip>(sim);
     if (ship && m_flags.IsSet(icDirector::CF_COCKPIT) && IsPlayerCockpit(*ship) && !ship->IsLDSEngaged()) {
-        const iiPilot::sYoke& yoke = ship->Yoke();
+        const iiPilot::sYoke& yoke = iiSim::PlayerPilot()->Yoke();
         Follow(seconds, {yoke.angular.yaw, yoke.angular.pitch, yoke.angular.roll}, ship->Velocity(), seat);
     } else {
         m_head = m_lateral = m_last_velocity = {};
