@@ -15,6 +15,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -144,6 +145,9 @@ void iiSim::OnKilled() {
     if (IsPlayerShip())
         FcScriptableBindings::Instance().Suspend();
     LockDownWeapons();
+    if (icLog* log = icLog::Instance())
+        if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
+            log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())
