@@ -8,6 +8,7 @@
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptableBindings.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
@@ -287,8 +288,12 @@ void iiSim::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVecto
         SetSimFlag(kCollided);
     if (!IsPlayerShip())
         return;
-    if (icHUD* hud = icHUD::Instance())
-        hud->SignalHit(FcVector(point - Position()));
+    if (icHUD* hud = icHUD::Instance()) {
+        // The indicator shows the blow as the camera sees it.
+        FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+        engine.UpdateCamera();
+        hud->SignalHit(engine.WorldToCamera().TransformVector(FcVector(point - Position())));
+    }
     if (const icFFEffects* effects = icFFEffects::Instance())
         if (FcForceFeedback* hit = effects->Effect(icFFEffects::Hit))
             hit->Play(kHitFeedbackFlags, kCollisionFeedback, DirectionToLocal(normal));
