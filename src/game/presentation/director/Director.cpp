@@ -12,6 +12,8 @@
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/native/Time.h"
 #include "game/career/Comms.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/cameras/Camera.h"
 #include "game/presentation/director/cameras/CameraSet.h"
 #include "game/sims/ship/Ship.h"
@@ -51,11 +53,11 @@ const icShip* icDirector::PlayerShip() {
     return iiSim::PlayerShip();
 }
 
-// The player's contact list is not part of the game yet: until it is, the player has no target, which the
-// director copes with as it does with a target that is lost.
 const iiSim* icDirector::PlayerTarget(bool& changed) {
-    changed = false;
-    return nullptr;
+    const icPlayerContactList* contacts = icPlayerContactList::Instance();
+    changed = contacts && contacts->PlayerChangedTarget();
+    const icContact* target = contacts ? contacts->Target() : nullptr;
+    return target ? FindSim(target->sim) : nullptr;
 }
 
 icDirector::icDirector() {
@@ -122,7 +124,15 @@ void icDirector::Tick() {
     ChooseCamera();
     UpdateCameras(seconds);
 
-    if (iiCamera* camera = m_cameras[m_camera].get())
+    iiCamera* camera = m_cameras[m_camera].get();
+    // Every camera writes its field of view afresh in its update, so the player's zoom never builds up.
+    if (const icPlayerPilot* pilot = icPlayerPilot::Instance();
+        camera && pilot && CameraFlags().IsSet(CF_PLAYER_VIEW)) {
+        const float zoom = pilot->ZoomFactor();
+        if (zoom != 1 && zoom > 0)
+            camera->Zoom(zoom);
+    }
+    if (camera)
         camera->UpdateGraphicsFocus(m_foci[FOCUS_PRIMARY], m_foci[FOCUS_SECONDARY]);
     UpdateShake(seconds);
     Apply();
@@ -246,6 +256,10 @@ void icDirector::BeginCutscene() {
     if (!ChangeMode(MODE_CUTSCENE, true))
         return;
     m_mode_before_cutscene = before;
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance()) {
+        pilot->DisableInput(true);
+        pilot->Reset(true);
+    }
     m_fade = m_fade_rate = 0;
     SetLocalisedCaption({}, 0);
 }
@@ -253,6 +267,8 @@ void icDirector::BeginCutscene() {
 void icDirector::EndCutscene() {
     if (m_mode != MODE_CUTSCENE)
         return;
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+        pilot->DisableInput(false);
     m_fade = m_fade_rate = 0;
     ChangeMode(MODE_PLAYER, true);
     ChangeCamera(CAM_INTERNAL_COCKPIT);

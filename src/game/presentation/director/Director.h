@@ -222,7 +222,7 @@ public:
     static float ShakeIntensity(const sShake& shake, const FcGenericVector<float>& point);
     const sShake& Shake(uint32_t slot) const { return m_shakes[slot]; }
 
-    /// The player's ship, which player mode films; null without one.
+    /// The player's ship, which player mode films; null without one. Its pilot registers with the sims.
     static const icShip* PlayerShip();
     /// The sim of the player's current target, or null; `changed` tells whether the player picked it this frame.
     static const iiSim* PlayerTarget(bool& changed);

@@ -2,6 +2,7 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "tests/game/presentation/director/DirectorFixture.h"
 
 ZELK_REGISTER(DirectorInbox);
@@ -79,6 +80,32 @@ TEST_F(DirectorTest, ChangesCameraOnlyToOneThatCanShoot) {
     Frame();
     EXPECT_FALSE(director->CameraChanged());
     EXPECT_EQ(director->Camera(), D::CAM_EXTERNAL);
+}
+
+TEST_F(DirectorTest, OnPlayerViewsTheSecondFocusIsThePlayersTarget) {
+    icPlayerContactList contacts;
+    icShip& ship = SpawnPlayer();
+    icShip& target = SpawnShip("ini:/ships/fighter", {0, 0, 900});
+    target.SetSimFlag(D::kTargetViewSimFlag);
+    icContact sensed;
+    sensed.sim = target.ID();
+    sensed.range = 900;
+    sensed.offset = {0, 0, 900};
+    sensed.flags = icContact::CraftOrStation;
+    contacts.PreProcess();
+    contacts.Process(sensed);
+    contacts.PostProcess();
+    contacts.TargetNextContact();
+    Frame();
+    EXPECT_EQ(director->Focus(), ship.ID());
+    EXPECT_EQ(director->SecondaryFocus(), target.ID());
+    EXPECT_EQ(director->FocusRecord(D::FOCUS_TARGET_VIEW).m_id, target.ID());
+    director->ChangeCamera(D::CAM_TACTICAL);
+    Frame(2);
+    EXPECT_EQ(director->Camera(), D::CAM_TACTICAL);
+    // The tactical camera films the target from behind the player's ship.
+    const FcVector ahead = FcVector(target.Position() - ship.Position()).Normalised();
+    EXPECT_GT(FDotProduct(FcGraphicsEngine::Instance().Camera().m_orientation.Forward(), ahead), 0.99f);
 }
 
 TEST_F(DirectorTest, APlayerCueTakesTheCameraForOneShotAndGivesItBack) {

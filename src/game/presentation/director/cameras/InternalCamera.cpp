@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/base/ThrusterSim.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Crew.h"
@@ -31,7 +32,11 @@ FcGenericMatrix3x3<float> HeadRotation(const FcGenericVector<float>& head) {
 }  // namespace
 
 bool icInternalCamera::IsPlayerCockpit(const FiSim& sim) {
-    return iiSim::PlayerPilot() && &sim == iiSim::PlayerShip();
+    if (!iiSim::PlayerPilot() || &sim != iiSim::PlayerShip())
+        return false;
+    // The player's own pilot also lets the view go steady while it zooms or flies another ship by remote link.
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    return !pilot || (!pilot->IsRemotePiloting() && pilot->ZoomFactor() == 1);
 }
 
 void icInternalCamera::Cut(const sFocus&, const sFocus&) {
