@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
@@ -25,31 +27,38 @@ TEST_F(DirectorTest, ChangesModeUntilPlayEndsAndThenRefuses) {
     EXPECT_EQ(director->Mode(), D::MODE_END);
 }
 
-TEST_F(DirectorTest, EndModeTakesAllInputAndLeavesNoListenerBehind) {
-    DirectorInbox inbox;
+TEST_F(DirectorTest, EndModeTakesAllInputAndLeavesNoListenerBehindHoweverPlayEnds) {
     FcRegistry& registry = FcRegistry::Instance();
-    ASSERT_TRUE(director->ChangeMode(D::MODE_END, true));
-
-    // Only the director hears anything now.
-    registry.DispatchMessage(inbox.ID(), FMakePtr<FmInputButton>(0u, FcInputMapper::PRESSED));
-    EXPECT_TRUE(inbox.received.empty());
-    registry.DispatchMessage(director->ID(), FMakePtr<FmInputButton>(17u, FcInputMapper::PRESSED));
-    EXPECT_TRUE(director->ScoreSheetShown());
-
-    // A world torn down in the middle of the end gives the game its input back.
-    director.reset();
-    registry.DispatchMessage(inbox.ID(), FMakePtr<FmInputButton>(0u, FcInputMapper::PRESSED));
-    EXPECT_EQ(inbox.received.size(), 1u);
-}
-
-TEST_F(DirectorTest, TheSecondSkipAtTheEndQuitsAndReleasesInput) {
-    DirectorInbox inbox;
-    FcRegistry& registry = FcRegistry::Instance();
-    ASSERT_TRUE(director->ChangeMode(D::MODE_END, true));
-    for (int press = 0; press < 2; ++press)
+    const auto skip = [&] {
         registry.DispatchMessage(director->ID(), FMakePtr<FmInputButton>(17u, FcInputMapper::PRESSED));
-    registry.DispatchMessage(inbox.ID(), FMakePtr<FmInputButton>(0u, FcInputMapper::PRESSED));
-    EXPECT_EQ(inbox.received.size(), 1u);
+    };
+    struct sCase {
+        const char* way;
+        std::function<void()> leave;
+    };
+    const sCase cases[] = {
+        {"quit to the PDA", [&] { skip(); }},
+        {"world teardown", [&] { director.reset(); }},
+    };
+    for (const sCase& c : cases) {
+        DirectorInbox inbox;
+        director = std::make_unique<icDirector>();
+        ASSERT_TRUE(director->ChangeMode(D::MODE_END, true));
+        // Only the director hears anything now; the first skip shows the score sheet.
+        registry.DispatchMessage(inbox.ID(), FMakePtr<FmInputButton>(0u, FcInputMapper::PRESSED));
+        EXPECT_TRUE(inbox.received.empty()) << c.way;
+        skip();
+        EXPECT_TRUE(director->ScoreSheetShown()) << c.way;
+
+        c.leave();
+        registry.DispatchMessage(inbox.ID(), FMakePtr<FmInputButton>(0u, FcInputMapper::PRESSED));
+        EXPECT_EQ(inbox.received.size(), 1u) << c.way;
+        // The director hears nothing more once it has quit.
+        if (director) {
+            skip();
+            director->Tick();
+        }
+    }
 }
 
 TEST_F(DirectorTest, ChangesCameraOnlyToOneThatCanShoot) {
