@@ -6,10 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include "game/pilots/ai/AIPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "tests/engine/sim/SimFixture.h"
 #include "tests/support/Files.h"
+
+/// A pilot that asks for LDS when told to, and counts what the LDS drive tells it.
+class SystemsPilot : public icAIPilot {
+public:
+    void Think(float) override {}
+    bool LDSEngaged() const override { return want; }
+    void OnLDSDriveInhibition() override { ++inhibitions; }
+    void OnLDSDriveScrambled() override { ++scrambles; }
+    void ClearLDSFlag() override { ++drops; }
+    const sYoke& Yoke() const override { return yoke; }
+
+    bool want = false;
+    sYoke yoke;
+    int inhibitions = 0;
+    int scrambles = 0;
+    int drops = 0;
+};
 
 /// A world in which ships are fitted with systems made from templates, and the systems are run as their ship runs
 /// them: the pools emptied, then each system's tick in subsim order.
@@ -17,12 +35,24 @@ class ShipSystemFixture : public SimFixture {
 protected:
     static constexpr float kTick = 0.1f;
 
-    ~ShipSystemFixture() override { iiShipSystem::SetTRIPosition(1.0f / 3, 1.0f / 3, 1.0f / 3); }
+    ~ShipSystemFixture() override {
+        if (icShip* ship = m_player.Ship())
+            ship->DetachPilot();
+        iiSim::SetPlayerPilot(nullptr);
+        iiShipSystem::SetTRIPosition(1.0f / 3, 1.0f / 3, 1.0f / 3);
+    }
 
     icShip& SpawnShip(const FcDoubleVector& position = {}) {
         auto* ship = new icShip;
         world->PlaceSim(ship, position);
         return *ship;
+    }
+
+    /// Makes the ship the player's, flown by a pilot the fixture keeps.
+    SystemsPilot& FlyAsPlayer(icShip& ship) {
+        iiSim::SetPlayerPilot(&m_player);
+        ship.AttachPilot(&m_player);
+        return m_player;
     }
 
     /// A system of the class, from a template with the property lines given ("power = 10\n"), mounted on the sim.
@@ -65,5 +95,6 @@ protected:
     }
 
 private:
+    SystemsPilot m_player;
     int m_templates = 0;
 };

@@ -11,6 +11,7 @@
 #include "game/sims/base/Euler.h"
 
 class FcFont;
+class FiSim;
 class FcGraphicsEngine;
 class icAIServices;
 class icLagrangePointWaypoint;
@@ -321,6 +322,8 @@ public:
     /// The controller's own target, the order's, never the auxiliary one.
     const cData& Data() const { return m_data; }
     cData& Data() { return m_data; }
+    /// What the controller steers to now: its own target, or the auxiliary one while that lasts.
+    const cData& ActiveData() const { return *m_p_data; }
 
     /// Steers for one step of the sim. True when it produced no steering: there is no sim, it is attached
     /// to another body, or there is no target left.
@@ -493,6 +496,9 @@ private:
     void ComputeLateralLDSControlInFormation(float seconds);
     void TurnOnTrolley(float seconds);
     bool MayCatchUp() const;
+    /// Planets and suns: the bodies that a ship under LDS steers round.
+    static bool IsLDSObstacle(const FiSim& sim);
+    void CheckLDSAvoidance();
     void RideTrolley(float seconds);
 
     // Capsule jumps.

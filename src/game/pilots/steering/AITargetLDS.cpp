@@ -34,6 +34,12 @@ constexpr double kNoTrolleyPosition = 1e-14;
 constexpr float kMinimumSafeRadius = 5;
 constexpr int kSafePasses = 16;
 constexpr float kSafeMargin = 1.1f;
+/// A planet or sun is passed at this many of its radii beyond its heat distance. Planets keep their heat
+/// distance in radii; until they do, it counts as none.
+constexpr float kLDSDangerMargin = 1.1f;
+constexpr float kPlanetHeatDistanceMultiplier = 0;
+/// Keeps the way ahead defined when the target lies dead astern.
+constexpr float kHeadingBias = 0.0001f;
 
 }  // namespace
 
@@ -128,8 +134,8 @@ void icAITarget::ComputeLateralLDSControl(float seconds) {
             AbortLDS(seconds);
         return;
     }
-    // Planets and suns on the way are the solar system's, which this build does not have yet; so there is no
-    // avoidance manoeuvre to add here.
+    if (!IsFlagSet(AvoidanceTarget))
+        CheckLDSAvoidance();
 
     // The remaining distance in fifty steps, on top of the target's own speed.
     float speed = m_vector_to_target.z / (seconds * m_lds_time_step_multiplier);
@@ -279,4 +285,71 @@ void icAITarget::ForceSimPositionToBeSafe(iiSim& sim) {
             moved = true;
         }
     }
+}
+
+bool icAITarget::IsLDSObstacle(const FiSim& sim) {
+    const iiSim* body = FCast<iiSim>(&sim);
+    return body && (body->Type() == iiSim::T_Planet || body->Type() == iiSim::T_Star);
+}
+
+void icAITarget::CheckLDSAvoidance() {
+    const FcWorld* world = FcWorld::ActiveWorld();
+    if (!world)
+        return;
+    // Travel axes: the way to the target is +z.
+    const FcGenericVector<float> heading =
+        (ToWorld(m_direction_to_target) + FcGenericVector<float>(0, 0, kHeadingBias)).Normalised();
+    const FcGenericUnitQuaternion<float> to_travel = FRotationBetween(heading, FcGenericVector<float>(0, 0, 1));
+
+    const FiSim* nearest = nullptr;
+    FcGenericVector<float> nearest_p;
+    float nearest_distance = 0, nearest_danger = 0;
+    for (const FiSim* body : world->Sims()) {
+        if (body == m_p_sim || !IsLDSObstacle(*body))
+            continue;
+        const FcGenericVector<float> offset = FPositionSubtract(body->Position(), m_p_sim->Position());
+        const float r = offset.Length();
+        if (r == 0 || r > m_scalar_distance || (nearest && r >= nearest_distance))
+            continue;
+        const FcGenericVector<float> p = to_travel.Rotate(offset);
+        const float danger = (kPlanetHeatDistanceMultiplier + kLDSDangerMargin) * body->Radius();
+        if (p.z < 0 || p.z - body->Radius() > m_scalar_distance || std::fabs(p.x) > danger || std::fabs(p.y) > danger ||
+            p.x * p.x + p.y * p.y > danger * danger)
+            continue;
+        nearest = body;
+        nearest_p = p;
+        nearest_distance = r;
+        nearest_danger = danger;
+    }
+    if (!nearest)
+        return;
+
+    // Aim past the tangent of the danger sphere, pushed out to the target's distance.
+    const FcGenericVector<float>& p = nearest_p;
+    const float r = nearest_distance;
+    const float lateral = std::sqrt(p.x * p.x + p.y * p.y);
+    const float a = r <= nearest_danger ? kHalfPi : std::asin(nearest_danger / r);
+    const float b = r <= lateral ? kHalfPi : std::asin(lateral / r);
+    const FcGenericVector<float> away = FcGenericVector<float>(-p.x + 0.0001f, -p.y, 0).Normalised();
+    const FcGenericVector<float> to_body = FPositionSubtract(nearest->Position(), m_p_sim->Position());
+    FcGenericVector<float> offset = FInverse(to_travel).Rotate(away * (std::tan(a - b) * p.z + lateral)) + to_body;
+    // A body abeam gives no distance to scale by; pushing the point out without end would leave no target at
+    // all, so its tangent point is taken as it is.
+    if (std::fabs(p.z) >= kTiny)
+        offset = offset * (m_scalar_distance / p.z);
+    offset -= to_body;
+
+    if (IsCapsuleJumping())
+        CleanAuxiliaryTarget();
+    auto* detour = new cData;
+    detour->m_target_vector = offset;
+    detour->SetFlag(cData::TargetVectorSet);
+    detour->SetTargetSim(nearest->ID());
+    detour->SetCombinedTarget();
+    detour->SetFlag(cData::CompleteWithinRadius);
+    detour->m_completion_radius = m_scalar_distance - p.z;
+    detour->m_completion_velocity = -1;
+    DeleteAuxiliaryTarget();
+    m_p_data = detour;
+    SetFlag(AvoidanceTarget);
 }

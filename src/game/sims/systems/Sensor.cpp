@@ -42,7 +42,7 @@ public:
 };
 
 // The sensor types of iiSim.
-constexpr uint32_t kNeverSensed = 2;  ///< Types 0 and 1.
+constexpr uint32_t kFirstSensedType = 2;  ///< Types 0 and 1 never are.
 constexpr uint32_t kStation = 3;
 constexpr uint32_t kNavigation = 4;
 
@@ -88,14 +88,7 @@ void icSensor::Simulate(float seconds) {
 }
 
 float icSensor::ApproximateLength(const FcGenericVector<float>& offset) {
-    const float a = std::fabs(offset.x);
-    const float b = std::fabs(offset.y);
-    const float c = std::fabs(offset.z);
-    const float longer = std::max(b, c);
-    const float shorter = std::min(b, c);
-    if (a > longer)
-        return a + 0.25f * longer + 0.34375f * shorter;
-    return longer + 0.25f * a + 0.34375f * shorter;
+    return offset.ApproxMagnitude();
 }
 
 float icSensor::IdentificationRange() const {
@@ -168,7 +161,7 @@ void icSensor::SenseInto(iiContactList& list, bool with_overrides) {
 
 bool icSensor::SkipsSim(const iiSim& sim, const FcGenericVector<float>& offset) const {
     const uint32_t type = sim.SensorType();
-    if (sim.IsKilled() || type < kNeverSensed)
+    if (sim.IsKilled() || type < kFirstSensedType)
         return true;
     if (sim.Type() == iiSim::T_CargoPod && sim.StrongParent())
         return true;

@@ -141,9 +141,9 @@ TEST_F(AIAgentsTest, AnApproachEndsAtItsTargetUnlessItKeepsStation) {
     icShip& beacon = SpawnShip({0, 0, 5000}, false);
     icAIPilot& pilot = PilotOf(ship);
     for (const bool persistent : {false, true}) {
-        icAIOrder order = Order(icAIOrder::Approach, &beacon);
-        order.Data().m_order_flags = persistent ? 0x1u : 0u;
-        pilot.AddOrder(order);
+        icAITarget::cData data = icAIServices::DefaultApproach(&ship, &beacon);
+        data.m_order_flags = persistent ? 0x1u : 0u;
+        pilot.AddOrder(icAIOrder("approach", data, icAIOrder::Approach, icAIOrder::NoFlags));
         icAIAgent& agent = *pilot.TopAgent();
         EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
         pilot.Target().SetFlag(icAITarget::PositionComplete);

@@ -19,6 +19,8 @@ protected:
 
     AIDockAgentTest() {
         station.SetType(iiSim::T_Station);
+        station.SetRadius(kPortMount);
+        ship.SetRadius(10);
         station_port = &AddPort(station, {0, 0, kPortMount}, {});
         // The ship's port looks ahead, so the ship faces the station's port when it points down its axis.
         ship_port = &AddPort(ship, {0, 0, kNoseMount}, {});
@@ -65,6 +67,7 @@ TEST_F(AIDockAgentTest, ADockClimbsDownTheBeanstalkAndEndsDocked) {
     EXPECT_FLOAT_EQ(agent.BeanstalkHeight(), std::clamp(2 * station.BoundsRadius(), 100.0f, 5000.0f));
 
     // At the foot of the beanstalk the ports are a clearance apart: the descent is over.
+    EXPECT_GT(agent.Clearance(), 2 * icDockPort::kMovingTolerance);
     FlyTo(agent);
     agent.Think(0.1f);
     EXPECT_FLOAT_EQ(agent.Alignment(), 1.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/ai/AIServices.h"
 #include "game/pilots/steering/AITarget.h"
 #include "tests/game/support/ShipFixture.h"
 
@@ -138,6 +139,15 @@ TEST_F(SteeringTest, ATargetKilledOrDeletedBetweenThinksFailsTheNextThink) {
     EXPECT_EQ(pilot.controller.TargetSim(), nullptr);
     Tick();
     EXPECT_TRUE(pilot.idle);
+
+    // A hidden target is no target either.
+    icShip& hidden = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    pilot.controller.SetData(SimTarget(hidden));
+    Tick();
+    EXPECT_FALSE(pilot.idle);
+    hidden.SetSimFlag(FiSim::kHidden);
+    Tick();
+    EXPECT_TRUE(pilot.idle);
 }
 
 TEST_F(SteeringTest, ALostTargetIsReplacedFromItsGroupButNeverByTheShipItself) {
@@ -236,6 +246,24 @@ TEST_F(SteeringTest, TakingATargetBringsItsTolerancesIntoRange) {
     }
 }
 
+TEST_F(SteeringTest, AMarkerRadiusIsWorkedOutFromTheTargetWhenTheTargetIsTaken) {
+    icShip& ship = SpawnShip();
+    icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    SteeringPilot& pilot = Steer(ship);
+    for (const bool inner : {true, false}) {
+        cData data = SimTarget(target);
+        data.SetRadius(inner ? icAIServices::InnerMarkerIdentifier() : icAIServices::OuterMarkerIdentifier());
+        pilot.controller.SetData(data);
+        const float radius =
+            inner ? icAIServices::InnerMarkerRadius(ship, target) : icAIServices::OuterMarkerRadius(ship, target);
+        EXPECT_TRUE(pilot.controller.IsFlagSet(inner ? icAITarget::InnerMarkerRadius : icAITarget::OuterMarkerRadius));
+        EXPECT_FLOAT_EQ(pilot.controller.Data().m_radius, radius) << inner;
+        EXPECT_FLOAT_EQ(pilot.controller.Data().m_completion_radius,
+                        std::min(0.05f * radius, icAITarget::MaximumDefaultCompletionRadius()))
+            << inner;
+    }
+}
+
 TEST_F(SteeringTest, AReportedObstacleOnTheWayIsSteeredRoundAndAnExceptedOneIsNot) {
     icShip& ship = SpawnShip();
     icShip& rock = SpawnShip("ini:/ships/bare", {0, 0, 200});
@@ -330,6 +358,87 @@ TEST_F(SteeringTest, LDSIsEngagedOnlyFarAwayAndFacingTheTarget) {
         ship.Destroy();
         Tick();
     }
+}
+
+TEST_F(SteeringTest, UnderLDSAShipSteersPastAPlanetOnItsWayButNotOneBehindOrBeyond) {
+    struct sCase {
+        const char* story;
+        FcDoubleVector planet;
+        bool detour;
+    };
+    const sCase cases[] = {
+        {"on the way", {2000, 0, 100000}, true},
+        {"behind", {0, 0, -100000}, false},
+        {"beyond the target", {0, 0, 250000}, false},
+    };
+    for (const sCase& c : cases) {
+        auto* planet = new iiSim;
+        planet->SetType(iiSim::T_Planet);
+        planet->SetRadius(5000);
+        world->PlaceSim(planet, c.planet);
+        icShip& ship = SpawnShip("ini:/ships/courier");
+        SteeringPilot& pilot = Steer(ship);
+        cData data = PointTarget({0, 0, 200000});
+        data.SetCombinedTarget();
+        pilot.controller.SetData(data);
+        Tick(3);
+        ASSERT_TRUE(pilot.controller.IsFlagSet(icAITarget::LDS)) << c.story;
+        EXPECT_EQ(pilot.controller.IsLDSAvoiding(), c.detour) << c.story;
+        if (c.detour) {
+            // The new course runs along the planet's danger sphere, 1.1 of its radii out, and no closer.
+            const icAITarget::cData& detour = pilot.controller.ActiveData();
+            EXPECT_EQ(detour.m_target_sim, planet->ID());
+            const FcVector aim = FcVector(planet->Position() - ship.Position()) + detour.m_target_vector;
+            const FcVector to_planet(planet->Position() - ship.Position());
+            const float miss = FCrossProduct(to_planet, aim.Normalised()).Length();
+            EXPECT_NEAR(miss, 1.1f * 5000, 50) << c.story;
+        }
+        ship.Destroy();
+        planet->Destroy();
+        Tick();
+    }
+}
+
+TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
+    icShip& leader = SpawnShip("ini:/ships/courier");
+    icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -300});
+    SteeringPilot& lead = Steer(leader);
+    SteeringPilot& follow = Steer(follower);
+    cData trip = PointTarget({0, 0, 400000});
+    trip.SetCombinedTarget();
+    lead.controller.SetData(trip);
+    cData place = SimTarget(leader);
+    place.SetLocalTargetVector({100, 0, -100});
+    place.SetFlag(cData::FormationFollower);
+    follow.controller.SetData(place);
+
+    // While the leader warms up the follower waits on the trolley, asking for nothing.
+    bool waited = false;
+    for (int frame = 0; frame < 50 && !leader.IsLDSEngaged(); ++frame) {
+        Tick();
+        if (leader.IsLDSWarmingUp() && follow.controller.IsFlagSet(icAITarget::LDSTrolley)) {
+            waited = true;
+            EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LateralControl));
+        }
+    }
+    ASSERT_TRUE(leader.IsLDSEngaged());
+    EXPECT_TRUE(waited);
+
+    Tick(3);
+    ASSERT_EQ(follower.Parent(), &leader);
+    EXPECT_TRUE(follow.controller.IsOnTrolley());
+    const FcVector seat = leader.PointToLocal(follower.Position());
+    Tick(10);
+    // Carried along: the follower keeps its seat while the formation crosses the system.
+    EXPECT_GT(leader.Position().z, 1000);
+    EXPECT_LT((leader.PointToLocal(follower.Position()) - seat).Length(), 100);
+
+    // The leader stops near its goal: a follower close to its place leaves the trolley with it.
+    lead.controller.AbortLDS();
+    lead.controller.SetData(PointTarget(FcVector(leader.Position() + FcDoubleVector(0, 0, 100))));
+    Tick(20);
+    EXPECT_EQ(follower.Parent(), nullptr);
+    EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
 }
 
 TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {

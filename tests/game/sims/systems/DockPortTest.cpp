@@ -1,5 +1,6 @@
 #include <numbers>
 
+#include "game/career/Log.h"
 #include "game/sims/systems/DockPort.h"
 #include "tests/game/support/ShipSystems.h"
 
@@ -149,6 +150,22 @@ TEST_F(DockPortTest, ALockedPairCannotBeFreed) {
     bay.Unlock();
     bay.Free(false);
     EXPECT_FALSE(clamp.IsDocked());
+}
+
+TEST_F(DockPortTest, ThePlayerIsToldThatALockedPortWillNotLetGo) {
+    icLog::Create();
+    FlyAsPlayer(fighter);
+    bay.Reserve(&clamp);
+    bay.Dock();
+    clamp.Lock();
+    clamp.Free(false);
+    const icLog& log = *icLog::Instance();
+    ASSERT_EQ(log.HistoryCount(), 1);
+    EXPECT_EQ(log.HistoryEntry(0).event, icLog::E_DockportNotReady);
+    clamp.Unlock();
+    clamp.Free(false);
+    EXPECT_EQ(log.HistoryEntry(log.HistoryCount() - 1).event, icLog::E_Undocking);
+    icLog::Destroy();
 }
 
 TEST_F(DockPortTest, APortThatGoesFreesItsPartner) {

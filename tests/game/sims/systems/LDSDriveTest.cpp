@@ -1,28 +1,10 @@
 #include <cmath>
 #include <cstddef>
 
-#include "game/pilots/ai/AIPilot.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "tests/game/support/ShipSystems.h"
 
 namespace {
-
-/// A pilot that asks for LDS when told to, and counts what the drive tells it.
-class LDSPilot : public icAIPilot {
-public:
-    void Think(float) override {}
-    bool LDSEngaged() const override { return want; }
-    void OnLDSDriveInhibition() override { ++inhibitions; }
-    void OnLDSDriveScrambled() override { ++scrambles; }
-    void ClearLDSFlag() override { ++drops; }
-    const sYoke& Yoke() const override { return yoke; }
-
-    bool want = false;
-    sYoke yoke;
-    int inhibitions = 0;
-    int scrambles = 0;
-    int drops = 0;
-};
 
 class LDSDriveTest : public ShipSystemFixture {
 protected:
@@ -42,7 +24,7 @@ protected:
 
     icShip& ship;
     icLDSDrive& drive;
-    LDSPilot* pilot = new LDSPilot;
+    SystemsPilot* pilot = new SystemsPilot;
 };
 
 TEST_F(LDSDriveTest, WarmingUpBringsTheShipToTheBaseSpeedAndThenRuns) {
@@ -186,6 +168,36 @@ TEST_F(ShipSystemFixture, AnLDSDriveWithoutAPilotOrAShipStillTicks) {
         drive.Simulate(kTick);
     EXPECT_TRUE(drive.IsEngaged());
     EXPECT_FLOAT_EQ(missile.Velocity().z, 1000);
+}
+
+TEST_F(ShipSystemFixture, ACraftThatIsNoShipCountsItsOwnInhibitRegions) {
+    auto* craft = new iiThrusterSim;
+    world->PlaceSim(craft, {});
+    auto& drive = Mount<icLDSDrive>(*craft, "ramp_up_time = 1\n");
+    alignas(std::max_align_t) std::byte region_storage[64] = {};
+    craft->EnterLDSInhibitRegion(*reinterpret_cast<icLDSIRegion*>(region_storage));
+    drive.Simulate(kTick);
+    EXPECT_EQ(drive.State(), icLDSDrive::Off);
+    EXPECT_FLOAT_EQ(craft->Velocity().z, 1000);
+}
+
+TEST_F(ShipSystemFixture, ThePlayersShareOfPowerForPropulsionShortensTheWarmUp) {
+    icShip& ship = SpawnShip();
+    auto& drive = Mount<icLDSDrive>(ship, "ramp_up_time = 10\nmax_speed = 5000\n");
+    SystemsPilot& player = FlyAsPlayer(ship);
+    iiShipSystem::m_max_tri_weight = 2;
+    iiShipSystem::SetTRIPosition(1, 0, 0);
+    ASSERT_FLOAT_EQ(drive.TRIWeight(), 2);
+    player.want = true;
+    for (int tick = 0; tick < 50; ++tick)
+        drive.Simulate(kTick);
+    EXPECT_TRUE(drive.IsWarmingUp());
+    EXPECT_NEAR(drive.Speed(), 490, 1);  // 4.9 s in.
+    for (int tick = 0; tick < 3; ++tick)
+        drive.Simulate(kTick);
+    // Running after half the time, only half the way to the base speed.
+    EXPECT_TRUE(drive.IsEngaged());
+    iiShipSystem::m_max_tri_weight = 1.5f;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/graphics/scene/SceneNode.h"
 #include "engine/utils/maths/Random.h"
 #include "game/sims/systems/AILDA.h"
+#include "game/world/effects/VisualEffects.h"
 #include "tests/game/support/ShipSystems.h"
 
 namespace {
@@ -81,6 +83,33 @@ TEST_F(PointDefenceTest, TheSystemsOwnPlaceOnTheShipTurnsItsCone) {
     EXPECT_FALSE(Hit(lda, 0));
     EXPECT_TRUE(Hit(lda, 90));
     EXPECT_NEAR(lda.WorldToLocalDirection({1, 0, 0}).z, 1, 1e-5);
+}
+
+TEST_F(PointDefenceTest, AStopShowsWhereTheHitMeetsTheHull) {
+    WriteFile("sfx/lda_impact_low.lws", "LWSC\n1\n\nAddNullObject <node class=icAggressorAvatar>\n");
+    icVisualEffects::Create();
+    ship.SetWidth(10);
+    ship.SetHeight(4);
+    ship.SetLength(20);
+    ship.AttachAvatar(std::make_unique<FcSceneNode>());
+    world->SetGraphicsFocus(ship.Position());
+    auto& nose = Fit("coverage = 360\nfield_coverage = 360\nreliability = 1\ndefend_count = 4\n");
+    RunSystems(ship);
+
+    struct sCase {
+        float degrees;
+        FcVector point;
+    };
+    // The hull is an ellipsoid of 6.5 by 2 by 17 m; a hit aimed at the centre shows on its surface.
+    for (const sCase& c : {sCase{0, {0, 0, 17}}, sCase{90, {6.5f, 0, 0}}, sCase{180, {0, 0, -17}}}) {
+        ship.Avatar()->DeleteAllChildren();
+        ASSERT_TRUE(nose.AttemptIntercept(ship.Position(), 0, Incoming(c.degrees))) << c.degrees;
+        const FiSceneNode* effect = ship.Avatar()->FirstChildNode();
+        ASSERT_NE(effect, nullptr) << c.degrees;
+        EXPECT_NEAR(FDistance(effect->Position(), c.point), 0, 1e-3) << c.degrees << " " << effect->Position();
+        RunSystems(ship, 20);
+    }
+    icVisualEffects::Destroy();
 }
 
 }  // namespace

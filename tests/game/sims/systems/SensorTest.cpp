@@ -38,6 +38,7 @@ public:
 class TestSensor : public icSensor {
 public:
     using icSensor::SenseInto;
+    using icSensor::SenseWorld;
 };
 
 class SensorTest : public ShipSystemFixture {
@@ -256,6 +257,24 @@ TEST_F(SensorTest, OverridesAreSensedInOtherWorldsForAsLongAsTheyExist) {
     EXPECT_EQ(sensor->SensorOverrides().Count(), 2);
 }
 
+TEST_F(SensorTest, SensingAWholeWorldListsEveryBodyAndCraft) {
+    const iiSim& far = Body({0, 0, 900000}, 0.1f);
+    const iiSim& waypoint = Waypoint({0, 0, 500000});
+    const icShip& other = SpawnShip({0, 0, 700000});
+    list.PreProcess();
+    sensor->SenseWorld(*world, list, false);
+    EXPECT_NE(list.Find(far.ID()), nullptr);
+    EXPECT_EQ(list.Find(waypoint.ID())->flags, uint32_t(icContact::Navigation | icContact::Neutral));
+    EXPECT_NE(list.Find(other.ID()), nullptr);
+    EXPECT_FALSE(list.Find(other.ID())->IsFlagSet(icContact::Unidentified));
+
+    // The craft filter passes hidden bodies over, but not craft.
+    list.PreProcess();
+    sensor->SenseWorld(*world, list, true);
+    EXPECT_EQ(list.Find(far.ID()), nullptr);
+    EXPECT_NE(list.Find(other.ID()), nullptr);
+}
+
 TEST_F(SensorTest, APassOverAThousandShipsReportsEachWithSignalAndThreat) {
     ship.SetProperty("threat", 1.0f);
     std::vector<uint32_t> ids;
@@ -275,6 +294,32 @@ TEST_F(SensorTest, APassOverAThousandShipsReportsEachWithSignalAndThreat) {
         EXPECT_GT(contact->threat, 0);
         EXPECT_LT(contact->threat, FLT_MAX);
     }
+}
+
+TEST_F(ShipSystemFixture, AShipsSensorFeedsItsContactListAndASensorThatDoesNotWorkEmptiesIt) {
+    icFactions::Create();
+    icFaction* ours = icFactions::Instance()->CreateFaction("ours", 1);
+    icFaction* theirs = icFactions::Instance()->CreateFaction("theirs", 2);
+    ours->SetFeeling(theirs->FactionID(), icFactions::FeelingLevel(icFactions::Hate));
+    icShip& ship = SpawnShip();
+    ship.SetFaction(ours);
+    ship.AttachPilot(new SystemsPilot);
+    auto& sensor = Mount<icSensor>(ship, "range = 20000\nidentification_range = 5000\n");
+    icShip& enemy = SpawnShip({0, 0, 1000});
+    enemy.SetFaction(theirs);
+    ASSERT_NE(ship.ContactList(), nullptr);
+    ASSERT_EQ(ship.Sensor(), &sensor);
+
+    RunSystems(ship);
+    sensor.UpdateContacts();
+    ASSERT_NE(ship.ContactList()->Target(), nullptr);
+    EXPECT_EQ(ship.ContactList()->Target()->sim, enemy.ID());
+
+    sensor.Flags().Set(iiShipSystem::Destroyed);
+    sensor.UpdateContacts();
+    EXPECT_EQ(ship.ContactList()->Target(), nullptr);
+    world.reset();
+    icFactions::Destroy();
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <cmath>
 
+#include "game/career/Log.h"
+#include "game/sims/systems/AILDA.h"
+#include "game/sims/systems/Autorepair.h"
 #include "game/sims/systems/CPU.h"
+#include "game/sims/systems/Capacitor.h"
 #include "game/sims/systems/Crew.h"
+#include "game/sims/systems/DockPort.h"
+#include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Sensor.h"
 #include "tests/game/support/ShipSystems.h"
@@ -171,6 +177,34 @@ TEST_F(ShipSystemTest, ThePlayersSplitOfPowerWeighsEachTypeOfSystem) {
     EXPECT_EQ(Mount<icCrew>(ship).TRIWeight(), 1);
 }
 
+TEST_F(ShipSystemTest, ThePlayerHearsOfHeavyDamageAndOfSystemsThatStopOrStart) {
+    icLog::Create();
+    icShip& ship = SpawnShip();
+    auto& crew = Mount<icCrew>(ship, "hit_points = 100\npower = 10\n");
+    const auto logged = [] { return icLog::Instance()->HistoryCount(); };
+    const auto last = [] { return icLog::Instance()->HistoryEntry(icLog::Instance()->HistoryCount() - 1).event; };
+
+    crew.InflictDamage(30, false);
+    EXPECT_EQ(logged(), 0);  // Not the player's.
+    FlyAsPlayer(ship);
+    crew.InflictDamage(25, false);
+    EXPECT_EQ(logged(), 0);  // A quarter of the maximum is not yet heavy.
+    crew.InflictDamage(25.5f, false);
+    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(last(), icLog::E_SystemDamaged);
+
+    EmptyPools(ship);
+    crew.Simulate(kTick);
+    EXPECT_EQ(last(), icLog::E_SystemShutdown);
+    EmptyPools(ship);
+    crew.Simulate(kTick);
+    EXPECT_EQ(logged(), 2);  // Only the change is told.
+    RunSystems(ship);
+    EXPECT_EQ(last(), icLog::E_SystemWorking);
+    EXPECT_EQ(logged(), 3);
+    icLog::Destroy();
+}
+
 TEST_F(ShipSystemTest, ACopyKeepsTheTemplateButStartsAfresh) {
     icShip& ship = SpawnShip();
     auto& crew = Mount<icCrew>(ship, "hit_points = 10\npower = 20\ncargo_space = 3\npriority = 7\n");
@@ -189,6 +223,34 @@ TEST_F(ShipSystemTest, ACopyKeepsTheTemplateButStartsAfresh) {
     EXPECT_EQ(system.Usage(), 0);
     EXPECT_FALSE(system.TriedAndFailedToFireLastTick());
     EXPECT_EQ(system.Ship(), nullptr);
+}
+
+TEST_F(ShipSystemTest, SystemsWithNoMaximaStillReportSensibly) {
+    icShip& ship = SpawnShip();
+    Mount<icReactor>(ship);
+    Mount<icAutorepair>(ship);
+    Mount<icCapacitor>(ship);
+    Mount<icLDSDrive>(ship);
+    Mount<icAILDA>(ship);
+    Mount<icDockPort>(ship);
+    Mount<icCPU>(ship);
+    Mount<icSensor>(ship);
+    RunSystems(ship, 3);
+
+    Device().Clear();
+    FcPoint<float> cursor{0, 0};
+    for (uint32_t index = 0; index < ship.SubsimArray().Count(); ++index) {
+        if (auto* system = FCast<iiShipSystem>(ship.SubsimArray()[index])) {
+            system->DebugDisplay(nullptr, cursor);
+            EXPECT_TRUE(std::isfinite(system->Efficiency())) << system->Name();
+        }
+    }
+    for (const auto& draw : Draws()) {
+        for (const auto& vertex : draw.vertices)
+            EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y)) << vertex.x << " " << vertex.y;
+    }
+    EXPECT_TRUE(std::isfinite(cursor.x));
+    EXPECT_FALSE(Draws().empty());
 }
 
 }  // namespace
