@@ -77,7 +77,9 @@ void icPlayerPilot::SetShip(icShip* ship) {
             SeverRemoteLink();
         return;
     }
+    // Taking over a ship, the player starts on its guns.
     RecacheWeapons();
+    CycleToBestWeapon();
     if (ship->Pilot() != this)
         ship->AttachPilot(this);
 }
