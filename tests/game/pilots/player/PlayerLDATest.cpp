@@ -69,6 +69,31 @@ TEST_F(PlayerLDATest, StopsHitsFromTheHostileItWatchesOnly) {
     EXPECT_EQ(Stops(lda, FcVector(-1, 0, -1).Normalised(), 10), 0);
 }
 
+TEST_F(PlayerLDATest, TheShipTakesNoDamageFromAStoppedShot) {
+    iiShipSystem::SetTRIPosition(0, 0, 1);
+    FnRandom::SetSeed(5);
+    MountLDA("shield_energy_cost = 0\n");
+    icShip& enemy = Hostile({0, 0, 2000});
+    Run(20);
+    iiSim* shot = new iiSim;
+    world->PlaceSim(shot, {0, 0, 100});
+    const float hit_points = own.HitPoints();
+    int stopped = 0;
+    for (const float speed : {-500.0f, 500.0f}) {
+        shot->SetVelocity({0, 0, speed});
+        for (int hit = 0; hit < 10; ++hit) {
+            const float before = own.HitPoints();
+            own.ApplyWeaponDamage(1, 100, own.Position(), {0, 0, 1}, *shot, enemy.ID(), iiSim::DS_Weapon);
+            stopped += own.HitPoints() == before ? 1 : 0;
+        }
+        // Shots from the hostile ahead are stopped; those from behind all land.
+        if (speed < 0)
+            EXPECT_GE(stopped, 8);
+        else
+            EXPECT_LT(own.HitPoints(), hit_points - 9);
+    }
+}
+
 TEST_F(PlayerLDATest, WithoutAStoreOnlyTheCostOfAStopDecides) {
     iiShipSystem::SetTRIPosition(0, 0, 1);
     // Capacity 0 never charges: a stop that costs nothing is still made, one that costs energy never.
