@@ -17,7 +17,8 @@ class FcScreenOverlayManager;
 /// configuration names, runs one frame for each Tick, and stops everything again.
 ///
 /// What a frame shows is the top of a stack of screens. A change to that stack is only a request, carried out at the
-/// start of the next frame, so a screen can safely ask for its own end. The game quits when the stack is empty.
+/// start of the next frame, so a screen can safely ask for its own end. The frames that a long load runs inside a
+/// frame carry out none: they wait for the load to return. The game quits when the stack is empty.
 class FcGame : public FcApp {
     ZELK_CLASS(FcGame, FcApp)
 
@@ -141,6 +142,8 @@ private:
 
     // GameFrame.cpp
     bool IsFrameDue();
+    /// Whether this frame runs inside another one, from a long load (FnSystem::ProgressTick).
+    bool IsReentered() const { return m_running_frames > 1; }
     void DeliverInput();
     void RunScreens();
     void SendToScreens(FiScreen::FtEvent event);
@@ -192,7 +195,8 @@ private:
     std::optional<sDisplay> m_display;  ///< The last one that started.
 
     FcTimer m_frame_timer;
-    float m_frame_period = 0;  ///< Seconds.
+    float m_frame_period = 0;       ///< Seconds.
+    uint32_t m_running_frames = 0;  ///< More than one while a load runs frames inside a frame.
 
     FcString m_session_name;
     FcString m_server_address;

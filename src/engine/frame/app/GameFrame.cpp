@@ -28,6 +28,18 @@ float ReciprocalOrZero(float value) {
     return std::abs(value) >= kTolerance ? 1 / value : 0;
 }
 
+/// Counts a frame as running for as long as it is in scope.
+class cFrameCount {
+public:
+    explicit cFrameCount(uint32_t& count) : m_count(++count) {}
+    ~cFrameCount() { --m_count; }
+    cFrameCount(const cFrameCount&) = delete;
+    cFrameCount& operator=(const cFrameCount&) = delete;
+
+private:
+    uint32_t& m_count;
+};
+
 /// A network session must be kept alive. Otherwise the processor is left to others.
 void TickSuspended() {
     if (FcClient* client = FcClient::Instance(); client && client->IsNetGame())
@@ -63,8 +75,12 @@ void FcGame::Tick() {
         return;
     FcStatisticRegistry::Instance().ResetAllTimers();
     const FcScopedTimer timing(g_tick_timer);
+    const cFrameCount frame(m_running_frames);
 
-    ResolvePendingScreenOperations();
+    // The load that runs this frame may belong to the top screen, or build what the waiting screens need, so the
+    // screens change only in a frame of the host's own.
+    if (!IsReentered())
+        ResolvePendingScreenOperations();
     FnTimeWin32::Tick();
     if (!m_initialised)
         return;
@@ -80,7 +96,7 @@ void FcGame::Tick() {
 
     if (CurrentScreen()) {
         RunScreens();
-    } else if (!m_changing_screens) {
+    } else if (!m_changing_screens && !IsReentered()) {
         FDebugTraceEngine(kTraceWarning, "No screens left on the stack - requesting to quit\n");
         RequestQuit();
     }

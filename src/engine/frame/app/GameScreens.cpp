@@ -93,7 +93,8 @@ void FcGame::UnregisterInput(const FcString& class_name) {
 }
 
 void FcGame::ResolvePendingScreenOperations() {
-    // A frame that runs inside one request leaves the later ones alone, so that they keep their order.
+    // A frame that runs inside one request leaves the later ones alone, so that they keep their order. Frames run
+    // inside other frames never get here.
     if (m_changing_screens || !CanRunNextScreenOperation())
         return;
 
@@ -106,7 +107,8 @@ void FcGame::ResolvePendingScreenOperations() {
     FnTimeWin32::AppTimerStart();
 }
 
-/// A request waits for as long as it would delete a screen that is in a call.
+/// A request waits for as long as it would delete a screen that is in a call. Frames inside frames never ask, but a
+/// load may also run frames while the host suspends or restores the game.
 bool FcGame::CanRunNextScreenOperation() const {
     if (m_screen_operations.IsEmpty())
         return false;

@@ -17,6 +17,12 @@ FcClass::sPrivatePropertyInfo FcClass::sPrivatePropertyInfo::AsObjectID() && {
     return std::move(*this);
 }
 
+FcClass::sPrivatePropertyInfo FcClass::sPrivatePropertyInfo::AsTextureName() && {
+    assert(type == FeType::String);
+    flags |= kTextureName;
+    return std::move(*this);
+}
+
 FcClass::sPropertyMap::sPropertyMap(const char* name, const sPropertyMap* base_map,
                                     std::initializer_list<sPrivatePropertyInfo> list)
     : class_name(name), base(base_map), entries(list) {}

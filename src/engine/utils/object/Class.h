@@ -27,6 +27,9 @@ public:
         kWritable = 2,  ///< By SetProperty, templates and the configuration.
         kUser = 4,      ///< Only in descriptions: added to one object at run time.
         kStatic = 8,    ///< One value for the whole class, kept in its section of the configuration.
+        /// Only in descriptions: a string that names a texture, so that whoever lists the properties can offer
+        /// textures for it.
+        kTextureName = 16,
     };
 
     /// One property. FcObject::Property and FcObject::StaticProperty make these.
@@ -37,6 +40,8 @@ public:
         sPrivatePropertyInfo ReadOnly() &&;
         /// For an unsigned field that holds an object identifier and not a number.
         sPrivatePropertyInfo AsObjectID() &&;
+        /// For a string field that holds the name of a texture. See kTextureName.
+        sPrivatePropertyInfo AsTextureName() &&;
 
         FcString name;
         FeType type = FeType::None;

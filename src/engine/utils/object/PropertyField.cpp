@@ -110,15 +110,37 @@ void FcPropertyField::WriteProperty(const FcValue& value, std::optional<uint32_t
     }
 }
 
+template <typename T>
+void FcPropertyField::ShortenArray(uint32_t count) const {
+    if (FcArray<T>& array = As<FcArray<T>>(); array.Count() > count)
+        array.SetSize(count);
+}
+
+void FcPropertyField::ShortenTo(uint32_t count) const {
+    switch (m_property.type) {
+        case FeType::IntArray: ShortenArray<int32_t>(count); break;
+        case FeType::FloatArray: ShortenArray<float>(count); break;
+        case FeType::StringArray: ShortenArray<FcString>(count); break;
+        case FeType::VectorArray: ShortenArray<FcVector>(count); break;
+        case FeType::ColourArray: ShortenArray<FcColour>(count); break;
+        default: break;  // Not kept in INI files.
+    }
+}
+
 void FcPropertyField::Load(const FcINIFile& file, const FcString& section) const {
     const FeType type = m_property.type;
     const uint32_t given = file.CountNumber(section, m_property.name);
-    const uint32_t count = ElementType(type) != type ? given : std::min(given, 1u);
+    const bool is_array = ElementType(type) != type;
+    const uint32_t count = is_array ? given : std::min(given, 1u);
     for (uint32_t n = 0; n < count; ++n) {
         const FcValue value = ValueFromINI(type, file, section, m_property.name, n);
         if (value.Type() != FeType::None)
             WriteProperty(value, n);
     }
+    // An array holds what the file lists and no more, so that going back to fewer elements drops the others. A
+    // key that is not there leaves the array as it was.
+    if (is_array && given > 0)
+        ShortenTo(given);
 }
 
 void FcPropertyField::Save(FcINIFile& file, const FcString& section) const {

@@ -21,7 +21,8 @@ public:
     /// written one element at a time, and grows to hold it.
     void WriteProperty(const FcValue& value, std::optional<uint32_t> element = {}) const;
 
-    /// Takes the value of the key that is named after the property, if there is one.
+    /// Takes the value of the key that is named after the property, if there is one. An array takes the key's
+    /// values and is shortened to their count.
     void Load(const FcINIFile& file, const FcString& section) const;
     void Save(FcINIFile& file, const FcString& section) const;
 
@@ -32,6 +33,10 @@ private:
     }
     template <typename T>
     void WriteElement(const FcValue& value, uint32_t element) const;
+    template <typename T>
+    void ShortenArray(uint32_t count) const;
+    /// Drops the elements of an array from `count` on.
+    void ShortenTo(uint32_t count) const;
 
     const FcClass::sPrivatePropertyInfo& m_property;
     void* m_p_variable = nullptr;

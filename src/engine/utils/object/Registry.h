@@ -101,9 +101,13 @@ public:
     /// Sends to the objects of a class and its subclasses, or with class identifier 0 to all.
     void BroadcastMessage(uint32_t class_id, FcPtr<FmBase> message) const;
 
-    /// Listeners form a stack: only the top one is asked, and only it can be removed.
+    /// Listeners form a stack: only the top one is asked. Adding the function that is already on top does nothing.
     void MessageListenerAdd(FtMessageListener listener, void* user_data);
+    /// Removes the top listener, and only when it is this function.
     void MessageListenerRemove(FtMessageListener listener);
+    /// Removes the newest listener with this function and user data, wherever it lies in the stack, so that
+    /// listeners which come and go independently need not leave in the order they came.
+    void MessageListenerRemove(FtMessageListener listener, void* user_data);
 
     /// How the network device, which lies above, is reached; null while there is none.
     void SetRemoteSender(FtRemoteSender sender) { m_p_remote_sender = sender; }

@@ -1,5 +1,7 @@
 // The registry's delivery of messages.
 
+#include <algorithm>
+
 #include "engine/utils/object/Object.h"
 #include "engine/utils/object/Registry.h"
 
@@ -42,4 +44,13 @@ void FcRegistry::MessageListenerAdd(FtMessageListener listener, void* user_data)
 void FcRegistry::MessageListenerRemove(FtMessageListener listener) {
     if (IsTopListener(listener))
         m_listeners.Pop();
+}
+
+void FcRegistry::MessageListenerRemove(FtMessageListener listener, void* user_data) {
+    // Iteration runs from the top down, so the newest match goes.
+    const auto found = std::find_if(m_listeners.begin(), m_listeners.end(), [&](const sListener& candidate) {
+        return candidate.function == listener && candidate.user_data == user_data;
+    });
+    if (found != m_listeners.end())
+        m_listeners.Remove(found);
 }

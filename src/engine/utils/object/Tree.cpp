@@ -3,13 +3,30 @@
 #include <utility>
 
 #include "engine/utils/archive/Archive.h"
+#include "engine/utils/diagnostics/Trace.h"
 
 ZELK_REGISTER(FcTree);
+
+namespace {
+
+/// Null unless the child clones itself. A class that inherits its base's Clone would be copied as a bare base node,
+/// which is none of its kind, so that copy is left out.
+std::unique_ptr<FcTree> CloneChild(const FcTree& child) {
+    std::unique_ptr<FcTree> clone = FClone(child);
+    if (clone && clone->DynamicClass() != child.DynamicClass()) {
+        FDebugTraceEngine(kTraceWarning, "Node \"%s\" of class \"%s\" clones as \"%s\" and is left out of the copy\n",
+                          child.Name().CString(), child.ClassName(), clone->ClassName());
+        return nullptr;
+    }
+    return clone;
+}
+
+}  // namespace
 
 FcTree::FcTree(const FcTree& other) : FcObject(other), m_auto_delete(other.m_auto_delete) {
     FcTree** tail = &m_p_first_child;
     for (const FcTree* child : other.Children()) {
-        if (FcTree* clone = FClone(*child).release()) {
+        if (FcTree* clone = CloneChild(*child).release()) {
             clone->m_p_parent = this;
             *tail = clone;
             tail = &clone->m_p_next_sibling;

@@ -29,7 +29,8 @@ public:
     };
 
     FcTree() = default;
-    /// The copy is a root, with a clone of each child in the same order.
+    /// The copy is a root, with a clone of each child in the same order. A child that cannot be cloned, or whose
+    /// clone is not of its class, is left out.
     FcTree(const FcTree& other);
     /// Leaves this node's links as they are.
     FcTree& operator=(const FcTree& other);

@@ -134,21 +134,22 @@ TEST_F(ScreenStackTest, DroppedRequestsDeleteTheirScreens) {
     EXPECT_EQ(TakeEvents(), (FtEvents{"B create", "C deactivate", "C delete", "B delete"}));
 }
 
-TEST_F(ScreenStackTest, FramesInsideAScreensCallChangeOnlyWhatIsAboveIt) {
+TEST_F(ScreenStackTest, FramesInsideAScreensCallLeaveEveryRequestUntilItReturns) {
     StartWith({"A", "B"});
     NotedScreen::at["B tick"] = [] {
         Game().PushScreen("C");
-        FnSystem::ProgressTick();
-        EXPECT_EQ(Stack(), "A B C");
-
         Game().PopScreen();
-        Game().PopScreen();
-        Game().PushScreen("C");
+        Game().PushScreen(kManager);
+        Game().AddOverlayScreen("C");
         FnSystem::ProgressTick();
         EXPECT_EQ(Stack(), "A B");
     };
-    RunFrames(2);
-    EXPECT_EQ(Stack(), "A C");
+    EXPECT_EQ(EventsOfAFrame(), (FtEvents{"B tick", "B tick", "B render", "B render"}));
+    EXPECT_EQ(Stack(), "A B");
+
+    RunFrames();
+    EXPECT_EQ(Stack(), std::string("A B ") + kManager + "(C)");
+    EXPECT_FALSE(Game().QuitRequested());
 }
 
 TEST_F(ScreenStackTest, NoRequestDeletesAnOverlayDuringItsOwnCall) {

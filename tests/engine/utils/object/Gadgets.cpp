@@ -7,8 +7,9 @@ ZELK_REGISTER(Widget);
 ZELK_REGISTER_ABSTRACT(FiGizmo);
 ZELK_REGISTER(Gadget, Property("count", &Gadget::count), Property("armed", &Gadget::armed),
               Property("thrust", &Gadget::engine, &sEngine::thrust), Property("tint", &Gadget::tint),
-              Property("ranges", &Gadget::ranges), Property("mounts", &Gadget::mounts),
-              StaticProperty("quality", &quality), StaticProperty("paths", &paths));
+              Property("skin", &Gadget::skin).AsTextureName(), Property("ranges", &Gadget::ranges),
+              Property("mounts", &Gadget::mounts), StaticProperty("quality", &quality),
+              StaticProperty("paths", &paths));
 ZELK_REGISTER_MESSAGE(FmPing);
 
 void Gadget::Serialise(FcArchive& archive) {

@@ -25,6 +25,7 @@ public:
     bool armed = false;
     sEngine engine;
     FcColour tint;
+    FcString skin;  ///< A texture's name.
     FcArray<float> ranges;
     FcArray<FcVector> mounts;
     Gadget* partner = nullptr;

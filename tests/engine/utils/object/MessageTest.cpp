@@ -60,6 +60,28 @@ TEST_F(MessageTest, OnlyTheTopListenerCounts) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(MessageTest, AListenerLeavesFromAnywhereInTheStackByFunctionAndUserData) {
+    int lower = 0;
+    int upper = 0;
+    registry.MessageListenerAdd(CountAndAllow, &lower);
+    registry.MessageListenerAdd(Refuse, nullptr);
+    registry.MessageListenerAdd(CountAndAllow, &upper);
+
+    registry.MessageListenerRemove(CountAndAllow, &lower);
+    registry.MessageListenerRemove(Refuse, &upper);  // No such listener.
+    registry.DispatchMessage(gadget.ID(), ping);
+    EXPECT_EQ(std::pair(lower, upper), std::pair(0, 1));
+
+    registry.MessageListenerRemove(CountAndAllow, &upper);
+    registry.DispatchMessage(gadget.ID(), ping);
+    EXPECT_THAT(gadget.received, SizeIs(1));  // Refused by the listener in the middle.
+
+    registry.MessageListenerRemove(Refuse, nullptr);
+    registry.DispatchMessage(gadget.ID(), ping);
+    EXPECT_THAT(gadget.received, SizeIs(2));
+    EXPECT_EQ(std::pair(lower, upper), std::pair(0, 1));
+}
+
 TEST_F(MessageTest, OnlyOtherMachinesAreReachedByTheNetwork) {
     static std::vector<uint32_t> sent;
     registry.SetRemoteSender([](uint8_t, uint32_t target, FcPtr<FmBase>) { sent.push_back(target); });

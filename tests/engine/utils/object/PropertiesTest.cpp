@@ -90,10 +90,27 @@ TEST(PropertiesTest, TemplateSetsOnlyTheObjectsOwnFields) {
     EXPECT_EQ(gadget.Name(), "probe");
     EXPECT_TRUE(gadget.armed);
     EXPECT_EQ(gadget.tint, FcColour(1, 1, 1));
-    EXPECT_THAT(gadget.ranges, ElementsAre(1.5f, 9));
+    EXPECT_THAT(gadget.ranges, ElementsAre(1.5f));
     EXPECT_THAT(gadget.mounts, ElementsAre(FcVector(), FcVector(1, 2, 3)));
     EXPECT_NE(Gadget::quality, 9);
     EXPECT_EQ(gadget.changes, 1);
+}
+
+TEST(PropertiesTest, ReadArraysHoldWhatTheSectionListsAndNoMore) {
+    const FcINIFile file =
+        INI("[Fewer]\nranges[] = 1\nranges[] = 2\nmounts[] = (1, 1, 1)\n[More]\nranges[3] = 4\n"
+            "[None]\nname = none\n");
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"Fewer", {1, 2}}, {"More", {0, 0, 0, 4}}, {"None", {7, 8, 9}}};
+    for (const auto& [section, expected] : cases) {
+        SCOPED_TRACE(section);
+        Gadget gadget;
+        gadget.ranges = {7, 8, 9};
+        gadget.mounts = {FcVector(2, 2, 2), FcVector(3, 3, 3)};
+        gadget.ReadProperties(file, section);
+        EXPECT_THAT(gadget.ranges, testing::ElementsAreArray(expected));
+        EXPECT_EQ(gadget.mounts.Count(), section == std::string_view("Fewer") ? 1u : 2u);
+    }
 }
 
 TEST(PropertiesTest, ModifiersAreAppliedAndUndoneQuietly) {
@@ -125,6 +142,21 @@ TEST(PropertiesTest, Listing) {
                                            object->ID(), object->ClassID(), object->ID()));
 }
 
+TEST(PropertiesTest, ATextureNameIsMarkedAndStaysWritable) {
+    Gadget gadget;
+    gadget.SetProperty("skin", FcString("texture:/images/sfx/sign"));
+    EXPECT_EQ(gadget.skin, "texture:/images/sfx/sign");
+
+    const FcList<FcObject::sPropertyInfo> descriptions = gadget.PropertyDescriptions();
+    const auto flags_of = [&](const char* name) {
+        const auto found = std::ranges::find_if(descriptions, [&](const auto& info) { return info.name == name; });
+        return found == descriptions.end() ? 0u : found->flags;
+    };
+    EXPECT_EQ(flags_of("skin"), FcClass::kReadable | FcClass::kWritable | FcClass::kTextureName);
+    EXPECT_EQ(flags_of("skin"), 19u);
+    EXPECT_EQ(flags_of("name"), FcClass::kReadable | FcClass::kWritable);
+}
+
 TEST(PropertiesTest, StaticPropertiesGoThroughTheConfiguration) {
     const FcClass& widgets = *Widget::StaticClass();
     FcConfig& config = FcConfig::Instance();
@@ -135,7 +167,7 @@ TEST(PropertiesTest, StaticPropertiesGoThroughTheConfiguration) {
     EXPECT_FALSE(config.ContainsKey("Gadget", "stray") || widgets.IsProperty("count"));
 
     Gadget::quality = 0;
-    Gadget::paths = {};
+    Gadget::paths = {"x", "y", "z"};
     Widget widget;
     FcRegistry::Instance().FinishInstanceRegistration();
     widgets.LoadConfiguration();

@@ -1,9 +1,26 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/object/Tree.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
+
+/// A node that clones itself.
+class Graft : public FcTree {
+    ZELK_CLASS(Graft, FcTree)
+
+public:
+    std::unique_ptr<FcObject> Clone() const override { return std::make_unique<Graft>(*this); }
+};
+
+/// A node that inherits the base's Clone, and so would be copied as a bare FcTree.
+class Sapling : public FcTree {
+    ZELK_CLASS(Sapling, FcTree)
+};
+
+ZELK_REGISTER(Graft);
+ZELK_REGISTER(Sapling);
 
 /// The names below a node, as "b a(leaf)".
 std::string Outline(const FcTree& node) {
@@ -78,6 +95,21 @@ TEST_F(TreeTest, CloneIsDeepButAssignmentLeavesTheLinks) {
     *m_p_c = *m_p_a;
     EXPECT_EQ(Outline(*m_p_root), "a b a(leaf)");
     EXPECT_EQ(Outline(*clone), "c b a(leaf)");
+}
+
+TEST_F(TreeTest, CopyLeavesOutAChildThatClonesAsAnotherClass) {
+    m_p_b->Adopt(std::make_unique<Sapling>())->SetName("sapling");
+    Graft* graft = m_p_root->Adopt(std::make_unique<Graft>());
+    graft->SetName("graft");
+    Grow(*graft, "bud");
+
+    const TraceCapture trace;
+    const auto copy = FClone(*m_p_root);
+    EXPECT_EQ(Outline(*copy), "graft(bud) c b a(leaf)");
+    EXPECT_EQ(copy->FirstChild()->ClassName(), std::string_view("Graft"));
+    EXPECT_THAT(
+        trace.Text(),
+        testing::HasSubstr("Node \"sapling\" of class \"Sapling\" clones as \"FcTree\" and is left out of the copy\n"));
 }
 
 TEST_F(TreeTest, PathRunsUpFromADescendant) {
