@@ -101,6 +101,15 @@ TEST_F(AvatarsTest, ASignAlternatesItsPicturesAndHoldsTheFirstWithoutACycle) {
     }
 }
 
+TEST_F(AvatarsTest, ASignsPicturesAreMarkedAsTextureNames) {
+    const icSignAvatar sign;
+    uint32_t marked = 0;
+    for (const auto& property : sign.PropertyDescriptions())
+        if (property.flags == (FcClass::kReadable | FcClass::kWritable | FcClass::kTextureName))
+            ++marked;
+    EXPECT_EQ(marked, 2u);
+}
+
 TEST_F(AvatarsTest, ABeamBecomesALineAndThenNothingAsItThins) {
     const struct {
         float width;
