@@ -3,10 +3,11 @@
 #include "game/world/effects/BeamAvatar.h"
 #include "game/world/effects/FlameConeAvatar.h"
 #include "game/world/effects/LDAAvatar.h"
+#include "game/world/effects/MissileTrailAvatar.h"
 #include "game/world/effects/MovieAvatar.h"
+#include "game/world/effects/RocketTrailAvatar.h"
 #include "game/world/effects/ShockwaveAvatar.h"
 #include "game/world/effects/SignAvatar.h"
-#include "game/world/effects/TrailAvatar.h"
 #include "game/world/effects/WaypointAvatar.h"
 #include "tests/support/Scenes.h"
 

@@ -1,6 +1,6 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
-#include "game/world/effects/CapsuleEffectNode.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/VisualEffects.h"
 #include "tests/support/FakeSession.h"
