@@ -27,6 +27,14 @@ icElectricEffectAvatar::icElectricEffectAvatar() {
 
 icElectricEffectAvatar::icElectricEffectAvatar(const icElectricEffectAvatar& other)
     : FcParticleEmitterNode(other), m_duration(other.m_duration) {
+    // The copied tree holds copies of the original's light and sound, which would go on unlit and unheard of.
+    FiSceneNode* copy = FirstChildNode();
+    for (const FiSceneNode* child = other.FirstChildNode(); child && copy; child = child->NextSiblingNode()) {
+        FiSceneNode* next = copy->NextSiblingNode();
+        if (child == other.m_p_light || child == other.m_p_sound)
+            delete copy;
+        copy = next;
+    }
     AddLight();
 }
 
