@@ -91,13 +91,8 @@ std::unique_ptr<FiSceneNode> icCapsuleEffectNode::Unwrap(std::unique_ptr<FiScene
 }
 
 icCapsuleEntryBlankAvatar* icCapsuleEffectNode::FindBlank(FiSceneNode* node) {
-    if (!node)
-        return nullptr;
-    for (FiSceneNode* child : node->ChildNodes())
-        if (auto* blank =
-                FCast<icCapsuleEntryBlankAvatar>(child->FindChildByClass(icCapsuleEntryBlankAvatar::StaticClassID())))
-            return blank;
-    return nullptr;
+    return node ? FCast<icCapsuleEntryBlankAvatar>(node->FindChildByClass(icCapsuleEntryBlankAvatar::StaticClassID()))
+                : nullptr;
 }
 
 bool icCapsuleEffectNode::IsRunning(FiSceneNode* node) {
