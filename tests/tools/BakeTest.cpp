@@ -92,6 +92,28 @@ TEST_F(BakeTest, FontTakesItsLineFromTheRecipeAndItsInkFromTheTypeface) {
     EXPECT_EQ(font.GetGlyph(' ')->Advance(), font.GetGlyph('W')->Advance()) << "The typeface is monospaced";
 }
 
+TEST_F(BakeTest, FontCellsMayBePaddedAndItsRangeMayStartWithControlCharacters) {
+    WriteFile("source/fonts/plain.font", "face file=OCRB.otf pixels=11,10 ascent=8 descent=2 points=10\n");
+    WriteFile("source/fonts/padded.font",
+              "face file=OCRB.otf pixels=11,10 ascent=8 descent=2 points=10 padding=6 first=8\n");
+    ASSERT_EQ(FBake("source", "baked", ZELK_TYPEFACES), "");
+    const FcFont& plain = *Resources().Load<FcFont>("font:/baked/fonts/plain");
+    const FcFont& padded = *Resources().Load<FcFont>("font:/baked/fonts/padded");
+
+    EXPECT_EQ(plain.FirstChar(), uint32_t{' '});
+    EXPECT_EQ(padded.FirstChar(), 8u);
+    EXPECT_EQ(padded.LastChar(), plain.LastChar());
+    for (const char letter : {' ', 'W', 'g'}) {
+        EXPECT_EQ(padded.GetGlyph(letter)->Advance(), plain.GetGlyph(letter)->Advance() + 6) << letter;
+        EXPECT_EQ(padded.GetGlyph(letter)->BlackBox(), plain.GetGlyph(letter)->BlackBox()) << letter;
+    }
+    for (const char control : {'\b', '\r', '\x1B'}) {
+        ASSERT_TRUE(padded.GetGlyph(control)) << int{control};
+        EXPECT_EQ(padded.GetGlyph(control)->Advance(), 0) << int{control};
+        EXPECT_EQ(padded.GetGlyph(control)->BlackBox().Width(), 0) << int{control};
+    }
+}
+
 TEST_F(BakeTest, MistakeIsReportedWithItsLineAndWritesNothing) {
     const struct {
         const char* file;

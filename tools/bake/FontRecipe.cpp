@@ -17,9 +17,17 @@ constexpr int32_t kUnitsPerPixel = 64;
 /// Strokes thinner than a pixel would look grey at their true coverage.
 constexpr float kCoverageGamma = 0.7f;
 
+constexpr uint32_t kFirstPrintable = ' ';
+
 bool IsPrintable(uint32_t code) {
-    return (code >= ' ' && code <= '~') || code > 0xA0;
+    return (code >= kFirstPrintable && code <= '~') || code > 0xA0;
 }
+
+/// What a recipe may change of every glyph.
+struct sLayout {
+    uint32_t first = kFirstPrintable;
+    int32_t padding = 0;
+};
 
 std::filesystem::path FindTypeface(const std::filesystem::path& folder, const std::string& name) {
     std::error_code error;
@@ -31,9 +39,9 @@ std::filesystem::path FindTypeface(const std::filesystem::path& folder, const st
 }
 
 /// A glyph's box is never shorter than the line, so that texts which are spaced by their own height come out even.
-void AddGlyph(uint32_t code, const FT_GlyphSlotRec& glyph, FsRasterisedFont& result) {
+void AddGlyph(uint32_t code, const FT_GlyphSlotRec& glyph, int32_t padding, FsRasterisedFont& result) {
     const FT_Bitmap& bitmap = glyph.bitmap;
-    const int32_t advance = int32_t(glyph.advance.x + kUnitsPerPixel / 2) / kUnitsPerPixel;
+    const int32_t advance = int32_t(glyph.advance.x + kUnitsPerPixel / 2) / kUnitsPerPixel + padding;
     const FcRect<int> cell(0, -int32_t(result.font.ascent), advance, int32_t(result.font.descent));
     const FcRect<int> ink(glyph.bitmap_left, -glyph.bitmap_top,
                           glyph.bitmap_left + std::min<int32_t>(bitmap.width, kSlotSize),
@@ -51,7 +59,15 @@ void AddGlyph(uint32_t code, const FT_GlyphSlotRec& glyph, FsRasterisedFont& res
     }
 }
 
-bool AddGlyphs(const std::filesystem::path& typeface, FcPoint<float> em, FsRasterisedFont& result) {
+/// A control character takes no room and leaves no ink; it is there so that the font's range starts with it.
+void AddBlankGlyph(uint32_t code, FsRasterisedFont& result) {
+    const FcRect<int> line(0, -int32_t(result.font.ascent), 0, int32_t(result.font.descent));
+    const FcPoint<uint32_t> slot(code % kSlotsAcross * kSlotSize, code / kSlotsAcross * kSlotSize);
+    result.font.glyphs[code] = {.cell = line, .black_box = line, .on_page = slot};
+}
+
+bool AddGlyphs(const std::filesystem::path& typeface, FcPoint<float> em, const sLayout& layout,
+               FsRasterisedFont& result) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return false;
@@ -65,12 +81,16 @@ bool AddGlyphs(const std::filesystem::path& typeface, FcPoint<float> em, FsRaste
                          kOnePixelPerPoint, kOnePixelPerPoint) != 0)
         return false;
 
-    for (uint32_t code = 0; code <= UINT8_MAX; ++code) {
+    for (uint32_t code = layout.first; code <= UINT8_MAX; ++code) {
         if (IsPrintable(code) && FT_Get_Char_Index(face, code) != 0 &&
             FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) == 0)
-            AddGlyph(code, *face->glyph, result);
+            AddGlyph(code, *face->glyph, layout.padding, result);
     }
-    return !result.font.glyphs.empty();
+    if (result.font.glyphs.empty())
+        return false;
+    for (uint32_t code = layout.first; code < kFirstPrintable; ++code)
+        AddBlankGlyph(code, result);
+    return true;
 }
 
 }  // namespace
@@ -87,8 +107,10 @@ FsRasterisedFont FRasteriseFont(FcRecipe& recipe, const std::filesystem::path& t
         result.font.ascent = step.Count("ascent", kSlotSize);
         result.font.descent = step.Count("descent", kSlotSize);
         result.font.point_size = step.Count("points", kSlotSize);
+        const sLayout layout{.first = step.Count("first", UINT8_MAX, kFirstPrintable),
+                             .padding = int32_t(step.Count("padding", kSlotSize, 0))};
         const std::string file = step.Text("file");
-        if (!AddGlyphs(FindTypeface(typefaces, file), step.Pair("pixels"), result))
+        if (!AddGlyphs(FindTypeface(typefaces, file), step.Pair("pixels"), layout, result))
             step.Fail("cannot read the typeface \"" + file + "\" below " + typefaces.string());
     }
     return result;

@@ -8,17 +8,18 @@ TEST(GameModuleTest, LoadsByQualifiedNameRegistersItsClassesAndUnloads) {
     FcRegistry& registry = FcRegistry::Instance();
     ASSERT_FALSE(registry.IsClass("iiPilot"));
 
-    FcModuleObject<FcObject> controller;
-    ASSERT_NE(controller.Create("kavri.icAITarget"), nullptr);
-    EXPECT_STREQ(controller.Get()->ClassName(), "icAITarget");
+    FcModuleObject<FcObject> factions;
+    ASSERT_NE(factions.Create("kavri.icFactions"), nullptr);
+    EXPECT_STREQ(factions.Get()->ClassName(), "icFactions");
     // The abstract bases came with it, though nothing can create them by name.
     ASSERT_TRUE(registry.IsClass("iiPilot"));
     EXPECT_TRUE(registry.FindClass("iiPilot")->IsAbstract());
     EXPECT_EQ(registry.CreateInstance("kavri.iiPilot"), nullptr);
 
-    controller.Destroy();
+    factions.Destroy();
     EXPECT_EQ(registry.FindExtension("kavri"), nullptr);
-    EXPECT_FALSE(registry.IsClass("icAITarget"));
+    EXPECT_FALSE(registry.IsClass("icFactions"));
+    EXPECT_FALSE(registry.IsClass("icFaction"));
     EXPECT_FALSE(registry.IsClass("iiPilot"));
 }
 

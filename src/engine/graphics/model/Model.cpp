@@ -32,6 +32,13 @@ bool FcModel::Load(FiFile* stream) {
     return true;
 }
 
+FcBounds FcModel::Bounds() const {
+    FcBounds bounds;
+    for (FiSurface* surface : m_surfaces)
+        bounds += surface->Bounds();
+    return bounds;
+}
+
 bool FcModel::LoadLWO(FiFile* stream) {
     FcLWO object;
     return object.LoadLWO(*stream) && FcLWOConverter().ConvertToModel(object, *this);

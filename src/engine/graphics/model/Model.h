@@ -8,6 +8,7 @@
 #include "engine/graphics/device/Surface.h"
 #include "engine/resources/formats/IFFFile.h"
 #include "engine/resources/manager/Resource.h"
+#include "engine/utils/geometry/Bounds.h"
 
 class FcGraphicsEngine;
 struct sSurface;
@@ -68,6 +69,8 @@ public:
 
     /// The distance of the farthest vertex from the origin.
     float Radius() const { return m_radius; }
+    /// The box around every surface, in the model's own axes. Invalid for an empty model.
+    FcBounds Bounds() const;
     /// In drawing order: the opaque ones, then the translucent.
     const FcArray<FiSurface*>& Surfaces() const { return m_surfaces; }
     const FcArray<sLayerChannel>& LayerChannels() const { return m_layer_channels; }

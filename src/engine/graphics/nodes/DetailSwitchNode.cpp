@@ -31,10 +31,7 @@ bool IsLevel(const FiSceneNode& node) {
 /// Adds the models at and below a node, each as the nearest switch above it sees it.
 void AddModelBounds(const FiSceneNode& node, const FcMatrix4x4& to_switch, FcBounds& total) {
     if (const auto* model_node = FCast<FcModelNode>(&node); model_node && model_node->Model()) {
-        FcBounds bounds;
-        for (FiSurface* surface : model_node->Model()->Surfaces())
-            bounds += surface->Bounds();
-        if (bounds.IsValid()) {
+        if (FcBounds bounds = model_node->Model()->Bounds(); bounds.IsValid()) {
             bounds.Transform(to_switch);
             total += bounds;
         }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/Map.h"
 
 /// The prototypes of sims or of subsims, by normalised request. It starts closed, and then holds nothing.
+///
+/// Clones are not all that point at a prototype: a gun keeps its round's prototype to fire copies of it. So a
+/// prototype that is replaced by a rebuilt one lives on, retired, until the cache closes.
 template <typename T>
 class FcPrototypeCache {
 public:
@@ -20,12 +25,14 @@ public:
         if (!IsOpen())
             m_p_prototypes = std::make_unique<Map>();
     }
-    /// Deletes the prototypes.
+    /// Deletes the prototypes, the retired ones too.
     void Close() {
         if (const std::unique_ptr<Map> prototypes = std::move(m_p_prototypes)) {
             for (const auto& entry : *prototypes)
                 m_p_discard(entry.value);
         }
+        for (T* retired : std::exchange(m_retired, {}))
+            m_p_discard(retired);
     }
 
     const T* Find(const FcString& request) const {
@@ -33,8 +40,9 @@ public:
         return MakeKey(request, key) ? m_p_prototypes->Get(key) : nullptr;
     }
     bool Holds(const T* object) const {
-        return IsOpen() && std::any_of(m_p_prototypes->begin(), m_p_prototypes->end(),
-                                       [&](const auto& entry) { return entry.value == object; });
+        return IsOpen() && (std::any_of(m_p_prototypes->begin(), m_p_prototypes->end(),
+                                        [&](const auto& entry) { return entry.value == object; }) ||
+                            std::ranges::find(m_retired, object) != m_retired.end());
     }
 
     /// Builds the prototype unless it is there. A failure is not remembered.
@@ -53,13 +61,15 @@ public:
         return nullptr;
     }
 
-    void Remove(const FcString& request) {
+    /// The next Preload of the request builds it afresh. The old prototype stays valid until Close.
+    void Retire(const FcString& request) {
         FcString key;
         if (!MakeKey(request, key))
             return;
-        T* prototype = m_p_prototypes->Get(key);
-        m_p_prototypes->Remove(key);
-        m_p_discard(prototype);
+        if (T* prototype = m_p_prototypes->Get(key)) {
+            m_p_prototypes->Remove(key);
+            m_retired.Add(prototype);
+        }
     }
 
 private:
@@ -72,4 +82,5 @@ private:
     Builder m_p_build = nullptr;
     Deleter m_p_discard = nullptr;  ///< Takes null too.
     std::unique_ptr<Map> m_p_prototypes;
+    FcArray<T*> m_retired;
 };

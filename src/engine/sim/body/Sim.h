@@ -52,7 +52,8 @@ public:
         kAvatarPending = 0x10000,  ///< Built while avatars were not being loaded.
         kNoCollision = 0x20000,
         kNoSafePlacement = 0x40000,
-        kNoContactResponse = 0x80000,  ///< Collisions are reported, but push nothing.
+        kNoContactResponse = 0x80000,   ///< Collisions are reported, but push nothing.
+        kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
     };
 
     /// Two sims whose masks share a bit pass through each other.
@@ -77,14 +78,27 @@ public:
         kCalculateResults = 0x4,      ///< Answered with it: work out the point and the normal at once.
     };
 
+    /// No world reaches further than this from its origin on any axis, in metres, and nothing in play moves faster than
+    /// this, in metres per second. Whatever a peer reports beyond them is refused, since what is worked out from it
+    /// would overflow. The square of the speed still fits a float.
+    static constexpr double kWorldRange = 1e15;
+    static constexpr float kAbsurdSpeed = 1e15f;
+
+    /// Whether every component is finite and no further from 0 than the bound.
+    template <typename T>
+    static bool IsWithin(const FcGenericVector<T>& vector, double bound) {
+        return std::abs(double{vector.x}) <= bound && std::abs(double{vector.y}) <= bound &&
+               std::abs(double{vector.z}) <= bound;
+    }
+
     static const char* StaticClassName() { return m_static_class_name; }
 
     // Templates. While there is a cache, each template is read once into a prototype, which Create then clones.
 
     /// Null for a bad template, and for one that is being built already further up the stack.
     static std::unique_ptr<FiSim> Create(const FcString& request);
-    /// Null without a cache. It lives until DestroyCache, unless it lacks its avatar and is asked for again once
-    /// avatars can be loaded.
+    /// Null without a cache. It lives until DestroyCache. One that lacks its avatar is rebuilt when it is asked for
+    /// again once avatars can be loaded, and the old one stays valid for those holding it.
     static const FiSim* Prototype(const FcString& request);
     /// The same, but never rebuilds.
     static const FiSim* Preload(const FcString& request);

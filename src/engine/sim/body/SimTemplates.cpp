@@ -80,7 +80,7 @@ const FiSim* FiSim::Prototype(const FcString& request) {
     if (const FiSim* cached = Prototypes().Find(request)) {
         if (!cached->IsSimFlagSet(kAvatarPending) || !LoadAvatars())
             return cached;
-        Prototypes().Remove(request);
+        Prototypes().Retire(request);
     }
     return Preload(request);
 }

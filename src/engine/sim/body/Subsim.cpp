@@ -56,7 +56,7 @@ const FcSubsim* FcSubsim::Prototype(const FcString& request) {
     if (const FcSubsim* cached = Prototypes().Find(request)) {
         if (!cached->m_avatar_pending || !FiSim::LoadAvatars())
             return cached;
-        Prototypes().Remove(request);
+        Prototypes().Retire(request);
     }
     return Preload(request);
 }

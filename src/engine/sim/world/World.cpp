@@ -145,7 +145,9 @@ bool FcWorld::DeleteWorldlessSims() {
 
     bool deleted_any = false;
     for (const uint32_t id : ids) {
-        if (FiSim* sim = FFind<FiSim>(id); sim && !sim->World() && !sim->IsPrototype()) {
+        // A sim's children go with it, so its root says who owns it.
+        FiSim* sim = FFind<FiSim>(id);
+        if (sim && !sim->World() && !sim->IsPrototype() && !sim->Root()->IsSimFlagSet(FiSim::kOwnedOutsideWorld)) {
             FiSim::Delete(sim);
             deleted_any = true;
         }

@@ -63,7 +63,8 @@ public:
     /// An empty name and class identifier 0 each match every sim. Derived classes match too.
     FiSim* FindFirstSimWithNameAndClass(const FcString& name, uint32_t class_id) const;
 
-    /// Deletes every sim that is in no world, except for cached prototypes. False when there was none.
+    /// Deletes every sim that is in no world, except for cached prototypes and the sims of trees whose root is
+    /// flagged kOwnedOutsideWorld. False when there was none.
     static bool DeleteWorldlessSims();
 
     // Time.

@@ -115,7 +115,7 @@ public:
     }
     bool IsKindOf(uint32_t class_id) const;
 
-    /// 0 only once the process has run out of serials.
+    /// 0 only while every serial belongs to a living object.
     uint32_t ID() const { return m_id; }
     const FcString& Name() const { return m_name; }
     void SetName(const FcString& name) { m_name = name; }

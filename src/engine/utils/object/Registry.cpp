@@ -186,14 +186,30 @@ FcMapIterator<uint32_t, FcObject*> FcRegistry::InstanceIterator(uint32_t class_i
     return m_classes[IsClass(class_id) ? class_id : 0].InstanceIterator();
 }
 
+uint32_t FcRegistry::TakeSerial() {
+    if (m_next_serial <= kLastSerial)
+        return m_next_serial++;
+
+    // A serial waits its turn behind all those freed before it, so that an identifier that someone still remembers
+    // names nothing for as long as can be. One in use under this machine number is passed over.
+    while (!m_freed_serials.empty()) {
+        const uint32_t serial = m_freed_serials.front();
+        m_freed_serials.pop_front();
+        if (!m_objects.Contains(uint32_t{m_machine} << kSerialBits | serial))
+            return serial;
+    }
+    return 0;
+}
+
 void FcRegistry::RegisterInstance(FcObject& object) {
-    if (m_next_serial > kLastSerial) {
+    const uint32_t serial = TakeSerial();
+    if (serial == 0) {
         FDebugSignalError(FoundationError::kSerialsExhausted);
         object.m_p_class = nullptr;
         return;
     }
 
-    object.m_id = uint32_t{m_machine} << kSerialBits | m_next_serial++;
+    object.m_id = uint32_t{m_machine} << kSerialBits | serial;
     m_objects[object.m_id] = &object;
     if (object.m_p_class) {
         object.m_p_class->m_instances[object.m_id] = &object;
@@ -210,7 +226,8 @@ void FcRegistry::UnregisterInstance(FcObject& object) {
         m_pending.Last()->m_pending_index = index;
         m_pending.Remove(index);
     }
-    m_objects.Remove(object.m_id);
+    if (object.m_id != 0 && m_objects.Remove(object.m_id))
+        m_freed_serials.push_back(object.m_id & kLastSerial);
 }
 
 void FcRegistry::FinishInstanceRegistration() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "engine/utils/containers/Map.h"
@@ -34,7 +35,8 @@ public:
         FcString m_name;
     };
 
-    /// An object identifier is the number of the machine that made it above a serial that is never reused.
+    /// An object identifier is the number of the machine that made it above a serial. Serials are handed out in
+    /// turn; once all have been, those of deleted objects come back, the one freed longest ago first.
     static constexpr int kSerialBits = 24;
     static constexpr uint8_t MachineOf(uint32_t object_id) { return static_cast<uint8_t>(object_id >> kSerialBits); }
 
@@ -132,6 +134,8 @@ private:
 
     void RegisterInstance(FcObject& object);
     void UnregisterInstance(FcObject& object);
+    /// 0 when every serial is taken.
+    uint32_t TakeSerial();
 
     bool AddExtensionUse(const FcString& module);
     bool IsTopListener(FtMessageListener listener) const;
@@ -145,6 +149,7 @@ private:
     FcMap<uint32_t, FcObject*> m_objects{kIndexBucketCount};
     FcArray<FcObject*> m_pending;
     uint32_t m_next_serial = 1;
+    std::deque<uint32_t> m_freed_serials;  ///< Oldest first.
     uint8_t m_machine = 0;
 
     FcMap<FcString, std::unique_ptr<FcExtension>> m_extensions;

@@ -3,6 +3,7 @@
 #include "engine/utils/containers/Flags.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "game/Singleton.h"
 
 class iiCamera;
 class iiSim;
@@ -10,8 +11,8 @@ class iiSim;
 /// The camera director: on every frame of play it decides which camera shows the world, which sims that camera
 /// looks at, and what is laid over the picture. There is one while a world is built; sims tell it what is worth
 /// watching through Cue and shake the view, and must test Instance for null first.
-class icDirector : public FcObject {
-    ZELK_CLASS(icDirector, FcObject)
+class icDirector : public iiSingleton<icDirector> {
+    ZELK_CLASS(icDirector, iiSingleton<icDirector>)
 
 public:
     enum eMode : int32_t {
@@ -85,8 +86,6 @@ public:
         CF_HIDE_FOCUS = 16,  ///< The focus's own model is hidden.
     };
 
-    static icDirector* Instance() { return m_p_instance; }
-
     /// Tells the director of something worth watching, with the sims it concerns.
     void Cue(eEvent event, const iiSim& focus, const iiSim* second);
     /// Starts a shake that fades over `decay` seconds, felt within `range` of a point relative to the world's
@@ -106,12 +105,7 @@ public:
     /// True in the frames just after a cut.
     bool CameraChanged() const { return m_camera_changed > 0; }
 
-protected:
-    static void SetInstance(icDirector* director) { m_p_instance = director; }
-
 private:
-    static icDirector* m_p_instance;
-
     eMode m_mode = MODE_PLAYER;
     eCamera m_camera = CAM_INTERNAL_COCKPIT;
     uint32_t m_camera_changed = 2;

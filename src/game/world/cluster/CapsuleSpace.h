@@ -3,6 +3,7 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "game/Singleton.h"
 
 class FiSim;
 class iiSim;
@@ -11,8 +12,8 @@ class iiSim;
 /// usually a Lagrange point in another star system. Each jump chooses how it is shown (an entry effect near the
 /// camera, the tunnel of capsule space for the player, or nothing) and moves the sim when its effect is done.
 /// There is one while a world is built; sims and the director test Instance for null.
-class icCapsuleSpace : public FcObject {
-    ZELK_CLASS(icCapsuleSpace, FcObject)
+class icCapsuleSpace : public iiSingleton<icCapsuleSpace> {
+    ZELK_CLASS(icCapsuleSpace, iiSingleton<icCapsuleSpace>)
 
 public:
     /// How far a jump has got.
@@ -37,10 +38,6 @@ public:
         FcGenericVector<float> velocity{0, 0, 100};  ///< Held while flying into the entry effect.
         bool no_tunnel_wait = false;                 ///< The player skips the wait in capsule space.
     };
-
-    static void Create();
-    static void Destroy();
-    static icCapsuleSpace* Instance() { return m_p_instance; }
 
     icCapsuleSpace() = default;
     icCapsuleSpace& operator=(const icCapsuleSpace& other) = default;
@@ -74,8 +71,6 @@ public:
 protected:
     icCapsuleSpace(const icCapsuleSpace& other) = default;
 
-    static void SetInstance(icCapsuleSpace* space) { m_p_instance = space; }
-
     void MakeEffect(sJump& jump, iiSim& sim, iiSim& destination);
     void FullEffect(sJump& jump, iiSim& sim, iiSim& destination);
     void LeavingSystemEffect(sJump& jump, iiSim& sim, iiSim& destination);
@@ -91,7 +86,6 @@ private:
         float seconds_left = 0;
     };
 
-    static icCapsuleSpace* m_p_instance;
     static inline float m_min_exit_speed = 500;
     static inline float m_max_exit_speed = 2000;
 

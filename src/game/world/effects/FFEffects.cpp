@@ -2,22 +2,11 @@
 
 ZELK_REGISTER(icFFEffects);
 
-icFFEffects* icFFEffects::m_p_instance = nullptr;
-
 const std::array<const char*, icFFEffects::EffectCount> icFFEffects::EffectFiles = {
     "ini:/forcefeedback/cannon",        "ini:/forcefeedback/missile", "ini:/forcefeedback/beam",
     "ini:/forcefeedback/hit",           "ini:/forcefeedback/lds",     "ini:/forcefeedback/shake",
     "ini:/forcefeedback/capsule_entry",
 };
-
-void icFFEffects::Create() {
-    Destroy();
-    SetInstance(new icFFEffects);
-}
-
-void icFFEffects::Destroy() {
-    delete std::exchange(m_p_instance, nullptr);
-}
 
 icFFEffects::icFFEffects() {
     // A template that makes anything but a force-feedback effect is dropped at once.

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "engine/frame/input/ForceFeedback.h"
+#include "game/Singleton.h"
 
 /// The force-feedback effects that the game plays on the player's joystick. The set only makes and keeps them;
 /// the guns, the drives, the director and the jump effect play their own slot. There is one while a world is
 /// built, and a slot whose template is missing or wrong stays null, so every caller tests both.
-class icFFEffects : public FcObject {
-    ZELK_CLASS(icFFEffects, FcObject)
+class icFFEffects : public iiSingleton<icFFEffects> {
+    ZELK_CLASS(icFFEffects, iiSingleton<icFFEffects>)
 
 public:
     enum eEffect : uint32_t {
@@ -26,21 +27,12 @@ public:
     /// The template of each slot.
     static const std::array<const char*, EffectCount> EffectFiles;
 
-    static void Create();
-    static void Destroy();
-    static icFFEffects* Instance() { return m_p_instance; }
-
     /// Makes every effect that its template allows.
     icFFEffects();
 
     /// Null when the slot has no effect.
     FcForceFeedback* Effect(eEffect slot) const { return m_effects[slot].get(); }
 
-protected:
-    static void SetInstance(icFFEffects* effects) { m_p_instance = effects; }
-
 private:
-    static icFFEffects* m_p_instance;
-
     std::array<std::unique_ptr<FcForceFeedback>, EffectCount> m_effects;
 };

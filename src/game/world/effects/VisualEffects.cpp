@@ -9,8 +9,6 @@
 ZELK_REGISTER(icVisualEffects, StaticProperty("cull_detail", &m_cull_detail),
               StaticProperty("low_detail", &m_low_detail));
 
-icVisualEffects* icVisualEffects::m_p_instance = nullptr;
-
 namespace {
 
 /// How far each kind reaches at scale 1, for judging how big it looks.
@@ -25,15 +23,6 @@ const std::array<const char*, icVisualEffects::EffectCount> icVisualEffects::Eff
     "lws:/sfx/plasma_fire_",     "lws:/sfx/reactor_explosion_", "lws:/sfx/antimatter_explosion_",
     "lws:/sfx/alien_explosion_", "lws:/sfx/ldsi_explosion_",    "lws:/sfx/collision_",
 };
-
-void icVisualEffects::Create() {
-    Destroy();
-    SetInstance(new icVisualEffects);
-}
-
-void icVisualEffects::Destroy() {
-    delete std::exchange(m_p_instance, nullptr);
-}
 
 icVisualEffects::icVisualEffects() {
     FcAvatarLoader loader;

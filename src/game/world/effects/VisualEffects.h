@@ -6,6 +6,7 @@
 #include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "game/Singleton.h"
 
 class FiSceneNode;
 class FiSim;
@@ -15,8 +16,8 @@ class FiSim;
 /// effect clones one of them under the sim's avatar, so that it moves with the sim. How big the effect looks
 /// decides first whether it is made at all and in which detail. There is one while a world is built; callers test
 /// Instance for null.
-class icVisualEffects : public FcObject {
-    ZELK_CLASS(icVisualEffects, FcObject)
+class icVisualEffects : public iiSingleton<icVisualEffects> {
+    ZELK_CLASS(icVisualEffects, iiSingleton<icVisualEffects>)
 
 public:
     enum eEffect : uint32_t {
@@ -38,10 +39,6 @@ public:
     /// The first part of the scene names of each kind: "high_0" to "high_2" and "low" follow.
     static const std::array<const char*, EffectCount> EffectNames;
 
-    static void Create();
-    static void Destroy();
-    static icVisualEffects* Instance() { return m_p_instance; }
-
     /// Loads the scenes of every kind.
     icVisualEffects();
     ~icVisualEffects() override;
@@ -50,9 +47,6 @@ public:
     /// for a sim outside the active world, or for an effect too small to see.
     void CreateEffect(eEffect kind, FiSim& sim, const FcGenericVector<float>& position,
                       const FcGenericUnitQuaternion<float>& orientation, float scale);
-
-protected:
-    static void SetInstance(icVisualEffects* effects) { m_p_instance = effects; }
 
 private:
     static constexpr uint32_t kMaxHighDetail = 3;
@@ -66,7 +60,6 @@ private:
         std::unique_ptr<FiSceneNode> low;  ///< Null when its scene is missing.
     };
 
-    static icVisualEffects* m_p_instance;
     /// Apparent sizes, as fractions of the view: below the first nothing is made, below the second the plain
     /// variant is.
     static inline float m_cull_detail = 0.005f;

@@ -128,6 +128,17 @@ TEST_F(ModelTest, SomeFilesHoldNothingToDraw) {
     EXPECT_EQ(SurfaceCount(), 0u);
 }
 
+TEST_F(ModelTest, TheBoxHoldsEverySurface) {
+    EXPECT_FALSE(m_model.Bounds().IsValid());
+    ASSERT_TRUE(Load(Triangles({{.name = "port"}, {.colour = {1, 0, 0}}, {.colour = {0, 0, 1}}}).Bytes()));
+    ASSERT_EQ(SurfaceCount(), 3u);
+
+    const FcBounds box = m_model.Bounds();
+    ASSERT_TRUE(box.IsValid());
+    EXPECT_EQ(box.Min(), FcVector(0, 0, 0));
+    EXPECT_EQ(box.Max(), FcVector(2, 1, 1)) << "the last surface reaches furthest";
+}
+
 TEST_F(ModelTest, MergesEqualMaterialsWhateverTheirNames) {
     const FtBytes bytes = Triangles({{.name = "port"}, {.colour = {1, 0, 0}}, {.name = "starboard"}}).Bytes();
     ASSERT_TRUE(Load(bytes));

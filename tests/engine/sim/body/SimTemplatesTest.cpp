@@ -163,6 +163,29 @@ TEST_F(SimTemplatesTest, PrototypesBuiltWithoutAvatarsAreRebuiltOnceAvatarsLoad)
     EXPECT_FALSE(FObjectExists(old_avatar));
 }
 
+TEST_F(SimTemplatesTest, APrototypeHeldAcrossItsRebuildStaysValidUntilTheCacheGoes) {
+    CreateCaches();
+    FiSim::SetAvatarLoading(false);
+    const FiSim* early = FiSim::Prototype("ini:/ship");
+    const FcSubsim* early_gun = FcSubsim::Prototype("ini:/gun");
+    FiSim::SetAvatarLoading(true);
+    const FiSim* late = FiSim::Prototype("ini:/ship");
+    const FcSubsim* late_gun = FcSubsim::Prototype("ini:/gun");
+    ASSERT_TRUE(early && late && early_gun && late_gun);
+    EXPECT_NE(late, early);
+    EXPECT_NE(late_gun, early_gun);
+    EXPECT_TRUE(late->Avatar() && late_gun->Avatar());
+    EXPECT_FALSE(FcWorld::DeleteWorldlessSims()) << "a replaced prototype is still a prototype";
+
+    // Whoever kept the first one, as a gun keeps its round, goes on copying it.
+    EXPECT_EQ(FClone(*early)->Mass(), 110);
+    EXPECT_EQ(FClone(*early_gun)->Avatar(), nullptr);
+
+    const uint32_t early_child = early->Children()[0]->ID();
+    FiSim::DestroyCache();
+    EXPECT_FALSE(FObjectExists(early_child));
+}
+
 TEST_F(SimTemplatesTest, SetSubsimReplacesAppendsOrChangesNothing) {
     const auto ship = FiSim::Create("ini:/ship");
     const uint32_t old_gun = ship->SubsimArray()[0]->ID();

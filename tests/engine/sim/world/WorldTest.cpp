@@ -77,6 +77,26 @@ TEST_F(WorldTest, ASimMovesBetweenWorldsWithItsStrongChildren) {
     EXPECT_EQ(strong.World(), &other) << "a world cannot remove another's sim";
 }
 
+TEST_F(WorldTest, SimsLeftOutsideEveryWorldAreDeletedUnlessTheirOwnerSaysOtherwise) {
+    TestSim& stray = Spawn();
+    TestSim& beam = Spawn();
+    TestSim& beam_part = SpawnChild(beam);
+    beam.SetSimFlag(FiSim::kOwnedOutsideWorld);
+    const uint32_t stray_id = stray.ID();
+    const uint32_t beam_id = beam.ID();
+    world->RemoveSim(&stray);
+    world->RemoveSim(&beam);
+
+    EXPECT_TRUE(FcWorld::DeleteWorldlessSims());
+    EXPECT_FALSE(FObjectExists(stray_id));
+    EXPECT_EQ(FFind<FiSim>(beam_part.ID()), &beam_part);
+    EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
+
+    beam.ClearSimFlag(FiSim::kOwnedOutsideWorld);
+    EXPECT_TRUE(FcWorld::DeleteWorldlessSims());
+    EXPECT_FALSE(FObjectExists(beam_id));
+}
+
 TEST_F(WorldTest, SimsAreFoundByNameAndClass) {
     TestSim& first = Spawn();
     TestSim& pirate = Spawn();

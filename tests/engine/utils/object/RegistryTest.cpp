@@ -147,4 +147,35 @@ TEST_F(RegistryTest, ModuleIsNotKeptOrLoadedWithoutCause) {
     EXPECT_FALSE(registry.IsClass("Lamp"));
 }
 
+// This one spends every serial, so it comes last: the others count on serials in turn.
+TEST_F(RegistryTest, SerialsComeBackOldestFreedFirstOnceAllHaveBeenHandedOut) {
+    // More than twice the serials there are, as a long battle spends them.
+    constexpr uint32_t kObjects = 40'000'000;
+    /// The least of objects.
+    struct sSpeck : FcObject {};
+    const sSpeck keeper;
+    auto earlier = std::make_unique<sSpeck>();
+    auto later = std::make_unique<sSpeck>();
+    const uint32_t earlier_id = earlier->ID();
+    const uint32_t later_id = later->ID();
+    later.reset();
+    earlier.reset();
+
+    uint32_t lost = 0;
+    uint32_t previous_id = 0;
+    uint32_t id_after_later = 0;
+    for (uint32_t i = 0; i < kObjects; ++i) {
+        const sSpeck object;
+        const uint32_t id = object.ID();
+        if (id == 0 || id == keeper.ID() || registry.FindInstance(id) != &object)
+            ++lost;
+        if (previous_id == later_id)
+            id_after_later = id;
+        previous_id = id;
+    }
+    EXPECT_EQ(lost, 0u);
+    EXPECT_EQ(id_after_later, earlier_id) << "freed after it, so handed out again after it";
+    EXPECT_EQ(registry.FindInstance(keeper.ID()), &keeper);
+}
+
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "game/Singleton.h"
 
 /// The head-up display of a flight: it owns the HUD's elements and menus, runs their update and draw passes and
 /// keeps the readouts of the player's ship. There is one while a world is built; the ship, the pilot and the
 /// script natives reach it through Instance, which is null otherwise.
-class icHUD : public FcObject {
-    ZELK_CLASS(icHUD, FcObject)
+class icHUD : public iiSingleton<icHUD> {
+    ZELK_CLASS(icHUD, iiSingleton<icHUD>)
 
 public:
     /// A mask of the element sets that are updated and drawn.
@@ -15,8 +16,6 @@ public:
         MODE_FLIGHT = 1,
         MODE_REMOTE_LINK = 2,  ///< The player flies another ship by remote link.
     };
-
-    static icHUD* Instance() { return m_p_instance; }
 
     uint32_t Mode() const { return m_mode; }
     void SetMode(uint32_t mode) { m_mode = mode; }
@@ -32,12 +31,7 @@ public:
         m_hit_time = 0;
     }
 
-protected:
-    static void SetInstance(icHUD* hud) { m_p_instance = hud; }
-
 private:
-    static icHUD* m_p_instance;
-
     float m_width = 0;
     float m_height = 0;
     uint32_t m_mode = MODE_FLIGHT;

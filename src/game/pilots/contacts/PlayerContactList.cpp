@@ -1,0 +1,3 @@
+#include "game/pilots/contacts/PlayerContactList.h"
+
+icPlayerContactList* icPlayerContactList::m_p_instance = nullptr;

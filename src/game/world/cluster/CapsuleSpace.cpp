@@ -1,3 +1,0 @@
-#include "game/world/cluster/CapsuleSpace.h"
-
-icCapsuleSpace* icCapsuleSpace::m_p_instance = nullptr;

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "engine/utils/archive/FileArchive.h"
+#include "game/career/Comms.h"
+#include "game/career/EmailStore.h"
+#include "game/career/Inventory.h"
+#include "game/career/Loadout.h"
+#include "game/career/Log.h"
+#include "game/career/Objectives.h"
+#include "game/career/SaveGame.h"
+#include "game/career/ScoreTable.h"
+#include "tests/support/TextStreams.h"
+
+namespace {
+
+template <typename T>
+class CareerSingletonTest : public testing::Test {};
+
+using Singletons =
+    testing::Types<icLog, icScoreTable, icSaveGame, icObjectives, icComms, icInventory, icLoadout, icEmailStore>;
+TYPED_TEST_SUITE(CareerSingletonTest, Singletons);
+
+TYPED_TEST(CareerSingletonTest, CreateMakesOneInstanceAndDestroyEndsIt) {
+    ASSERT_EQ(TypeParam::Instance(), nullptr);
+    TypeParam::Create();
+    TypeParam* created = TypeParam::Instance();
+    ASSERT_NE(created, nullptr);
+    TypeParam::Create();
+    EXPECT_EQ(TypeParam::Instance(), created);
+    TypeParam::Destroy();
+    EXPECT_EQ(TypeParam::Instance(), nullptr);
+
+    // One that the game builds itself is the instance while it lives, and Destroy leaves it alone.
+    {
+        TypeParam own;
+        EXPECT_EQ(TypeParam::Instance(), &own);
+        TypeParam::Destroy();
+        EXPECT_EQ(TypeParam::Instance(), &own);
+    }
+    EXPECT_EQ(TypeParam::Instance(), nullptr);
+}
+
+TEST(SaveGameTest, EachBodyHasAFlagWordAndAClearWordLeavesNoRecord) {
+    icSaveGame save;
+    const FcString sol = "ini:/geography/sol";
+    const FcString other = "ini:/geography/other";
+    EXPECT_TRUE(save.IsKnown(sol, 3)) << "no record: known";
+
+    save.SetHidden(sol, 3, true);
+    save.SetDestroyed(sol, 3, true);
+    save.SetKnown(sol, 4, false);
+    save.SetMapHidden(other, 3, true);
+    EXPECT_EQ(save.Flags(sol, 3), icSaveGame::GF_Hidden | icSaveGame::GF_Destroyed);
+    EXPECT_TRUE(save.IsHidden(sol, 3));
+    EXPECT_FALSE(save.IsHiddenOnMap(sol, 3));
+    EXPECT_TRUE(save.IsHiddenOnMap(other, 3));
+    EXPECT_FALSE(save.IsKnown(sol, 4));
+    EXPECT_EQ(save.Flags(sol, 4), uint32_t{icSaveGame::GF_Unknown});
+    EXPECT_EQ(save.GeographyRecordCount(), 3u);
+
+    save.SetHidden(sol, 3, false);
+    save.SetDestroyed(sol, 3, false);
+    save.SetKnown(sol, 4, true);
+    save.SetHidden(sol, 9, false);  // clearing what was never set makes nothing
+    EXPECT_EQ(save.GeographyRecordCount(), 1u);
+    EXPECT_EQ(save.Flags(sol, 3), 0u);
+}
+
+TEST(SaveGameTest, ResetGeographyForgetsFlagsAndVisitsAndNoGameLoads) {
+    icSaveGame save;
+    save.SetDestroyed("a", 1, true);
+    EXPECT_TRUE(save.SystemsVisited().Insert("a"));
+    EXPECT_FALSE(save.SystemsVisited().Insert("a"));
+    EXPECT_TRUE(save.SystemsVisited().Contains("a"));
+
+    save.ResetGeography();
+    EXPECT_EQ(save.GeographyRecordCount(), 0u);
+    EXPECT_EQ(save.SystemsVisited().Count(), 0u);
+    EXPECT_FALSE(save.LoadGame("quicksave"));
+}
+
+TEST(ObjectivesTest, KeepsOrderAndStatesAndDropsTheCompleted) {
+    icObjectives objectives;
+    objectives.AddToLog("a1_m01_reach_station");
+    objectives.AddToLog("a1_m01_escort");
+    objectives.AddToLog("a1_m02_survive");
+    EXPECT_TRUE(objectives.SetState("a1_m01_reach_station", icObjectives::Succeeded));
+    EXPECT_TRUE(objectives.SetState("a1_m02_survive", icObjectives::Failed));
+    EXPECT_FALSE(objectives.SetState("a9_m99_none", icObjectives::Failed));
+    objectives.AddToLog("a1_m02_survive");  // given again: current, in its place
+
+    FcString name;
+    icObjectives::eState state = icObjectives::Failed;
+    ASSERT_EQ(objectives.Count(), 3u);
+    ASSERT_TRUE(objectives.GetObjective(2, name, state));
+    EXPECT_EQ(name, "a1_m02_survive");
+    EXPECT_EQ(state, icObjectives::Current);
+    EXPECT_FALSE(objectives.GetObjective(3, name, state));
+    EXPECT_EQ(name, "a1_m02_survive") << "an index past the end leaves the outputs";
+
+    objectives.RemoveCompleted();
+    ASSERT_EQ(objectives.Count(), 2u);
+    ASSERT_TRUE(objectives.GetObjective(0, name, state));
+    EXPECT_EQ(name, "a1_m01_escort");
+}
+
+TEST(ObjectivesTest, SaveAndLoadAndRefuseAnUnknownState) {
+    icObjectives objectives;
+    objectives.AddToLog("a2_m05_find");
+    objectives.AddToLog("a2_m05_return");
+    objectives.SetState("a2_m05_return", icObjectives::Failed);
+    TextSink sink;
+    FcFileArchive store(&sink, FcArchive::eMode::Store);
+    objectives.Serialise(store);
+
+    icObjectives loaded;
+    TextSource source(sink.Text());
+    FcFileArchive load(&source, FcArchive::eMode::Load);
+    loaded.Serialise(load);
+    ASSERT_FALSE(load.HasFailed());
+    FcString name;
+    icObjectives::eState state = icObjectives::Current;
+    ASSERT_EQ(loaded.Count(), 2u);
+    ASSERT_TRUE(loaded.GetObjective(1, name, state));
+    EXPECT_EQ(name, "a2_m05_return");
+    EXPECT_EQ(state, icObjectives::Failed);
+
+    // The second record's state made 7.
+    std::string bytes = sink.Text();
+    bytes[bytes.size() - 1] = 7;
+    TextSource bad(bytes);
+    FcFileArchive bad_load(&bad, FcArchive::eMode::Load);
+    loaded.Serialise(bad_load);
+    EXPECT_TRUE(bad_load.HasFailed());
+    EXPECT_EQ(loaded.Count(), 1u);
+}
+
+TEST(InventoryTest, ShipsWonAreBitsAndRangesFindTheFirstContainer) {
+    icInventory inventory;
+    inventory.SetGot(icInventory::S_Tug, true);
+    inventory.SetGot(icInventory::S_GreySkua, true);
+    EXPECT_FALSE(inventory.GotCommandSection());
+    EXPECT_TRUE(inventory.GotTug());
+    EXPECT_TRUE(inventory.GotGreySkua());
+    inventory.SetGot(icInventory::S_Tug, false);
+    EXPECT_FALSE(inventory.GotTug());
+
+    EXPECT_EQ(inventory.CategoryContaining(4), -1);
+    inventory.AddCategory({0, 9});
+    inventory.AddCategory({5, 20});
+    inventory.AddSuperSet({1, 1});
+    EXPECT_EQ(inventory.CategoryContaining(9), 0);
+    EXPECT_EQ(inventory.CategoryContaining(10), 1);
+    EXPECT_EQ(inventory.CategoryContaining(21), -1);
+    EXPECT_EQ(inventory.SuperSetContaining(1), 0);
+    EXPECT_EQ(inventory.SuperSetContaining(0), -1);
+
+    EXPECT_EQ(inventory.FindCargoType(3), nullptr);
+    inventory.AddCargo({"cargo_ore", 3, 12, false});
+    ASSERT_NE(inventory.FindCargoType(3), nullptr);
+    EXPECT_EQ(inventory.FindCargoType(3)->name, "cargo_ore");
+    EXPECT_EQ(inventory.TradeCount(), 0u);
+    EXPECT_EQ(inventory.NthTrade(0), nullptr);
+}
+
+TEST(InventoryTest, TheShipsWonSurviveASave) {
+    icInventory inventory;
+    inventory.SetGot(icInventory::S_HeavyCorvette, true);
+    TextSink sink;
+    FcFileArchive store(&sink, FcArchive::eMode::Store);
+    inventory.Serialise(store);
+
+    icInventory loaded;
+    TextSource source(sink.Text());
+    FcFileArchive load(&source, FcArchive::eMode::Load);
+    loaded.Serialise(load);
+    EXPECT_FALSE(load.HasFailed());
+    EXPECT_TRUE(loaded.GotHeavyCorvette());
+    EXPECT_FALSE(loaded.GotFastAttackShip());
+}
+
+TEST(EmailStoreTest, SavesAnEmptyBoxAndRefusesAFullOne) {
+    icEmailStore store;
+    TextSink sink;
+    FcFileArchive out(&sink, FcArchive::eMode::Store);
+    store.Serialise(out);
+    EXPECT_EQ(sink.Text(), std::string(4, '\0'));
+
+    TextSource full(std::string("\0\0\0\1", 4));
+    FcFileArchive in(&full, FcArchive::eMode::Load);
+    store.Serialise(in);
+    EXPECT_TRUE(in.HasFailed());
+}
+
+TEST(CommsTest, IsNeverBusyAndKeepsWhatTheScreensSet) {
+    icComms comms;
+    comms.CreateHeads(icComms::DM_Flight);
+    comms.SetPaused(true);
+    comms.SetLockedDown(true);
+    EXPECT_TRUE(comms.HeadsCreated());
+    EXPECT_EQ(comms.DisplayMode(), uint32_t{icComms::DM_Flight});
+    EXPECT_TRUE(comms.IsPaused());
+    EXPECT_TRUE(comms.IsLockedDown());
+    EXPECT_FALSE(comms.IsBusy());
+    EXPECT_FALSE(comms.IsResponding());
+    EXPECT_EQ(comms.ConversationSimID(), 0u);
+    comms.DestroyHeads();
+    EXPECT_FALSE(comms.HeadsCreated());
+}
+
+}  // namespace

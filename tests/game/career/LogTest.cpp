@@ -1,0 +1,200 @@
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/text/LocalisedText.h"
+#include "game/career/Log.h"
+#include "tests/support/SteppedClock.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class LogTest : public testing::Test {
+protected:
+    LogTest() {
+        m_clock.StartTimers(kFrame);
+        for (const auto& [key, text] : kTexts)
+            FcLocalisedText::Instance().AddField(key, text);
+    }
+    ~LogTest() override {
+        for (const auto& [key, text] : kTexts)
+            FcLocalisedText::Instance().RemoveField(key);
+    }
+
+    /// One frame of the game: the log's tick, then time moves on.
+    void Frame() {
+        m_log.Tick();
+        m_clock.RunFrames(1, kFrame);
+    }
+
+    static constexpr std::chrono::milliseconds kFrame = 20ms;
+    static constexpr std::pair<const char*, const char*> kTexts[] = {
+        {"E_HullCritical", "Hull critical"},
+        {"E_WeaponDamage", "Weapon damage"},
+        {"E_VesselDestroyed", "Destroyed:"},
+        {"E_NoPursuitProgram", "No pursuit program"},
+        {"E_EnteringTrafficControlRegion", "Speed limit"},
+    };
+
+    SteppedClock m_clock;
+    icLog m_log;
+};
+
+TEST_F(LogTest, TheTableHasItsFixedNumbersAndTwoSystemShutdowns) {
+    const auto events = icLog::Events();
+    ASSERT_EQ(events.size(), 105u);
+    const struct {
+        uint32_t number;
+        const char* name;
+    } fixed[] = {
+        {0, "E_AutopilotApproachEngaged"},
+        {16, "E_NoCompatiblePorts"},
+        {21, "E_NoCapsuleDrive"},
+        {22, "E_CapsuleDriveDestroyed"},
+        {27, "E_NoLPointRoute"},
+        {44, "E_EnteringLDSIRegion"},
+        {45, "E_LeavingLDSIRegion"},
+        {46, "E_EnteringTrafficControlRegion"},
+        {47, "E_LeavingTrafficControlRegion"},
+        {59, "E_SystemShutdown"},
+        {60, "E_SystemShutdown"},
+        {67, "hud_tri_offensive"},
+        {68, "hud_tri_defensive"},
+        {69, "hud_tri_propulsion"},
+        {70, "hud_tri_centre"},
+        {76, "E_VesselJumpedIn"},
+        {77, "E_VesselJumpedOut"},
+        {103, "E_HyperSpaceTracker"},
+        {104, "E_ScriptEvent"},
+    };
+    for (const auto& [number, name] : fixed)
+        EXPECT_STREQ(events[number].name, name) << number;
+    EXPECT_EQ(icLog::FindEvent(105), nullptr);
+}
+
+TEST_F(LogTest, IsTheInstanceWhileItLives) {
+    EXPECT_EQ(icLog::Instance(), &m_log);
+    {
+        // A second log does not take over from the one there is.
+        icLog other;
+        EXPECT_EQ(icLog::Instance(), &m_log);
+    }
+    EXPECT_EQ(icLog::Instance(), &m_log);
+}
+
+TEST_F(LogTest, MessagesQueueInOrderWithTheirTextsAndAnnounceFlags) {
+    m_log.LogEvent(icLog::E_VesselDestroyed, "Kestrel", 0);
+    m_log.LogEvent(icLog::E_NoPursuitProgram);
+    m_log.LogEvent(icLog::E_EnteringTrafficControlRegion, FcString(), 250);
+    m_log.LogEvent(icLog::E_ScriptEvent, "Pilot+ : +Hold your fire", 0);
+
+    FcString text;
+    bool announce = true;
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Destroyed: Kestrel");
+    EXPECT_FALSE(announce);
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "No pursuit program");
+    EXPECT_TRUE(announce);
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Speed limit 250");
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Pilot+ : +Hold your fire");
+    EXPECT_FALSE(m_log.GetMessage(text, announce));
+
+    FcString caution;
+    icLog::eEvent event{};
+    EXPECT_FALSE(m_log.GetCaution(caution, event));
+}
+
+TEST_F(LogTest, TheCautionSlotHoldsTheLatestCautionUntilTaken) {
+    m_log.LogEvent(icLog::E_WeaponDamage, "", 0);
+    m_log.LogEvent(icLog::E_HullCritical);
+
+    FcString text;
+    icLog::eEvent event{};
+    ASSERT_TRUE(m_log.GetCaution(text, event));
+    EXPECT_EQ(text, "Hull critical");
+    EXPECT_EQ(event, icLog::E_HullCritical);
+    EXPECT_FALSE(m_log.GetCaution(text, event));
+
+    bool announce = false;
+    EXPECT_FALSE(m_log.GetMessage(text, announce)) << "cautions are not messages";
+}
+
+TEST_F(LogTest, HistoryStampsEachEventWithTheGameTime) {
+    m_clock.RunFrames(3250, kFrame);  // 65 seconds after the timers started
+    m_log.LogEvent(icLog::E_VesselDestroyed, "Kestrel", 0);
+    Frame();
+    m_log.LogEvent(icLog::E_WeaponDamage);
+
+    ASSERT_EQ(m_log.HistoryCount(), 2u);
+    EXPECT_EQ(m_log.HistoryEntry(0).text, "Destroyed: Kestrel");
+    EXPECT_EQ(m_log.HistoryEntry(0).time_stamp, "00:01:05");
+    EXPECT_EQ(m_log.HistoryEntry(0).game_time, 65000u);
+    EXPECT_EQ(m_log.HistoryEntry(1).event, icLog::E_WeaponDamage);
+    EXPECT_EQ(m_log.HistoryEntry(1).game_time, 65020u);
+
+    // Taking the messages and cautions leaves the history as it was.
+    FcString text;
+    bool announce = false;
+    icLog::eEvent event{};
+    EXPECT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_TRUE(m_log.GetCaution(text, event));
+    EXPECT_EQ(m_log.HistoryCount(), 2u);
+}
+
+TEST_F(LogTest, AConditionReportedEveryFrameIsOneHistoryEntryPerSpell) {
+    FcString text;
+    icLog::eEvent event{};
+    for (int frame = 0; frame < 10; ++frame) {
+        m_log.LogEvent(icLog::E_HullCritical);
+        EXPECT_TRUE(m_log.GetCaution(text, event)) << frame;
+        Frame();
+    }
+    EXPECT_EQ(m_log.HistoryCount(), 1u);
+
+    // A frame without it ends the spell; the next report starts another.
+    Frame();
+    Frame();
+    m_log.LogEvent(icLog::E_HullCritical);
+    ASSERT_EQ(m_log.HistoryCount(), 2u);
+    EXPECT_EQ(m_log.HistoryEntry(1).game_time - m_log.HistoryEntry(0).game_time, 12 * 20u);
+
+    // An ordinary caution enters the history each time.
+    m_log.LogEvent(icLog::E_WeaponDamage);
+    Frame();
+    m_log.LogEvent(icLog::E_WeaponDamage);
+    EXPECT_EQ(m_log.HistoryCount(), 4u);
+}
+
+TEST_F(LogTest, QueueAndHistoryKeepOnlyTheNewest) {
+    for (uint32_t i = 0; i < icLog::kMaxHistory + 5; ++i)
+        m_log.LogEvent(icLog::E_ScriptEvent, FcString::Formatted("line %u", i), 0);
+    ASSERT_EQ(m_log.HistoryCount(), icLog::kMaxHistory);
+    EXPECT_EQ(m_log.HistoryEntry(0).text, "line 5");
+
+    FcString text;
+    bool announce = false;
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, FcString::Formatted("line %u", icLog::kMaxHistory + 5 - icLog::kMaxQueuedMessages));
+}
+
+TEST_F(LogTest, AnEventInASystemNamesTheSystemAfterTheSim) {
+    m_log.LogEventInSystem(icLog::E_VesselDestroyed, "Kestrel", "Hoffer's Gap", 0);
+    m_log.LogEventInSystem(icLog::E_VesselDestroyed, "", "Hoffer's Gap", 0);
+    ASSERT_EQ(m_log.HistoryCount(), 2u);
+    EXPECT_EQ(m_log.HistoryEntry(0).text, "Destroyed: Kestrel Hoffer's Gap");
+    EXPECT_EQ(m_log.HistoryEntry(1).text, "Destroyed: Hoffer's Gap");
+}
+
+TEST_F(LogTest, AnEventOutsideTheTableIsDropped) {
+    m_log.LogEvent(static_cast<icLog::eEvent>(105), "x", 0);
+    EXPECT_EQ(m_log.HistoryCount(), 0u);
+    FcString text;
+    bool announce = false;
+    EXPECT_FALSE(m_log.GetMessage(text, announce));
+}
+
+}  // namespace
