@@ -8,6 +8,7 @@
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/utils/maths/Random.h"
+#include "game/sims/base/ThrusterSim.h"
 #include "game/world/effects/EffectTexture.h"
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/LDAAvatar.h"
@@ -59,9 +60,14 @@ icCapsuleEntryBlankAvatar::icCapsuleEntryBlankAvatar(FiSim* sim) : m_p_sim(sim) 
     TakeResources();
     SetRadius(sim ? sim->Radius() : 1);
     MakeFlare();
-    // Only ships know their proportions; anything else is taken as a ball.
+    // Only what flies knows its proportions; anything else is taken as a ball.
     const float size = sim ? 2 * sim->BoundsRadius() : 0;
     m_width = m_height = m_length = size;
+    if (const auto* flier = FCast<iiThrusterSim>(sim)) {
+        m_width = flier->Width();
+        m_height = flier->Height();
+        m_length = std::max(flier->Length(), size);
+    }
     FollowSim();
 }
 

@@ -34,6 +34,8 @@ public:
     eState State() const { return m_state; }
     bool IsDone() const { return m_done; }
     bool IsPlayer() const { return m_player; }
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
     float Length() const { return m_length; }
     /// 0 at the entry point, 1 once the sim is a length past it. A sim taken to another world starts again there.
     double Progress();
