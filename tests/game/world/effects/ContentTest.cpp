@@ -1,4 +1,5 @@
 #include "engine/graphics/particles/ParticleEmitter.h"
+#include "engine/graphics/scene/SceneGraph.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
 #include "game/world/effects/DisruptorDynamics.h"
@@ -6,6 +7,7 @@
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/VisualEffects.h"
 #include "tests/support/Graphics.h"
+#include "tests/support/SteppedClock.h"
 #include "tests/support/TestSim.h"
 
 namespace {
@@ -49,6 +51,33 @@ TEST_F(ContentTest, EveryKindOfEffectHasAPlainSceneAndMostHaveDetailedOnes) {
             icVisualEffects::Instance()->CreateEffect(icVisualEffects::eEffect(kind), ship, {}, {}, 1);
             EXPECT_NE(ship.Avatar()->FirstChild(), nullptr) << icVisualEffects::EffectNames[kind] << distance;
         }
+    }
+    world.RemoveSim(&ship);
+    FcWorld::m_p_active_world = nullptr;
+}
+
+TEST_F(ContentTest, EveryEffectEndsByItselfAndLeavesNothingBehind) {
+    icVisualEffects::Create();
+    FcWorld world;
+    world.SetAsActiveWorld();
+    TestSim ship(100, 10);
+    world.AddSim(&ship);
+    ship.AttachAvatar(std::make_unique<FcSceneNode>());
+    SteppedClock clock;
+    clock.StartTimers(std::chrono::milliseconds(100));
+    FcSceneGraph graph;
+    for (const double distance : {50.0, 3000.0}) {
+        ship.SetPosition({0, 0, distance});
+        for (uint32_t kind = 0; kind < icVisualEffects::EffectCount; ++kind)
+            icVisualEffects::Instance()->CreateEffect(icVisualEffects::eEffect(kind), ship, {}, {}, 1);
+        EXPECT_EQ(ship.Avatar()->ChildCount(), icVisualEffects::EffectCount);
+        for (int frame = 0; frame < 60; ++frame) {
+            clock.RunFrames(1, std::chrono::milliseconds(100));
+            graph.Add(ship.Avatar());
+            graph.Render();
+            graph.End();
+        }
+        EXPECT_EQ(ship.Avatar()->ChildCount(), 0u) << distance;
     }
     world.RemoveSim(&ship);
     FcWorld::m_p_active_world = nullptr;
