@@ -153,6 +153,8 @@ public:
     /// "cam_director_mode" and "cam_unknown_focus".
     enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_COUNT };
     static constexpr uint32_t kCameraLists = 5;
+    /// The avatar channel that hides the focus's model from a camera inside it.
+    static constexpr const char* kHideChannel = "hide";
 
     static const std::array<sEventResponse, EV_COUNT> m_responses;
     static const std::array<const char*, CAM_COUNT> m_camera_keys;
