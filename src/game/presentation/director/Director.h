@@ -153,6 +153,8 @@ public:
     /// "cam_director_mode" and "cam_unknown_focus".
     enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_COUNT };
     static constexpr uint32_t kCameraLists = 5;
+    /// The avatar channel that hides the focus's model from a camera inside it.
+    static constexpr const char* kHideChannel = "hide";
 
     static const std::array<sEventResponse, EV_COUNT> m_responses;
     static const std::array<const char*, CAM_COUNT> m_camera_keys;
@@ -191,6 +193,8 @@ public:
     bool IsCutsceneInProgress() const { return m_mode == MODE_CUTSCENE; }
 
     eEvent Event() const { return m_event; }
+    /// Seconds left of the running shot.
+    float CutTime() const { return m_cut_time; }
     uint32_t Focus() const { return m_foci[FOCUS_PRIMARY].m_id; }
     uint32_t SecondaryFocus() const { return m_foci[FOCUS_SECONDARY].m_id; }
     const sFocus& FocusRecord(eFocus focus) const { return m_foci[focus]; }
@@ -220,7 +224,7 @@ public:
     static float ShakeIntensity(const sShake& shake, const FcGenericVector<float>& point);
     const sShake& Shake(uint32_t slot) const { return m_shakes[slot]; }
 
-    /// The player's ship, which player mode films; the player's pilot answers it. Null without one.
+    /// The player's ship, which player mode films; null without one. Its pilot registers with the sims.
     static const icShip* PlayerShip();
     /// The sim of the player's current target, or null; `changed` tells whether the player picked it this frame.
     static const iiSim* PlayerTarget(bool& changed);

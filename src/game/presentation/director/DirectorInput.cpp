@@ -6,6 +6,8 @@
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
+#include "engine/frame/script/Args.h"
+#include "engine/frame/script/ScriptEngine.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/career/Comms.h"
@@ -205,6 +207,9 @@ void icDirector::QuitToPDA() {
         return;
     if (icSpaceFlightScreenOverlay::GameType() == icSpaceFlightScreenOverlay::GAME_NETWORK) {
         // A network game has no single-player master screen to go back to: leave for the network screens.
+        FcArgs args;
+        args.AddInt(0);
+        FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", args);
         game->PopScreen();
         game->PushScreen("icPDAOverlayManager");
         game->AddOverlayScreen("icNetworkScreen");

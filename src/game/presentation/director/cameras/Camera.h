@@ -30,6 +30,8 @@ public:
     virtual void Cut(const sFocus& primary, const sFocus& secondary) = 0;
     /// Moves the camera on and rebuilds its engine camera and eye; the input is null but in player mode.
     virtual void Update(float seconds, const sFocus& primary, const sFocus& secondary, const sInput* input) = 0;
+    /// Narrows this frame's view by the player's zoom factor.
+    void Zoom(float factor) { m_camera.SetFieldOfView(m_camera.m_field_of_view / factor); }
     /// Moves the active world's graphics focus to the eye and answers it.
     virtual const FcGenericVector<double>& UpdateGraphicsFocus(const sFocus& primary, const sFocus& secondary);
 

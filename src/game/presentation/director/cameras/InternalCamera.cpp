@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/base/ThrusterSim.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Crew.h"
@@ -30,8 +31,12 @@ FcGenericMatrix3x3<float> HeadRotation(const FcGenericVector<float>& head) {
 
 }  // namespace
 
-bool icInternalCamera::IsPlayerCockpit(const FiSim&) {
-    return false;
+bool icInternalCamera::IsPlayerCockpit(const FiSim& sim) {
+    if (!iiSim::PlayerPilot() || &sim != iiSim::PlayerShip())
+        return false;
+    // The player's own pilot also lets the view go steady while it zooms or flies another ship by remote link.
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    return !pilot || (!pilot->IsRemotePiloting() && pilot->ZoomFactor() == 1);
 }
 
 void icInternalCamera::Cut(const sFocus&, const sFocus&) {
@@ -69,7 +74,7 @@ void icInternalCamera::Update(float seconds, const sFocus& primary, const sFocus
 
     const auto* ship = FCast<icShip>(sim);
     if (ship && m_flags.IsSet(icDirector::CF_COCKPIT) && IsPlayerCockpit(*ship) && !ship->IsLDSEngaged()) {
-        const iiPilot::sYoke& yoke = ship->Yoke();
+        const iiPilot::sYoke& yoke = iiSim::PlayerPilot()->Yoke();
         Follow(seconds, {yoke.angular.yaw, yoke.angular.pitch, yoke.angular.roll}, ship->Velocity(), seat);
     } else {
         m_head = m_lateral = m_last_velocity = {};

@@ -21,8 +21,8 @@ public:
     static inline float m_focal_length = 100.0f;
     static inline float m_field_of_view = 1.1f;
 
-    /// Whether the head and the acceleration move the player's view of this ship. The player's pilot answers it
-    /// (its ship, zoom and remote link); until then the seat is always steady.
+    /// Whether the head and the acceleration move the view from this ship's seat: it is the player's ship, and the
+    /// player neither zooms nor flies another ship by remote link.
     static bool IsPlayerCockpit(const FiSim& sim);
 
     const FcGenericVector<float>& Head() const { return m_head; }
