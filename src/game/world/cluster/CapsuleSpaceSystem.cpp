@@ -1,0 +1,53 @@
+#include "game/world/cluster/CapsuleSpaceSystem.h"
+
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/net/NetworkDevice.h"
+#include "game/world/system/PlayerShip.h"
+
+ZELK_REGISTER(icCapsuleSpaceSystem);
+
+icCapsuleSpaceSystem::icCapsuleSpaceSystem() = default;
+
+icCapsuleSpaceSystem::~icCapsuleSpaceSystem() = default;
+
+bool icCapsuleSpaceSystem::BelongsToPlayerShip(const FiSim* sim) {
+    const FiSim* ship = icPlayerShip::Get();
+    if (!ship)
+        return false;
+    for (; sim; sim = sim->Parent()) {
+        if (sim == ship)
+            return true;
+        if (sim->IsWeaklyParented())
+            return false;
+    }
+    return false;
+}
+
+void icCapsuleSpaceSystem::AddSim(FiSim* sim) {
+    if (!BelongsToPlayerShip(sim)) {
+        if (sim && m_p_non_player_world)
+            m_p_non_player_world->AddSim(sim);
+        return;
+    }
+    icSolarSystem::AddSim(sim);
+    sim->SetAngularVelocity({});
+    sim->SetOrientation({});
+    // What hangs from the ship goes with it; the ship itself flies down the tunnel.
+    const bool attached = sim->StrongParent() != nullptr;
+    sim->SetVelocity(attached ? FcVector() : FcVector(0, 0, kTunnelSpeed));
+}
+
+void icCapsuleSpaceSystem::RemoveSim(FiSim* sim) {
+    icSolarSystem::RemoveSim(sim);
+}
+
+void icCapsuleSpaceSystem::OnBecomeActive() {
+    if (!FiNetworkDevice::IsNotServerSession())
+        return;
+    m_p_tunnel_sound = FCast<FiSceneNode>(FcObject::Create(kTunnelSound));
+}
+
+void icCapsuleSpaceSystem::OnBecomeInactive() {
+    m_p_tunnel_sound.reset();
+}
