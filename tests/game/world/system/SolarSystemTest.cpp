@@ -3,6 +3,7 @@
 #include "engine/graphics/nodes/LightNode.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/object/Registry.h"
+#include "game/career/SaveGame.h"
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/StarSystems.h"
@@ -46,6 +47,19 @@ TEST_F(SolarSystemTest, MissingOrDamagedFileIsRefused) {
     EXPECT_FALSE(system.Load("map:/geog/far/broken"));
     EXPECT_TRUE(system.Name().IsEmpty());
     EXPECT_FALSE(system.IsLoading());
+}
+
+TEST_F(SolarSystemTest, SaveGameKnowsTheSystemByItsName) {
+    WriteSystem("geog/far/home");
+    ASSERT_TRUE(system.Load("map:/geog/far/home"));
+    icSaveGame save;
+    save.SetHidden("map:/geog/far/home", 3, true);
+    save.SetKnown("map:/geog/far/home", 4, false);
+    EXPECT_TRUE(save.IsHidden(system, 3));
+    EXPECT_FALSE(save.IsHidden(system, 4));
+    EXPECT_FALSE(save.IsKnown(system, 4));
+    EXPECT_TRUE(save.IsKnown(system, 3));
+    EXPECT_EQ(save.Flags(system, 4), icSaveGame::GF_Unknown);
 }
 
 TEST_F(SolarSystemTest, TextTableIsNamedFromTheLastSlash) {
