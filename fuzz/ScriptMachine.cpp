@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "engine/frame/script/Opcode.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "tests/engine/frame/script/MachineComparison.h"
 #include "tests/support/Files.h"
@@ -22,19 +21,9 @@ public:
         std::filesystem::current_path(m_start);
     }
 
-    /// The handles of new objects are serial numbers, which differ between the two runs, so no byte may make one.
-    /// Those bytes become one that does nothing; the fast way leaves objects to the checked one in any case.
+    /// With no instruction that hands the script a handle, which would differ between the two runs.
     void Write(std::span<const uint8_t> code) const {
-        constexpr uint8_t kNothing = 0x46;
-        FcPackageWriter package{"fuzz"};
-        package.exports.push_back({"Main", 0});
-        for (const uint8_t byte : code) {
-            const auto opcode = FeOpcode{byte};
-            const bool makes_object =
-                opcode == FeOpcode::NEWOBJ || opcode == FeOpcode::NEWSTR || opcode == FeOpcode::COPY;
-            package.code.push_back(makes_object ? kNothing : byte);
-        }
-        WriteFile(m_path / "packages/fuzz.pkg", package.Bytes());
+        WriteFile(m_path / "packages/fuzz.pkg", FMachineComparison::ComparablePackage("fuzz", code).Bytes());
     }
 
 private:

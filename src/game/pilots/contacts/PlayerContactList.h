@@ -48,7 +48,13 @@ public:
     uint32_t Count() const { return m_list.Count(); }
     /// The contact at this place in range order; the index must be below Count.
     const icContact& Contact(uint32_t index) const { return m_contacts[m_list[index]]; }
-    const icContact* Find(uint32_t id) const;
+    const icContact* Find(uint32_t id) const {
+        for (const uint32_t index : m_list) {
+            if (m_contacts[index].sim == id)
+                return &m_contacts[index];
+        }
+        return nullptr;
+    }
     bool Contains(uint32_t id) const { return Find(id) != nullptr; }
     /// True for two frames after the player chose a target.
     bool PlayerChangedTarget() const { return m_player_changed_target > 0; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/frame/script/Opcode.h"
 #include "engine/frame/script/ScriptMachine.h"
 #include "engine/frame/script/ScriptTask.h"
 #include "tests/support/SteppedClock.h"
@@ -70,6 +71,20 @@ std::ostream& operator<<(std::ostream& out, const sSlice& slice) {
     for (const uint32_t value : slice.arguments)
         out << ' ' << static_cast<int32_t>(value);
     return out << (slice.trace.empty() ? "" : "\n  ") << slice.trace;
+}
+
+FcPackageWriter ComparablePackage(const std::string& name, std::span<const uint8_t> code) {
+    constexpr uint8_t kNothing = 0x46;
+    FcPackageWriter package{name};
+    package.exports.push_back({"Main", 0});
+    for (const uint8_t byte : code) {
+        using enum FeOpcode;
+        const auto opcode = FeOpcode{byte};
+        const bool makes_handle =
+            opcode == NEWOBJ || opcode == NEWSTR || opcode == COPY || opcode == START || opcode == STARTX;
+        package.code.push_back(makes_handle ? kNothing : byte);
+    }
+    return package;
 }
 
 void Meddle(FcArgs& args, FcScriptTask& task) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ std::ostream& operator<<(std::ostream& out, const sSlice& slice);
 /// The natives that the compared scripts call, as Probe.Act(n): by n % 4 they do nothing, sleep until the next
 /// slice, return 3n, or halt the task.
 void Meddle(FcArgs& args, FcScriptTask& task);
+
+/// A package whose Main runs `code`, made fit to compare: an instruction that makes an object or starts a task
+/// hands the script a serial handle, which is new in each run, so every byte of those becomes one that does nothing.
+FcPackageWriter ComparablePackage(const std::string& name, std::span<const uint8_t> code);
 
 /// Runs `function` from its start until it halts or the slices are used up. The probe's action is set to Meddle.
 std::vector<sSlice> Run(ScopedScripts& probe, const FcString& function, const FcArgs& args, const sSchedule& schedule,

@@ -268,4 +268,36 @@ TEST_F(MachineComparisonTest, FastWayLeavesWhatTheCheckedWayLeavesAfterEverySlic
     EXPECT_GT(faults, kPrograms / 4);
 }
 
+// A started task's handle is a serial number, new in each run, and a script may well compute with it. Both ways
+// start the task alike, but the handles differ; so the compared code starts none.
+TEST_F(MachineComparisonTest, ComparedCodeStartsNoTask) {
+    // START Main with no arguments, YIELD, HALT.
+    constexpr uint8_t kCode[] = {0x17, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x41, 0x12};
+    constexpr FMachineComparison::sSchedule kSchedule{.budget = 0};
+    const auto compare = [&](const FcPackageWriter& package) {
+        WritePackage(package);
+        const FcString function = (package.name + ".Main").c_str();
+        return std::pair(FMachineComparison::Run(probe, function, FcArgs::Of(5, -3), kSchedule, false),
+                         FMachineComparison::Run(probe, function, FcArgs::Of(5, -3), kSchedule, true));
+    };
+
+    FcPackageWriter starting{"starting"};
+    starting.exports.push_back({"Main", 0});
+    starting.code.assign(std::begin(kCode), std::end(kCode));
+    auto [fast, checked] = compare(starting);
+    ASSERT_EQ(fast.size(), 2u);
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(fast[0].count, 2u);
+    ASSERT_EQ(fast[0].stack.size(), 4u);
+    EXPECT_NE(fast[0].stack.back(), 0u);
+    EXPECT_NE(fast[0].stack.back(), checked[0].stack.back());
+    checked[0].stack.back() = fast[0].stack.back();
+    EXPECT_EQ(fast, checked);
+
+    std::tie(fast, checked) = compare(FMachineComparison::ComparablePackage("comparable", kCode));
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].count, 14u);
+    EXPECT_EQ(fast, checked);
+}
+
 }  // namespace
