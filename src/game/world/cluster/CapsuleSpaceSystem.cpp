@@ -1,13 +1,19 @@
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/graphics/scene/SceneGraph.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/world/effects/CapsuleSpaceAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
 ZELK_REGISTER(icCapsuleSpaceSystem);
 
-icCapsuleSpaceSystem::icCapsuleSpaceSystem() = default;
+icCapsuleSpaceSystem::icCapsuleSpaceSystem() {
+    if (FiNetworkDevice::IsNotServerSession())
+        m_p_tunnel = std::make_unique<icCapsuleSpaceAvatar>();
+}
 
 icCapsuleSpaceSystem::~icCapsuleSpaceSystem() = default;
 
@@ -50,4 +56,26 @@ void icCapsuleSpaceSystem::OnBecomeActive() {
 
 void icCapsuleSpaceSystem::OnBecomeInactive() {
     m_p_tunnel_sound.reset();
+}
+
+void icCapsuleSpaceSystem::Render(FiSim*) {
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.SetClipPlanes(kNearClip, kFarClip);
+    FcSceneGraph& graph = SceneGraph();
+    graph.Begin();
+    if (!m_p_tunnel) {
+        graph.End();
+        return;
+    }
+    // The tunnel goes where the camera is and never turns with it.
+    m_p_tunnel->SetTransform(engine.Camera().m_position, FcUnitQuaternion());
+    graph.Add(m_p_tunnel.get());
+    if (m_p_tunnel_sound)
+        graph.Add(m_p_tunnel_sound.get());
+    if (FiSim* ship = icPlayerShip::Get(); ship && ship->World() == this) {
+        FcWorld::Render(ship);
+        return;
+    }
+    graph.Render();
+    graph.End();
 }

@@ -12,6 +12,7 @@
 #include "engine/utils/object/Registry.h"
 #include "engine/utils/streams/File.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/effects/CloudAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
@@ -177,10 +178,12 @@ void icSolarSystem::RemoveParticleField(FiSceneNode* node) {
     m_particle_fields.RemoveValue(node);
 }
 
-void icSolarSystem::EnterNebula(float clip_distance, const FcString&, const FcColour& colour) {
+void icSolarSystem::EnterNebula(float clip_distance, const FcString& texture, const FcColour& colour) {
     m_nebula_clip_distance = clip_distance;
     m_nebula_colour = colour;
     m_nebula_opacity = 0;
+    if (icCloudAvatar* clouds = icCloudAvatar::Instance())
+        clouds->SetParameters(clip_distance, texture, colour);
 }
 
 void icSolarSystem::SetNebulaOpacity(float opacity) {

@@ -3,6 +3,7 @@
 #include "engine/sim/world/World.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/system/PlayerShip.h"
+#include "tests/support/Resources.h"
 #include "tests/support/TestSim.h"
 
 namespace {
@@ -55,6 +56,22 @@ TEST_F(CapsuleSpaceSystemTest, OtherSimsLandInTheWorldThePlayerLeft) {
     EXPECT_TRUE(icCapsuleSpaceSystem::BelongsToPlayerShip(pod));
     space.AddSim(nullptr);
     space.RemoveSim(nullptr);
+}
+
+class CapsuleSpaceContentTest : public ResourceTest {};
+
+TEST_F(CapsuleSpaceContentTest, TunnelIsBuiltAndItsSoundPlaysOnlyWhileActive) {
+    icCapsuleSpaceSystem space;
+    EXPECT_NE(space.Tunnel(), nullptr);
+    WriteFile("audio/sfx/capsule_tunnel.ini", "[Class]\nname = FcLightNode\n");
+    space.OnBecomeActive();
+    EXPECT_NE(space.TunnelSound(), nullptr);
+    space.OnBecomeInactive();
+    EXPECT_EQ(space.TunnelSound(), nullptr);
+    // A sound that is no scene node is not kept.
+    WriteFile("audio/sfx/capsule_tunnel.ini", "[Class]\nname = icCluster\n");
+    space.OnBecomeActive();
+    EXPECT_EQ(space.TunnelSound(), nullptr);
 }
 
 TEST_F(CapsuleSpaceSystemTest, NothingBelongsWithoutAPlayer) {
