@@ -14,6 +14,7 @@
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CloudAvatar.h"
 #include "game/world/system/PlayerShip.h"
+#include "game/world/system/ScriptHooks.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
               StaticProperty("preload_stations", &m_preload_stations));
@@ -139,12 +140,21 @@ void icSolarSystem::MakeSimPositionSafe(FiSim& sim) {
         FcWorld::MakeSimPositionSafe(sim);
 }
 
+bool icSolarSystem::IsMultiplayerSession() {
+    const FiNetworkDevice* device = FiNetworkDevice::Instance();
+    return device && (device->IsServerSession() || device->IsClientSession());
+}
+
 void icSolarSystem::OnBecomeActive() {
     if (FiNetworkDevice::IsNotServerSession())
         LeaveNebula();
+    if (!IsMultiplayerSession())
+        icScriptHooks::Run(kHookSection, kEnterHook);
 }
 
 void icSolarSystem::OnBecomeInactive() {
+    if (!IsMultiplayerSession())
+        icScriptHooks::Run(kHookSection, kExitHook);
     for (const uint32_t id : TransientSims()) {
         FiSim* sim = FCast<FiSim>(FcRegistry::Instance().FindInstance(id));
         if (!sim || sim->World() != this)

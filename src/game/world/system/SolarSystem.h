@@ -87,11 +87,18 @@ public:
     /// with no '/' after its first character.
     static FcString TextTable(const FcString& path);
 
+    /// The script hooks of entering and leaving a system.
+    static inline const char* const kHookSection = "System";
+    static inline const char* const kEnterHook = "enter";
+    static inline const char* const kExitHook = "exit";
+
     static inline float m_far_clip = 200000;
     /// Whether station templates are loaded with their avatars while a file is read.
     static inline bool m_preload_stations = true;
 
 protected:
+    /// Whether the network device runs a client or a server.
+    static bool IsMultiplayerSession();
     /// What geography is: the class of every fixed body.
     static bool IsGeography(const FiSim& sim);
     /// The sims to delete as the system becomes inactive: those that outlive no change of system.

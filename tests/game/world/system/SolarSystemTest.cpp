@@ -7,6 +7,7 @@
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/StarSystems.h"
+#include "tests/support/Scripts.h"
 #include "tests/support/TestSim.h"
 
 namespace {
@@ -83,6 +84,19 @@ TEST_F(SolarSystemTest, BecomingInactiveDeletesPassingTrafficButKeepsThePlayer) 
     EXPECT_TRUE(system.ContainsSim(rider));
     EXPECT_EQ(player.World(), nullptr);
     delete &player;
+}
+
+TEST_F(SolarSystemTest, EnteringAndLeavingRunTheirScriptHooksInOrder) {
+    ScopedScripts scripts;
+    WritePackage("story",
+                 "export Arrive() pushi8 1 call Probe.Record 1 pop ret\n"
+                 "export Greet() pushi8 2 call Probe.Record 1 pop ret\n"
+                 "export Depart() pushi8 3 call Probe.Record 1 pop ret");
+    WriteFile("scripts.ini", "[System]\nenter[] = Story.Arrive\nenter[] = Story.Greet\nexit[] = Story.Depart\n");
+    system.OnBecomeActive();
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{1, 2}));
+    system.OnBecomeInactive();
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(SolarSystemTest, NebulaOpacityStaysBetweenNoneAndFull) {
