@@ -51,6 +51,9 @@ public:
 private:
     static constexpr uint32_t kMaxHighDetail = 3;
 
+    /// The scene to clone, or null. Each detailed variant is as likely as the others.
+    const FiSceneNode* Prototype(eEffect kind, bool high_detail) const;
+
     struct sKind {
         uint32_t high_count = 0;
         std::array<std::unique_ptr<FiSceneNode>, kMaxHighDetail> high;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/utils/containers/Array.h"
+#include "engine/utils/maths/Vector.h"
+#include "engine/utils/object/Object.h"
+#include "engine/utils/text/String.h"
+#include "game/Singleton.h"
+
+class FcINIFile;
+class icCapsuleSpaceSystem;
+class icSolarSystem;
+
+/// Every star system of the game, for the length of a game. The cluster loads its systems from a section of the
+/// cluster file, adds the capsule-space system, and keeps each system's place on the cluster map and the map's labels.
+///
+/// Exactly one system is active: it is the engine's active world, which the client ticks and draws and to which the
+/// player belongs. The others, capsule space among them while the player is not in it, take turns: each frame one of
+/// them is given a full tick and the rest only gather time. The cluster also starts and stops the game clock and the
+/// scripts together with the worlds.
+class icCluster : public iiSingleton<icCluster> {
+    ZELK_CLASS(icCluster, iiSingleton<icCluster>)
+
+public:
+    /// A label of the cluster map: where, and the key of its text.
+    struct sLabel {
+        FcGenericVector<float> coords;
+        FcString text;
+    };
+
+    /// The file for single-player games, and the one for network sessions.
+    static inline const char* const kClusterFile = "ini:/geog/clusters";
+    static inline const char* const kNetworkClusterFile = "ini:/geog/multiplayer_clusters";
+    static inline const char* const kLabelTable = "csv:/text/clusters";
+    /// The distance that using a pair of Lagrange points within one system is charged for the queueing.
+    static inline float m_lp_queueing_distance_equiv = 2e10f;
+
+    icCluster() = default;
+    icCluster(const icCluster&) = delete;
+    icCluster& operator=(const icCluster&) = delete;
+    /// Stops, and deletes every system, the one active last among them.
+    ~icCluster() override;
+
+    /// Loads the systems of the cluster file's section of that name. False, changing nothing, when there is no file,
+    /// no such section or no system in it; a system that fails to load is left out.
+    bool Load(const FcString& name);
+
+    /// The active system by its whole name, or the first inactive one whose name ends with that text ("voroviriz"
+    /// finds "map:/geog/farreach/voroviriz" while it is inactive). Null when none matches.
+    icSolarSystem* FindSystem(const FcString& name) const;
+    /// Makes that system, or none, the active one: the old one's inactive hook runs before the new one's active hook.
+    /// The running state is kept across the change.
+    void SetActiveSystem(icSolarSystem* system);
+
+    void Start();
+    void Stop();
+    /// Gives one inactive system in turn its full tick; the others gather time.
+    void Tick();
+
+    bool IsRunning() const { return m_running; }
+    icSolarSystem* ActiveSystem() const { return m_p_active_system; }
+    const FcCompactArray<icSolarSystem*>& InactiveSystems() const { return m_inactive_systems; }
+    icCapsuleSpaceSystem* CapsuleSpaceSystem() const { return m_p_capsule_space; }
+    const FcArray<sLabel>& MapLabels() const { return m_labels; }
+
+private:
+    /// The file of this kind of session.
+    static const char* ClusterFile();
+    void LoadSystems(const FcINIFile& file, const FcString& section, const FcArray<FcString>& requests);
+    void LoadLabels(const FcINIFile& file, const FcString& section);
+
+    bool m_running = false;
+    FcCompactArray<icSolarSystem*> m_inactive_systems;  ///< Owned.
+    uint32_t m_tick_cursor = 0;                         ///< The system given the last full tick.
+    icSolarSystem* m_p_active_system = nullptr;         ///< Owned.
+    icCapsuleSpaceSystem* m_p_capsule_space = nullptr;  ///< One of the two above.
+    FcArray<sLabel> m_labels;
+};

@@ -1,0 +1,288 @@
+#include "game/world/effects/TeleportDynamics.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/graphics/particles/ParticleEmitter.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
+#include "engine/utils/native/Time.h"
+#include "game/world/effects/EffectSpace.h"
+#include "game/world/effects/EffectTexture.h"
+
+ZELK_REGISTER(icTeleportDynamics, Property("min_birth_rate", &icTeleportDynamics::m_min_birth_rate),
+              Property("max_birth_rate", &icTeleportDynamics::m_max_birth_rate),
+              Property("max_particles", &icTeleportDynamics::m_max_particles),
+              Property("angular_velocity", &icTeleportDynamics::m_angular_velocity));
+ZELK_REGISTER(icCornflakeDraw);
+
+uint32_t icCornflakeDraw::m_instances = 0;
+
+namespace {
+
+using Engine = FcGraphicsEngine;
+
+constexpr float kDegrees = 0.017453292f;
+/// Births come in batches, one each time the viewer has moved this far, squared.
+constexpr float kBatchDistanceSquared = 10;
+/// A view that turns faster than this, in radians a second, is a sharp turn.
+constexpr float kSharpTurn = 1.5707964f;
+constexpr float kClosest = 25;  ///< Squared.
+
+constexpr uint32_t kAxes = 4;
+constexpr uint32_t kAngles = 256;
+constexpr float kAnglesPerRadian = 40.743664f;
+
+std::array<FcMatrix3x3, kAxes * kAngles>& Rotations() {
+    static std::array<FcMatrix3x3, kAxes * kAngles> rotations;
+    return rotations;
+}
+
+Engine::sPolygonState& PolygonState() {
+    static Engine::sPolygonState state(Engine::C_None, Engine::B_AlphaPlusInvAlpha, Engine::ZT_LessEqual, true, false,
+                                       {nullptr, Engine::TA_Tile, Engine::TA_Tile, Engine::TF_Linear});
+    return state;
+}
+
+icEffectTexture& Texture() {
+    static icEffectTexture texture("texture:/images/sfx/cornflakes", "texture:/images/sfx/cornflake_masks",
+                                   Engine::TT_ColourAlpha, Engine::TQ_Normal, false);
+    return texture;
+}
+
+}  // namespace
+
+icTeleportDynamics::icTeleportDynamics(const icTeleportDynamics& other)
+    : FiParticleDynamics(other),
+      m_min_birth_rate(other.m_min_birth_rate),
+      m_max_birth_rate(other.m_max_birth_rate),
+      m_max_particles(other.m_max_particles),
+      m_angular_velocity(other.m_angular_velocity * 57.295776f) {
+    OnPropertiesChanged();
+}
+
+std::unique_ptr<FcObject> icTeleportDynamics::Clone() const {
+    return std::make_unique<icTeleportDynamics>(*this);
+}
+
+void icTeleportDynamics::OnPropertiesChanged() {
+    constexpr uint32_t kCapacity = FcParticleBlock::kCapacity;
+    const auto wanted = uint32_t(std::max(m_max_particles, 0));
+    const uint32_t blocks = std::max(1u, (wanted + kCapacity - 1) / kCapacity);
+    m_blocks.resize(blocks);
+    m_max_particles = int32_t(blocks * kCapacity);
+    m_angular_velocity *= kDegrees;
+}
+
+void icTeleportDynamics::Begin() {
+    m_active = true;
+    m_accumulated_shift = {};
+}
+
+uint32_t icTeleportDynamics::ActiveParticles() const {
+    uint32_t count = 0;
+    for (const FcParticleBlock& block : m_blocks)
+        count += block.Count();
+    return count;
+}
+
+FcVector icTeleportDynamics::SpawnPosition(float speed, const FcVector& away) const {
+    const float r = m_shell_radius;
+    if (speed < 1) {
+        // A burst fills the whole shell; a slow viewer gets flakes on its surface.
+        if (std::abs(speed) < 1e-6f) {
+            const FcVector direction = FnRandom::UnitVector();
+            return direction * FnRandom::Between(0.1f * r, r);
+        }
+        return FnRandom::UnitVector() * r;
+    }
+
+    // Ahead of the viewer, within a narrow cone about its motion.
+    const FcVector ahead = -away;
+    FcVector first = FCrossProduct(ahead, FcVector::AxisX());
+    if (first.Length() < 1e-6f)
+        first = FCrossProduct(ahead, FcVector::AxisY());
+    if (first.Length() < 1e-6f)
+        first = FCrossProduct(ahead, FcVector::AxisZ());
+    first.Normalise();
+    const FcVector second = FCrossProduct(first, ahead).Normalised();
+    const FcVector cone = FnRandom::ConeVector(0.2f);
+    FcVector direction = first * cone.x + second * cone.y + ahead * cone.z;
+    if (const float magnitude = direction.ApproxMagnitude(); magnitude >= 1e-6f)
+        direction /= magnitude;
+    return direction * r;
+}
+
+bool icTeleportDynamics::ChooseBirths(const FcVector& shift, float seconds, float& births, float& speed) {
+    const float moved = shift.LengthSquared();
+    if (moved > m_shell_radius * m_shell_radius) {
+        // A jump: what was round the viewer is left behind.
+        for (FcParticleBlock& block : m_blocks)
+            block.Clear();
+        if (moved > kLongestRefill * kLongestRefill)
+            return false;
+        births = float(m_max_particles);
+        speed = 0;
+        return true;
+    }
+    const FcVector forward = Engine::Instance().Camera().m_orientation.Row(2);
+    const float turn = std::acos(std::clamp(FDotProduct(forward, m_previous_forward), -1.0f, 1.0f));
+    if (turn / seconds > kSharpTurn) {
+        births = 0.4f * float(m_max_particles);
+        speed = 0;
+    } else {
+        births = seconds * m_rate;
+    }
+    m_previous_forward = forward;
+    return true;
+}
+
+void icTeleportDynamics::Spawn() {
+    const float seconds = FnTimeWin32::GameDeltaTimeSeconds();
+    if (!m_active || std::abs(seconds) < 1e-6f)
+        return;
+    const FiParticleEmitter* emitter = Emitter();
+    const Engine::sViewport& viewport = Engine::Instance().Viewport();
+    m_shell_radius =
+        0.5f * float(std::max(viewport.m_width, viewport.m_height)) * (emitter ? emitter->DrawRadius() : 0);
+
+    const FcVector shift = FActiveFocusShift();
+    const FcVector velocity = shift / seconds;
+    m_accumulated_shift += shift;
+    if (m_accumulated_shift.LengthSquared() < kBatchDistanceSquared)
+        return;
+    m_accumulated_shift = {};
+    float speed = velocity.Length();
+    const FcVector away = speed > 0 ? velocity / speed : FcVector();
+
+    if (m_countdown <= 0) {
+        m_rate = FnRandom::CentreWeighted(m_min_birth_rate, m_max_birth_rate);
+        m_countdown = m_rate;
+        m_accumulator = 0;
+    }
+    if (!ChooseBirths(shift, seconds, m_births, speed))
+        return;
+    m_accumulator += m_births;
+    if (!(m_accumulator > 1))
+        return;
+
+    for (FcParticleBlock& block : m_blocks) {
+        while (m_accumulator > 1 && !block.IsFull()) {
+            FcParticleBasic flake;
+            flake.life = 1;
+            // Update moves every flake by this frame's shift, and this one is placed for the new focus already.
+            flake.position = SpawnPosition(speed, away) - shift;
+            flake.rotation = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw) * 6.2831855f;
+            flake.spin = FnRandom::Between(0, m_angular_velocity);
+            block.Add(flake);
+            m_accumulator -= 1;
+            m_countdown -= 1;
+        }
+        if (!(m_accumulator > 1))
+            break;
+    }
+}
+
+void icTeleportDynamics::Update(float seconds) {
+    if (m_blocks.empty() || std::abs(seconds) < 1e-6f)
+        return;
+    const FcVector shift = FActiveFocusShift();
+    const float frame = FnTimeWin32::GameDeltaTimeSeconds();
+    const float farthest = m_shell_radius * m_shell_radius;
+    for (FcParticleBlock& block : m_blocks) {
+        for (uint32_t i = 0; i < block.Count();) {
+            FcParticleBasic& flake = block[i];
+            flake.position += shift;
+            flake.rotation += frame * flake.spin;
+            const float distance = flake.position.LengthSquared();
+            if (distance > farthest || distance < kClosest)
+                block.Remove(i);
+            else
+                ++i;
+        }
+    }
+}
+
+void icTeleportDynamics::OnDisplay(FiParticleDraw& draw) const {
+    for (const FcParticleBlock& block : m_blocks)
+        if (!block.IsEmpty())
+            draw.OnDisplay({block.begin(), block.end()});
+}
+
+icCornflakeDraw::icCornflakeDraw() {
+    if (m_instances++ == 0) {
+        auto& rotations = Rotations();
+        for (uint32_t axis = 0; axis < kAxes; ++axis) {
+            const FcVector direction = FnRandom::UnitVector();
+            for (uint32_t j = 0; j < kAngles; ++j)
+                rotations[axis * kAngles + j].SetRotation(direction, float(j) * 0.024543693f);
+        }
+    }
+    Texture().Acquire();
+}
+
+icCornflakeDraw::icCornflakeDraw(const icCornflakeDraw& other) : FiParticleDraw(other) {
+    ++m_instances;
+    Texture().Acquire();
+}
+
+icCornflakeDraw::~icCornflakeDraw() {
+    --m_instances;
+    Texture().Release();
+}
+
+std::unique_ptr<FcObject> icCornflakeDraw::Clone() const {
+    return std::make_unique<icCornflakeDraw>(*this);
+}
+
+uint32_t icCornflakeDraw::RotationIndex(float angle, uint32_t index) {
+    // A spin may run either way: only the low bits of the step count.
+    const auto step = FTruncate<int32_t>(std::floor(angle * kAnglesPerRadian));
+    return uint32_t(step & int32_t(kAngles - 1)) + kAngles * (index % kAxes);
+}
+
+void icCornflakeDraw::OnDisplay(std::span<const FcParticleBasic> particles) {
+    const FiParticleEmitter* emitter = Emitter();
+    if (!emitter)
+        return;
+    Engine& engine = Engine::Instance();
+    Engine::sPolygonState state = PolygonState();
+    state.m_texture.SetImage(Texture().Image());
+    engine.SetPolygonState(state);
+    engine.SetUseTextureAlpha(true);
+    engine.SetColour(FcColour::Black());
+    engine.SetIdentityTransform();
+    engine.Begin(Engine::PT_Triangles);
+
+    const float s = 0.075f * emitter->Scale().z;
+    const float h = s * 0.5f;
+    const FcVector light = -FActiveSunDirection();
+    const auto& rotations = Rotations();
+    for (uint32_t i = 0; i < particles.size(); ++i) {
+        const FcParticleBasic& flake = particles[i];
+        const uint32_t cell = i % 16;
+        const float u = float(cell % 4) * 0.25f;
+        const float v = float(cell / 4) * 0.25f;
+        const FcMatrix3x3& m = rotations[RotationIndex(flake.rotation, i)];
+        engine.SetAlpha(flake.life > 0 && flake.life <= 1 ? flake.life : 1);
+        const FcVector normal = m.Row(2);
+        const float grey = FDotProduct(light, normal) * FDotProduct(light, normal);
+        engine.SetColour(grey, grey, grey);
+        const FcVector p = emitter->Transform(flake.position);
+        const FcVector a = m.Row(0) * s;
+        const FcVector b = m.Row(1) * s;
+        const auto corner = [&](float cu, float cv, const FcVector& at) {
+            engine.SetTexCoord(cu, cv);
+            engine.AddVertex(at);
+        };
+        corner(u, v, p - a - b);
+        corner(u + 0.25f, v, p + a - b);
+        corner(u + 0.25f, v + 0.25f, p + a + b);
+        corner(u, v, p - a - b);
+        corner(u + 0.25f, v + 0.25f, p + a + b);
+        // The fourth corner is lifted off the flake: it is folded along its diagonal.
+        corner(u, v + 0.25f, p - a + b + normal * h);
+    }
+    engine.End();
+}

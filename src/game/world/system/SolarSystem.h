@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sim/world/World.h"
+#include "engine/utils/containers/Array.h"
+#include "engine/utils/containers/Set.h"
+#include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Vector.h"
+#include "game/world/system/SystemFile.h"
+
+class FcLightNode;
+class FiSceneNode;
+class icGeography;
+
+/// The world of one star system: its fixed bodies (planets, stations, suns, Lagrange points, belts, nebulae), loaded
+/// from the system's file, together with every ship and other sim that is in the system. The cluster owns one per
+/// system and makes exactly one of them active; only the active one is drawn and simulated in full.
+///
+/// On top of the engine's world a system sorts its geography as it joins and leaves (stations, planets and
+/// Lagrange points by identifier, the bodies that block faster-than-light travel, one light record per sun), holds
+/// the particle fields drawn round the camera and the state of the nebula the player is in, and clears out its
+/// passing traffic when another system becomes active.
+class icSolarSystem : public FcWorld {
+    ZELK_CLASS(icSolarSystem, FcWorld)
+
+public:
+    using sEntity = icSystemFile::sEntity;
+
+    /// What a sun lights: the record outlives the sun.
+    struct sSunLight {
+        FcGenericVector<double> position;
+        double radius = 0;
+        FcColour colour{1, 1, 1};
+    };
+
+    /// Every sun is given this radius as it joins, whatever its file says.
+    static constexpr float kSunRadius = 1e8f;
+    /// Sets keep their bucket count at least this.
+    static constexpr uint32_t kInitialBuckets = 17;
+
+    icSolarSystem();
+    ~icSolarSystem() override;
+
+    /// Reads the system's file (a "map" request) and builds its bodies. False when there is no such file or it is
+    /// damaged; then nothing is added.
+    bool Load(const FcString& path) override;
+    /// Adding the player's ship makes this the active system first.
+    void AddSim(FiSim* sim) override;
+    void RemoveSim(FiSim* sim) override;
+    /// Bodies are placed where their file says, so nothing is moved while loading.
+    void MakeSimPositionSafe(FiSim& sim) override;
+    void OnBecomeActive() override;
+    void OnBecomeInactive() override;
+
+    icGeography* SystemCentre() const { return m_p_system_centre; }
+    const FcGenericVector<float>& SunDirection() const { return m_sun_direction; }
+    bool IsLoading() const { return m_loading; }
+    const FcSet<uint32_t>& HabitatSet() const { return m_habitats; }
+    const FcSet<uint32_t>& BodySet() const { return m_bodies; }
+    const FcSet<uint32_t>& LagrangePointSet() const { return m_lagrange_points; }
+    const FcCompactArray<icGeography*>& LDSObstacles() const { return m_lds_obstacles; }
+    const FcArray<sSunLight>& SunLights() const { return m_sun_lights; }
+    FcLightNode* StarLight() const { return m_p_star_light; }
+    FcLightNode* FillLight() const { return m_p_fill_light; }
+    const FcGenericVector<float>& ClusterMapCoords() const { return m_cluster_map_coords; }
+    void SetClusterMapCoords(const FcGenericVector<float>& coords) { m_cluster_map_coords = coords; }
+
+    /// Duplicates are kept; removal takes the first and moves the last into its place.
+    void AddLDSObstacle(icGeography* body) { m_lds_obstacles.Add(body); }
+    void RemoveLDSObstacle(icGeography* body);
+    void AddParticleField(FiSceneNode* node) { m_particle_fields.Add(node); }
+    void RemoveParticleField(FiSceneNode* node);
+    const FcCompactArray<FiSceneNode*>& ParticleFields() const { return m_particle_fields; }
+
+    // The nebula the player is in, for fog and culling.
+
+    void EnterNebula(float clip_distance, const FcString& texture, const FcColour& colour);
+    /// Clamped to 0 to 1.
+    void SetNebulaOpacity(float opacity);
+    void LeaveNebula() { m_nebula_opacity = 0; }
+    float NebulaOpacity() const { return m_nebula_opacity; }
+    float NebulaClipDistance() const { return m_nebula_clip_distance; }
+    const FcColour& NebulaColour() const { return m_nebula_colour; }
+
+    /// The name of the text table of a system file: "csv:/text/geog" and the path from its last '/'. Empty for a path
+    /// with no '/' after its first character.
+    static FcString TextTable(const FcString& path);
+
+    static inline float m_far_clip = 200000;
+    /// Whether station templates are loaded with their avatars while a file is read.
+    static inline bool m_preload_stations = true;
+
+protected:
+    /// What geography is: the class of every fixed body.
+    static bool IsGeography(const FiSim& sim);
+    /// The sims to delete as the system becomes inactive: those that outlive no change of system.
+    FcCompactArray<uint32_t> TransientSims() const;
+
+private:
+    /// One of the three sets by the body's class, or null.
+    FcSet<uint32_t>* SetOf(const FiSim& sim);
+
+    icGeography* m_p_system_centre = nullptr;
+    FcSet<uint32_t> m_habitats{kInitialBuckets};
+    FcSet<uint32_t> m_bodies{kInitialBuckets};
+    FcSet<uint32_t> m_lagrange_points{kInitialBuckets};
+    bool m_loading = false;
+    FiSceneNode* m_p_backdrop = nullptr;
+    FcLightNode* m_p_star_light = nullptr;
+    FcLightNode* m_p_fill_light = nullptr;
+    FcColour m_star_colour{1, 1, 1};
+    FcColour m_fill_colour{1, 0, 1};
+    FcColour m_nebula_colour{1, 1, 1};
+    float m_nebula_clip_distance = 20000;
+    float m_nebula_opacity = 0;
+    FcCompactArray<FiSceneNode*> m_particle_fields;  ///< The fields own them.
+    FcGenericVector<float> m_sun_direction{0, 0, 1};
+    FcArray<sSunLight> m_sun_lights;
+    FcGenericVector<float> m_cluster_map_coords;
+    FcCompactArray<icGeography*> m_lds_obstacles;
+};

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/graphics/nodes/LightNode.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/object/Registry.h"
+#include "game/career/SaveGame.h"
+#include "game/world/system/PlayerShip.h"
+#include "game/world/system/SolarSystem.h"
+#include "tests/game/support/StarSystems.h"
+#include "tests/support/TestSim.h"
+
+namespace {
+
+class SolarSystemTest : public StarSystemTest {
+protected:
+    ~SolarSystemTest() override { icPlayerShip::Set(nullptr); }
+
+    /// A sim of the system that is not geography.
+    TestSim& Add(FcFlags flags = 0) {
+        auto* sim = new TestSim(1, 1);
+        sim->SetSimFlag(flags);
+        system.AddSim(sim);
+        return *sim;
+    }
+    static bool Exists(uint32_t id) { return FcRegistry::Instance().FindInstance(id) != nullptr; }
+
+    icSolarSystem system;
+};
+
+TEST_F(SolarSystemTest, LoadNamesTheSystemAndAddsItsTextTable) {
+    WriteSystem("geog/far/home");
+    WriteFile("text/geog/home.csv", "home_star,The Home Star\n");
+    {
+        icSolarSystem loaded;
+        ASSERT_TRUE(loaded.Load("map:/geog/far/home"));
+        EXPECT_EQ(loaded.Name(), "map:/geog/far/home");
+        EXPECT_FALSE(loaded.IsLoading());
+        EXPECT_EQ(FcLocalisedText::Instance().Field("home_star", 0), "The Home Star");
+    }
+    // The system takes its table with it.
+    EXPECT_NE(FcLocalisedText::Instance().Field("home_star", 0), "The Home Star");
+}
+
+TEST_F(SolarSystemTest, MissingOrDamagedFileIsRefused) {
+    WriteFile("geog/far/broken.map", "\x00\x00\x00\x05 not a system");
+    EXPECT_FALSE(system.Load("map:/geog/far/missing"));
+    EXPECT_FALSE(system.Load("map:/geog/far/broken"));
+    EXPECT_TRUE(system.Name().IsEmpty());
+    EXPECT_FALSE(system.IsLoading());
+}
+
+TEST_F(SolarSystemTest, SaveGameKnowsTheSystemByItsName) {
+    WriteSystem("geog/far/home");
+    ASSERT_TRUE(system.Load("map:/geog/far/home"));
+    icSaveGame save;
+    save.SetHidden("map:/geog/far/home", 3, true);
+    save.SetKnown("map:/geog/far/home", 4, false);
+    EXPECT_TRUE(save.IsHidden(system, 3));
+    EXPECT_FALSE(save.IsHidden(system, 4));
+    EXPECT_FALSE(save.IsKnown(system, 4));
+    EXPECT_TRUE(save.IsKnown(system, 3));
+    EXPECT_EQ(save.Flags(system, 4), icSaveGame::GF_Unknown);
+}
+
+TEST_F(SolarSystemTest, TextTableIsNamedFromTheLastSlash) {
+    EXPECT_EQ(icSolarSystem::TextTable("map:/geog/far/home"), "csv:/text/geog/home");
+    EXPECT_EQ(icSolarSystem::TextTable("/home"), "");
+    EXPECT_EQ(icSolarSystem::TextTable("home"), "");
+}
+
+TEST_F(SolarSystemTest, BecomingInactiveDeletesPassingTrafficButKeepsThePlayer) {
+    const uint32_t traffic = Add().ID();
+    const uint32_t kept = Add(FiSim::kKeepWhenUninteresting).ID();
+    TestSim& root = Add(FiSim::kKeepWhenUninteresting);
+    auto* rider = new TestSim(1, 1);
+    root.AttachChild(rider, {}, {});
+    TestSim& player = Add();
+    icPlayerShip::Set(&player);
+
+    system.OnBecomeInactive();
+    EXPECT_FALSE(Exists(traffic));
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_TRUE(system.ContainsSim(rider));
+    EXPECT_EQ(player.World(), nullptr);
+    delete &player;
+}
+
+TEST_F(SolarSystemTest, NebulaOpacityStaysBetweenNoneAndFull) {
+    system.EnterNebula(5000, "images/sfx/cloud", {0.5f, 0.5f, 1});
+    EXPECT_EQ(system.NebulaOpacity(), 0);
+    EXPECT_EQ(system.NebulaClipDistance(), 5000);
+    system.SetNebulaOpacity(-0.5f);
+    EXPECT_EQ(system.NebulaOpacity(), 0);
+    system.SetNebulaOpacity(2);
+    EXPECT_EQ(system.NebulaOpacity(), 1);
+    system.LeaveNebula();
+    EXPECT_EQ(system.NebulaOpacity(), 0);
+}
+
+TEST_F(SolarSystemTest, ListsKeepDuplicatesAndLoseTheFirstOnRemoval) {
+    FcLightNode first_node, second_node;
+    FiSceneNode* first = &first_node;
+    FiSceneNode* second = &second_node;
+    system.AddParticleField(first);
+    system.AddParticleField(second);
+    system.AddParticleField(first);
+    system.RemoveParticleField(first);
+    ASSERT_EQ(system.ParticleFields().Count(), 2u);
+    EXPECT_EQ(system.ParticleFields()[0], first);
+    EXPECT_EQ(system.ParticleFields()[1], second);
+    system.RemoveParticleField(nullptr);
+    EXPECT_EQ(system.ParticleFields().Count(), 2u);
+}
+
+}  // namespace
