@@ -320,6 +320,7 @@ public:
     void SetData(const cData& data);
     /// The controller's own target, the order's, never the auxiliary one.
     const cData& Data() const { return m_data; }
+    cData& Data() { return m_data; }
 
     /// Steers for one step of the sim. True when it produced no steering: there is no sim, it is attached
     /// to another body, or there is no target left.

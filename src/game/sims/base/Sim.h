@@ -10,8 +10,13 @@
 
 class FcFont;
 class FcModel;
+class FcSubsim;
 class icDockPort;
+class icElectricEffectAvatar;
 class icFaction;
+class icLog;
+class icShip;
+class iiPilot;
 
 /// The base of every object of the game's worlds: ships, stations and the rest of the geography, missiles,
 /// projectiles, explosions, power-ups, cargo pods and waypoints. To the engine's body it adds a kind, hit points,
@@ -96,6 +101,17 @@ public:
     static constexpr float m_max_time_before_subexplosion = 0.8f;
     static constexpr float m_min_subexplosion_scale = 0.01f;
     static constexpr float m_max_subexplosion_scale = 0.12f;
+
+    /// The player's pilot registers itself here while it exists.
+    static void SetPlayerPilot(iiPilot* pilot) { m_p_player_pilot = pilot; }
+    static iiPilot* PlayerPilot() { return m_p_player_pilot; }
+    /// The ship the player flies, or null.
+    static icShip* PlayerShip();
+    bool IsPlayerShip() const;
+    /// What the network device says of the session; false without a device.
+    static bool IsInSession();
+    static bool IsClientSession();
+    static bool IsServerSession();
 
     /// "T_Station", also in double quotes, gives its kind; anything else gives T_None.
     static eType Type(const FcString& name);
@@ -184,8 +200,8 @@ public:
     void ForceFullSensorVisibility(bool visible);
     /// Recorded on the sim and up its chain of strong parents.
     void SetLastAggressor(uint32_t aggressor);
-    uint32_t LastAggressor(bool clear);
-    bool WasAttacked(bool clear);
+    uint32_t LastAggressor(bool clear) const;
+    bool WasAttacked(bool clear) const;
 
     /// Each weapon is locked, fired by the player, or fires by itself at the target.
     void ConfigureWeaponsForAI(iiSim* target) { ConfigureWeapons(true, target, false); }
@@ -232,17 +248,25 @@ protected:
     void UpdateSubsimDependencies();
     /// The extents of the collision hull, when there is one: depth, width and height.
     bool CheckDimensions(float& x, float& y, float& z) const;
+    /// The crackle of a disruptor or an infection under the avatar, or null.
+    static icElectricEffectAvatar* ElectricEffect(const FiSceneNode& avatar);
     /// Half the diagonal of a box.
     float CalculateRadius(float x, float y, float z) const;
 
 private:
     static uint32_t ScorePorts(const icDockPort& first, const icDockPort& second);
     static uint32_t CountBits(uint32_t mask);
+    /// A system that is neither destroyed nor hidden from targeting.
+    static bool IsSubTargetable(const FcSubsim& subsim);
+    static iiPilot* m_p_player_pilot;
 
     void SetSensorOverride(bool on);
     bool FindDockport(const icDockPort* port) const;
     void DetachAndFlingChild(iiSim& child);
     void DoFinalExplosion(eExplosion kind, bool destroy);
+    void RunExplosion();
+    /// Logs the first of the mission-critical thresholds that this damage takes the sim through.
+    void WarnOfCriticalDamage(icLog& log, float amount) const;
 
     eSensorType m_sensor_type{4};
     eType m_type = T_Waypoint;
@@ -251,11 +275,12 @@ private:
     bool m_indestructible = false;
     bool m_killed = false;
     bool m_self_killed = false;
-    bool m_attacked = false;
+    mutable bool m_attacked = false;
     bool m_no_explode_fling_child = false;
     bool m_no_shockwave = false;
-    uint32_t m_last_aggressor = 0;
-    float m_explosion_time = 0;  ///< Seconds left of the explosion sequence.
+    mutable uint32_t m_last_aggressor = 0;
+    float m_explosion_time = 0;     ///< Seconds left of the explosion sequence.
+    bool m_explosion_done = false;  ///< The final explosion has gone off.
     float m_next_subexplosion_time = 0;
     float m_hit_points = 0;
     float m_max_hit_points = 0;

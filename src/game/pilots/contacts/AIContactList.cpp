@@ -1,0 +1,78 @@
+#include "game/pilots/contacts/AIContactList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/sims/ship/Ship.h"
+
+namespace {
+
+/// What a contact must show to be scored. The low bits name faction bits, of which it needs one; the next
+/// name sensor classes, of which it needs one; kDistanceScore asks for the distance score.
+constexpr uint32_t kFactionBits = 0x7;
+constexpr uint32_t kSensorClassBits = 0xF0;
+constexpr uint32_t kDistanceScore = 0x400;
+constexpr uint32_t kExplicitFilter = kDistanceScore | icContact::CraftOrStation;
+constexpr uint32_t kHostileFilter = kExplicitFilter | icContact::Hostile;
+
+/// Beyond about 22 km (ten to the power 1 / 0.23) everything scores 0.
+constexpr float kDistanceScoreScale = 0.23f;
+constexpr float kLeastDistanceTerm = 0.01f;
+
+/// The player's ship as the contact list sees it: the ship the player's pilot flies.
+bool IsPlayersShip(const iiSim& sim) {
+    const icShip* ship = FCast<icShip>(&sim);
+    return ship && icAIPilot::IsPlayersPilot(ship->Pilot());
+}
+
+}  // namespace
+
+void icAIContactList::PreProcess() {
+    m_best_score = 0;
+    m_best_contact.sim = 0;
+    const icShip* ship = Ship();
+    // Turrets belong to the weapons' folder; the class is looked up by name.
+    static const FcString turret_class = "icTurretShip";
+    const FcClass* turret = FcRegistry::Instance().FindClass(turret_class);
+    m_turret_ship = ship && turret && ship->IsKindOf(turret);
+}
+
+void icAIContactList::Process(const icContact& contact) {
+    const icShip* ship = Ship();
+    iiSim* sim = FFind<iiSim>(contact.sim);
+    if (!sim || sim == ship || sim->IsGeographyBased() || contact.IsFlagSet(icContact::Unidentified) ||
+        sim->IsSimFlagSet(FiSim::kHidden) || sim->IsKilled())
+        return;
+
+    // The player's ship is an enemy, whatever the factions say, once the player has made it one.
+    bool explicit_hostile = false;
+    const icPlayerContactList* players_list = icPlayerContactList::Instance();
+    if (!m_turret_ship) {
+        if (ship && IsPlayersShip(*sim))
+            explicit_hostile =
+                (players_list && players_list->IsExplicitHostile(ship->ID())) || ship->IsPissedWithPlayer();
+    } else {
+        explicit_hostile = players_list && players_list->IsExplicitHostile(contact.sim);
+    }
+
+    const uint32_t filter = explicit_hostile ? kExplicitFilter : kHostileFilter;
+    if ((filter & kFactionBits) && !(contact.flags & filter & kFactionBits))
+        return;
+    if ((filter & kSensorClassBits) && !(contact.flags & filter & kSensorClassBits))
+        return;
+    float score = 0;
+    uint32_t terms = 0;
+    if (filter & kDistanceScore) {
+        const float range = std::max(contact.range, 1e-30f);
+        score += 1.0f - std::clamp(kDistanceScoreScale * std::log10(range), kLeastDistanceTerm, 1.0f);
+        ++terms;
+    }
+    if (terms > 0)
+        score /= float(terms);
+    if (score > m_best_score) {
+        m_best_score = score;
+        m_best_contact = contact;
+    }
+}

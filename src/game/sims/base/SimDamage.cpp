@@ -1,0 +1,287 @@
+// How a sim takes damage and dies: armour, hit points, the kill and its credit, the explosion sequence of a large
+// sim, and the damage of a collision.
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/frame/input/ForceFeedback.h"
+#include "engine/frame/script/Args.h"
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/world/Group.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
+#include "engine/utils/native/Time.h"
+#include "game/career/Log.h"
+#include "game/career/ScoreTable.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "game/sims/base/Sim.h"
+#include "game/sims/ship/Ship.h"
+#include "game/world/effects/FFEffects.h"
+#include "game/world/effects/VisualEffects.h"
+
+namespace {
+
+/// Below this a damage, a length or a mass is taken as none.
+constexpr float kTiny = 1e-6f;
+/// No explosion sequence lasts longer.
+constexpr float kLongestExplosion = 30;
+/// The fraction of the maximum below which an indestructible sim's hit points never fall.
+constexpr float kIndestructibleFloor = 0.2f;
+/// An indestructible sim with no more than these hit points keeps exactly these.
+constexpr float kIndestructibleMinimum = 5;
+/// Spin that a collision may leave a sim with, in radians per second.
+constexpr float kMaxCollisionSpin = 3.7699115f;
+/// The mass that an immovable sim counts as when collision damage is worked out.
+constexpr float kImmovableCollisionMass = 50000;
+/// Squared closing speed above which a collision shows sparks.
+constexpr float kCollisionEffectSpeedSquared = 625;
+constexpr float kFlingSpeedLow = 50;
+constexpr float kFlingSpeedHigh = 200;
+/// The force-feedback flags and strength of the jolt of a collision.
+constexpr uint32_t kHitFeedbackFlags = 5;
+constexpr float kCollisionFeedback = 0.1f;
+constexpr float kWeaponFeedbackScale = 0.1f;
+
+/// 0 to 1, from the shared generator.
+float Fraction() {
+    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+}
+
+float Uniform(float low, float high) {
+    if (low == high)
+        return low;
+    const float r = Fraction();
+    return (1 - r) * low + r * high;
+}
+
+/// The first of the events logged for the player's ship, by damage source.
+constexpr std::array<icLog::eEvent, 6> kDamageEvents = {icLog::E_WeaponDamage,    icLog::E_WeaponDamage,
+                                                        icLog::E_BlastDamage,     icLog::E_HeatDamage,
+                                                        icLog::E_CollisionDamage, icLog::E_CatastrophicDamage};
+
+}  // namespace
+
+float iiSim::ApplyWeaponDamage(float damage, float penetration, const FcGenericVector<double>& /*point*/,
+                               const FcGenericVector<float>& direction, const iiSim& /*weapon*/, uint32_t aggressor,
+                               eDamageSource source) {
+    if (FFind<iiSim>(aggressor))
+        SetLastAggressor(aggressor);
+    // Each time the armour outdoes the penetration again, it halves what gets through.
+    float done = damage;
+    if (m_armour > penetration)
+        done = damage / std::exp2(m_armour / penetration - 1);
+    if (done > 0)
+        ApplyDamage(done, source, aggressor);
+    if (IsPlayerShip())
+        if (const icFFEffects* effects = icFFEffects::Instance())
+            if (FcForceFeedback* hit = effects->Effect(icFFEffects::Hit))
+                hit->Play(kHitFeedbackFlags, damage * kWeaponFeedbackScale, -DirectionToLocal(direction));
+    return done;
+}
+
+void iiSim::ApplyDamage(float amount, eDamageSource source, uint32_t aggressor) {
+    if (m_killed || std::fabs(amount) < kTiny)
+        return;
+    if (FFind<iiSim>(aggressor))
+        SetLastAggressor(aggressor);
+    if (amount > 0 && m_mission_critical)
+        if (icLog* log = icLog::Instance())
+            WarnOfCriticalDamage(*log, amount);
+
+    m_hit_points -= amount;
+    if (m_indestructible) {
+        if (m_max_hit_points <= kIndestructibleMinimum)
+            m_max_hit_points = m_hit_points = kIndestructibleMinimum;
+        else
+            m_hit_points = std::max(m_hit_points, kIndestructibleFloor * m_max_hit_points);
+    } else if (m_hit_points < 0) {
+        m_hit_points = 0;
+    }
+    if (std::fabs(m_hit_points) < kTiny) {
+        OnKilled();
+        return;
+    }
+    if (amount > 0 && source < kDamageEvents.size() && IsPlayerShip())
+        if (icLog* log = icLog::Instance())
+            log->LogEvent(kDamageEvents[source]);
+}
+
+void iiSim::WarnOfCriticalDamage(icLog& log, float amount) const {
+    static constexpr std::array<std::pair<float, icLog::eEvent>, 3> kWarnings = {
+        {{0.75f, icLog::E_CriticalVessel75}, {0.5f, icLog::E_CriticalVessel50}, {0.25f, icLog::E_CriticalVessel25}}};
+    for (const auto& [share, event] : kWarnings) {
+        const float level = share * m_max_hit_points;
+        if (m_hit_points > level && m_hit_points - amount <= level) {
+            log.LogEvent(event, *this, 0);
+            return;
+        }
+    }
+}
+
+void iiSim::OnKilled() {
+    if (m_last_aggressor == ID())
+        m_self_killed = true;
+    // On a client the server decides the death of whatever it replicates.
+    if (NetRole() != eNetRole::Local && IsClientSession() && !IsSimFlagSet(kDestroyLocally))
+        return;
+    if (icScoreTable* scores = icScoreTable::Instance(); scores && scores->LoggingEnabled() &&
+                                                         FFind<icShip>(m_last_aggressor) && !m_self_killed &&
+                                                         m_death_script.IsEmpty())
+        scores->Credit(m_last_aggressor, m_type);
+    m_killed = true;
+    if (!m_death_script.IsEmpty()) {
+        FcArgs args;
+        args.AddInt(int32_t(ID()));
+        if (FcScriptEngine::Instance().StartTask(m_death_script, args) != 0) {
+            // The script takes over from here.
+            m_death_script = FcString();
+            return;
+        }
+    }
+    LockDownWeapons();
+    if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
+        group->RemoveSim(this);
+    if (OnExplode())
+        Destroy();
+}
+
+bool iiSim::OnExplode() const {
+    if (BoundsRadius() < m_min_radius_for_dramatic_explosion)
+        return true;
+    auto& self = const_cast<iiSim&>(*this);
+    self.m_explosion_time = std::min(BoundsRadius() * m_explosion_length_scale, kLongestExplosion);
+    self.m_next_subexplosion_time = 0;
+    self.m_explosion_done = false;
+    // Set the wreck tumbling, the faster the quicker it went.
+    const FcVector v = Velocity() * 0.001f;
+    const float a = 2 * (Fraction() - 0.5f);
+    const float b = 2 * (Fraction() - 0.5f);
+    const float c = Fraction() - 0.5f;
+    self.SetAngularVelocity({b * v.z, a * v.z, c * (v.x + v.y)});
+    return false;
+}
+
+void iiSim::StartExplosion() {
+    m_explosion_time = FLT_MAX;
+    m_next_subexplosion_time = 0;
+    m_explosion_done = false;
+}
+
+void iiSim::StopExplosion(eExplosion kind, bool destroy) {
+    m_explosion_time = 0;
+    m_explosion_done = true;
+    DoFinalExplosion(kind, destroy);
+}
+
+void iiSim::Simulate(float seconds) {
+    if (m_explosion_time > 0 && !m_explosion_done)
+        RunExplosion();
+    FiSim::Simulate(seconds);
+}
+
+void iiSim::RunExplosion() {
+    // The sequence runs on the frame's time, whatever step the world takes.
+    const float frame = FnTimeWin32::GameDeltaTimeSeconds();
+    m_explosion_time -= frame;
+    m_next_subexplosion_time -= frame;
+    if (m_next_subexplosion_time < 0) {
+        m_next_subexplosion_time = Uniform(m_min_time_before_subexplosion, m_max_time_before_subexplosion);
+        const FcCompactArray<FiSim*> children = StrongChildren();
+        if (children.Count() > 0 && !m_no_explode_fling_child) {
+            const uint32_t pick = uint32_t(FnRandom::Draw()) % (2 * children.Count()) / 2;
+            if (auto* child = FCast<iiSim>(children[pick]))
+                DetachAndFlingChild(*child);
+        }
+    }
+    // A countdown that lands on exactly 0 ends too, and only once: a client's Destroy leaves the sim alive.
+    if (m_explosion_time <= 0) {
+        m_explosion_done = true;
+        DoFinalExplosion(eExplosion(0), true);
+    }
+}
+
+void iiSim::DoFinalExplosion(eExplosion /*kind*/, bool destroy) {
+    if (!destroy)
+        return;
+    for (;;) {
+        FiSim* flung = nullptr;
+        for (FiSim* child : Children())
+            if (!child->IsWeaklyParented()) {
+                flung = child;
+                break;
+            }
+        if (!flung)
+            break;
+        if (auto* child = FCast<iiSim>(flung))
+            DetachAndFlingChild(*child);
+        else
+            DetachChild(flung);
+    }
+    Destroy();
+}
+
+void iiSim::DetachAndFlingChild(iiSim& child) {
+    FcVector direction = DirectionToWorld(child.ChildPosition());
+    if (direction.Length() >= kTiny)
+        direction = direction.Normalised();
+    const FcVector fling = direction * Uniform(kFlingSpeedLow, kFlingSpeedHigh);
+    const float r1 = Fraction();
+    const float r2 = Fraction();
+    const float r3 = Fraction();
+    const FcVector spin(r2 - 0.5f, r1 - 0.5f, r3 - 0.5f);
+    Undock(&child, true, true);
+    if (child.Parent() == this)
+        DetachChild(&child);
+    child.SetVelocity(child.Velocity() + fling);
+    child.SetAngularVelocity(child.AngularVelocity() + spin);
+}
+
+bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    const FcVector before = Velocity();
+    const FcVector other_before = other.Velocity();
+    const bool parting = !FiSim::ProcessContact(other, point, normal);
+    for (FiSim* sim : {static_cast<FiSim*>(this), &other}) {
+        const float spin = sim->AngularVelocity().Length();
+        if (spin > kMaxCollisionSpin)
+            sim->SetAngularVelocity(sim->AngularVelocity() * (kMaxCollisionSpin / spin));
+    }
+    if (CollisionMask() == kOrdnanceMask || other.CollisionMask() == kOrdnanceMask)
+        return !parting;
+    if (parting)
+        return false;
+    if (icVisualEffects* effects = icVisualEffects::Instance();
+        effects && (before - other_before).LengthSquared() > kCollisionEffectSpeedSquared) {
+        // The player should see the sparks on the ship it flies.
+        auto* game_sim = FCast<iiSim>(&other);
+        FiSim& carrier = game_sim && game_sim->IsPlayerShip() ? other : *this;
+        effects->CreateEffect(icVisualEffects::Collision, carrier, PointToLocal(point), {}, 1.0f);
+    }
+
+    const float k = 1 / m_collision_damage_sweet_speed;
+    const FcVector change = (Velocity() - before) * k;
+    const FcVector other_change = (other.Velocity() - other_before) * k;
+    const float mass = Mass() > 0 ? Mass() : kImmovableCollisionMass;
+    const float other_mass = other.Mass() > 0 ? other.Mass() : kImmovableCollisionMass;
+    const float damage =
+        m_collision_damage_factor * (mass * change.LengthSquared() + other_mass * other_change.LengthSquared());
+    ApplyDamage(damage, DS_Collision, ID());
+    if (auto* game_sim = FCast<iiSim>(&other))
+        game_sim->ApplyDamage(damage, DS_Collision, other.ID());
+    return true;
+}
+
+void iiSim::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    const bool docked = IsDockedTo(FCast<iiSim>(&other), false);
+    if (!docked && !IsStrongChild(&other))
+        FiSim::OnCollision(other, point, normal);
+    else
+        SetSimFlag(kCollided);
+    if (!IsPlayerShip())
+        return;
+    if (icHUD* hud = icHUD::Instance())
+        hud->SignalHit(FcVector(point - Position()));
+    if (const icFFEffects* effects = icFFEffects::Instance())
+        if (FcForceFeedback* hit = effects->Effect(icFFEffects::Hit))
+            hit->Play(kHitFeedbackFlags, kCollisionFeedback, DirectionToLocal(normal));
+}

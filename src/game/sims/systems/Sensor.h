@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/utils/containers/Array.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/sims/systems/ShipSystem.h"
+
+class FcWorld;
+class iiContactList;
+class iiSim;
+class icActiveSensor;
+
+/// Decides which sims a ship knows of. When the ship's contact list refreshes, the sensor walks the sims of the
+/// ship's world, judges each by its kind, visibility, distance and brightness, and hands the list one contact
+/// for each sim it senses. Navigation objects are always sensed, craft and stations by the strength of their
+/// signal; a sim visible to sensors is reported however far. The player's sensor also keeps a list of sims that
+/// it reports wherever they are, held by identifier since any of them may be gone by the next pass.
+class icSensor : public iiShipSystem {
+    ZELK_CLASS(icSensor, iiShipSystem)
+
+public:
+    /// Within this range a sim is sensed however faint, metres.
+    static constexpr float kNearRange = 10000;
+    /// A hidden Lagrange point within this on every axis is sensed, metres.
+    static constexpr double kLagrangePointAxisRange = 100000;
+    static constexpr double kLagrangePointRangeSquared = 1e10;
+    /// Above this distance the threat falls with its logarithm.
+    static constexpr float kThreatLogDistance = 1;
+    /// A threat value below this counts as none.
+    static constexpr float kNoThreat = 1e-6f;
+    /// A sim whose list targets this ship is this much more of a threat.
+    static constexpr float kTargetingThreatFactor = 2;
+
+    icSensor();
+    /// The copy is linked to no active sensor and overrides nothing.
+    icSensor(const icSensor& other);
+
+    std::unique_ptr<FcObject> Clone() const override;
+    void Simulate(float seconds) override;
+
+    /// One pass into the ship's contact list; a sensor that does not work empties it.
+    void UpdateContacts();
+    /// The pass proper: the sims of the ship's world, then the player's overrides in other worlds.
+    virtual void SensePass();
+
+    /// Whether the sim is reported wherever it is.
+    bool HasSensorOverride(const iiSim& sim) const;
+    void SetSensorOverride(const iiSim& sim, bool on);
+    const FcCompactArray<uint32_t>& SensorOverrides() const { return m_overrides; }
+
+    /// Kept up by the ship's sim whenever its subsims change.
+    void LinkActiveSensor(icActiveSensor* sensor) { m_p_active_sensor = sensor; }
+    icActiveSensor* ActiveSensor() const { return m_p_active_sensor; }
+
+    float Range() const { return m_range; }
+    /// With the active sensor's share.
+    float IdentificationRange() const;
+    float SensedBrightness() const { return m_sensed_brightness; }
+    /// The record filled for the last sim sensed.
+    const icContact& CurrentContact() const { return m_contact; }
+
+    /// The fast distance estimate that the navigation contacts use.
+    static float ApproximateLength(const FcGenericVector<float>& offset);
+
+protected:
+    /// Judges one sim against the squared range, the squared near range and the weakest signal sensed.
+    void EvaluateSim(const iiSim& sim, iiContactList& list, float range_squared, float near_squared, float threshold);
+    void FillContact(const iiSim& sim, float signal, const FcGenericVector<float>& offset, float distance,
+                     bool visible);
+    /// Every sim of a world, whatever its signal; for developers.
+    void SenseWorld(const FcWorld& world, iiContactList& list, bool craft_only);
+
+private:
+    bool SkipsSim(const iiSim& sim, const FcGenericVector<float>& offset) const;
+    void HandNavigationContact(const iiSim& sim, iiContactList& list, const FcGenericVector<float>& offset,
+                               bool same_world);
+    float Signal(const iiSim& sim, float distance) const;
+    float ThreatOf(const iiSim& sim, float distance) const;
+
+    float m_range = 0;
+    float m_identification_range = 0;
+    float m_sensed_brightness = 0;  ///< The weakest signal still sensed.
+    icActiveSensor* m_p_active_sensor = nullptr;
+    icContact m_contact;
+    FcCompactArray<uint32_t> m_overrides;  ///< Identifiers.
+};

@@ -1,0 +1,55 @@
+#include "game/pilots/contacts/AIContactList.h"
+#include "tests/game/pilots/ai/AIFixture.h"
+
+namespace {
+
+class AIContactListTest : public AIFixture {
+protected:
+    icShip& ship = SpawnShip();
+    icAIContactList list{&ship};
+
+    static icContact Hostile(const FiSim& sim, float range) {
+        icContact contact;
+        contact.sim = sim.ID();
+        contact.range = range;
+        contact.flags = icContact::Hostile | icContact::CraftOrStation;
+        return contact;
+    }
+
+    /// One sensor pass over the contacts; the identifier of the target it leaves, or 0.
+    uint32_t Pass(std::initializer_list<icContact> contacts) {
+        list.PreProcess();
+        for (const icContact& contact : contacts)
+            list.Process(contact);
+        list.PostProcess();
+        return list.Target() ? list.Target()->sim : 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(AIContactListTest, TheNearestHostileCraftIsTheTarget) {
+    icShip& near = SpawnShip({0, 0, 500}, false);
+    icShip& far = SpawnShip({0, 0, 600}, false);
+    EXPECT_EQ(Pass({Hostile(far, 600), Hostile(near, 500)}), near.ID());
+    EXPECT_EQ(Pass({}), 0u) << "a pass forgets the last";
+    EXPECT_EQ(Pass({Hostile(near, 22300), Hostile(far, 30000)}), 0u) << "beyond about 22 km nothing scores";
+}
+
+TEST_F(AIContactListTest, OnlyLiveIdentifiedHostileCraftOfOthersCount) {
+    icShip& other = SpawnShip({0, 0, 500}, false);
+    icContact friendly = Hostile(other, 500);
+    friendly.flags = icContact::Friendly | icContact::CraftOrStation;
+    icContact unidentified = Hostile(other, 500);
+    unidentified.flags |= icContact::Unidentified;
+    icContact minor = Hostile(other, 500);
+    minor.flags = icContact::Hostile | icContact::MinorObject;
+    EXPECT_EQ(Pass({friendly, unidentified, minor, Hostile(ship, 1)}), 0u);
+
+    EXPECT_EQ(Pass({Hostile(other, 500)}), other.ID());
+    other.SetKilled(true);
+    EXPECT_EQ(Pass({Hostile(other, 500)}), 0u);
+    other.SetKilled(false);
+    other.SetSimFlag(FiSim::kHidden);
+    EXPECT_EQ(Pass({Hostile(other, 500)}), 0u);
+}

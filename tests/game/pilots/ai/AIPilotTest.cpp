@@ -1,0 +1,193 @@
+#include "engine/utils/object/Value.h"
+#include "game/pilots/ai/AIDockAgent.h"
+#include "tests/game/pilots/ai/AIFixture.h"
+
+using AIPilotTest = AIFixture;
+
+namespace {
+
+const char* OrderName(const icAIPilot& pilot) {
+    const icAIOrder* order = pilot.CurrentOrder();
+    return order ? order->Name().CString() : "none";
+}
+
+icAIOrder Named(const char* name, icAIOrder::eAgent agent, const FiSim& target,
+                icAIOrder::eFlags flags = icAIOrder::NoFlags) {
+    icAITarget::cData data;
+    data.SetTargetSim(target.ID());
+    return icAIOrder(name, data, agent, flags);
+}
+
+}  // namespace
+
+TEST_F(AIPilotTest, EachOrderFindsItsSlotAndTheNewestTakesOver) {
+    icShip& ship = SpawnShip();
+    icShip& other = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+
+    pilot.AddOrder(Named("attack", icAIOrder::Attack, other));
+    EXPECT_EQ(pilot.CurrentSlot(), icAIPilot::AttackSlot);
+    pilot.AddOrder(Named("escort", icAIOrder::Escort, other));
+    EXPECT_EQ(pilot.CurrentSlot(), icAIPilot::MainSlot);
+    EXPECT_EQ(pilot.OrderCount(), 1u) << "an escort clears a pending attack";
+
+    pilot.AddOrder(Named("attack again", icAIOrder::Attack, other));
+    EXPECT_STREQ(OrderName(pilot), "attack again");
+    EXPECT_EQ(pilot.OrderCount(), 1u) << "an attack ends an escort";
+
+    pilot.AddOrder(Named("approach", icAIOrder::Approach, other));
+    EXPECT_STREQ(OrderName(pilot), "approach");
+    EXPECT_EQ(pilot.OrderCount(), 2u) << "the attack waits in its slot";
+    ASSERT_NE(pilot.TopAgent(), nullptr);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Approach");
+
+    pilot.RemoveCurrentOrder();
+    EXPECT_TRUE(pilot.AutoPilotCommandCancelled());
+    Tick();
+    EXPECT_STREQ(OrderName(pilot), "attack again") << "the preempted order starts again";
+    ASSERT_NE(pilot.TopAgent(), nullptr);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Attack");
+}
+
+TEST_F(AIPilotTest, AReflexToFightNeverInterruptsAReflexToRun) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+
+    pilot.AddOrder(Named("fight", icAIOrder::Attack, enemy, icAIOrder::Reactive));
+    EXPECT_EQ(pilot.CurrentSlot(), icAIPilot::ReactiveSlot);
+    pilot.AddOrder(Named("run", icAIOrder::Flee, enemy, icAIOrder::Reactive));
+    EXPECT_STREQ(OrderName(pilot), "run");
+    pilot.AddOrder(Named("fight back", icAIOrder::Attack, enemy, icAIOrder::Reactive));
+    EXPECT_STREQ(OrderName(pilot), "run");
+    EXPECT_EQ(pilot.OrderCount(), 1u);
+}
+
+TEST_F(AIPilotTest, AnInvalidOrderIsIgnoredAndAnUnknownAgentIsDoneAtOnce) {
+    icShip& ship = SpawnShip();
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(icAIOrder());
+    EXPECT_EQ(pilot.OrderCount(), 0u);
+    EXPECT_EQ(pilot.CurrentOrder(), nullptr);
+    EXPECT_FALSE(pilot.AutoPilotCommandInitiated());
+
+    pilot.AddOrder(Order(icAIOrder::eAgent(9)));
+    EXPECT_NE(pilot.CurrentOrder(), nullptr);
+    EXPECT_EQ(pilot.TopAgent(), nullptr);
+    EXPECT_TRUE(pilot.IsOrderComplete());
+}
+
+TEST_F(AIPilotTest, APreemptedOrderStillGivesTheShipItsSpeedLimitBack) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    ASSERT_FALSE(ship.IgnoreSpeedLimit());
+
+    pilot.AddOrder(Named("scripted flight", icAIOrder::Flee, enemy));
+    EXPECT_TRUE(ship.IgnoreSpeedLimit()) << "a flight lifts the limit";
+    pilot.AddOrder(Named("reflex", icAIOrder::Attack, enemy, icAIOrder::Reactive));
+    pilot.RemoveCurrentOrder();
+    Tick();
+    EXPECT_STREQ(OrderName(pilot), "scripted flight");
+    pilot.ClearOrders();
+    EXPECT_FALSE(ship.IgnoreSpeedLimit());
+}
+
+TEST_F(AIPilotTest, APilotDetachedInTheMiddleOfADockLeavesTheShipColliding) {
+    icShip& ship = SpawnShip();
+    icShip& station = SpawnShip({0, 0, 2000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Named("dock", icAIOrder::Dock, station));
+    ASSERT_NE(dynamic_cast<icAIDockAgent*>(pilot.TopAgent()), nullptr);
+    // The last metres of a dock are flown without collisions.
+    ship.SetSimFlag(FiSim::kNoCollision);
+
+    ship.DetachPilot();
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(ship.IgnoreSpeedLimit());
+}
+
+TEST_F(AIPilotTest, ACopyKeepsTheOrdersWithTheLastAddedCurrent) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Named("patrol", icAIOrder::Approach, enemy));
+    pilot.AddOrder(Named("run", icAIOrder::Flee, enemy, icAIOrder::Reactive));
+    pilot.SetSkillLevel(0.3f);
+
+    const icAIPilot copy(pilot);
+    EXPECT_EQ(copy.OrderCount(), 2u);
+    EXPECT_STREQ(OrderName(copy), "patrol");
+    EXPECT_FLOAT_EQ(copy.SkillLevel(), icAIPilot::m_default_skill_level);
+    EXPECT_EQ(copy.Ship(), &ship);
+}
+
+TEST_F(AIPilotTest, SkillIsKeptBetweenNoneAndFull) {
+    icAIPilot pilot;
+    for (const auto& [given, kept] : {std::pair{-1.0f, 0.0f}, {2.0f, 1.0f}, {0.25f, 0.25f}}) {
+        pilot.SetSkillLevel(given);
+        EXPECT_FLOAT_EQ(pilot.SkillLevel(), kept) << given;
+    }
+}
+
+TEST_F(AIPilotTest, DamageMakesAPilotFleeOnceItsShipIsDownToTheWimpyFraction) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.SetWimpy(0.25f);
+
+    ship.SetHitPoints(26);
+    EXPECT_FALSE(pilot.OnDamage(&enemy));
+    ship.SetHitPoints(25);
+    EXPECT_TRUE(pilot.OnDamage(&enemy));
+    EXPECT_STREQ(OrderName(pilot), "DefaultWimpyFlee");
+    EXPECT_EQ(pilot.CurrentOrder()->Data().m_order_flags & 0x1u, 0x1u) << "a wounded ship keeps running";
+    EXPECT_FALSE(pilot.OnDamage(&enemy)) << "the reaction has fired";
+    EXPECT_TRUE(pilot.OnDamage(nullptr));
+}
+
+TEST_F(AIPilotTest, AShipWithoutMostHitPointsCountsAsUnhurt) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    ship.SetMaxHitPoints(0);
+    ship.SetHitPoints(0);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.SetWimpy(0.5f);
+    EXPECT_FALSE(pilot.OnDamage(&enemy));
+    EXPECT_FLOAT_EQ(icAIPilot::Strength(ship), 1.0f);
+}
+
+TEST_F(AIPilotTest, OnlyThePlayersShotsAreAnswered) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    EXPECT_TRUE(pilot.OnAttack(nullptr));
+    EXPECT_FALSE(pilot.OnAttack(&enemy));
+
+    // The defaults flee a player a thousand times stronger, and ignore anything less.
+    iiSim::SetPlayerPilot(enemy.Pilot());
+    enemy.SetProperty("threat", 999.0f);
+    EXPECT_FALSE(pilot.OnAttack(&enemy));
+    EXPECT_TRUE(pilot.IsReactionFired(icAIPilot::IgnoreFired));
+    enemy.SetProperty("threat", 1000.0f);
+    EXPECT_TRUE(pilot.OnAttack(&enemy));
+    EXPECT_STREQ(OrderName(pilot), "DefaultReactiveFlee");
+
+    pilot.SetIgnoreFightFlee(0.5f, 2000.0f);
+    pilot.SetFight(FcString());
+    EXPECT_TRUE(pilot.OnAttack(&enemy));
+    EXPECT_TRUE(pilot.IsReactionFired(icAIPilot::FightFired));
+    EXPECT_STREQ(OrderName(pilot), "DefaultReactiveFlee") << "the reflex to fight waits for the flight";
+}
+
+TEST_F(AIPilotTest, WithNoOrderThePilotBringsItsShipToRest) {
+    icShip& ship = SpawnShip();
+    icAIPilot& pilot = PilotOf(ship);
+    Tick();
+    const iiPilot::sYoke& yoke = pilot.Yoke();
+    EXPECT_EQ(yoke.lateral, FcGenericVector<float>());
+    EXPECT_EQ(yoke.angular, icEuler{});
+    EXPECT_EQ(yoke.throttle, 0);
+    EXPECT_EQ(yoke.mode, iiPilot::sYoke::Throttle);
+    EXPECT_TRUE(pilot.Target().IsFlagSet(icAITarget::AssistedMode));
+}

@@ -1,0 +1,71 @@
+#include "engine/sim/world/Group.h"
+#include "game/pilots/ai/AIServices.h"
+#include "tests/game/pilots/ai/AIFixture.h"
+
+using AIServicesTest = AIFixture;
+
+TEST_F(AIServicesTest, AnApproachStopsClearOfTheTargetAndAGroupIsLeftToTheController) {
+    icShip& ship = SpawnShip();
+    icShip& target = SpawnShip({0, 0, 20000}, false);
+    target.SetRadius(1000);
+    ship.SetRadius(10);
+    const float a = target.BoundsRadius();
+    const float b = ship.BoundsRadius();
+
+    const icAITarget::cData data = icAIServices::DefaultApproach(&ship, &target);
+    EXPECT_GE(data.m_radius, a + b + 200);
+    EXPECT_FLOAT_EQ(data.m_radius, icAIServices::InnerMarkerRadius(ship, target));
+    EXPECT_FLOAT_EQ(data.m_completion_radius, icAITarget::m_maximum_standard_completion_radius);
+    EXPECT_EQ(data.m_target_sim, target.ID());
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::CombinedTarget));
+    EXPECT_FLOAT_EQ(icAIServices::OuterMarkerRadius(ship, target), 1.5f * data.m_radius);
+
+    FcGroup group;
+    const icAITarget::cData to_group = icAIServices::DefaultApproach(&ship, &group);
+    EXPECT_EQ(to_group.m_radius, icAIServices::InnerMarkerIdentifier());
+    EXPECT_EQ(to_group.m_target_group, group.ID());
+    EXPECT_TRUE(to_group.IsFlagSet(icAITarget::cData::TargetGroupSet));
+    EXPECT_EQ(to_group.m_completion_radius, 0);
+}
+
+TEST_F(AIServicesTest, AFleeAimsAtASphereNoShipReaches) {
+    icShip& enemy = SpawnShip();
+    const icAITarget::cData data = icAIServices::DefaultFlee(&enemy);
+    EXPECT_EQ(data.m_target_sim, enemy.ID());
+    EXPECT_GT(data.m_radius, 1e14f);
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::Fleeing));
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::PositionComponent));
+}
+
+TEST_F(AIServicesTest, AGroupOrderReachesItsAIShipsAlone) {
+    icShip& first = SpawnShip();
+    icShip& second = SpawnShip({0, 0, 1000});
+    icShip& player = SpawnShip({0, 0, 2000});
+    icShip& empty = SpawnShip({0, 0, 3000}, false);
+    iiSim& rock = SpawnRock({0, 0, 4000});
+    icShip& target = SpawnShip({0, 0, 9000}, false);
+    iiSim::SetPlayerPilot(player.Pilot());
+    FcGroup group;
+    for (FiSim* sim : std::initializer_list<FiSim*>{&first, &second, &player, &empty, &rock})
+        group.AddSim(sim);
+
+    icAITarget::cData data = icAIServices::DefaultApproach(&group, &target);
+    const icAIServices& services = *icAIServices::Instance();
+    services.GiveOrder(&group, icAIServices::Approach, &data);
+    EXPECT_STREQ(PilotOf(first).CurrentOrder()->Name().CString(), "ScriptedApproach");
+    EXPECT_EQ(PilotOf(second).CurrentOrder()->Data().m_ship_group, group.ID());
+    EXPECT_EQ(player.AIPilot(), nullptr);
+    EXPECT_FALSE(services.IsOrderComplete(&group));
+    EXPECT_TRUE(services.IsOrderComplete(&empty));
+
+    // Unarmed ships are never told to attack.
+    icAITarget::cData attack = icAIServices::DefaultAttack(&target);
+    services.GiveOrder(&first, icAIServices::Attack, &attack);
+    EXPECT_STREQ(PilotOf(first).CurrentOrder()->Name().CString(), "ScriptedApproach");
+
+    services.GiveOrder(&group, icAIServices::Purge, nullptr);
+    EXPECT_EQ(PilotOf(first).CurrentOrder(), nullptr);
+    EXPECT_TRUE(services.IsOrderComplete(&group));
+    for (FiSim* sim : std::initializer_list<FiSim*>{&first, &second, &player, &empty, &rock})
+        group.RemoveSim(sim);
+}

@@ -1,0 +1,221 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/utils/archive/BitArchive.h"
+#include "engine/utils/archive/MathsArchive.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/ShipFixture.h"
+
+namespace {
+
+class ShipReplicationTest : public ShipFixture {
+protected:
+    /// What a peer would make of these bits.
+    static FcBitArchive Received(const FcBitArchive& sent) {
+        FcBitArchive archive(FcArchive::eMode::Load);
+        archive.SetBits(sent.Bytes(), sent.BitCount());
+        return archive;
+    }
+
+    /// The engine's and the game sim's fields of a create packet, for a sim at the origin with no faction.
+    static void WriteSimPart(FcBitArchive& archive, const char* faction = "") {
+        FcDoubleVector position;
+        FcUnitQuaternion orientation;
+        FcVector velocity;
+        FcVector spin;
+        FcString name("copy");
+        FcString faction_name(faction);
+        bool indestructible = true;
+        bool visible = true;
+        bool critical = false;
+        archive << position << orientation << velocity << spin << name << faction_name << indestructible << visible
+                << critical;
+    }
+};
+
+TEST_F(ShipReplicationTest, ACreatePacketCarriesTheFactionThePilotAndTheRemoteProtocols) {
+    icFactions::Create();
+    auto* faction = new icFaction("Traders", 3);
+    icShip& ship = SpawnShip();
+    ship.SetFaction(faction);
+    ship.SetIndestructible(true);
+    ship.SetRemoteProtocols(true);
+    auto* ai = new icAIPilot;
+    ai->SetSkillLevel(0.75f);
+    ship.AttachPilot(ai);
+
+    FcBitArchive sent(FcArchive::eMode::Store);
+    ship.WriteCreatePacket(sent);
+    icShip& copy = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    FcBitArchive received = Received(sent);
+    copy.ReadCreatePacket(received);
+    EXPECT_FALSE(received.HasFailed());
+    EXPECT_EQ(copy.Faction(), faction);
+    EXPECT_TRUE(copy.IsIndestructible());
+    EXPECT_TRUE(copy.HasRemoteProtocols());
+    ASSERT_NE(copy.AIPilot(), nullptr);
+    EXPECT_FLOAT_EQ(copy.AIPilot()->SkillLevel(), 0.75f);
+    ship.DetachPilot();
+    copy.DetachPilot();
+    icFactions::Destroy();
+}
+
+TEST_F(ShipReplicationTest, ACreatePacketSaysOfTheSkillWhateverThePilotBitSays) {
+    // "No pilot, but an AI": the skill is there to be read, and nobody to give it to.
+    struct Case {
+        uint32_t count;
+        bool cut_off;
+    };
+    for (const Case& c : {Case{0, false}, Case{0xFFFFFFFF, true}}) {
+        FcBitArchive sent(FcArchive::eMode::Store);
+        WriteSimPart(sent, "Nobody we know");
+        sent.StoreBit(false);
+        sent.StoreBit(true);
+        float skill = 0.5f;
+        uint32_t count = c.count;
+        sent << skill << count;
+        if (!c.cut_off) {
+            bool remote = true;
+            sent << remote;
+        }
+        icShip& copy = SpawnShip("ini:/ships/bare");
+        const icFaction* faction = copy.Faction();
+        FcBitArchive received = Received(sent);
+        copy.ReadCreatePacket(received);
+        EXPECT_EQ(received.HasFailed(), c.cut_off);
+        EXPECT_EQ(copy.Pilot(), nullptr);
+        EXPECT_EQ(copy.SubsimArray().Count(), 0u);
+        EXPECT_EQ(copy.HasRemoteProtocols(), !c.cut_off);
+        // A faction this machine has never heard of leaves the ship's own.
+        EXPECT_EQ(copy.Faction(), faction);
+    }
+}
+
+TEST_F(ShipReplicationTest, AClientsShipReportsItsYokeAndTheServerFliesOnIt) {
+    icShip& ship = SpawnShip();
+    TestPilot& pilot = Fly(ship);
+    pilot.yoke.throttle = 0.5f;
+    pilot.yoke.lateral = {0.25f, 0, 0};
+    Tick();
+    uint32_t bits = 0;
+    FcBitArchive sent(FcArchive::eMode::Store);
+    {
+        FakeSession client(FakeSession::kClient);
+        FiSimMemento& memento = client.Replicate(ship, FiSim::eNetRole::Owned);
+        bool complete = false;
+        bits = ship.WriteUpdatePacket(sent, memento, complete);
+    }
+    EXPECT_EQ(bits, sent.BitCount());
+
+    icShip& proxy = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    FakeSession server(FakeSession::kServer);
+    server.Replicate(proxy, FiSim::eNetRole::Proxy);
+    FcBitArchive received = Received(sent);
+    proxy.ReadUpdatePacket(received, 0);
+    EXPECT_FALSE(received.HasFailed());
+    EXPECT_FLOAT_EQ(proxy.Yoke().throttle, 0.5f);
+    EXPECT_FLOAT_EQ(proxy.Yoke().lateral.x, 0.25f);
+    EXPECT_EQ(proxy.Yoke().mode, iiPilot::sYoke::Throttle);
+}
+
+TEST_F(ShipReplicationTest, AnUnchangedYokeTakesThreeBitsAndNumbersThatAreNotAreDropped) {
+    icShip& ship = SpawnShip();
+    FakeSession server(FakeSession::kServer);
+    FiSimMemento& memento = server.Replicate(ship, FiSim::eNetRole::ReportingReplica);
+    bool complete = false;
+    FcBitArchive first(FcArchive::eMode::Store);
+    ship.WriteUpdatePacket(first, memento, complete);
+    FcBitArchive second(FcArchive::eMode::Store);
+    complete = false;
+    ship.WriteUpdatePacket(second, memento, complete);
+    // The role, the hit points, three absent yoke fields, no orders, then four absent parts of the body.
+    EXPECT_EQ(second.BitCount(), 32u + 32 + 3 + 1 + 4);
+    EXPECT_GT(first.BitCount(), second.BitCount());
+
+    // A server bot packet with a throttle that is not a number.
+    FcBitArchive bad(FcArchive::eMode::Store);
+    uint32_t role = uint32_t(FiSim::eNetRole::ReportingReplica);
+    float hit_points = 500;
+    float throttle = std::numeric_limits<float>::quiet_NaN();
+    bad << role << hit_points;
+    bad.StoreBit(true);
+    bad << throttle;
+    bad.StoreBit(false);
+    bad.StoreBit(false);
+    bad.StoreBit(false);
+    for (int group = 0; group < 4; ++group)
+        bad.StoreBit(false);
+    icShip& replica = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    replica.SetNetRole(FiSim::eNetRole::ReportingReplica);
+    {
+        FakeSession client(FakeSession::kClient);
+        FcBitArchive received = Received(bad);
+        replica.ReadUpdatePacket(received, 0);
+    }
+    EXPECT_FLOAT_EQ(replica.HitPoints(), 500);
+    EXPECT_EQ(replica.Yoke().throttle, 0);
+}
+
+TEST_F(ShipReplicationTest, ABotOrderForAnUnknownTargetStillLeavesTheBodyToBeRead) {
+    FcBitArchive sent(FcArchive::eMode::Store);
+    uint32_t role = uint32_t(FiSim::eNetRole::ReportingReplica);
+    float hit_points = 400;
+    sent << role << hit_points;
+    for (int field = 0; field < 3; ++field)
+        sent.StoreBit(false);
+    // A formation order on an identifier the client has never seen, with its offset.
+    sent.StoreBit(true);
+    uint32_t agent = 1;
+    uint32_t target = 0x7FFFFF;
+    sent << agent;
+    sent.StoreBit(false);
+    sent << target;
+    float offset = 10;
+    sent << offset << offset << offset;
+    // The body: only a position.
+    sent.StoreBit(false);
+    sent.StoreBit(false);
+    sent.StoreBit(true);
+    FcDoubleVector position(100, 200, 300);
+    sent << position;
+    sent.StoreBit(false);
+
+    icShip& replica = SpawnShip("ini:/ships/bare");
+    FakeSession client(FakeSession::kClient);
+    client.Replicate(replica, FiSim::eNetRole::ReportingReplica);
+    FcBitArchive received = Received(sent);
+    replica.ReadUpdatePacket(received, 0);
+    EXPECT_FALSE(received.HasFailed());
+    EXPECT_FLOAT_EQ(replica.HitPoints(), 400);
+    EXPECT_EQ(received.BitsLeft(), 0u);
+    replica.DetachPilot();
+}
+
+TEST_F(ShipReplicationTest, RolesChangeAsTheOtherSideSaysWhoDrivesTheShip) {
+    struct Case {
+        FakeSession::eSide side;
+        FiSim::eNetRole own, sender, after;
+    };
+    using R = FiSim::eNetRole;
+    for (const Case& c : {Case{FakeSession::kServer, R::ReportingReplica, R::Owned, R::Proxy},
+                          Case{FakeSession::kServer, R::Proxy, R::ReportingReplica, R::ReportingReplica},
+                          Case{FakeSession::kClient, R::Replica, R::ReportingReplica, R::ReportingReplica},
+                          Case{FakeSession::kClient, R::ReportingReplica, R::Proxy, R::Replica},
+                          Case{FakeSession::kClient, R::Owned, R::Replica, R::Owned}}) {
+        icShip& ship = SpawnShip("ini:/ships/bare");
+        FakeSession session(c.side);
+        ship.SetNetRole(c.own);
+        FcBitArchive sent(FcArchive::eMode::Store);
+        uint32_t role = uint32_t(c.sender);
+        sent << role;
+        FcBitArchive received = Received(sent);
+        ship.ReadUpdatePacket(received, 0);
+        EXPECT_EQ(ship.NetRole(), c.after) << int(c.own) << " from " << int(c.sender);
+    }
+}
+
+}  // namespace

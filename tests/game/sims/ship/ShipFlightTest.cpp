@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "game/sims/systems/Drive.h"
+#include "game/sims/systems/Reactor.h"
+#include "game/sims/systems/Thrusters.h"
+#include "tests/game/support/ShipFixture.h"
+
+namespace {
+
+class ShipFlightTest : public ShipFixture {
+protected:
+    /// Flies on full throttle until the speed settles.
+    void RunUpToSpeed(TestPilot& pilot) {
+        pilot.yoke.throttle = 1;
+        Tick(60);
+    }
+};
+
+TEST_F(ShipFlightTest, AShipFromItsTemplateFindsItsSystems) {
+    icShip& ship = SpawnShip();
+    EXPECT_NE(ship.Reactor(), nullptr);
+    EXPECT_NE(ship.Drive(), nullptr);
+    EXPECT_NE(ship.Thrusters(), nullptr);
+    EXPECT_NE(ship.Sensor(), nullptr);
+    EXPECT_NE(ship.CPU(), nullptr);
+    EXPECT_NE(ship.CapsuleDrive(), nullptr);
+    EXPECT_EQ(ship.DockPortCount(), 1u);
+    EXPECT_EQ(ship.Type(), iiSim::T_Fighter);
+    EXPECT_FLOAT_EQ(ship.MaxHitPoints(), 1000);
+    // The reactor ticks first, so that the others find its power.
+    EXPECT_EQ(ship.SubsimArray()[0], static_cast<FcSubsim*>(ship.Reactor()));
+    // A box of 20 by 10 by 5 at a density of 0.001.
+    EXPECT_FLOAT_EQ(ship.Mass(), 1.0f);
+}
+
+TEST_F(ShipFlightTest, AShipReachesItsTopSpeedAndBrakesToRest) {
+    icShip& ship = SpawnShip();
+    TestPilot& pilot = Fly(ship);
+    RunUpToSpeed(pilot);
+    EXPECT_NEAR(ForwardSpeed(ship), kTopSpeed, 1);
+    EXPECT_GT(pilot.thoughts, 0);
+
+    pilot.yoke.throttle = 0;
+    Tick(300);
+    EXPECT_NEAR(ship.Velocity().Length(), 0, 0.5);
+}
+
+TEST_F(ShipFlightTest, AShipTurnsAtItsTurnRate) {
+    icShip& ship = SpawnShip();
+    TestPilot& pilot = Fly(ship);
+    pilot.yoke.angular.yaw = 1;
+    Tick(30);
+    // 90 degrees a second about y.
+    EXPECT_NEAR(ship.AngularVelocity().y, 90 * kPi / 180, 0.05);
+    pilot.yoke.angular.yaw = 0;
+    Tick(30);
+    EXPECT_NEAR(ship.AngularVelocity().Length(), 0, 0.01);
+}
+
+TEST_F(ShipFlightTest, ACloneFliesTheSame) {
+    icShip& ship = SpawnShip();
+    auto clone = FClone(ship);
+    icShip& copy = *clone;
+    world->PlaceSim(clone.release(), {0, 1000, 0});
+    EXPECT_NE(copy.Reactor(), nullptr);
+    EXPECT_NE(copy.Reactor(), ship.Reactor());
+    TestPilot& first = Fly(ship);
+    TestPilot& second = Fly(copy);
+    first.yoke.throttle = second.yoke.throttle = 0.5f;
+    first.yoke.angular.pitch = second.yoke.angular.pitch = 0.5f;
+    Tick(20);
+    EXPECT_FLOAT_EQ(ship.Velocity().Length(), copy.Velocity().Length());
+    EXPECT_FLOAT_EQ(ship.AngularVelocity().x, copy.AngularVelocity().x);
+}
+
+TEST_F(ShipFlightTest, ADriftingShipIgnoresItsPilot) {
+    icShip& ship = SpawnShip();
+    TestPilot& pilot = Fly(ship);
+    ship.EnableDrift(true);
+    pilot.yoke.throttle = 1;
+    pilot.yoke.angular.yaw = 1;
+    pilot.yoke.undock = true;
+    Tick(5);
+    EXPECT_EQ(ship.Yoke().throttle, 0);
+    EXPECT_EQ(ship.Yoke().angular, icEuler{});
+    EXPECT_EQ(ship.Velocity().Length(), 0);
+}
+
+TEST_F(ShipFlightTest, APilotThatLeavesItsShipWhileThinkingHandsNothingOver) {
+    // A pilot's think may take it to another ship; the one it left keeps its own controls.
+    struct LeavingPilot : TestPilot {
+        void Think(float) override { Ship()->DetachPilot(); }
+    };
+    icShip& ship = SpawnShip();
+    auto* pilot = new LeavingPilot;
+    pilot->yoke.throttle = 1;
+    ship.AttachPilot(pilot);
+    Tick();
+    EXPECT_EQ(ship.Pilot(), nullptr);
+    EXPECT_EQ(ship.Yoke().throttle, 0);
+}
+
+TEST_F(ShipFlightTest, ATemplateWithoutMaximaStillFlies) {
+    // No reactor, no limits: every ratio that divides by a limit reads 0 rather than NaN.
+    WriteFile("ships/empty.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 0\nwidth = 10\nheight = 5\n"
+              "length = 20\nthreat = 3\n");
+    icShip& ship = SpawnShip("ini:/ships/empty");
+    TestPilot& pilot = Fly(ship);
+    pilot.yoke.throttle = 1;
+    Tick(3);
+    EXPECT_FLOAT_EQ(ship.Threat(), 3);
+    EXPECT_TRUE(std::isfinite(ship.Velocity().Length()));
+    EXPECT_FLOAT_EQ(ship.Power(), icShip::kMaxPower);
+}
+
+TEST_F(ShipFlightTest, AWornDriveAndWornThrustersDropAxesInTurn) {
+    icShip& ship = SpawnShip();
+    TestPilot& pilot = Fly(ship);
+    // Thrusters at 0.6 lose roll, keep about 0.87 of yaw and all of pitch.
+    ship.Thrusters()->SetHitPoints(0.6f * ship.Thrusters()->MaxHitPoints());
+    ship.Drive()->SetHitPoints(0);
+    Tick();
+    const float efficiency = ship.Thrusters()->Efficiency();
+    ASSERT_LT(efficiency, 1.0f);
+    ASSERT_LE(ship.Drive()->Efficiency(), 0.25f);
+    pilot.yoke.angular = {1, 1, 1};
+    pilot.yoke.throttle = 1;
+    Tick();
+    EXPECT_GT(std::fabs(ship.AngularVelocity().x), 0);
+    if (efficiency < 0.625f) {
+        EXPECT_EQ(ship.AngularVelocity().z, 0);
+    }
+    // A dead drive gives no thrust at all.
+    EXPECT_EQ(ship.Velocity().Length(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "game/sims/systems/ActiveSensor.h"
+#include "game/sims/systems/Reactor.h"
+#include "game/sims/systems/Sensor.h"
+#include "game/sims/systems/Thrusters.h"
+#include "tests/game/support/ShipFixture.h"
+
+namespace {
+
+class ShipTest : public ShipFixture {
+protected:
+    /// Runs the systems of a ship that is off in a world of its own, so that only the heat moves.
+    void Heat(icShip& ship, float internal, float external) {
+        ship.ResetHeat();
+        ship.AddHeat(internal);
+        ship.AddExternalHeat(external);
+    }
+};
+
+TEST_F(ShipTest, ThePowerPoolGivesWhatItHasAndNoMore) {
+    icShip& ship = SpawnShip("ini:/ships/bare");
+    Tick();
+    // No reactor: the pool starts each tick full.
+    EXPECT_FLOAT_EQ(ship.Power(), icShip::kMaxPower);
+    ship.UsePower(icShip::kMaxPower - 30);
+    EXPECT_FLOAT_EQ(ship.UsePower(50), 30);
+    EXPECT_FLOAT_EQ(ship.Power(), 0);
+    ship.AddPower(2 * icShip::kMaxPower);
+    EXPECT_FLOAT_EQ(ship.Power(), icShip::kMaxPower);
+    ship.AddPower(-3 * icShip::kMaxPower);
+    EXPECT_FLOAT_EQ(ship.Power(), 0);
+}
+
+TEST_F(ShipTest, HeatFromOutsideBurnsTheHullOnceItIsMostOfTheHeat) {
+    struct Case {
+        float internal, external, damage;
+    };
+    for (const Case& c : {Case{400, 300, 0}, Case{300, 450, 25}, Case{100, 100, 0}}) {
+        icShip& ship = SpawnShip("ini:/ships/bare");
+        Heat(ship, c.internal, c.external);
+        Tick();
+        EXPECT_FLOAT_EQ(ship.HitPoints(), 1000 - c.damage) << c.internal << " " << c.external;
+        // Outside a network game a ship never blames itself.
+        EXPECT_EQ(ship.LastAggressor(false), 0u);
+    }
+}
+
+TEST_F(ShipTest, CoolingTakesTheOutsideHeatFirst) {
+    icShip& ship = SpawnShip();
+    Heat(ship, 100, 0.1f);
+    Tick();
+    // The heat sink cools more than the hull held: the rest comes off the inside.
+    EXPECT_FLOAT_EQ(ship.ExternalHeat(), 0);
+    EXPECT_LT(ship.InternalHeat(), 100);
+    EXPECT_GT(ship.InternalHeat(), 0);
+}
+
+TEST_F(ShipTest, BrightnessStartsAtTheIdleGlowAndRisesWithHeat) {
+    WriteFile("ships/glow.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 10\nwidth = 10\nheight = 5\n"
+              "length = 20\nmin_brightness = 0.3\nbrightness = 0.2\n");
+    icShip& ship = SpawnShip("ini:/ships/glow");
+    EXPECT_FLOAT_EQ(ship.MinimumBrightness(), 0.2f);
+    EXPECT_FLOAT_EQ(ship.Brightness(), 0.2f);
+    ship.AddHeat(250);
+    EXPECT_FLOAT_EQ(ship.Brightness(), 0.2f + 250 * 0.4f / 500);
+    ship.AddHeat(10000);
+    EXPECT_FLOAT_EQ(ship.Brightness(), 1);
+}
+
+TEST_F(ShipTest, AnAIPilotOfAPlainShipBringsItsOwnThrusters) {
+    icShip& ship = SpawnShip("ini:/ships/bare");
+    TestPilot& pilot = Fly(ship);
+    EXPECT_EQ(pilot.Ship(), &ship);
+    ASSERT_NE(ship.Thrusters(), nullptr);
+    EXPECT_EQ(ship.Thrusters()->Name(), FcString("system_thrusters"));
+    EXPECT_FLOAT_EQ(ship.Thrusters()->MaxHitPoints(), 100);
+    EXPECT_FLOAT_EQ(ship.Thrusters()->Position().z, -0.45f * 20);
+    EXPECT_NE(ship.ContactList(), nullptr);
+    EXPECT_TRUE(ship.AreAIThrustersEnabled());
+
+    ship.DetachPilot();
+    EXPECT_EQ(ship.Pilot(), nullptr);
+    EXPECT_EQ(ship.ContactList(), nullptr);
+    EXPECT_FALSE(ship.AreAIThrustersEnabled());
+}
+
+TEST_F(ShipTest, SystemsTickInPriorityOrderAfterTheReactor) {
+    icShip& ship = SpawnShip();
+    const auto& subsims = ship.SubsimArray();
+    ASSERT_GT(subsims.Count(), 2u);
+    EXPECT_EQ(subsims[0], static_cast<FcSubsim*>(ship.Reactor()));
+    for (uint32_t i = 2; i < subsims.Count(); ++i)
+        EXPECT_GE(static_cast<const iiShipSystem*>(subsims[i - 1])->Priority(),
+                  static_cast<const iiShipSystem*>(subsims[i])->Priority());
+    // A ship that keeps its order as loaded.
+    ship.BanSubsimReordering(true);
+    std::swap(ship.SubsimArray()[0], ship.SubsimArray()[1]);
+    ship.SetupSystems();
+    EXPECT_NE(ship.SubsimArray()[0], static_cast<FcSubsim*>(ship.Reactor()));
+}
+
+TEST_F(ShipTest, DisruptionSwitchesSystemsOffUntilItRunsOut) {
+    icShip& ship = SpawnShip();
+    ship.Disrupt(0.5f, false);
+    ship.Disrupt(0.2f, false);
+    EXPECT_FLOAT_EQ(ship.DisruptionTime(), 0.5f);
+    EXPECT_TRUE(ship.IsDisrupted());
+    EXPECT_TRUE(ship.Reactor()->Flags().IsSet(iiShipSystem::Disrupted));
+    EXPECT_FALSE(ship.Reactor()->IsWorking());
+    Tick(6);
+    EXPECT_FALSE(ship.IsDisrupted());
+    EXPECT_FALSE(ship.Reactor()->Flags().IsSet(iiShipSystem::Disrupted));
+
+    // Point defence alone: the reactor is left alone.
+    ship.Disrupt(1, true);
+    EXPECT_FALSE(ship.Reactor()->Flags().IsSet(iiShipSystem::Disrupted));
+    ship.EndDisruption();
+    EXPECT_FALSE(ship.IsDisrupted());
+}
+
+TEST_F(ShipTest, AShipDocksAtAnothersPortAndUndocks) {
+    icShip& carrier = SpawnShip();
+    icShip& fighter = SpawnShip("ini:/ships/fighter", {0, 0, 100});
+    carrier.SetDockingPriority(10);
+    icDockPort* own = nullptr;
+    icDockPort* theirs = nullptr;
+    bool compatible = false;
+    EXPECT_TRUE(fighter.FindFreeDockPorts(carrier, own, theirs, compatible));
+    EXPECT_TRUE(compatible);
+    EXPECT_TRUE(fighter.Dock(&carrier));
+    EXPECT_TRUE(fighter.IsDocked());
+    EXPECT_TRUE(fighter.IsDockedTo(&carrier, false));
+    EXPECT_TRUE(carrier.IsDockedTo(&fighter, true));
+    EXPECT_EQ(fighter.FindFreeDockPort(theirs), nullptr);
+
+    // Only a partner of higher priority is left by preference.
+    carrier.Undock(true, true);
+    EXPECT_TRUE(carrier.IsDocked());
+    fighter.Undock(true, true);
+    EXPECT_FALSE(fighter.IsDocked());
+    EXPECT_FALSE(carrier.IsDocked());
+}
+
+TEST_F(ShipTest, TheSensorFollowsTheActiveSensorThroughARefit) {
+    WriteFile("systems/active.ini", System("icActiveSensor", ""));
+    icShip& ship = SpawnShip();
+    ASSERT_NE(ship.Sensor(), nullptr);
+    EXPECT_EQ(ship.Sensor()->ActiveSensor(), nullptr);
+    FcSubsim* active = FcSubsim::Create("ini:/systems/active").release();
+    ship.AddSubsim(active);
+    EXPECT_EQ(static_cast<FcSubsim*>(ship.Sensor()->ActiveSensor()), active);
+    EXPECT_EQ(static_cast<FcSubsim*>(ship.ActiveSensor()), active);
+    ship.RemoveSubsim(active);
+    delete active;
+    EXPECT_EQ(ship.Sensor()->ActiveSensor(), nullptr);
+    EXPECT_EQ(ship.ActiveSensor(), nullptr);
+}
+
+TEST_F(ShipTest, ShipsSteerRoundRocksAndCraftButNotMinesOrPowerUps) {
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Asteroid]);
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Station]);
+    EXPECT_TRUE(icShip::m_should_avoid[iiSim::T_Alien]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_Mine]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_PowerUp]);
+    EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_None]);
+}
+
+TEST_F(ShipTest, AKilledShipDriftsAndTellsItsPilotToLeaveLDS) {
+    struct LDSPilot : TestPilot {
+        bool LDSEngaged() const override { return true; }
+    };
+    WriteFile("ships/big.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 10\nwidth = 40\n"
+              "height = 20\nlength = 80\n");
+    icShip& ship = SpawnShip("ini:/ships/big");
+    auto* pilot = new LDSPilot;
+    ship.AttachPilot(pilot);
+    ship.Kill();
+    EXPECT_TRUE(ship.IsKilled());
+    EXPECT_TRUE(ship.IsDrifting());
+    EXPECT_EQ(pilot->lds_cleared, 1);
+    // Large enough to go down in a sequence of explosions rather than at once.
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kDestroyed));
+}
+
+TEST_F(ShipTest, SubTargetsCycleOverTheSystemsAndComeRoundToNone) {
+    icShip& ship = SpawnShip();
+    int index = -1;
+    uint32_t count = 0;
+    for (uint32_t id = ship.CycleSubTarget(index); id != 0; id = ship.CycleSubTarget(index))
+        ++count;
+    uint32_t targetable = 0;
+    for (const FcSubsim* subsim : ship.SubsimArray())
+        targetable += !static_cast<const iiShipSystem*>(subsim)->Flags().AreAnySet(
+            {iiShipSystem::Destroyed, iiShipSystem::NotSubTarget});
+    EXPECT_EQ(count, targetable);
+    EXPECT_GT(count, 0u);
+    EXPECT_EQ(index, -1);
+}
+
+}  // namespace
