@@ -83,6 +83,9 @@ public:
     float NebulaClipDistance() const { return m_nebula_clip_distance; }
     const FcColour& NebulaColour() const { return m_nebula_colour; }
 
+    /// The body loaded from that record of the file; null when none carries it.
+    icGeography* GeographyAtIndex(uint32_t index) const;
+
     /// The name of the text table of a system file: "csv:/text/geog" and the path from its last '/'. Empty for a path
     /// with no '/' after its first character.
     static FcString TextTable(const FcString& path);
@@ -97,21 +100,27 @@ public:
     static inline bool m_preload_stations = true;
 
 protected:
+    /// Makes the body of one record and adds it, with its saved state; null when the record makes none.
+    icGeography* BuildBody(const sEntity& entity, uint32_t index);
+    /// Gives each Lagrange point of the file the names of the systems it leads to.
+    void LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created);
     /// Whether the network device runs a client or a server.
     static bool IsMultiplayerSession();
     /// What geography is: the class of every fixed body.
     static bool IsGeography(const FiSim& sim);
     /// The sims to delete as the system becomes inactive: those that outlive no change of system.
     FcCompactArray<uint32_t> TransientSims() const;
+    /// The identifiers of the world's sims, to walk while callbacks change the world.
+    FcCompactArray<uint32_t> SimIDs() const;
 
 private:
     /// One of the three sets by the body's class, or null.
     FcSet<uint32_t>* SetOf(const FiSim& sim);
 
     icGeography* m_p_system_centre = nullptr;
-    FcSet<uint32_t> m_habitats{kInitialBuckets};
-    FcSet<uint32_t> m_bodies{kInitialBuckets};
-    FcSet<uint32_t> m_lagrange_points{kInitialBuckets};
+    FcSet<uint32_t> m_habitats = FcSet<uint32_t>(kInitialBuckets);
+    FcSet<uint32_t> m_bodies = FcSet<uint32_t>(kInitialBuckets);
+    FcSet<uint32_t> m_lagrange_points = FcSet<uint32_t>(kInitialBuckets);
     bool m_loading = false;
     FiSceneNode* m_p_backdrop = nullptr;
     FcLightNode* m_p_star_light = nullptr;
