@@ -112,6 +112,10 @@ protected:
                                         bool shorten) const;
 
 private:
+    /// One route for each usable interstellar point of the system.
+    FcArray<tRoute> StartRoutes(icSolarSystem* from, const iiSim* sim) const;
+    /// Of the routes that end in the target, the one whose first point is nearest the sim.
+    static const tRoute* ChooseRoute(const FcArray<tRoute>& routes, const FcWorld* to, const iiSim* sim);
     /// The file of this kind of session.
     static const char* ClusterFile();
     void LoadSystems(const FcINIFile& file, const FcString& section, const FcArray<FcString>& requests);

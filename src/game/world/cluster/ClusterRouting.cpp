@@ -163,8 +163,7 @@ int32_t icCluster::ExpandRoutes(FcSet<FcWorld*>& visited, FcArray<tRoute>& route
     return reached ? -1 : total;
 }
 
-tRoute icCluster::FullLPointRoute(icSolarSystem* from, icSolarSystem* to, const iiSim* sim, bool shorten) const {
-    FcSet<FcWorld*> visited;
+FcArray<tRoute> icCluster::StartRoutes(icSolarSystem* from, const iiSim* sim) const {
     tRoute starts;
     GetInterstellarLPForSystem(starts, from, sim);
     FcArray<tRoute> routes;
@@ -173,20 +172,31 @@ tRoute icCluster::FullLPointRoute(icSolarSystem* from, icSolarSystem* to, const 
         route.Add(start);
         routes.Add(std::move(route));
     }
-    for (int32_t found = ExpandRoutes(visited, routes, to, sim); found > 0;)
-        found = ExpandRoutes(visited, routes, to, sim);
+    return routes;
+}
 
+const tRoute* icCluster::ChooseRoute(const FcArray<tRoute>& routes, const FcWorld* to, const iiSim* sim) {
     const tRoute* best = nullptr;
     float best_distance = 0;
     for (const tRoute& route : routes) {
         if (route.Count() == 0 || route.Last()->World() != to)
             continue;
+        // The first candidate is always taken, a later one only when strictly nearer.
         const float distance = sim ? DistanceSquared(*route[0], *sim) : 0;
         if (!best || distance < best_distance) {
             best = &route;
             best_distance = distance;
         }
     }
+    return best;
+}
+
+tRoute icCluster::FullLPointRoute(icSolarSystem* from, icSolarSystem* to, const iiSim* sim, bool shorten) const {
+    FcSet<FcWorld*> visited;
+    FcArray<tRoute> routes = StartRoutes(from, sim);
+    for (int32_t found = ExpandRoutes(visited, routes, to, sim); found > 0;)
+        found = ExpandRoutes(visited, routes, to, sim);
+    const tRoute* best = ChooseRoute(routes, to, sim);
     if (!best)
         return {};
     tRoute chosen = *best;
@@ -253,12 +263,18 @@ bool icCluster::AreDirectlyConnected(const icSolarSystem& a, const icSolarSystem
     const icGeography* centre = a.SystemCentre();
     if (!centre)
         return false;
-    icLagrangePointWaypoint* first = nullptr;
-    icLagrangePointWaypoint* second = nullptr;
-    NextInterstellarLPointForRoute(const_cast<icSolarSystem*>(&a), const_cast<icSolarSystem*>(&b), centre, first,
-                                   second, false);
-    return first && second && first->World() == &a && second->World() == &b && first->IsVisibleOnMap() &&
-           second->IsVisibleOnMap();
+    // The best route's second point lies in b only when the search's first pass reaches b, and then the search
+    // stops there: one pass answers what the whole route would.
+    FcSet<FcWorld*> visited;
+    FcArray<tRoute> routes = StartRoutes(const_cast<icSolarSystem*>(&a), centre);
+    if (ExpandRoutes(visited, routes, const_cast<icSolarSystem*>(&b), centre) >= 0)
+        return false;
+    const tRoute* best = ChooseRoute(routes, &b, centre);
+    if (!best || best->Count() < 2)
+        return false;
+    const icLagrangePointWaypoint* first = (*best)[0];
+    const icLagrangePointWaypoint* second = (*best)[1];
+    return first->World() == &a && second->World() == &b && first->IsVisibleOnMap() && second->IsVisibleOnMap();
 }
 
 FcString icCluster::DebugRouting(const tRoute& route) {
