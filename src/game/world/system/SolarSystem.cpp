@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -15,6 +16,7 @@
 #include "game/world/effects/CloudAvatar.h"
 #include "game/world/system/Geography.h"
 #include "game/world/system/PlayerShip.h"
+#include "game/world/system/Region.h"
 #include "game/world/system/ScriptHooks.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
@@ -70,6 +72,34 @@ void icSolarSystem::RemoveSim(FiSim* sim) {
         set->Remove(sim->ID());
 }
 
+void icSolarSystem::Tick() {
+    static FcStatisticTimer timer("Region updates", FcStatisticRegistry::Instance().UserTimer());
+    FcWorld::Tick();
+    timer.Start();
+    if (m_regions.Count() > 0) {
+        if (++m_region_cursor >= m_regions.Count())
+            m_region_cursor = 0;
+        m_regions[m_region_cursor]->Tick(DeltaTime());
+    }
+    if (icPlayerShip::Get()) {
+        for (iiRegion* region : FcCompactArray<iiRegion*>(m_regions))
+            region->CheckPlayer();
+    }
+    timer.Stop();
+}
+
+void icSolarSystem::AddRegion(iiRegion& region) {
+    m_regions.Add(&region);
+    region.SetWorld(this);
+}
+
+void icSolarSystem::RemoveRegion(iiRegion& region) {
+    if (!m_regions.RemoveValue(&region))
+        return;
+    region.ForceSimsToLeave();
+    region.SetWorld(nullptr);
+}
+
 FcSet<uint32_t>* icSolarSystem::SetOf(const FiSim& sim) {
     if (IsOfClass(sim, "icStation"))
         return &m_habitats;
@@ -111,6 +141,10 @@ void icSolarSystem::OnBecomeActive() {
 void icSolarSystem::OnBecomeInactive() {
     if (!IsMultiplayerSession())
         icScriptHooks::Run(kHookSection, kExitHook);
+    for (iiRegion* region : std::exchange(m_regions, {})) {
+        region->ForceSimsToLeave();
+        delete region;
+    }
     // Destroying an avatar may take other sims out of the world: walk identifiers.
     for (const uint32_t id : SimIDs()) {
         if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))

@@ -12,6 +12,7 @@
 class FcLightNode;
 class FiSceneNode;
 class icGeography;
+class iiRegion;
 
 /// The world of one star system: its fixed bodies (planets, stations, suns, Lagrange points, belts, nebulae), loaded
 /// from the system's file, together with every ship and other sim that is in the system. The cluster owns one per
@@ -48,6 +49,8 @@ public:
     /// Adding the player's ship makes this the active system first.
     void AddSim(FiSim* sim) override;
     void RemoveSim(FiSim* sim) override;
+    /// The world's tick, then one region in turn, then the player against every region.
+    void Tick() override;
     /// Bodies are placed where their file says, so nothing is moved while loading.
     void MakeSimPositionSafe(FiSim& sim) override;
     void OnBecomeActive() override;
@@ -69,6 +72,10 @@ public:
     /// Duplicates are kept; removal takes the first and moves the last into its place.
     void AddLDSObstacle(icGeography* body) { m_lds_obstacles.Add(body); }
     void RemoveLDSObstacle(icGeography* body);
+    /// The caller keeps the region; removing it makes every sim inside leave.
+    void AddRegion(iiRegion& region);
+    void RemoveRegion(iiRegion& region);
+    const FcCompactArray<iiRegion*>& Regions() const { return m_regions; }
     void AddParticleField(FiSceneNode* node) { m_particle_fields.Add(node); }
     void RemoveParticleField(FiSceneNode* node);
     const FcCompactArray<FiSceneNode*>& ParticleFields() const { return m_particle_fields; }
@@ -135,4 +142,6 @@ private:
     FcArray<sSunLight> m_sun_lights;
     FcGenericVector<float> m_cluster_map_coords;
     FcCompactArray<icGeography*> m_lds_obstacles;
+    FcCompactArray<iiRegion*> m_regions;  ///< Deleted as the system becomes inactive.
+    uint32_t m_region_cursor = 0;
 };
