@@ -116,6 +116,20 @@ TEST_F(CapsuleJumpTest, GateChoosesAmongItsOwnDestinationsOnly) {
     EXPECT_EQ(home_gate->DestinationIndex(), -1);
 }
 
+TEST_F(CapsuleJumpTest, CloneOfAGateKeepsItsLinksButNoQueueOrChoice) {
+    icShip& ship = ChargedShip();
+    home_gate->AddJumper(&ship);
+    std::unique_ptr<FcObject> copy = home_gate->Clone();
+    auto* clone = FCast<icLagrangePointWaypoint>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Destinations().Count(), home_gate->Destinations().Count());
+    EXPECT_TRUE(clone->IsInterstellar());
+    EXPECT_EQ(clone->DestinationIndex(), -1);
+    EXPECT_EQ(clone->JumperCount(), 0u);
+    EXPECT_EQ(clone->GeographyIndex(), uint32_t(-1));
+    EXPECT_TRUE(clone->IsKnown());  // in no world
+}
+
 TEST_F(CapsuleJumpTest, QueueCountsEveryEntryPassedAndDropsTheGone) {
     icShip& first = ChargedShip({0, 0, -1000});
     icShip& second = ChargedShip({0, 0, -2000});
