@@ -74,8 +74,7 @@ void icGeography::GeogChildren(uint32_t filter_class_id, FcSet<uint32_t>& out) c
 }
 
 bool icGeography::CanHaveAvatar() const {
-    return FiSim::LoadAvatars() && World() && World() == FcWorld::ActiveWorld() &&
-           !IsSimFlagSet(FcFlags(kHidden));
+    return FiSim::LoadAvatars() && World() && World() == FcWorld::ActiveWorld() && !IsSimFlagSet(FcFlags(kHidden));
 }
 
 void icGeography::ApplyHidden(bool hidden, bool keep_sensor_state) {
