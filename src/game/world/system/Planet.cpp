@@ -9,7 +9,7 @@
 #include "game/world/factions/Factions.h"
 #include "game/world/system/PlanetAvatar.h"
 #include "game/world/system/PlayerShip.h"
-// STATION
+#include "game/world/system/Station.h"
 
 ZELK_REGISTER(icPlanet);
 
@@ -77,7 +77,7 @@ void icPlanet::Load(const icSystemFile::sEntity& entity, iiSim*) {
 
 FcSet<uint32_t> icPlanet::OrbitingStations() const {
     FcSet<uint32_t> children(17);
-    GeogChildren(0, children);
+    GeogChildren(icStation::StaticClassID(), children);
     return children;
 }
 

@@ -66,6 +66,9 @@ int32_t icPlanetAvatar::DetailLevelForSize(float size) {
     float v = size;
     while (v > 0 && i < entries)
         v -= properties->DetailSwitch()[i++];
+    // The entries are successive widths: a size past all of them takes the level after the last.
+    if (v > 0)
+        ++i;
     return std::clamp(int32_t(i) - 1, 0, int32_t(icPlanetProperties::kDetailLevels) - 1);
 }
 
