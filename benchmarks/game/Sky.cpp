@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/utils/maths/Random.h"
 #include "game/world/sky/StarfieldAvatar.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/SteppedClock.h"

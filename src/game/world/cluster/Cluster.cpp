@@ -8,10 +8,12 @@
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/object/Registry.h"
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/SaveGame.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
+#include "game/world/system/LagrangePoint.h"
 #include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER(icCluster, StaticProperty("lp_queueing_distance_equiv", &m_lp_queueing_distance_equiv));
@@ -68,6 +70,7 @@ bool icCluster::Load(const FcString& name) {
     // Capsule space has no file and no name, and comes after every system of the file.
     m_p_capsule_space = new icCapsuleSpaceSystem();
     m_inactive_systems.Add(m_p_capsule_space);
+    ConnectLagrangePoints();
     FcLocalisedText::Instance().Add(kLabelTable);
     LoadLabels(file, name);
     FnTimeWin32::GameTimerReset();
@@ -82,6 +85,11 @@ void icCluster::LoadSystems(const FcINIFile& file, const FcString& section, cons
             continue;
         // Coordinates stay with their own line when an earlier system fails.
         system->SetClusterMapCoords(file.NumberedVector(section, kMapCoordsKey, n, {}));
+        if (system->Name() == kSpecialSystem) {
+            FiSim* special =
+                system->FindFirstSimWithNameAndClass(kSpecialLagrangePoint, icLagrangePointWaypoint::StaticClassID());
+            m_p_special_lpoint = FCast<icLagrangePointWaypoint>(special);
+        }
         m_inactive_systems.Add(system.release());
     }
 }
@@ -167,5 +175,56 @@ void icCluster::Tick() {
             m_inactive_systems[i]->Tick();
         else
             m_inactive_systems[i]->MarkTime();
+    }
+}
+
+const FcCompactArray<icLagrangePointWaypoint*>* icCluster::LagrangePoints(const FcWorld* system) const {
+    return m_lagrange_points.Find(system);
+}
+
+void icCluster::ConnectLagrangePoints() {
+    for (icSolarSystem* system : m_inactive_systems) {
+        tRoute local;
+        for (FiSim* sim : system->Sims()) {
+            auto* point = FCast<icLagrangePointWaypoint>(sim);
+            if (!point)
+                continue;
+            FnSystem::ProgressTick();
+            local.Add(point);
+            m_lagrange_points[system].Add(point);
+            // A link needs the partner to name this system back; only the first such partner of each system counts.
+            for (const FcString& name : point->DestinationSystems()) {
+                icSolarSystem* other = FindSystem(name);
+                if (!other)
+                    continue;
+                for (FiSim* candidate : other->Sims()) {
+                    auto* partner = FCast<icLagrangePointWaypoint>(candidate);
+                    if (!partner)
+                        continue;
+                    bool names_us = false;
+                    for (const FcString& back : partner->DestinationSystems())
+                        names_us = names_us || FindSystem(back) == system;
+                    if (names_us) {
+                        point->AddDestination(partner);
+                        point->SetInterstellar(true);
+                        break;
+                    }
+                }
+            }
+        }
+        for (icLagrangePointWaypoint* point : local) {
+            for (icLagrangePointWaypoint* other : local) {
+                if (other != point)
+                    point->AddDestination(other);
+            }
+        }
+    }
+    for (icSolarSystem* system : m_inactive_systems) {
+        for (FiSim* sim : system->Sims()) {
+            if (auto* point = FCast<icLagrangePointWaypoint>(sim)) {
+                FnSystem::ProgressTick();
+                point->RemoveDestinationSystems();
+            }
+        }
     }
 }

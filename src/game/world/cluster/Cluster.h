@@ -3,13 +3,18 @@
 #include <cstdint>
 
 #include "engine/utils/containers/Array.h"
+#include "engine/utils/containers/Map.h"
+#include "engine/utils/containers/Set.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
 
 class FcINIFile;
+class FcWorld;
+class iiSim;
 class icCapsuleSpaceSystem;
+class icLagrangePointWaypoint;
 class icSolarSystem;
 
 /// Every star system of the game, for the length of a game. The cluster loads its systems from a section of the
@@ -19,6 +24,9 @@ class icSolarSystem;
 /// player belongs. The others, capsule space among them while the player is not in it, take turns: each frame one of
 /// them is given a full tick and the rest only gather time. The cluster also starts and stops the game clock and the
 /// scripts together with the worlds.
+///
+/// As it loads, the cluster links the Lagrange points of all systems into one graph, and routes ships over it: which
+/// Lagrange point to fly to first, and which to jump to from there.
 class icCluster : public iiSingleton<icCluster> {
     ZELK_CLASS(icCluster, iiSingleton<icCluster>)
 
@@ -28,6 +36,14 @@ public:
         FcGenericVector<float> coords;
         FcString text;
     };
+    /// Lagrange points to jump through in turn, the first in the start system and the last in the target.
+    using tRoute = FcCompactArray<icLagrangePointWaypoint*>;
+
+    /// Ships of this allegiance know every Lagrange point.
+    static constexpr int32_t kAllKnowingAllegiance = 17;
+    /// The one Lagrange point that the all-knowing do not start a local jump from.
+    static inline const char* const kSpecialSystem = "map:/geog/farreach/voroviriz";
+    static inline const char* const kSpecialLagrangePoint = "Redod II L-Point";
 
     /// The file for single-player games, and the one for network sessions.
     static inline const char* const kClusterFile = "ini:/geog/clusters";
@@ -63,8 +79,43 @@ public:
     const FcCompactArray<icSolarSystem*>& InactiveSystems() const { return m_inactive_systems; }
     icCapsuleSpaceSystem* CapsuleSpaceSystem() const { return m_p_capsule_space; }
     const FcArray<sLabel>& MapLabels() const { return m_labels; }
+    icLagrangePointWaypoint* SpecialLagrangePoint() const { return m_p_special_lpoint; }
+    /// A system's Lagrange points in the order of its sims; null for a system with none.
+    const FcCompactArray<icLagrangePointWaypoint*>* LagrangePoints(const FcWorld* system) const;
+
+    // Routing.
+
+    /// The Lagrange point to fly to first and the one to jump to from it, for a sim going to another. Both null, and
+    /// true, when it may fly straight there; false when it cannot get there.
+    bool GetLPointRoute(const iiSim* from, const iiSim* to, icLagrangePointWaypoint*& first,
+                        icLagrangePointWaypoint*& second, bool shorten) const;
+    /// The route of fewest jumps whose first point is nearest the sim; empty when there is none. Shortening skips
+    /// the systems the player has already visited.
+    tRoute FullLPointRoute(icSolarSystem* from, icSolarSystem* to, const iiSim* sim, bool shorten) const;
+    /// Whether the best route from a leads straight into b, through points both on the map.
+    bool AreDirectlyConnected(const icSolarSystem& a, const icSolarSystem& b) const;
+    static FcString DebugRouting(const tRoute& route);
+
+protected:
+    void ConnectLagrangePoints();
+    void NearestLocalLPoint(const iiSim* sim, icLagrangePointWaypoint*& result, float& distance,
+                            const icLagrangePointWaypoint* excluded, bool include_unknown) const;
+    bool CheckForLocalLPoints(const iiSim* a, const iiSim* b, icLagrangePointWaypoint*& first,
+                              icLagrangePointWaypoint*& second) const;
+    void GetInterstellarLPForSystem(tRoute& out, icSolarSystem* system, const iiSim* sim) const;
+    void GetCleanExitsFromSystem(tRoute& out, icSolarSystem* system, const FcSet<FcWorld*>& visited,
+                                 icLagrangePointWaypoint* from, const iiSim* sim) const;
+    /// One pass of the search: -1 when it reached the target, else the number of exits found.
+    int32_t ExpandRoutes(FcSet<FcWorld*>& visited, FcArray<tRoute>& routes, FcWorld* target, const iiSim* sim) const;
+    void NextInterstellarLPointForRoute(icSolarSystem* from, icSolarSystem* to, const iiSim* sim,
+                                        icLagrangePointWaypoint*& first, icLagrangePointWaypoint*& second,
+                                        bool shorten) const;
 
 private:
+    /// One route for each usable interstellar point of the system.
+    FcArray<tRoute> StartRoutes(icSolarSystem* from, const iiSim* sim) const;
+    /// Of the routes that end in the target, the one whose first point is nearest the sim.
+    static const tRoute* ChooseRoute(const FcArray<tRoute>& routes, const FcWorld* to, const iiSim* sim);
     /// The file of this kind of session.
     static const char* ClusterFile();
     void LoadSystems(const FcINIFile& file, const FcString& section, const FcArray<FcString>& requests);
@@ -76,4 +127,6 @@ private:
     icSolarSystem* m_p_active_system = nullptr;         ///< Owned.
     icCapsuleSpaceSystem* m_p_capsule_space = nullptr;  ///< One of the two above.
     FcArray<sLabel> m_labels;
+    icLagrangePointWaypoint* m_p_special_lpoint = nullptr;
+    FcMap<const FcWorld*, FcCompactArray<icLagrangePointWaypoint*>> m_lagrange_points;
 };

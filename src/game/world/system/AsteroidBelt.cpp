@@ -42,6 +42,18 @@ std::unique_ptr<FcObject> icAsteroidBelt::Clone() const {
     return std::make_unique<icAsteroidBelt>(*this);
 }
 
+void icAsteroidBelt::Load(const icSystemFile::sEntity& entity, iiSim* parent) {
+    SetRadius(entity.F32(kRadiusOffset));
+    m_width = entity.F32(kWidthOffset);
+    if (parent)
+        SetCentre(parent->Position());
+}
+
+void icAsteroidBelt::SetCentre(const FcGenericVector<double>& centre) {
+    m_centre = centre;
+    m_centre_known = true;
+}
+
 bool icAsteroidBelt::IsInside() const {
     return World() && IsInsideBand(World()->GraphicsFocus(), m_centre, OrientationMatrix(), Radius(), m_width);
 }
@@ -50,6 +62,10 @@ void icAsteroidBelt::Think(float seconds) {
     icGeography::Think(seconds);
     if (!World() || World() != FcWorld::ActiveWorld())
         return;
+    // A belt loaded before its parent joined the world finds its centre once the parent is there.
+    if (!m_centre_known)
+        if (const icGeography* parent = GeogParent())
+            SetCentre(parent->Position());
     const bool inside = IsInside();
     if (inside == m_inside)
         return;

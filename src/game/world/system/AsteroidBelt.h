@@ -21,10 +21,16 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    static constexpr uint32_t kRadiusOffset = 308;
+    static constexpr uint32_t kWidthOffset = 312;
+    /// The radius and the width; the centre is the parent's place, when there is a parent.
+    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
+    using iiSim::Load;
+
     float Width() const { return m_width; }
     void SetWidth(float width) { m_width = width; }
     const FcGenericVector<double>& Centre() const { return m_centre; }
-    void SetCentre(const FcGenericVector<double>& centre) { m_centre = centre; }
+    void SetCentre(const FcGenericVector<double>& centre);
     bool IsInside() const;
     bool WasInside() const { return m_inside; }
     void Think(float seconds) override;
@@ -34,5 +40,6 @@ public:
 private:
     float m_width = 0;
     FcGenericVector<double> m_centre;
+    bool m_centre_known = false;
     bool m_inside = false;
 };

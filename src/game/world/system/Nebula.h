@@ -31,6 +31,11 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    static constexpr uint32_t kRadiusOffset = 308;
+    /// The radius, and a field sphere of asteroids of the same size as a child.
+    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
+    using iiSim::Load;
+
     float Depth() const { return m_depth; }
     const FcColour& Colour() const { return m_colour; }
     const FcString& TextureURL() const { return m_texture_url; }

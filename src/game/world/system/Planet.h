@@ -57,7 +57,7 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
 
     /// Fills the planet from its record in the system file.
-    void Load(const icSystemFile::sEntity& entity, iiSim* parent);
+    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
     using iiSim::Load;
 
     IeBodyType BodyType() const { return m_body_type; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -13,47 +14,21 @@
 #include "engine/utils/streams/File.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CloudAvatar.h"
+#include "game/world/system/Geography.h"
 #include "game/world/system/PlayerShip.h"
+#include "game/world/system/Region.h"
+#include "game/world/system/ScriptHooks.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
               StaticProperty("preload_stations", &m_preload_stations));
 
 namespace {
 
-const FcString kTextTablePrefix = "csv:/text/geog";
-/// Loads nest, as a station loads its own templates; only the outermost is timed.
-uint32_t g_load_depth = 0;
-
-FcStatisticTimer& LoadTimer() {
-    static FcStatisticTimer timer("World load", FcStatisticRegistry::Instance().LoadTimer());
-    return timer;
-}
-
 /// Of the class with that name, when the class is registered.
 bool IsOfClass(const FcObject& object, const char* name) {
     const FcClass* type = FcRegistry::Instance().FindClass(name);
     return type && object.IsKindOf(type);
 }
-
-/// Times the outermost of nested loads, and clears the loading flag however the load ends.
-class cLoadScope {
-public:
-    explicit cLoadScope(bool& loading) : m_loading(loading) {
-        m_loading = true;
-        if (g_load_depth++ == 0)
-            LoadTimer().Start();
-    }
-    ~cLoadScope() {
-        m_loading = false;
-        if (--g_load_depth == 0)
-            LoadTimer().Stop();
-    }
-    cLoadScope(const cLoadScope&) = delete;
-    cLoadScope& operator=(const cLoadScope&) = delete;
-
-private:
-    bool& m_loading;
-};
 
 }  // namespace
 
@@ -69,29 +44,6 @@ icSolarSystem::~icSolarSystem() {
     const FcString table = TextTable(Name());
     if (!table.IsEmpty())
         FcLocalisedText::Instance().Remove(table);
-}
-
-FcString icSolarSystem::TextTable(const FcString& path) {
-    const int32_t slash = path.ReverseFind('/');
-    return slash > 0 ? kTextTablePrefix + path.Mid(static_cast<uint32_t>(slash)) : FcString();
-}
-
-bool icSolarSystem::Load(const FcString& path) {
-    const cLoadScope scope(m_loading);
-    std::unique_ptr<FiFile> stream = FcResourceManager::Instance().FindFile(path);
-    if (!stream)
-        return false;
-    icSystemFile file;
-    const bool read = file.Read(*stream);
-    stream->Close();
-    if (!read)
-        return false;
-
-    SetName(path);
-    const FcString table = TextTable(path);
-    if (!table.IsEmpty())
-        FcLocalisedText::Instance().Add(table);
-    return true;
 }
 
 void icSolarSystem::AddSim(FiSim* sim) {
@@ -120,6 +72,34 @@ void icSolarSystem::RemoveSim(FiSim* sim) {
         set->Remove(sim->ID());
 }
 
+void icSolarSystem::Tick() {
+    static FcStatisticTimer timer("Region updates", FcStatisticRegistry::Instance().UserTimer());
+    FcWorld::Tick();
+    timer.Start();
+    if (m_regions.Count() > 0) {
+        if (++m_region_cursor >= m_regions.Count())
+            m_region_cursor = 0;
+        m_regions[m_region_cursor]->Tick(DeltaTime());
+    }
+    if (icPlayerShip::Get()) {
+        for (iiRegion* region : FcCompactArray<iiRegion*>(m_regions))
+            region->CheckPlayer();
+    }
+    timer.Stop();
+}
+
+void icSolarSystem::AddRegion(iiRegion& region) {
+    m_regions.Add(&region);
+    region.SetWorld(this);
+}
+
+void icSolarSystem::RemoveRegion(iiRegion& region) {
+    if (!m_regions.RemoveValue(&region))
+        return;
+    region.ForceSimsToLeave();
+    region.SetWorld(nullptr);
+}
+
 FcSet<uint32_t>* icSolarSystem::SetOf(const FiSim& sim) {
     if (IsOfClass(sim, "icStation"))
         return &m_habitats;
@@ -139,12 +119,37 @@ void icSolarSystem::MakeSimPositionSafe(FiSim& sim) {
         FcWorld::MakeSimPositionSafe(sim);
 }
 
+bool icSolarSystem::IsMultiplayerSession() {
+    const FiNetworkDevice* device = FiNetworkDevice::Instance();
+    return device && (device->IsServerSession() || device->IsClientSession());
+}
+
 void icSolarSystem::OnBecomeActive() {
-    if (FiNetworkDevice::IsNotServerSession())
+    if (FiNetworkDevice::IsNotServerSession()) {
         LeaveNebula();
+        // Stations build their own as they come into view; a hidden body never gets one.
+        for (const uint32_t id : SimIDs()) {
+            auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id));
+            if (body && body->World() == this && !IsOfClass(*body, "icStation") && !body->IsHidden())
+                body->CreateAvatar();
+        }
+    }
+    if (!IsMultiplayerSession())
+        icScriptHooks::Run(kHookSection, kEnterHook);
 }
 
 void icSolarSystem::OnBecomeInactive() {
+    if (!IsMultiplayerSession())
+        icScriptHooks::Run(kHookSection, kExitHook);
+    for (iiRegion* region : std::exchange(m_regions, {})) {
+        region->ForceSimsToLeave();
+        delete region;
+    }
+    // Destroying an avatar may take other sims out of the world: walk identifiers.
+    for (const uint32_t id : SimIDs()) {
+        if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))
+            body->DestroyAvatar();
+    }
     for (const uint32_t id : TransientSims()) {
         FiSim* sim = FCast<FiSim>(FcRegistry::Instance().FindInstance(id));
         if (!sim || sim->World() != this)
@@ -168,6 +173,24 @@ FcCompactArray<uint32_t> icSolarSystem::TransientSims() const {
             transient.Add(sim->ID());
     }
     return transient;
+}
+
+FcCompactArray<uint32_t> icSolarSystem::SimIDs() const {
+    FcCompactArray<uint32_t> ids;
+    for (const FiSim* sim : Sims()) {
+        if (sim)
+            ids.Add(sim->ID());
+    }
+    return ids;
+}
+
+icGeography* icSolarSystem::GeographyAtIndex(uint32_t index) const {
+    for (FiSim* sim : Sims()) {
+        auto* body = FCast<icGeography>(sim);
+        if (body && body->GeographyIndex() == index)
+            return body;
+    }
+    return nullptr;
 }
 
 void icSolarSystem::RemoveLDSObstacle(icGeography* body) {

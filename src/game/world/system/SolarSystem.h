@@ -12,6 +12,7 @@
 class FcLightNode;
 class FiSceneNode;
 class icGeography;
+class iiRegion;
 
 /// The world of one star system: its fixed bodies (planets, stations, suns, Lagrange points, belts, nebulae), loaded
 /// from the system's file, together with every ship and other sim that is in the system. The cluster owns one per
@@ -48,6 +49,8 @@ public:
     /// Adding the player's ship makes this the active system first.
     void AddSim(FiSim* sim) override;
     void RemoveSim(FiSim* sim) override;
+    /// The world's tick, then one region in turn, then the player against every region.
+    void Tick() override;
     /// Bodies are placed where their file says, so nothing is moved while loading.
     void MakeSimPositionSafe(FiSim& sim) override;
     void OnBecomeActive() override;
@@ -69,6 +72,10 @@ public:
     /// Duplicates are kept; removal takes the first and moves the last into its place.
     void AddLDSObstacle(icGeography* body) { m_lds_obstacles.Add(body); }
     void RemoveLDSObstacle(icGeography* body);
+    /// The caller keeps the region; removing it makes every sim inside leave.
+    void AddRegion(iiRegion& region);
+    void RemoveRegion(iiRegion& region);
+    const FcCompactArray<iiRegion*>& Regions() const { return m_regions; }
     void AddParticleField(FiSceneNode* node) { m_particle_fields.Add(node); }
     void RemoveParticleField(FiSceneNode* node);
     const FcCompactArray<FiSceneNode*>& ParticleFields() const { return m_particle_fields; }
@@ -83,28 +90,44 @@ public:
     float NebulaClipDistance() const { return m_nebula_clip_distance; }
     const FcColour& NebulaColour() const { return m_nebula_colour; }
 
+    /// The body loaded from that record of the file; null when none carries it.
+    icGeography* GeographyAtIndex(uint32_t index) const;
+
     /// The name of the text table of a system file: "csv:/text/geog" and the path from its last '/'. Empty for a path
     /// with no '/' after its first character.
     static FcString TextTable(const FcString& path);
+
+    /// The script hooks of entering and leaving a system.
+    static inline const char* const kHookSection = "System";
+    static inline const char* const kEnterHook = "enter";
+    static inline const char* const kExitHook = "exit";
 
     static inline float m_far_clip = 200000;
     /// Whether station templates are loaded with their avatars while a file is read.
     static inline bool m_preload_stations = true;
 
 protected:
+    /// Makes the body of one record and adds it, with its saved state; null when the record makes none.
+    icGeography* BuildBody(const sEntity& entity, uint32_t index);
+    /// Gives each Lagrange point of the file the names of the systems it leads to.
+    void LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created);
+    /// Whether the network device runs a client or a server.
+    static bool IsMultiplayerSession();
     /// What geography is: the class of every fixed body.
     static bool IsGeography(const FiSim& sim);
     /// The sims to delete as the system becomes inactive: those that outlive no change of system.
     FcCompactArray<uint32_t> TransientSims() const;
+    /// The identifiers of the world's sims, to walk while callbacks change the world.
+    FcCompactArray<uint32_t> SimIDs() const;
 
 private:
     /// One of the three sets by the body's class, or null.
     FcSet<uint32_t>* SetOf(const FiSim& sim);
 
     icGeography* m_p_system_centre = nullptr;
-    FcSet<uint32_t> m_habitats{kInitialBuckets};
-    FcSet<uint32_t> m_bodies{kInitialBuckets};
-    FcSet<uint32_t> m_lagrange_points{kInitialBuckets};
+    FcSet<uint32_t> m_habitats = FcSet<uint32_t>(kInitialBuckets);
+    FcSet<uint32_t> m_bodies = FcSet<uint32_t>(kInitialBuckets);
+    FcSet<uint32_t> m_lagrange_points = FcSet<uint32_t>(kInitialBuckets);
     bool m_loading = false;
     FiSceneNode* m_p_backdrop = nullptr;
     FcLightNode* m_p_star_light = nullptr;
@@ -119,4 +142,6 @@ private:
     FcArray<sSunLight> m_sun_lights;
     FcGenericVector<float> m_cluster_map_coords;
     FcCompactArray<icGeography*> m_lds_obstacles;
+    FcCompactArray<iiRegion*> m_regions;  ///< Deleted as the system becomes inactive.
+    uint32_t m_region_cursor = 0;
 };

@@ -111,7 +111,7 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
     bool Load(const FcINIFile& file) override;
     /// Fills the station from its record, after the loader made it from its scene's template.
-    void Load(const icSystemFile::sEntity& entity, iiSim* parent);
+    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
 
     /// Hides it, takes it off the map, and records it destroyed.
     void Destroy() override;

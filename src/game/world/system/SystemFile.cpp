@@ -10,8 +10,6 @@
 
 namespace {
 
-/// The bytes that open an archived string: its length with the terminator, and this mark for narrow text.
-constexpr uint32_t kNarrowString = 0x80000000;
 /// A link table holds a count of items, and each needs at least a key and a string's header.
 constexpr uint32_t kLinkItemBytes = 8;
 constexpr float kColourScale = 1.0f / 255;

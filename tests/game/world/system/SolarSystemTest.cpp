@@ -4,9 +4,11 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/object/Registry.h"
 #include "game/career/SaveGame.h"
+#include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/StarSystems.h"
+#include "tests/support/Scripts.h"
 #include "tests/support/TestSim.h"
 
 namespace {
@@ -39,6 +41,39 @@ TEST_F(SolarSystemTest, LoadNamesTheSystemAndAddsItsTextTable) {
     }
     // The system takes its table with it.
     EXPECT_NE(FcLocalisedText::Instance().Field("home_star", 0), "The Home Star");
+}
+
+TEST_F(SolarSystemTest, LoadBuildsTheBodiesOfTheFileWithTheirLinksAndSavedState) {
+    FcSystemWriter file;
+    file.bodies.push_back({.kind = 2, .name = "Centre", .parent = 0});
+    file.bodies.push_back({.kind = 2, .name = "Gate", .position = {1e6, 0, 0}, .u32 = {{308, 7}}});
+    file.bodies.push_back({.kind = 6, .name = "Gunstar"});
+    file.bodies.push_back({.kind = 2, .name = "Far Gate", .parent = 2});
+    file.links = {{1, "Voroviriz;;Ossian"}, {3, "0"}};
+    WriteSystem("geog/far/home", file);
+    icSaveGame save;
+    save.SetKnown("map:/geog/far/home", 3, false);
+    ASSERT_TRUE(system.Load("map:/geog/far/home"));
+
+    EXPECT_EQ(system.SimCount(), 3u);  // the gunstar keeps its number and stays out
+    EXPECT_EQ(system.LagrangePointSet().Count(), 3u);
+    ASSERT_NE(system.SystemCentre(), nullptr);
+    EXPECT_EQ(system.SystemCentre()->Name(), "Centre");
+    EXPECT_FALSE(system.SystemCentre()->VisibleToSensor());
+    auto* gate = FCast<icLagrangePointWaypoint>(system.GeographyAtIndex(1));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->Position().x, 1e6);
+    EXPECT_EQ(gate->SecondBodyIndex(), 7);
+    ASSERT_EQ(gate->DestinationCount(), 2u);
+    EXPECT_EQ(gate->Destination(0u), "voroviriz");
+    EXPECT_EQ(gate->Destination(1u), "ossian");
+    EXPECT_TRUE(gate->IsKnown());
+    EXPECT_TRUE(gate->IsVisibleOnMap());
+    EXPECT_EQ(system.GeographyAtIndex(2), nullptr);
+    auto* far = FCast<icLagrangePointWaypoint>(system.GeographyAtIndex(3));
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->DestinationCount(), 0u);
+    EXPECT_FALSE(far->IsKnown());
 }
 
 TEST_F(SolarSystemTest, MissingOrDamagedFileIsRefused) {
@@ -83,6 +118,19 @@ TEST_F(SolarSystemTest, BecomingInactiveDeletesPassingTrafficButKeepsThePlayer) 
     EXPECT_TRUE(system.ContainsSim(rider));
     EXPECT_EQ(player.World(), nullptr);
     delete &player;
+}
+
+TEST_F(SolarSystemTest, EnteringAndLeavingRunTheirScriptHooksInOrder) {
+    ScopedScripts scripts;
+    WritePackage("story",
+                 "export Arrive() pushi8 1 call Probe.Record 1 pop ret\n"
+                 "export Greet() pushi8 2 call Probe.Record 1 pop ret\n"
+                 "export Depart() pushi8 3 call Probe.Record 1 pop ret");
+    WriteFile("scripts.ini", "[System]\nenter[] = Story.Arrive\nenter[] = Story.Greet\nexit[] = Story.Depart\n");
+    system.OnBecomeActive();
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{1, 2}));
+    system.OnBecomeInactive();
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(SolarSystemTest, NebulaOpacityStaysBetweenNoneAndFull) {
