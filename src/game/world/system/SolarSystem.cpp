@@ -41,6 +41,7 @@ icSolarSystem::icSolarSystem() {
 }
 
 icSolarSystem::~icSolarSystem() {
+    DeleteBackdrop();
     const FcString table = TextTable(Name());
     if (!table.IsEmpty())
         FcLocalisedText::Instance().Remove(table);
@@ -127,6 +128,7 @@ bool icSolarSystem::IsMultiplayerSession() {
 void icSolarSystem::OnBecomeActive() {
     if (FiNetworkDevice::IsNotServerSession()) {
         LeaveNebula();
+        PrepareBackdrop();
         // Stations build their own as they come into view; a hidden body never gets one.
         for (const uint32_t id : SimIDs()) {
             auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id));
@@ -150,6 +152,7 @@ void icSolarSystem::OnBecomeInactive() {
         if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))
             body->DestroyAvatar();
     }
+    DeleteBackdrop();
     for (const uint32_t id : TransientSims()) {
         FiSim* sim = FCast<FiSim>(FcRegistry::Instance().FindInstance(id));
         if (!sim || sim->World() != this)

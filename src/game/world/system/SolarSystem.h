@@ -55,6 +55,8 @@ public:
     void MakeSimPositionSafe(FiSim& sim) override;
     void OnBecomeActive() override;
     void OnBecomeInactive() override;
+    /// Draws the frame: the backdrop and its lights, the planets pass, the clouds, the fields and the sims.
+    void Render(FiSim* sim) override;
 
     icGeography* SystemCentre() const { return m_p_system_centre; }
     const FcGenericVector<float>& SunDirection() const { return m_sun_direction; }
@@ -121,6 +123,13 @@ protected:
     FcCompactArray<uint32_t> SimIDs() const;
 
 private:
+    /// The backdrop scene of the system's file and its two lights, which follow the camera; not on a server.
+    void PrepareBackdrop();
+    void DeleteBackdrop();
+    /// Puts the scenery of a backdrop tree at its render position, all but the stars and nebulae.
+    static void SetCycloramaRenderPosition(FiSceneNode* node);
+    void UpdateLights();
+
     /// One of the three sets by the body's class, or null.
     FcSet<uint32_t>* SetOf(const FiSim& sim);
 
