@@ -10,6 +10,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/OutsideTool.h"
 #include "tests/support/Station.h"
+#include "tests/support/Strangers.h"
 #include "tests/support/TestPeers.h"
 #include "tests/support/TestSim.h"
 
@@ -82,6 +83,19 @@ protected:
         EXPECT_TRUE(m_bob.Notes("Ann says hello"));
         EXPECT_TRUE(m_server.Notes("Bob fires laser at Ann"));
         EXPECT_TRUE(m_ann.Notes("Bob fires laser at Ann"));
+    }
+
+    /// A machine of the test's own joins the game, and the server lets it in to play.
+    void ExpectANewcomerToBeLetIn(const std::function<void()>& meanwhile = [] {}) const {
+        Station newcomer;
+        newcomer.pump = [&] {
+            meanwhile();
+            newcomer.Device().Update();
+        };
+        ASSERT_TRUE(newcomer.Join(m_port));
+        newcomer.Await<FmMultiplaySendClientInfo>();
+        newcomer.Say<FmMultiplayClientInfo>(0, kTestProtocolVersion, kPassword, 0);
+        newcomer.Await<FmMultiplayWorldInfo>();
     }
 
     TestSocket m_master;
@@ -194,6 +208,33 @@ TEST_F(MultiplayerTest, SilenceInTheHandshakeIsRejectedAndThenDisconnected) {
     silent.Await<FmNetworkClientLeave>();
 }
 
+TEST_F(MultiplayerTest, ConnectsFloodedFromOneAddressKeepNoPlayerOut) {
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ConnectFlood flood(m_port);
+    ExpectANewcomerToBeLetIn([&] { flood.KeepUp(); });
+    EXPECT_TRUE(Everybody("where Ann", "0 0 0"));
+    ExpectChatAndFireToGetThrough();
+}
+
+/// Lurkers hold links open without a word. They all come from this machine's one address, as the players do, so the
+/// limit on links per address is set out of their way.
+class LurkerTest : public MultiplayerTest {
+protected:
+    static constexpr int kLurkers = 7;
+
+    LurkerTest() : MultiplayerTest("links_per_address = 16\n") {}
+};
+
+TEST_F(LurkerTest, LinksHeldOpenWithoutAWordKeepNoPlayerOut) {
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    std::vector<std::unique_ptr<Lurker>> lurkers;
+    for (int count = 0; count < kLurkers; ++count)
+        lurkers.push_back(std::make_unique<Lurker>(m_port, [] {}));
+    ExpectANewcomerToBeLetIn();
+    EXPECT_TRUE(Everybody("where Ann", "0 0 0"));
+    ExpectChatAndFireToGetThrough();
+}
+
 class ImpatientMultiplayerTest : public MultiplayerTest {
 protected:
     ImpatientMultiplayerTest() : MultiplayerTest("timeout = 5000\n") {}
@@ -221,12 +262,15 @@ protected:
 
     void GivePassword(const char* password) { m_eve.Say<FmMultiplayClientInfo>(0, kTestProtocolVersion, password, 0); }
 
-    /// A create packet, if the sim has a name, and a complete update packet.
+    /// A create packet, if the sim has a name, and a complete update packet. A sim without one is on the move.
     static FcBitArchive Packet(const FcString& name, const FcDoubleVector& position) {
+        return Packet(name, position, {0, 0, name.IsEmpty() ? 500.0f : 0});
+    }
+    static FcBitArchive Packet(const FcString& name, const FcDoubleVector& position, const FcVector& velocity) {
         TestSim sim(100, 5);
         sim.SetName(name);
         sim.SetPosition(position);
-        sim.SetVelocity({0, 0, name.IsEmpty() ? 500.0f : 0});
+        sim.SetVelocity(velocity);
         FcBitArchive packet(FcArchive::eMode::Store);
         if (!name.IsEmpty())
             sim.WriteCreatePacket(packet);
@@ -300,6 +344,17 @@ TEST_F(HostilePeerTest, CannotForgeNoticesOrUpsetTheDecoder) {
 
     TestSocket stranger;
     stranger.Send(Loopback(m_port), std::string(1000, '\xFF'));
+    ExpectTheOthersToPlayOn();
+    EXPECT_TRUE(Everybody("where Eve", "300 0 0"));
+}
+
+TEST_F(HostilePeerTest, CannotThrowItsShipBeyondTheWorld) {
+    GivePassword(kPassword);
+    Create(++m_next_id, "ini:/ship", "Eve");
+    for (const auto& [x, time] : {std::pair(0., 0.f), {1e300, 1.f}, {2e300, 2.f}})
+        m_eve.Say<FmMultiplayUpdateSim>(m_next_id, kLate + time, 0.0f, false, Packet("", {x, 0, 0}, {}));
+    Synchronise();
+
     ExpectTheOthersToPlayOn();
     EXPECT_TRUE(Everybody("where Eve", "300 0 0"));
 }

@@ -90,9 +90,14 @@ bool fcLinks::Open(const ENetAddress* local, uint32_t link_count) {
     return true;
 }
 
-bool fcLinks::Listen(uint16_t port, uint32_t link_count) {
+bool fcLinks::Listen(uint16_t port, uint32_t link_count, uint32_t per_address) {
     const ENetAddress local{ENET_HOST_ANY, port};
-    return Open(&local, link_count);
+    if (!Open(&local, link_count))
+        return false;
+    // ENet counts every link from the address, whatever its state, among them those only asked for and never
+    // confirmed, which cost the asker a datagram each.
+    m_p_host->duplicatePeers = std::max(per_address, 1u);
+    return true;
 }
 
 bool fcLinks::Connect(const FcEndpoint& remote, uint32_t greeting) {
@@ -120,16 +125,19 @@ bool fcLinks::Send(uint32_t link, std::span<const uint8_t> frame) {
         sOutbox& owner = *static_cast<sOutbox*>(freed->userData);
         owner.bytes -= Footprint(*freed);
         --owner.unacknowledged;
+        // ENet marks a reliable packet as sent once it is acknowledged, and not when it lets it go with its link.
+        if (freed->flags & ENET_PACKET_FLAG_SENT)
+            ++owner.taken;
     };
 
     if (outbox.bytes <= kMaxOutboxBytes)
         return true;
-    Cut(link);
+    Cut(link, eFarewell::Dismissed);
     return false;
 }
 
-void fcLinks::Cut(uint32_t link) {
-    enet_peer_disconnect_now(&Peers()[link], static_cast<uint32_t>(eFarewell::Dismissed));
+void fcLinks::Cut(uint32_t link, eFarewell farewell) {
+    enet_peer_disconnect_now(&Peers()[link], static_cast<uint32_t>(farewell));
     m_cut_links.push_back(link);
 }
 
@@ -175,6 +183,7 @@ std::optional<fcLinks::sEvent> fcLinks::Poll() {
     const auto link = static_cast<uint32_t>(event.peer - Peers().data());
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
         SetTimeout(*event.peer, m_timeout);
+        m_outboxes[link].taken = 0;
         return sEvent{.kind = sEvent::eKind::Connected, .link = link, .greeting = event.data};
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT)

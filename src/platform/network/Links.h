@@ -44,8 +44,9 @@ public:
     fcLinks(const fcLinks&) = delete;
     fcLinks& operator=(const fcLinks&) = delete;
 
-    /// Accepts up to that many links. With port 0 the system chooses one.
-    bool Listen(uint16_t port, uint32_t link_count);
+    /// Accepts up to that many links, and no more than `per_address` of them from any one address, so that one machine
+    /// cannot take them all by asking for link after link. With port 0 the system chooses one.
+    bool Listen(uint16_t port, uint32_t link_count, uint32_t per_address);
     /// Begins link 0, the only one.
     bool Connect(const FcEndpoint& remote, uint32_t greeting);
     uint16_t Port() const { return m_p_host->address.port; }
@@ -55,6 +56,8 @@ public:
     bool Send(uint32_t link, std::span<const uint8_t> frame);
     /// Ends the link once its queued frames have got through. No more frames are received from it.
     void Disconnect(uint32_t link, eFarewell farewell);
+    /// Ends the link at once, and lets its queued frames go. Poll reports it as ended.
+    void Cut(uint32_t link, eFarewell farewell);
 
     /// Sends what is queued.
     void Flush();
@@ -62,6 +65,8 @@ public:
     std::optional<sEvent> Poll();
 
     uint32_t Backlog(uint32_t link) const;
+    /// Whether the other side has acknowledged a frame since the link began.
+    bool HasTakenAFrame(uint32_t link) const { return m_outboxes[link].taken > 0; }
     /// In milliseconds.
     uint32_t RoundTrip(uint32_t link) const { return m_p_host->peers[link].roundTripTime; }
 
@@ -71,6 +76,7 @@ private:
         size_t bytes = 0;  ///< Roughly the memory that they take.
         uint32_t unacknowledged = 0;
         uint32_t unflushed = 0;  ///< The newest of those.
+        uint32_t taken = 0;      ///< Frames acknowledged since the link began.
         /// When each of the others was flushed, oldest first. It may begin with some that have since arrived.
         std::deque<uint32_t> flush_times;
 
@@ -79,7 +85,6 @@ private:
 
     bool Open(const ENetAddress* local, uint32_t link_count);
     std::span<ENetPeer> Peers() const { return {m_p_host->peers, m_p_host->peerCount}; }
-    void Cut(uint32_t link);
     void Linger();
 
     uint32_t m_timeout = 0;

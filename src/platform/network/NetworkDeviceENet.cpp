@@ -17,10 +17,14 @@ uint32_t fcNetworkDeviceENet::m_search_port = 26850;
 FcString fcNetworkDeviceENet::m_search_address = "255.255.255.255";
 uint32_t fcNetworkDeviceENet::m_timeout = 60'000;
 uint32_t fcNetworkDeviceENet::m_join_timeout = 20'000;
+uint32_t fcNetworkDeviceENet::m_handshake_timeout = 5'000;
+uint32_t fcNetworkDeviceENet::m_links_per_address = 4;
 
 ZELK_REGISTER(fcNetworkDeviceENet, StaticProperty("port", &m_port), StaticProperty("search_port", &m_search_port),
               StaticProperty("search_address", &m_search_address), StaticProperty("timeout", &m_timeout),
-              StaticProperty("join_timeout", &m_join_timeout));
+              StaticProperty("join_timeout", &m_join_timeout),
+              StaticProperty("handshake_timeout", &m_handshake_timeout),
+              StaticProperty("links_per_address", &m_links_per_address));
 
 fcNetworkDeviceENet::fcNetworkDeviceENet() {
     m_protocols.AddTail("UDP on a TCP/IP network");
@@ -90,7 +94,8 @@ bool fcNetworkDeviceENet::HostSession(const FcString& name, uint32_t listener, u
     if (!m_initialised || IsInSession())
         return false;
     auto hosted = std::make_unique<fcServerSession>(
-        fcServerSession::sDescription{name, m_application_guid.String(), Greeting(), max_players}, m_timeout);
+        fcServerSession::sDescription{name, m_application_guid.String(), Greeting(), max_players}, m_timeout,
+        fcServerSession::sGuard{m_handshake_timeout, m_links_per_address});
     if (!hosted->Host(m_port, m_search_port, kPortCount))
         return false;
     m_p_session = std::move(hosted);

@@ -34,7 +34,7 @@ public:
     uint32_t SessionMaxPlayers(uint32_t session) const override;
     void EndSessionSearch() override;
 
-    /// The limit counts the clients, not the server.
+    /// The limit counts the clients, not the server, and of them only those that the server has sent a world to.
     bool HostSession(const FcString& name, uint32_t listener, uint32_t max_players) override;
     /// A join that fails later on is reported as a lost session.
     bool JoinSession(uint32_t session, uint32_t listener) override;
@@ -66,6 +66,10 @@ private:
     /// Milliseconds. The first is long, since a machine that is loading a world may not answer for quite a while.
     static uint32_t m_timeout;
     static uint32_t m_join_timeout;
+    /// How long a machine that has joined a hosted session may take to confirm its number, and how many links a
+    /// hosted session takes from one address. Both keep strangers from filling it with links that lead nowhere.
+    static uint32_t m_handshake_timeout;
+    static uint32_t m_links_per_address;
 
     uint32_t Greeting() const;
 

@@ -31,7 +31,7 @@ public:
     virtual void Dismiss(uint8_t /*machine*/) {}
 
     /// These do nothing, or give 0, for a machine that there is no link to.
-    void Send(uint8_t machine, FmBase& message);
+    virtual void Send(uint8_t machine, FmBase& message);
     uint32_t Backlog(uint8_t machine) const;
     uint32_t RoundTrip(uint8_t machine) const;
 

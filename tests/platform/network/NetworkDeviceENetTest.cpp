@@ -5,6 +5,7 @@
 #include "tests/support/Datagrams.h"
 #include "tests/support/Station.h"
 #include "tests/support/SteppedClock.h"
+#include "tests/support/Strangers.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ protected:
         const uint8_t machine = client.Await<FmNetworkClientJoin>()->ClientUID();
         EXPECT_EQ(m_server.Await<FmNetworkClientJoin>()->ClientUID(), machine);
         return machine;
+    }
+
+    /// Lets the client in as a player, as a server does once it has the client's password.
+    void Seat(Station& client, uint8_t machine) const {
+        Server().SendControl(machine, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));
+        client.Await<FmMultiplayWorldInfo>();
     }
 
     SteppedClock m_clock;
@@ -115,13 +122,54 @@ TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimit)
     expect_refusal();
 
     m_third.Device().SetApplicationGUID({});
-    Join(m_first);
-    Join(m_second);
+    Seat(m_first, Join(m_first));
+    Seat(m_second, Join(m_second));
     expect_refusal();
 
     m_first.Device().CloseSession();
     EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), 2);
     EXPECT_EQ(Join(m_third), 4);
+}
+
+TEST_F(NetworkDeviceENetTest, OnlyPlayersTakePlacesAndTheFirstToBeLetInTakesTheLast) {
+    Seat(m_first, Join(m_first));
+    const uint8_t late = Join(m_second);
+    Seat(m_third, Join(m_third));
+
+    int told = 0;
+    m_second.on_message = [&](const FcPtr<FmBase>& message) { told += message->ID() == FmMultiplayWorldInfo::kID; };
+    Server().SendControl(late, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));
+    m_second.Await<FmNetworkSessionLost>();
+    EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), late);
+    EXPECT_EQ(told, 0);
+}
+
+TEST_F(NetworkDeviceENetTest, LinkThatNeverConfirmsItsNumberIsDroppedAfterTheHandshakeTime) {
+    const uint8_t player = Join(m_first);
+    m_first.Say<FmText>(0, "This acknowledges the welcome");
+    m_server.Await<FmText>();
+    const Lurker lurker(Server().HostPort(), [this] { UpdateAll(); });
+    const uint8_t lurking = m_server.Await<FmNetworkClientJoin>()->ClientUID();
+
+    m_clock.Advance(5s);
+    UpdateAll();
+    EXPECT_TRUE(m_server.inbox.empty());
+    m_clock.Advance(1ms);
+    EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), lurking);
+
+    m_first.Say<FmText>(0, "still here");
+    EXPECT_EQ(m_server.Await<FmText>()->SenderPlayer(), player);
+    EXPECT_TRUE(m_server.inbox.empty());
+}
+
+TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {
+    ConnectFlood flood(Server().HostPort());
+    for (Station* station : {&m_server, &m_first})
+        station->pump = [&] {
+            flood.KeepUp();
+            UpdateAll();
+        };
+    EXPECT_EQ(Join(m_first), 2);
 }
 
 TEST_F(NetworkDeviceENetTest, JoinThatNobodyAnswersIsLost) {
@@ -229,7 +277,8 @@ TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {
     searcher.BeginSessionSearch();
     ASSERT_TRUE(search_until([&] { return searcher.SessionMaxPlayers(0) == 6; }));
     ASSERT_TRUE(searcher.JoinSession(0, m_first.ID()));
-    m_third.Await<FmNetworkClientJoin>();
+    const uint8_t machine = m_third.Await<FmNetworkClientJoin>()->ClientUID();
+    m_third.Device().SendControl(machine, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));
     ASSERT_TRUE(search_until([&] { return searcher.SessionPlayers(0) == 1; }));
     searcher.EndSessionSearch();
     EXPECT_THAT(searcher.Sessions(), ElementsAre("Wanted"));

@@ -78,6 +78,19 @@ public:
         kCalculateResults = 0x4,      ///< Answered with it: work out the point and the normal at once.
     };
 
+    /// No world reaches further than this from its origin on any axis, in metres, and nothing in play moves faster than
+    /// this, in metres per second. Whatever a peer reports beyond them is refused, since what is worked out from it
+    /// would overflow. The square of the speed still fits a float.
+    static constexpr double kWorldRange = 1e15;
+    static constexpr float kAbsurdSpeed = 1e15f;
+
+    /// Whether every component is finite and no further from 0 than the bound.
+    template <typename T>
+    static bool IsWithin(const FcGenericVector<T>& vector, double bound) {
+        return std::abs(double{vector.x}) <= bound && std::abs(double{vector.y}) <= bound &&
+               std::abs(double{vector.z}) <= bound;
+    }
+
     static const char* StaticClassName() { return m_static_class_name; }
 
     // Templates. While there is a cache, each template is read once into a prototype, which Create then clones.

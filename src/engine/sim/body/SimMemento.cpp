@@ -36,18 +36,31 @@ void FiSimMemento::SetCollisionInfo(const FiSim& other, const FcDoubleVector& po
     m_collided = true;
 }
 
-void FiSimMemento::AddRecentPacketDetails(const FcDoubleVector& position, float time) {
-    ResetAccumulatedDelta();
-    const sReport report{position, time};
+bool FiSimMemento::AddRecentPacketDetails(const FcDoubleVector& position, float time) {
+    if (!FiSim::IsWithin(position, FiSim::kWorldRange) || !std::isfinite(time))
+        return false;
+
+    // A report can also be absurd for how far it is from the last one in how little time. Then it is as if it had
+    // never come, so that the prediction, and all that is steered by it, stays within bounds.
+    const std::array<sReport, kHistoryLength> recent = m_recent;
+    const uint32_t recent_count = m_recent_count;
     std::shift_right(m_recent.begin(), m_recent.end(), 1);
-    m_recent.front() = report;
+    m_recent.front() = {position, time};
     m_recent_count = std::min(m_recent_count + 1, kHistoryLength);
-    FPositionAdd(report.position, PredictedVelocity() * m_network_delay, m_target_position);
+    const FcDoubleVector velocity = Prediction();
+    if (!FiSim::IsWithin(velocity, FiSim::kAbsurdSpeed)) {
+        m_recent = recent;
+        m_recent_count = recent_count;
+        return false;
+    }
+
+    ResetAccumulatedDelta();
+    FPositionAdd(position, FcVector(velocity) * m_network_delay, m_target_position);
+    return true;
 }
 
-void FiSimMemento::AddRecentPacketDetails(float time) {
-    if (m_recent_count > 0)
-        AddRecentPacketDetails(m_recent.front().position, time);
+bool FiSimMemento::AddRecentPacketDetails(float time) {
+    return m_recent_count == 0 || AddRecentPacketDetails(m_recent.front().position, time);
 }
 
 void FiSimMemento::AddRecentOrientation(const FcUnitQuaternion& orientation) {
@@ -65,6 +78,10 @@ double FiSimMemento::AngleOfEmbrace() const {
 }
 
 FcVector FiSimMemento::PredictedVelocity() const {
+    return FcVector(Prediction());
+}
+
+FcDoubleVector FiSimMemento::Prediction() const {
     const auto& [newest, middle, oldest] = m_recent;
     const double last_interval = double{newest.time} - middle.time;
     const double first_interval = double{middle.time} - oldest.time;
@@ -74,13 +91,13 @@ FcVector FiSimMemento::PredictedVelocity() const {
     // Reports out of order can span no time at all, and then no parabola passes through them.
     const double span = last_interval + first_interval;
     if (AngleOfEmbrace() <= kSharpTurn || span == 0)
-        return FcVector((newest.position - middle.position) / last_interval);
+        return (newest.position - middle.position) / last_interval;
 
     // The slope, at the newest report, of the parabola through all three, weighted as peers weight it.
     const double newest_weight = 1 / last_interval + 1 / span;
     const double middle_weight = 1 / last_interval + 1 / first_interval;
-    return FcVector(newest.position * newest_weight - middle.position * middle_weight +
-                    oldest.position * last_interval / (first_interval * span));
+    return newest.position * newest_weight - middle.position * middle_weight +
+           oldest.position * last_interval / (first_interval * span);
 }
 
 FcDoubleVector FiSimMemento::InterpolatePosition(const FcDoubleVector& current, float seconds) {

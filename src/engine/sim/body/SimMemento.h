@@ -62,9 +62,11 @@ public:
 
     // What has been received.
 
-    void AddRecentPacketDetails(const FcDoubleVector& position, float time);
-    /// For a packet without a position: repeats the last one, if there is one.
-    void AddRecentPacketDetails(float time);
+    /// False when the report is refused, as one that is not finite, lies beyond the world, or would have the sim move
+    /// faster than anything can. It then changes nothing.
+    bool AddRecentPacketDetails(const FcDoubleVector& position, float time);
+    /// For a packet without a position: repeats the last one, if there is one (and with none, refuses nothing).
+    bool AddRecentPacketDetails(float time);
     void AddRecentOrientation(const FcUnitQuaternion& orientation);
     void AddRecentVelocity(const FcVector& velocity) { m_recent_velocity = velocity; }
     void AddRecentAngularVelocity(const FcVector& angular_velocity) { m_recent_angular_velocity = angular_velocity; }
@@ -96,6 +98,8 @@ private:
     };
 
     bool HasFullHistory() const { return m_recent_count == kHistoryLength; }
+    /// The predicted velocity before it is rounded to floats. Reports that would make it absurd are refused.
+    FcDoubleVector Prediction() const;
 
     uint32_t m_sim_id = 0;
     sSnapshot m_snapshot;

@@ -15,8 +15,6 @@ constexpr float kBounce = 1.5f;
 constexpr float kBackAwayFrames = 1.1f;
 /// A sim more than this many times as heavy as the other holds its ground.
 constexpr float kDominantMassRatio = 2;
-/// Far beyond any speed in play, yet its square still fits a float.
-constexpr float kAbsurdSpeed = 1e15f;
 
 /// The determinant of a body a few kilometres across is beyond a float.
 using FcDoubleMatrix = FcGenericMatrix3x3<double>;

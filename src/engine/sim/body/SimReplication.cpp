@@ -44,23 +44,45 @@ void WriteGroup(FcBitArchive& archive, const Value& now, Value& sent, bool compl
     }
 }
 
-bool FFinite(const FcMatrix3x3& matrix) {
+// Whether a value from a peer is one that a sim can take. A spin may be absurd, since contacts allow for that.
+
+bool IsSound(const FcDoubleVector& position) {
+    return FiSim::IsWithin(position, FiSim::kWorldRange);
+}
+
+bool IsSound(const FcVector& vector) {
+    return FFinite(vector);
+}
+
+bool IsSound(const FcUnitQuaternion& orientation) {
+    return FFinite(orientation);
+}
+
+bool IsSound(const FcMatrix3x3& matrix) {
     return std::ranges::all_of(matrix.elements, [](float element) { return std::isfinite(element); });
 }
 
-/// A value that is not finite fails the archive.
+/// A value that is not sound fails the archive.
 template <typename Value>
-Value ReadFinite(FcBitArchive& archive) {
+Value ReadSound(FcBitArchive& archive) {
     Value value;
     archive << value;
-    if (!FFinite(value))
+    if (!IsSound(value))
         archive.Fail();
     return value;
 }
 
+/// The same for a velocity beyond any in play.
+FcVector ReadVelocity(FcBitArchive& archive) {
+    const auto velocity = ReadSound<FcVector>(archive);
+    if (!FiSim::IsWithin(velocity, FiSim::kAbsurdSpeed))
+        archive.Fail();
+    return velocity;
+}
+
 template <typename Value>
-std::optional<Value> ReadGroup(FcBitArchive& archive) {
-    return archive.LoadBit() ? std::optional(ReadFinite<Value>(archive)) : std::nullopt;
+std::optional<Value> ReadGroup(FcBitArchive& archive, Value (*read)(FcBitArchive&) = ReadSound<Value>) {
+    return archive.LoadBit() ? std::optional(read(archive)) : std::nullopt;
 }
 
 }  // namespace
@@ -112,10 +134,10 @@ void FiSim::WriteCreatePacket(FcBitArchive& archive) {
 }
 
 void FiSim::ReadCreatePacket(FcBitArchive& archive) {
-    const auto position = ReadFinite<FcDoubleVector>(archive);
-    const auto orientation = ReadFinite<FcUnitQuaternion>(archive);
-    const auto velocity = ReadFinite<FcVector>(archive);
-    const auto angular_velocity = ReadFinite<FcVector>(archive);
+    const auto position = ReadSound<FcDoubleVector>(archive);
+    const auto orientation = ReadSound<FcUnitQuaternion>(archive);
+    const auto velocity = ReadVelocity(archive);
+    const auto angular_velocity = ReadSound<FcVector>(archive);
     FcString name;
     if ((archive << name).HasFailed())
         return;
@@ -148,14 +170,22 @@ uint32_t FiSim::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento, 
 }
 
 void FiSim::ReadUpdatePacket(FcBitArchive& archive, float time) {
-    const auto velocity = ReadGroup<FcVector>(archive);
+    const auto velocity = ReadGroup<FcVector>(archive, ReadVelocity);
     const auto angular_velocity = ReadGroup<FcVector>(archive);
     const auto position = ReadGroup<FcDoubleVector>(archive);
     const auto orientation = ReadGroup<FcUnitQuaternion>(archive);
     if (archive.HasFailed())
         return;
 
+    // A report that the memento refuses fails as a whole, so that the sim, and what a subclass reads after this, keep
+    // their last good state.
     FiSimMemento* memento = IncomingMemento();
+    if (memento &&
+        !(position ? memento->AddRecentPacketDetails(*position, time) : memento->AddRecentPacketDetails(time))) {
+        archive.Fail();
+        return;
+    }
+
     if (velocity)
         SetVelocity(*velocity);
     if (angular_velocity) {
@@ -163,12 +193,7 @@ void FiSim::ReadUpdatePacket(FcBitArchive& archive, float time) {
         if (memento)
             memento->AddRecentAngularVelocity(*angular_velocity);
     }
-
-    if (memento && position)
-        memento->AddRecentPacketDetails(*position, time);
-    else if (memento)
-        memento->AddRecentPacketDetails(time);
-    else if (position)
+    if (position && !memento)
         SetPosition(*position);
 
     if (orientation && memento && m_net_role != eNetRole::Proxy)
@@ -185,14 +210,14 @@ void FiSim::WriteCollisionPacket(FcBitArchive& archive, FiSimMemento& memento) {
 }
 
 void FiSim::ReadCollisionPacket(FcBitArchive& archive) {
-    const auto orientation = ReadFinite<FcUnitQuaternion>(archive);
-    const auto velocity = ReadFinite<FcVector>(archive);
-    const auto angular_velocity = ReadFinite<FcVector>(archive);
-    const auto moment_of_inertia = ReadFinite<FcMatrix3x3>(archive);
+    const auto orientation = ReadSound<FcUnitQuaternion>(archive);
+    const auto velocity = ReadVelocity(archive);
+    const auto angular_velocity = ReadSound<FcVector>(archive);
+    const auto moment_of_inertia = ReadSound<FcMatrix3x3>(archive);
     uint32_t remote_other_id = 0;
     archive << remote_other_id;
-    const auto point = ReadFinite<FcDoubleVector>(archive);
-    const auto normal = ReadFinite<FcVector>(archive);
+    const auto point = ReadSound<FcDoubleVector>(archive);
+    const auto normal = ReadSound<FcVector>(archive);
     if (archive.HasFailed())
         return;
 

@@ -6,7 +6,6 @@
 #include "engine/utils/maths/Random.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 
 const FcString icAIAttackAgent::m_name = "Attack";
@@ -293,10 +292,6 @@ icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
             else
                 ship->ConfigureWeaponsForAI(target);
             GetSensibleManeuver(target, data, replan);
-            const icShip* enemy = FCast<icShip>(target);
-            icPlayerContactList* players_list = icPlayerContactList::Instance();
-            if (enemy && players_list && icAIPilot::IsPlayersPilot(enemy->Pilot()))
-                players_list->SetSimAsHostile(ship->ID());
             SetState(FirstState(m_attack_mode));
             return Continue;
         }

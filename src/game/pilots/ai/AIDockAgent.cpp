@@ -8,7 +8,6 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
-#include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 
@@ -41,7 +40,7 @@ icAIDockAgent::~icAIDockAgent() {
 
 icDockPort* icAIDockAgent::ValidateAsFree(uint32_t id) const {
     icDockPort* port = FFind<icDockPort>(id);
-    return port && port->IsFree() && !port->IsDocked() && !port->IsLocked() ? port : nullptr;
+    return port && port->IsAvailable() ? port : nullptr;
 }
 
 bool icAIDockAgent::ValidDockPortPointer(const icDockPort* port, const iiSim& sim) const {
@@ -292,9 +291,6 @@ icAIAgent::eAgentReturnCode icAIDockAgent::DescendStep() {
     data.m_avoidance_exception = port_sim->ID();
     data.m_completion_radius = 2;
     data.SetTargetSim(port_sim->ID());
-    if (icDirector* director = icDirector::Instance())
-        if (const iiSim* other = FCast<iiSim>(port_sim))
-            director->Cue(icDirector::EV_DOCK, *Ship(), other);
     SetState(FinalApproach);
     return Continue;
 }

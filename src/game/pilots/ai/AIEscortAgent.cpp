@@ -82,8 +82,7 @@ iiSim* icAIEscortAgent::IsHostileLastAggressor(iiSim* s) const {
             return aggressor;
     // A friend turns on the player only after enough of the player's shots.
     const icShip* ship = FCast<icShip>(s);
-    const icShip* player = FCast<icShip>(aggressor);
-    if (ship && player && icAIPilot::IsPlayersPilot(player->Pilot()) && ship->IsPissedWithPlayer())
+    if (ship && aggressor == iiSim::PlayerShip() && ship->IsPissedWithPlayer())
         return aggressor;
     return nullptr;
 }

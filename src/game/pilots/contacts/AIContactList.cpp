@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/pilots/ai/AIPilot.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 
 namespace {
@@ -20,12 +18,6 @@ constexpr uint32_t kHostileFilter = kExplicitFilter | icContact::Hostile;
 /// Beyond about 22 km (ten to the power 1 / 0.23) everything scores 0.
 constexpr float kDistanceScoreScale = 0.23f;
 constexpr float kLeastDistanceTerm = 0.01f;
-
-/// The player's ship as the contact list sees it: the ship the player's pilot flies.
-bool IsPlayersShip(const iiSim& sim) {
-    const icShip* ship = FCast<icShip>(&sim);
-    return ship && icAIPilot::IsPlayersPilot(ship->Pilot());
-}
 
 }  // namespace
 
@@ -46,16 +38,9 @@ void icAIContactList::Process(const icContact& contact) {
         sim->IsSimFlagSet(FiSim::kHidden) || sim->IsKilled())
         return;
 
-    // The player's ship is an enemy, whatever the factions say, once the player has made it one.
-    bool explicit_hostile = false;
-    const icPlayerContactList* players_list = icPlayerContactList::Instance();
-    if (!m_turret_ship) {
-        if (ship && IsPlayersShip(*sim))
-            explicit_hostile =
-                (players_list && players_list->IsExplicitHostile(ship->ID())) || ship->IsPissedWithPlayer();
-    } else {
-        explicit_hostile = players_list && players_list->IsExplicitHostile(contact.sim);
-    }
+    // The player's ship is an enemy, whatever the factions say, once the player has fired on this ship often
+    // enough. (The player's contact list, which also names the player's enemies, is not consulted yet.)
+    const bool explicit_hostile = !m_turret_ship && ship && sim == iiSim::PlayerShip() && ship->IsPissedWithPlayer();
 
     const uint32_t filter = explicit_hostile ? kExplicitFilter : kHostileFilter;
     if ((filter & kFactionBits) && !(contact.flags & filter & kFactionBits))

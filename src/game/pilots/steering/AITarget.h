@@ -11,6 +11,7 @@
 #include "game/sims/base/Euler.h"
 
 class FcFont;
+class FiSim;
 class FcGraphicsEngine;
 class icAIServices;
 class icLagrangePointWaypoint;
@@ -321,6 +322,8 @@ public:
     /// The controller's own target, the order's, never the auxiliary one.
     const cData& Data() const { return m_data; }
     cData& Data() { return m_data; }
+    /// What the controller steers to now: its own target, or the auxiliary one while that lasts.
+    const cData& ActiveData() const { return *m_p_data; }
 
     /// Steers for one step of the sim. True when it produced no steering: there is no sim, it is attached
     /// to another body, or there is no target left.
@@ -376,7 +379,8 @@ public:
 
     iiThrusterSim* Sim() const { return m_p_sim; }
     icShip* Ship() const { return m_p_ship; }
-    iiSim* TargetSim() const { return m_p_target_sim; }
+    /// Looked up by identifier, since housekeeping may delete the sim between two thinks.
+    iiSim* TargetSim() const;
     const FcGenericVector<float>& LateralYoke() const { return m_lateral_yoke; }
     const icEuler& AngularYoke() const { return m_angular_yoke; }
     /// In the sim's axes.
@@ -397,6 +401,8 @@ public:
     bool IsOrientationComplete() const { return IsFlagSet(OrientationComplete); }
     bool IsOnTrolley() const { return (m_flags & (LDS | LDSTrolley)) == (LDS | LDSTrolley); }
     bool IsLDSAvoiding() const { return IsFlagSet(AvoidanceTarget); }
+    /// The stage of a capsule jump under way, from the active target.
+    uint32_t CapsuleJumpStage() const { return JumpStage(); }
     bool IsAuxiliaryTarget() const { return m_p_data != &m_data; }
 
     static float LDSDistance() { return m_lds_approach_distance; }
@@ -435,6 +441,88 @@ private:
     uint32_t JumpStage() const { return m_p_data->m_order_flags; }
     void CopyFrom(const icAITarget& other);
     void DeleteAuxiliaryTarget();
+    static icAIServices& Services();
+
+    // The think and the target geometry.
+    void CleanAuxiliaryTarget();
+    void CheckAuxiliaryTarget();
+    void UpdateThrusterEfficiency();
+    void FollowJumpingLeader();
+    bool ComputeTargetVector();
+    /// The world axes of a vector in the sim's, and the other way round.
+    FcGenericVector<float> ToWorld(const FcGenericVector<float>& local) const;
+    FcGenericVector<float> ToLocal(const FcGenericVector<float>& world) const;
+
+    // Lateral control.
+    void ComputeLateralControl(float seconds);
+    void ComputeTargetVelocity();
+    void GetLateralConstraints(FcGenericVector<float>& positive, FcGenericVector<float>& negative,
+                               FcGenericVector<float>& max_speed) const;
+    void MeetHalfWay(FcGenericVector<float>& error);
+    void ComputeJourneyComponent(float distance, float velocity, float target_velocity, float max_positive_acceleration,
+                                 float max_negative_acceleration, float max_speed, float seconds,
+                                 float damping_distance, bool velocity_matched, float efficiency, float& request,
+                                 bool exact_rest, bool step_limited) const;
+    void ComputeLateralYoke(const FcGenericVector<float>& velocity, const FcGenericVector<float>& positive_acceleration,
+                            const FcGenericVector<float>& negative_acceleration,
+                            const FcGenericVector<float>& max_speed, float seconds);
+
+    // Angular control.
+    void ComputeAngularControl(float seconds);
+    void ChooseFacing(const icEuler& rates, const icEuler& target_rates, float seconds);
+    void ComputeAnglesForDirection(const FcGenericVector<float>& direction, float roll_to_pitch_angle);
+    void ComputeAnglesForNormal(const FcGenericVector<float>& normal);
+    static icEuler AngularVelocityToEuler(const FcGenericVector<float>& rate);
+    icEuler GetTargetAngularVelocity() const;
+    void GetAngularConstraints(icEuler& positive, icEuler& negative, icEuler& max_speed) const;
+    void ComputeAngularYoke(const icEuler& request, const icEuler& max_speed);
+    void ApplyOrientationOffsets(FcGenericVector<float>& vector, bool flip) const;
+    void PredictOrientation(float seconds, const icEuler& rates, const icEuler& max_speed);
+
+    // Collision avoidance.
+    void ResetAvoidance();
+    bool CheckAvoidanceException() const;
+    void FactorInAvoidance(FcGenericVector<float>& error, FcGenericVector<float>& unused);
+
+    // LDS.
+    bool ShouldEngageLDS();
+    void EngageLDS() { SetFlag(LDS); }
+    void AbortLDS(float seconds);
+    bool LeaderWaitsForFollower() const;
+    void PutOnTrolley();
+    void ClearLDSTrolley();
+    bool ShouldUseTrolley() const;
+    void ComputeLateralLDSControl(float seconds);
+    void ComputeLateralLDSControlInFormation(float seconds);
+    void TurnOnTrolley(float seconds);
+    bool MayCatchUp() const;
+    /// Planets and suns: the bodies that a ship under LDS steers round.
+    static bool IsLDSObstacle(const FiSim& sim);
+    void CheckLDSAvoidance();
+    void RideTrolley(float seconds);
+
+    // Capsule jumps.
+    bool ComputeLPRouting();
+    void InformNoLPRoute();
+    bool GetNewCapsuleJumpStage(iiSim* entry, iiSim* destination, int32_t queue_position);
+    void PollForCapsuleJump();
+    void FailTarget() { SetFlag(PositionComplete | OrientationComplete); }
+
+    // Target selection and polling.
+    static bool IsUsableTarget(const iiSim* sim);
+    iiSim* GetRandomTarget(uint32_t group);
+    iiSim* GetEqualisedTarget(cData* data);
+    iiSim* GetLeaderOfGroup(uint32_t group);
+    iiSim* PickFromGroup(const char*& verb);
+    void RecomputeTargetParametersForNewSim(iiSim& sim);
+    void RecomputeRadii();
+    void Poll();
+    void SetTargetToContactListTarget();
+
+    // The developers' panel.
+    void DisplayTargetData(FcGraphicsEngine& engine, const FcFont* font, const cData& data, FcPoint<float>& point,
+                           bool full);
+    void DisplayControllerRows(FcGraphicsEngine& engine, const FcFont* font, FcPoint<float>& point, bool full);
 
     cData m_data;
     /// The description steered to: m_data, or an auxiliary target that the controller owns.

@@ -22,6 +22,8 @@
 #include "game/sims/systems/Sensor.h"
 #include "game/sims/systems/SensorDisruptor.h"
 #include "game/sims/systems/Thrusters.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
 
 ZELK_REGISTER(icShip, Property("threat", &icShip::m_threat), Property("min_brightness", &icShip::m_min_brightness),
               Property("drifting", &icShip::m_drifting), Property("remote_protocols", &icShip::m_remote_protocols),
@@ -68,6 +70,10 @@ constexpr float kTinyOutput = 1e-6f;
 constexpr float kHeatBrightness = 0.4f;
 /// A ship docked at a station is hidden this much by it.
 constexpr float kDockedBrightness = 0.1f;
+
+/// Where the developers' grid of feelings starts on the screen.
+constexpr float kFactionGridLeft = 10;
+constexpr float kFactionGridTop = 300;
 
 template <typename System>
 void Fill(System*& slot, FcSubsim* subsim) {
@@ -241,7 +247,8 @@ void icShip::DetachPilot() {
         hud->SetMode(kHUDFlightMode);
     }
     if (m_p_contact_list) {
-        m_p_contact_list->SetShip(nullptr);
+        if (m_p_contact_list->Ship() == this)
+            m_p_contact_list->SetShip(nullptr);
         if (m_p_contact_list != icPlayerContactList::Instance())
             delete m_p_contact_list;
         m_p_contact_list = nullptr;
@@ -409,4 +416,25 @@ void icShip::DrawOID(FcFont* font, FcPoint<float>& position, uint32_t id) const 
         font, position,
         object ? FcString::Formatted("%s - %s (%d)", object->ClassName(), object->Name().CString(), int(id)).CString()
                : "None (0)");
+}
+
+void icShip::DrawFactionInfo(FcFont* font) const {
+    icFactions* factions = icFactions::Instance();
+    if (!factions || !FcDeveloperMode::IsEnabled())
+        return;
+    static constexpr std::array<char, 5> kFeelingMarks = {'X', 'x', 'o', '+', '#'};
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    FcPoint<float> cursor(kFactionGridLeft, kFactionGridTop);
+    icAITarget::DisplayTitle(engine, font, cursor, "Us   ->   Them");
+    const FcList<icFaction*> all = factions->Factions();
+    for (const icFaction* us : all) {
+        if (!us)
+            continue;
+        // One mark per faction felt about, from hate to love.
+        FcString row = us->Name() + "  ";
+        for (const icFaction* them : all)
+            if (them)
+                row += FcString(kFeelingMarks[icFactions::FeelingType(us->Feeling(them->FactionID()))]);
+        icAITarget::DisplayTitle(engine, font, cursor, row);
+    }
 }

@@ -96,7 +96,7 @@ bool icCPU::HasProgram(eProgram program) const {
 
 void icCPU::DebugDisplay(FcFont* font, FcPoint<float>& cursor) {
     iiShipSystem::DebugDisplay(font, cursor);
-    nSystemDisplay::Text(font, cursor, FcString::Formatted("Programs : 0x%X", m_programs));
+    nSystemDisplay::Text(font, cursor, FcString::Formatted("Programs : 0x%X", Programs()));
 }
 
 std::unique_ptr<FcObject> icProgram::Clone() const {

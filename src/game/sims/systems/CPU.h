@@ -31,8 +31,8 @@ public:
     /// True when the CPU works and holds the program.
     bool HasProgram(eProgram program) const;
     /// The mask alone, working or not.
-    uint32_t Programs() const { return m_programs; }
-    bool HoldsProgram(eProgram program) const { return (m_programs & program) != 0; }
+    uint32_t Programs() const { return uint32_t(m_programs); }
+    bool HoldsProgram(eProgram program) const { return (Programs() & program) != 0; }
 
     int MemorySlots() const { return m_memory_slots; }
     float EngineManagementPowerMultiplier() const { return m_engine_management_power_multiplier; }
@@ -50,7 +50,7 @@ public:
 
 private:
     int m_memory_slots = 0;
-    uint32_t m_programs = 0;
+    int32_t m_programs = 0;  ///< eProgram bits.
     float m_engine_management_power_multiplier = 1;
     float m_military_tracking_accuracy_multiplier = 1;
     float m_occlusion_monitoring_range_multiplier = 0;

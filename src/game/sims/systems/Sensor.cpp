@@ -42,7 +42,7 @@ public:
 };
 
 // The sensor types of iiSim.
-constexpr uint32_t kNeverSensed = 2;  ///< Types 0 and 1.
+constexpr uint32_t kFirstSensedType = 2;  ///< Types 0 and 1 never are.
 constexpr uint32_t kStation = 3;
 constexpr uint32_t kNavigation = 4;
 
@@ -88,14 +88,7 @@ void icSensor::Simulate(float seconds) {
 }
 
 float icSensor::ApproximateLength(const FcGenericVector<float>& offset) {
-    const float a = std::fabs(offset.x);
-    const float b = std::fabs(offset.y);
-    const float c = std::fabs(offset.z);
-    const float longer = std::max(b, c);
-    const float shorter = std::min(b, c);
-    if (a > longer)
-        return a + 0.25f * longer + 0.34375f * shorter;
-    return longer + 0.25f * a + 0.34375f * shorter;
+    return offset.ApproxMagnitude();
 }
 
 float icSensor::IdentificationRange() const {
@@ -129,16 +122,22 @@ void icSensor::UpdateContacts() {
 
 void icSensor::SensePass() {
     const icShip* ship = Ship();
-    iiContactList* list = ship ? ship->ContactList() : nullptr;
-    const FcWorld* world = ship ? ship->World() : nullptr;
-    if (!world || !list)
+    if (iiContactList* list = ship ? ship->ContactList() : nullptr)
+        SenseInto(*list, list == icPlayerContactList::Instance());
+}
+
+void icSensor::SenseInto(iiContactList& list, bool with_overrides) {
+    const FiSim* own = Sim();
+    const FcWorld* world = own ? own->World() : nullptr;
+    if (!world)
         return;
 
     cTimedPass timed;
-    list->PreProcess();
+    list.PreProcess();
     float range = Efficiency() * m_range;
     float threshold = m_sensed_brightness;
-    if (const icCPU* cpu = ship->CPU(); cpu && cpu->HoldsProgram(icCPU::P_OcclusionMonitoring)) {
+    const icShip* ship = Ship();
+    if (const icCPU* cpu = ship ? ship->CPU() : nullptr; cpu && cpu->HoldsProgram(icCPU::P_OcclusionMonitoring)) {
         threshold *= cpu->OcclusionMonitoringBrightnessMultiplier();
         range *= cpu->OcclusionMonitoringRangeMultiplier();
     }
@@ -147,21 +146,22 @@ void icSensor::SensePass() {
     // A list's Process may add sims to the world; the walk goes by index.
     for (auto sims = world->Sims(); !sims.IsDone(); sims.Next()) {
         if (const iiSim* sim = FCast<iiSim>(sims.Current()))
-            EvaluateSim(*sim, *list, range_squared, near_squared, threshold);
+            EvaluateSim(*sim, list, range_squared, near_squared, threshold);
     }
-    if (list == icPlayerContactList::Instance()) {
+    // Overridden sims that are gone are passed over; the rest are sensed in whatever world they are.
+    if (with_overrides) {
         for (uint32_t index = 0; index < m_overrides.Count(); ++index) {
             const iiSim* sim = FFind<iiSim>(m_overrides[index]);
             if (sim && sim->World() != world)
-                EvaluateSim(*sim, *list, range_squared, near_squared, -FLT_MAX);
+                EvaluateSim(*sim, list, range_squared, near_squared, -FLT_MAX);
         }
     }
-    list->PostProcess();
+    list.PostProcess();
 }
 
 bool icSensor::SkipsSim(const iiSim& sim, const FcGenericVector<float>& offset) const {
     const uint32_t type = sim.SensorType();
-    if (sim.IsKilled() || type < kNeverSensed)
+    if (sim.IsKilled() || type < kFirstSensedType)
         return true;
     if (sim.Type() == iiSim::T_CargoPod && sim.StrongParent())
         return true;

@@ -5,7 +5,6 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "game/career/Log.h"
-#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/SystemDisplay.h"
@@ -59,8 +58,7 @@ iiShipSystem::iiShipSystem(const iiShipSystem& other)
       m_priority(other.m_priority),
       m_type(other.m_type),
       m_flags(other.m_flags),
-      m_ldsi(other.m_ldsi),
-      m_power_drain(other.m_power_drain) {}
+      m_ldsi(other.m_ldsi) {}
 
 bool iiShipSystem::Load(const FcINIFile& file) {
     const bool loaded = FcSubsim::Load(file);
@@ -98,11 +96,11 @@ icShip* iiShipSystem::Ship() const {
     return m_flags.IsSet(Connected) && Sim() ? static_cast<icShip*>(Sim()) : nullptr;
 }
 
-bool iiShipSystem::IsPlayer(bool current) const {
-    // The player's contact list is fed by the ship the player flies.
+bool iiShipSystem::IsPlayer(bool /*current*/) const {
+    // The ship the player flies now and the player's own ship are one and the same until a remote link
+    // parts them, and the player's pilot keeps no such link.
     const icShip* ship = Ship();
-    const icPlayerContactList* list = icPlayerContactList::Instance();
-    return current && ship && list && ship->ContactList() == list;
+    return ship && ship == iiSim::PlayerShip();
 }
 
 float iiShipSystem::UsePower(float demand) const {

@@ -206,6 +206,43 @@ TEST_F(SimReplicationTest, TheTargetRunsAheadByTheDelayUntilAnEmptyUpdateStopsIt
     EXPECT_TRUE(IsAt(memento.InterpolatePosition({}, 0.3f), {20 / 4., 0, 0}));
 }
 
+TEST_F(SimReplicationTest, AbsurdReportsLeaveAProxyWhereItWasAndItsPredictionFinite) {
+    constexpr double kFar = 1e300;
+    const struct {
+        FcDoubleVector positions[3];
+        float times[3];
+        FcVector velocity;  ///< Of the last two reports.
+    } cases[] = {
+        {{{}, {kFar, 0, 0}, {2 * kFar, 0, 0}}, {1, 2, 3}, {}},        // Beyond the world.
+        {{{}, {1e12, 0, 0}, {2e12, 0, 0}}, {0, 1e-30f, 2e-30f}, {}},  // Faster than anything.
+        {{{}, {}, {}}, {1, 2, 3}, {0, 0, 2 * FiSim::kAbsurdSpeed}},   // The same, said outright.
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        FakeSession session(FakeSession::kServer);
+        TestSim& proxy = Spawn({5, 0, 0});
+        FiSimMemento& memento = session.Replicate(proxy, eNetRole::Proxy);
+        memento.SetNetworkDelay(0.1f);
+        TestSim& original = Spawn();
+        for (int i = 0; i < 3; ++i) {
+            original.SetPosition(c.positions[i]);
+            original.SetVelocity(i == 0 ? FcVector() : c.velocity);
+            SendUpdate(original, proxy, c.times[i]);
+        }
+        proxy.Simulate(kFrameSeconds);
+
+        EXPECT_EQ(memento.PredictedVelocity(), FcVector());
+        EXPECT_EQ(proxy.Velocity(), FcVector());
+        EXPECT_TRUE(IsAt(proxy.Position(), {5, 0, 0}));
+    }
+
+    // What was refused leaves room for sound reports to carry on from the last good one.
+    TestMemento memento(&Spawn());
+    for (const auto& [x, time] : {std::pair(0., 1.f), {kFar, 2.f}, {10., 2.f}, {1e15, 2.5f}, {20., 3.f}})
+        memento.AddRecentPacketDetails({x, 0, 0}, time);
+    EXPECT_TRUE(IsNear(memento.PredictedVelocity(), {10, 0, 0}));
+}
+
 TEST_F(SimReplicationTest, APlainMementoReckonsAheadAndRestoresItsSim) {
     TestSim& sim = SpawnOriginal();
     Tick();

@@ -1,6 +1,9 @@
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIEscortAgent.h"
+#include "game/pilots/ai/AIFormateAgent.h"
+#include "game/pilots/ai/AIServices.h"
+#include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
@@ -113,4 +116,194 @@ TEST_F(AIAgentsTest, AnEscortAnswersAHostileAggressorOfAnotherGroup) {
     EXPECT_EQ(agent.IsHostileLastAggressor(&charge), nullptr) << "one group never fights itself";
     group.RemoveSim(&charge);
     group.RemoveSim(&raider);
+}
+
+TEST_F(AIAgentsTest, ATargetDeletedBetweenThinksEndsTheAttack) {
+    icShip& ship = SpawnShip();
+    icAIPilot& pilot = PilotOf(ship);
+    for (const uint32_t flags : {0u, uint32_t(icAIAttackAgent::Persistent)}) {
+        icShip& enemy = SpawnShip({0, 0, 5000}, false);
+        icAIOrder order = Order(icAIOrder::Attack, &enemy);
+        order.Data().m_order_flags = flags;
+        pilot.AddOrder(order);
+        Tick();
+        ASSERT_NE(pilot.TopAgent(), nullptr);
+        enemy.Destroy();
+        Tick(2);
+        // A persistent attack without a sensor to find another target gives up too.
+        EXPECT_EQ(pilot.CurrentOrder(), nullptr) << flags;
+        EXPECT_FALSE(ship.IgnoreSpeedLimit());
+    }
+}
+
+TEST_F(AIAgentsTest, AnApproachEndsAtItsTargetUnlessItKeepsStation) {
+    icShip& ship = SpawnShip();
+    icShip& beacon = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    for (const bool persistent : {false, true}) {
+        icAITarget::cData data = icAIServices::DefaultApproach(&ship, &beacon);
+        data.m_order_flags = persistent ? 0x1u : 0u;
+        pilot.AddOrder(icAIOrder("approach", data, icAIOrder::Approach, icAIOrder::NoFlags));
+        icAIAgent& agent = *pilot.TopAgent();
+        EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
+        pilot.Target().SetFlag(icAITarget::PositionComplete);
+        EXPECT_EQ(agent.Think(0.1f), persistent ? icAIAgent::Continue : icAIAgent::Finished) << persistent;
+    }
+    beacon.Destroy();
+    Tick();
+    EXPECT_EQ(pilot.CurrentOrder(), nullptr) << "even a persistent approach ends with its target";
+}
+
+TEST_F(AIAgentsTest, AFlightLastsAsLongAsTheAttacker) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Order(icAIOrder::Flee, &enemy));
+    icAIAgent& agent = *pilot.TopAgent();
+    EXPECT_TRUE(pilot.Target().Data().IsFlagSet(icAITarget::cData::DoNotUseLDSTrolley));
+    pilot.Target().SetFlag(icAITarget::RequestAbortion);
+    EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue) << "no route is no reason to stop running";
+    enemy.Destroy();
+    Tick();
+    EXPECT_EQ(pilot.CurrentOrder(), nullptr);
+}
+
+TEST_F(AIAgentsTest, AGunPlatformOfACapitalShipHoldsItsStationWithoutTurning) {
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    ship.SetType(iiSim::T_Cruiser);
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Order(icAIOrder::Attack, &enemy));
+    auto& agent = static_cast<icAIAttackAgent&>(*pilot.TopAgent());
+    agent.Think(0.1f);
+    ASSERT_EQ(agent.State(), icAIAttackAgent::GunPlatformApproach);
+
+    pilot.Target().SetFlag(icAITarget::PositionComplete);
+    agent.Think(0.1f);
+    EXPECT_EQ(agent.State(), icAIAttackAgent::GunPlatformHold);
+    const icAITarget::cData& data = pilot.Target().Data();
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::PositionComponent));
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::OrientationComponent));
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::CombinedTarget));
+}
+
+TEST_F(AIAgentsTest, AnEscortWhoseChargeIsGoneFightsOnAlone) {
+    icShip& escort = SpawnShip();
+    icShip& charge = SpawnShip({0, 0, 300});
+    icAIPilot& pilot = PilotOf(escort);
+    icAIOrder order = Order(icAIOrder::Escort, &charge);
+    order.Data().m_completion_velocity = 5000;
+    pilot.AddOrder(order);
+    Tick();
+    ASSERT_EQ(pilot.AgentCount(), 2u);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Formate");
+
+    // It fights whatever its contact list offers; without a sensor each fight gives up at once.
+    charge.Destroy();
+    Tick(2);
+    ASSERT_EQ(pilot.AgentCount(), 1u);
+    EXPECT_STREQ(pilot.TopAgent()->Name().CString(), "Escort");
+    EXPECT_EQ(pilot.TopAgent()->State(), icAIEscortAgent::FightingAlone);
+    EXPECT_STREQ(pilot.CurrentOrder()->Name().CString(), "Test") << "the escort order stands";
+}
+
+TEST_F(AIAgentsTest, AFormationHoldsStillWhileItsLeaderStands) {
+    icShip& ship = SpawnShip();
+    icShip& leader = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    icAITarget::cData formation = icAIServices::DefaultFormate(&ship, &leader);
+    formation.SetFlag(icAITarget::cData::HoldPosition);
+    pilot.AddOrder(icAIOrder("formate", formation, icAIOrder::Formate, icAIOrder::NoFlags));
+    icAIAgent& agent = *pilot.TopAgent();
+    EXPECT_FLOAT_EQ(static_cast<icAIFormateAgent&>(agent).ArrivalDistance(), formation.m_completion_radius + 100);
+    agent.Think(0.1f);
+    pilot.Target().SetFlag(icAITarget::PositionComplete);
+    agent.Think(0.1f);
+    ASSERT_EQ(agent.State(), icAIFormateAgent::InFormation);
+    const icAITarget::cData& data = pilot.Target().Data();
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::RelativeTargetOrientation)) << "it keeps the leader's attitude";
+
+    ship.SetVelocity({0, 0, 2});
+    agent.Think(0.1f);
+    EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+    EXPECT_EQ(agent.State(), icAIFormateAgent::InFormation) << "far off, but the leader stands";
+
+    leader.SetVelocity({0, 0, 50});
+    agent.Think(0.1f);
+    EXPECT_FALSE(data.IsFlagSet(icAITarget::cData::HoldPosition));
+}
+
+TEST_F(AIAgentsTest, APersistentAttackWithASensorWaitsForAnotherTarget) {
+    icShip& ship = SpawnShip();
+    ship.AddSubsim(new icSensor);
+    ASSERT_NE(ship.Sensor(), nullptr);
+    icShip& enemy = SpawnShip({0, 0, 5000}, false);
+    icAIPilot& pilot = PilotOf(ship);
+    icAIOrder order = Order(icAIOrder::Attack, &enemy);
+    order.Data().m_order_flags = icAIAttackAgent::Persistent;
+    pilot.AddOrder(order);
+    icAIAgent& agent = *pilot.TopAgent();
+    agent.Think(0.1f);
+
+    enemy.Destroy();
+    Tick();
+    ASSERT_EQ(pilot.TopAgent(), &agent);
+    EXPECT_EQ(agent.State(), icAIAttackAgent::WaitingForTarget);
+    EXPECT_TRUE(pilot.Target().Data().IsFlagSet(icAITarget::cData::GenericTarget));
+    EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
+}
+
+TEST_F(AIAgentsTest, EachForcedManoeuvreSetsItsOwnCourse) {
+    // An unarmed ship sizes its manoeuvres by the widest standoff, so each runs into its cap.
+    icShip& ship = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, 30000}, false);
+    enemy.SetRadius(40);
+    using cData = icAITarget::cData;
+    const struct {
+        uint32_t forcing;
+        icAIAttackAgent::eAttackMode mode;
+        float radius;             ///< Of the target sphere; -1 when the course has none.
+        float target_z;           ///< Of the local target vector; 0 when it has none.
+        float completion_radius;  ///< -1 for a random one.
+    } cases[] = {
+        {icAIAttackAgent::AlwaysStrafe, icAIAttackAgent::AM_Strafe, -1, -10000, -1},
+        {icAIAttackAgent::AlwaysTailBite, icAIAttackAgent::AM_TailBite, -1, -10000, 2000},
+        {icAIAttackAgent::AlwaysGunPlatform, icAIAttackAgent::AM_GunPlatform, 3000, 0, 50},
+        {icAIAttackAgent::AlwaysFacingAttack, icAIAttackAgent::AM_FacingAttack, 3000, 0, 150},
+        {icAIAttackAgent::AlwaysMissileBoat, icAIAttackAgent::AM_MissileBoat, -1, 0, 100},
+        {icAIAttackAgent::AlwaysGunPlatform | icAIAttackAgent::AlwaysStrafe, icAIAttackAgent::AM_GunPlatform, 3000, 0,
+         50},
+    };
+    for (const auto& c : cases) {
+        icAITarget::cData order;
+        order.SetTargetSim(enemy.ID());
+        cOpenAttack agent(order, &PilotOf(ship));
+        icAITarget::cData data;
+        data.m_order_flags = c.forcing;
+        agent.GetSensibleManeuver(&enemy, data, false);
+        EXPECT_EQ(agent.AttackMode(), c.mode) << c.forcing;
+        EXPECT_FLOAT_EQ(agent.StandoffRange(), icAIAttackAgent::m_max_half_weapons_range);
+        if (c.radius >= 0) {
+            EXPECT_FLOAT_EQ(data.m_radius, c.radius) << c.forcing;
+        }
+        EXPECT_FLOAT_EQ(data.m_target_vector.z, c.target_z) << c.forcing;
+        if (c.completion_radius >= 0) {
+            EXPECT_FLOAT_EQ(data.m_completion_radius, c.completion_radius) << c.forcing;
+        }
+        EXPECT_EQ(data.m_target_sim, enemy.ID());
+    }
+
+    // A missile boat stands far off and polls the contact list; a strafing point lies three radii aside.
+    icAITarget::cData data;
+    data.m_order_flags = icAIAttackAgent::AlwaysMissileBoat;
+    cOpenAttack boat(data, &PilotOf(ship));
+    boat.GetSensibleManeuver(&enemy, data, false);
+    EXPECT_GE(data.m_radius, 10000);
+    EXPECT_LE(data.m_radius, 10500);
+    EXPECT_TRUE(data.IsFlagSet(cData::GenericTarget) && data.IsFlagSet(cData::PollingTimer));
+    data.m_order_flags = icAIAttackAgent::AlwaysStrafe;
+    boat.GetSensibleManeuver(&enemy, data, false);
+    const float side = std::hypot(data.m_target_vector.x, data.m_target_vector.y);
+    EXPECT_NEAR(side, 3 * enemy.BoundsRadius(), 1e-2f);
 }

@@ -1,5 +1,7 @@
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIDockAgent.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
 
 using AIPilotTest = AIFixture;
@@ -190,4 +192,48 @@ TEST_F(AIPilotTest, WithNoOrderThePilotBringsItsShipToRest) {
     EXPECT_EQ(yoke.throttle, 0);
     EXPECT_EQ(yoke.mode, iiPilot::sYoke::Throttle);
     EXPECT_TRUE(pilot.Target().IsFlagSet(icAITarget::AssistedMode));
+}
+
+TEST_F(AIPilotTest, AFriendForgivesThePlayerAFewShots) {
+    icFactions::Create();
+    icFaction* police = icFactions::Instance()->CreateFaction("police", 1);
+    icFaction* civilians = icFactions::Instance()->CreateFaction("civilians", 2);
+    police->SetFeeling(civilians->ID(), 1);
+    icShip& ship = SpawnShip();
+    icShip& player = SpawnShip({0, 0, 5000});
+    ship.SetFaction(police);
+    player.SetFaction(civilians);
+    iiSim::SetPlayerPilot(player.Pilot());
+    player.SetProperty("threat", 5000.0f);
+
+    EXPECT_FALSE(PilotOf(ship).OnAttack(&player));
+    EXPECT_FALSE(PilotOf(ship).IsReactionFired(icAIPilot::FleeFired));
+    police->SetFeeling(civilians->ID(), -1);
+    EXPECT_TRUE(PilotOf(ship).OnAttack(&player));
+    EXPECT_TRUE(PilotOf(ship).IsReactionFired(icAIPilot::FleeFired));
+    icFactions::Destroy();
+}
+
+TEST_F(AIPilotTest, AShipSteeredOverTheNetworkKeepsTheControlsItWasSent) {
+    icShip& ship = SpawnShip();
+    ship.SetNetRole(FiSim::eNetRole::Replica);
+    ship.Yoke().throttle = 0.75f;
+    ship.Yoke().lateral = {0.5f, 0, 0};
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.Think(0.1f);
+    EXPECT_EQ(pilot.Yoke().throttle, 0.75f);
+    EXPECT_EQ(pilot.Yoke().lateral, FcGenericVector<float>(0.5f, 0, 0));
+
+    pilot.RemoveCurrentOrder();  // the autopilot was switched off: the pilot flies again, and stops
+    pilot.Think(0.1f);
+    EXPECT_EQ(pilot.Yoke().throttle, 0);
+}
+
+TEST_F(AIPilotTest, APilotWithoutAShipStillShowsItsPanel) {
+    icAIPilot pilot;
+    pilot.AddOrder(Order(icAIOrder::eAgent(9)));
+    FcPoint<float> cursor(10, 10);
+    pilot.DrawInfo(nullptr, cursor, 0);
+    EXPECT_GT(cursor.y, 10);
+    EXPECT_EQ(pilot.Ship(), nullptr);
 }

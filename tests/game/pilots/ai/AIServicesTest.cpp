@@ -69,3 +69,37 @@ TEST_F(AIServicesTest, AGroupOrderReachesItsAIShipsAlone) {
     for (FiSim* sim : std::initializer_list<FiSim*>{&first, &second, &player, &empty, &rock})
         group.RemoveSim(sim);
 }
+
+TEST_F(AIServicesTest, AStopInsideABodyIsMovedClearOfIt) {
+    icShip& ship = SpawnShip();
+    icShip& target = SpawnShip({0, 0, 10000});
+    iiSim& rock = SpawnRock({0, 0, 8600});
+    rock.SetRadius(500);
+    float radius = 1500;  // stops at 8500, inside the rock
+    icAIServices::CorrectForRadius(ship, target, radius);
+    EXPECT_GT(radius, rock.BoundsRadius());
+    EXPECT_FLOAT_EQ(radius, icAITarget::AvoidanceFunction(rock.BoundsRadius(), ship.BoundsRadius()) + 10);
+
+    float clear = 100;  // stops at 9900, well away from it
+    icAIServices::CorrectForRadius(ship, target, clear);
+    EXPECT_EQ(clear, 100);
+}
+
+TEST_F(AIServicesTest, NamesOnThePanelSayWhatTheObjectIs) {
+    icShip& ship = SpawnShip();
+    EXPECT_STREQ(icAIPilot::ResolveName(nullptr, true).CString(), "[Undefined]");
+    EXPECT_STREQ(icAIPilot::ResolveName(&ship, true).CString(), "(null)");
+    const FcString full = icAIPilot::ResolveName(&ship, false);
+    EXPECT_EQ(std::string(full.CString()).rfind("(icShip) ", 0), 0u) << full.CString();
+    EXPECT_NE(std::string(full.CString()).find("IFF None, GRP: 0x0"), std::string::npos) << full.CString();
+
+    FcGroup group;
+    group.AddSim(&ship);
+    group.AddSim(&SpawnShip({0, 0, 100}, false));
+    EXPECT_STREQ(icAIPilot::ResolveName(&group, false).CString(),
+                 FcString::Formatted("(FcGroup) [ID 0x%X] : (null)|(null)|", group.ID()).CString());
+    EXPECT_STREQ(icAIPilot::ResolveName(&group, true).CString(),
+                 FcString::Formatted("(FcGroup) [ID 0x%X] : ", group.ID()).CString());
+    while (group.SimCount() > 0)
+        group.RemoveSim(0u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/pilots/ai/AIPilot.h"
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Sensor.h"
@@ -165,6 +166,33 @@ TEST_F(ShipTest, ShipsSteerRoundRocksAndCraftButNotMinesOrPowerUps) {
     EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_Mine]);
     EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_PowerUp]);
     EXPECT_FALSE(icShip::m_should_avoid[iiSim::T_None]);
+}
+
+TEST_F(ShipTest, AnAIShipHearsOfARockInItsWayButNotOfAMine) {
+    WriteFile("sims/rock.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 10\nradius = 50\n"
+              "type = T_Asteroid\n");
+    WriteFile("sims/mine.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 10\nradius = 50\n"
+              "type = T_Mine\n");
+    icShip& ship = SpawnShip();
+    auto* pilot = new icAIPilot;
+    ship.AttachPilot(pilot);
+    icAITarget::cData steer;
+    steer.SetPositionTarget();
+    steer.m_target_vector = {0, 0, 5000};
+    pilot->Target().SetData(steer);
+    ship.SetVelocity({0, 0, 100});
+    std::unique_ptr<FiSim> mine = FiSim::Create("ini:/sims/mine");
+    std::unique_ptr<FiSim> rock = FiSim::Create("ini:/sims/rock");
+    ASSERT_TRUE(mine && rock);
+
+    ship.OnPotentialCollision(*mine, {0, 0, 500});
+    EXPECT_EQ(pilot->Target().AvoidanceSim(), 0u);
+    ship.OnPotentialCollision(*rock, {0, 0, 500});
+    EXPECT_EQ(pilot->Target().AvoidanceSim(), rock->ID());
+    EXPECT_NEAR(pilot->Target().BestSmallestCollisionTime(), 4, 1);
+    ship.DetachPilot();
 }
 
 TEST_F(ShipTest, AKilledShipDriftsAndTellsItsPilotToLeaveLDS) {
