@@ -34,6 +34,8 @@ public:
     bool IsInside() const;
     bool WasInside() const { return m_inside; }
     void Think(float seconds) override;
+    /// Its system stops being active: it leaves, handing back what it switched on.
+    void DestroyAvatar() override { Leave(); }
     /// Leaves, as its system stops being active.
     void Leave();
 

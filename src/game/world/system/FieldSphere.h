@@ -39,6 +39,8 @@ public:
     /// Whether the last think found the player inside.
     bool WasInside() const { return m_inside; }
     void Think(float seconds) override;
+    /// Its system stops being active: it leaves, handing back what it switched on.
+    void DestroyAvatar() override { Leave(); }
     /// Leaves, as its system stops being active, so that the fields' counts come back to nothing.
     void Leave();
 

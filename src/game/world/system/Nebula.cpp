@@ -79,6 +79,11 @@ void icNebula::Think(float seconds) {
             system->SetNebulaOpacity(opacity);
 }
 
+void icNebula::DestroyAvatar() {
+    if (m_inside)
+        Leave();
+}
+
 void icNebula::Enter() {
     m_inside = true;
     ++m_inside_count;

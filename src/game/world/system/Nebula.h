@@ -44,6 +44,8 @@ public:
     float Opacity() const;
 
     void Think(float seconds) override;
+    /// Its system stops being active: the fog goes with it.
+    void DestroyAvatar() override;
     void Enter();
     void Leave();
 

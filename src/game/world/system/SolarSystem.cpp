@@ -18,6 +18,7 @@
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/Region.h"
 #include "game/world/system/ScriptHooks.h"
+#include "game/world/system/Sun.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
               StaticProperty("preload_stations", &m_preload_stations));
@@ -60,7 +61,9 @@ void icSolarSystem::AddSim(FiSim* sim) {
         set->Insert(sim->ID());
     } else if (IsOfClass(*sim, "icSun")) {
         sim->SetRadius(kSunRadius);
-        m_sun_lights.Add({.position = sim->Position(), .radius = sim->Radius()});
+        m_sun_lights.Add({.position = sim->Position(),
+                          .radius = sim->Radius(),
+                          .colour = icSun::PickColour(static_cast<const icSun&>(*sim).Class())});
     }
 }
 

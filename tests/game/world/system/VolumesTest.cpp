@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/sky/StarfieldAvatar.h"
 #include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/Nebula.h"
@@ -111,6 +112,45 @@ TEST_F(VolumesTest, ASphereWithNothingInItSwitchesNothing) {
     EXPECT_EQ(counts, (std::vector<int>{0, 0}));
     const std::unique_ptr<FcObject> copy = sphere.Clone();
     EXPECT_NE(FCast<icFieldSphere>(copy.get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VolumesTest, LeavingTheActiveSystemHandsBackTheFieldsAndTheFog) {
+    icAsteroidBelt& belt = AddBody<icAsteroidBelt>(1);
+    belt.SetRadius(10000);
+    belt.SetWidth(500);
+    icNebula& nebula = AddBody<icNebula>(2);
+    nebula.SetRadius(20000);
+    Focus({10000, 0, 0}, {});
+    belt.Think(0.1f);
+    nebula.Think(0.1f);
+    ASSERT_EQ(counts, (std::vector<int>{1, 0}));
+    ASSERT_EQ(icNebula::InsideCount(), 1u);
+
+    system.OnBecomeInactive();
+    EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(icNebula::InsideCount(), 0u);
+    EXPECT_FALSE(belt.WasInside());
+    EXPECT_FALSE(nebula.IsInside());
+}
+
+TEST_F(VolumesTest, TreesOfSceneryCloneAsTheirOwnClasses) {
+    FcSceneNode root;
+    root.Adopt(std::make_unique<icNebulaAvatar>());
+    root.Adopt(std::make_unique<icStarfieldAvatar>());
+    const std::unique_ptr<FcSceneNode> copy = FClone(root);
+    ASSERT_NE(copy, nullptr);
+    int nebulae = 0;
+    int starfields = 0;
+    for (const FiSceneNode* child : copy->ChildNodes()) {
+        nebulae += FCast<icNebulaAvatar>(child) != nullptr;
+        starfields += FCast<icStarfieldAvatar>(child) != nullptr;
+    }
+    EXPECT_EQ(nebulae, 1);
+    EXPECT_EQ(starfields, 1);
 }
 
 }  // namespace
