@@ -18,6 +18,7 @@
 #include "game/world/factions/Factions.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/PlanetsAvatar.h"
+#include "game/world/system/Region.h"
 #include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER(icStation);
@@ -158,6 +159,21 @@ void icStation::Destroy() {
     MarkDestroyed();
     if (FcClient* client = FcClient::Instance())
         client->OnSimDestruction(this, 0);
+    RemoveOwnRegions();
+}
+
+void icStation::RemoveOwnRegions() {
+    icSolarSystem* system = System();
+    if (!system)
+        return;
+    // Collected first, since removing one changes the system's list.
+    FcCompactArray<iiRegion*> own;
+    for (iiRegion* region : system->Regions()) {
+        if (FCast<icLDSIRegion>(region) && FDistanceSquared(region->Position(), Position()) < kOwnRegionDistanceSquared)
+            own.Add(region);
+    }
+    for (iiRegion* region : own)
+        system->RemoveRegion(*region);
 }
 
 void icStation::RestoreSavedState() {

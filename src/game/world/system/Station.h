@@ -91,6 +91,8 @@ public:
     static constexpr uint32_t m_population_multiplier = 200;
     static constexpr float m_population_to_influence_factor = 50;
     static constexpr float m_debris_field_radius = 30000;
+    /// A region whose centre is this near, squared, is the station's own.
+    static constexpr double kOwnRegionDistanceSquared = 20;
 
     // Where the station's fields lie in its record.
     static constexpr uint32_t kSceneOffset = 308;
@@ -161,6 +163,8 @@ private:
     void CreateSpewer(icDockPort& base);
     bool AddSpewerPort(const icDockPort& base, uint32_t row, const char* request, icDockPort** port);
     void MarkDestroyed();
+    /// The regions centred on the station go with it.
+    void RemoveOwnRegions();
 
     uint32_t m_state = 0;
     uint8_t m_scene = 0;

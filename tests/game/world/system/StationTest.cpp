@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/utils/object/Registry.h"
+#include "game/world/system/Region.h"
 #include "game/world/system/Station.h"
 #include "tests/game/support/Bodies.h"
 
@@ -52,7 +53,16 @@ TEST_F(StationTest, TheRecordGivesStatePopulationAndNoCollisions) {
 
 TEST_F(StationTest, DestructionIsRememberedAndRepeatedOnTheNextLoad) {
     icStation& station = Load(4, 1, 7, 0);
+    station.SetPosition({1000, 0, 0});
+    icLDSIRegion own({1000, 4, 0}, 5000);
+    icLDSIRegion other({1000, 5, 0}, 5000);
+    system.AddRegion(own);
+    system.AddRegion(other);
     station.Destroy();
+    // Only the region centred on the station goes with it.
+    ASSERT_EQ(system.Regions().Count(), 1u);
+    EXPECT_EQ(system.Regions()[0], &other);
+    system.RemoveRegion(other);
     EXPECT_TRUE(station.IsDestroyed());
     EXPECT_TRUE(station.IsHidden());
     EXPECT_TRUE(station.IsKilled());
