@@ -5,6 +5,7 @@
 
 #include "engine/utils/containers/Set.h"
 #include "game/sims/base/Sim.h"
+#include "game/world/system/SystemFile.h"
 
 class icSolarSystem;
 
@@ -68,6 +69,11 @@ public:
     bool IsVisibleOnMap() const;
     void SetDestroyed(bool destroyed);
     bool IsDestroyed() const;
+
+    /// Reads what the body's kind keeps in the payload of its record; the loader has set the rest. The parent may
+    /// be null. Nothing here.
+    virtual void Load(const icSystemFile::sEntity& /*entity*/, iiSim* /*parent*/) {}
+    using iiSim::Load;
 
     /// Called by the loader right after the body joins its world: applies what the save game remembers of it
     /// (hidden, off the map) directly, building and destroying nothing. Stations also go on being destroyed.

@@ -19,6 +19,7 @@
 #include "game/world/system/Region.h"
 #include "game/world/system/ScriptHooks.h"
 #include "game/world/system/SimField.h"
+#include "game/world/system/Sun.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
               StaticProperty("preload_stations", &m_preload_stations));
@@ -42,6 +43,7 @@ icSolarSystem::icSolarSystem() {
 }
 
 icSolarSystem::~icSolarSystem() {
+    DeleteBackdrop();
     const FcString table = TextTable(Name());
     if (!table.IsEmpty())
         FcLocalisedText::Instance().Remove(table);
@@ -60,7 +62,9 @@ void icSolarSystem::AddSim(FiSim* sim) {
         set->Insert(sim->ID());
     } else if (IsOfClass(*sim, "icSun")) {
         sim->SetRadius(kSunRadius);
-        m_sun_lights.Add({.position = sim->Position(), .radius = sim->Radius()});
+        m_sun_lights.Add({.position = sim->Position(),
+                          .radius = sim->Radius(),
+                          .colour = icSun::PickColour(static_cast<const icSun&>(*sim).Class())});
     }
 }
 
@@ -128,6 +132,7 @@ bool icSolarSystem::IsMultiplayerSession() {
 void icSolarSystem::OnBecomeActive() {
     if (FiNetworkDevice::IsNotServerSession()) {
         LeaveNebula();
+        PrepareBackdrop();
         // Stations build their own as they come into view; a hidden body never gets one.
         for (const uint32_t id : SimIDs()) {
             auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id));
@@ -155,6 +160,7 @@ void icSolarSystem::OnBecomeInactive() {
         if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))
             body->DestroyAvatar();
     }
+    DeleteBackdrop();
     for (const uint32_t id : TransientSims()) {
         FiSim* sim = FCast<FiSim>(FcRegistry::Instance().FindInstance(id));
         if (!sim || sim->World() != this)

@@ -37,6 +37,10 @@ public:
 
     /// Every sun is given this radius as it joins, whatever its file says.
     static constexpr float kSunRadius = 1e8f;
+    /// Stations of this scene block faster-than-light travel.
+    static constexpr uint32_t kObstacleScene = 28;
+    /// Stations light themselves.
+    static constexpr float kStationBrightness = -1;
     /// Sets keep their bucket count at least this.
     static constexpr uint32_t kInitialBuckets = 17;
 
@@ -55,6 +59,8 @@ public:
     void MakeSimPositionSafe(FiSim& sim) override;
     void OnBecomeActive() override;
     void OnBecomeInactive() override;
+    /// Draws the frame: the backdrop and its lights, the planets pass, the clouds, the fields and the sims.
+    void Render(FiSim* sim) override;
 
     icGeography* SystemCentre() const { return m_p_system_centre; }
     const FcGenericVector<float>& SunDirection() const { return m_sun_direction; }
@@ -108,7 +114,9 @@ public:
 
 protected:
     /// Makes the body of one record and adds it, with its saved state; null when the record makes none.
-    icGeography* BuildBody(const sEntity& entity, uint32_t index);
+    icGeography* BuildBody(const sEntity& entity, uint32_t index, const FcArray<icGeography*>& created);
+    /// A station comes from the template of its scene; null when the scene has none or it makes no station.
+    std::unique_ptr<icGeography> CreateStation(const sEntity& entity);
     /// Gives each Lagrange point of the file the names of the systems it leads to.
     void LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created);
     /// Whether the network device runs a client or a server.
@@ -121,6 +129,13 @@ protected:
     FcCompactArray<uint32_t> SimIDs() const;
 
 private:
+    /// The backdrop scene of the system's file and its two lights, which follow the camera; not on a server.
+    void PrepareBackdrop();
+    void DeleteBackdrop();
+    /// Puts the scenery of a backdrop tree at its render position, all but the stars and nebulae.
+    static void SetCycloramaRenderPosition(FiSceneNode* node);
+    void UpdateLights();
+
     /// One of the three sets by the body's class, or null.
     FcSet<uint32_t>* SetOf(const FiSim& sim);
 
