@@ -10,6 +10,7 @@
 #include "engine/utils/object/Registry.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -245,7 +246,7 @@ bool icCapsuleSpace::AdvanceJump(uint32_t index, float seconds) {
         case eState::Finishing:
             if (jump.timer < 0) {
                 if (IsPlayerShip(*sim))
-                    m_input_disabled = false;
+                    GiveControlsBack();
                 finished = true;
             }
             break;
@@ -304,9 +305,9 @@ void icCapsuleSpace::DropJump(uint32_t index, iiSim* sim) {
             space->NonPlayerWorld()->AddSim(sim);
         }
         if (IsPlayerShip(*sim))
-            m_input_disabled = false;
+            GiveControlsBack();
     } else if (jump.state != eState::NoEffect) {
-        m_input_disabled = false;
+        GiveControlsBack();
     }
     EndJump(index, sim);
 }
@@ -317,6 +318,11 @@ void icCapsuleSpace::MakeEffect(sJump& jump, iiSim& sim, iiSim& destination) {
     if (IsPlayerShip(sim)) {
         jump.state = eState::WaitingForEffect;
         jump.timer = kPlayerWait;
+        // The controls are taken away: the yoke's demands go, its flags stay.
+        if (icPlayerPilot* pilot = icPlayerPilot::Instance()) {
+            pilot->ResetYoke();
+            pilot->DisableInput(true);
+        }
         m_input_disabled = true;
         return;
     }
@@ -501,6 +507,14 @@ void icCapsuleSpace::AdvanceSpawnEffects(float seconds) {
         AdvanceEffect(*sim, seconds);
         ++i;
     }
+}
+
+void icCapsuleSpace::GiveControlsBack() {
+    if (!m_input_disabled)
+        return;
+    m_input_disabled = false;
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+        pilot->DisableInput(false);
 }
 
 bool icCapsuleSpace::OnEffectEnter() {

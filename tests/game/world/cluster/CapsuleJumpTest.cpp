@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/career/SaveGame.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -37,6 +38,13 @@ protected:
     }
     ~CapsuleJumpTest() override {
         icPlayerShip::Set(nullptr);
+        // The player's ship outlives its worlds, and takes its pilot with it.
+        if (icShip* player = icPlayerPilot::Instance() ? icPlayerPilot::Instance()->Ship() : nullptr) {
+            if (player->World())
+                player->World()->RemoveSim(player);
+            delete player;
+        }
+        delete icPlayerPilot::Instance();  // one that no ship holds any more
         cluster.Stop();
         FcWorld::m_p_active_world = world.get();
     }
@@ -167,10 +175,14 @@ TEST_F(CapsuleJumpTest, FarShipIsMovedAtOnceAndLeavesAtAComputedSpeed) {
 
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     icShip& player = ChargedShip();
-    icPlayerShip::Set(&player);
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);  // as the flight begins
+    ASSERT_EQ(icPlayerShip::Get(), &player);
     space.RegisterJump(player, *away_gate, 0, 0, 900, true);
     Frame();
     EXPECT_TRUE(space.HasDisabledPlayerInput());
+    EXPECT_TRUE(pilot->IsInputDisabled());
     bool tunnel = false;
     float arrival_speed = 0;
     for (int frame = 0; frame < 40 && space.IsJumping(&player); ++frame) {
@@ -185,11 +197,15 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_EQ(cluster.ActiveSystem(), away);
     EXPECT_NEAR(arrival_speed, 900, 0.01f);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_FALSE(pilot->IsInputDisabled());
 }
 
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {
     icShip& player = ChargedShip();
-    icPlayerShip::Set(&player);
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    ASSERT_EQ(icPlayerShip::Get(), &player);
+    pilot->DisableInput(false);
     space.RegisterJump(player, *away_gate, 0, 0, 0, false);
     for (int frame = 0; frame < 40 && player.World() != cluster.CapsuleSpaceSystem(); ++frame)
         Frame();
@@ -201,6 +217,7 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
     EXPECT_EQ(player.World(), home);
     EXPECT_EQ(cluster.ActiveSystem(), home);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
 }
 
