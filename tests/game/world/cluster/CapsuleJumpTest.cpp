@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/CapsuleDrive.h"
@@ -169,6 +170,48 @@ TEST_F(CapsuleJumpTest, FarShipIsMovedAtOnceAndLeavesAtAComputedSpeed) {
     EXPECT_NEAR(ship.Velocity().Length(), 547.7f, 0.1f);
     EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoSafePlacement));
     Frame();
+    EXPECT_FALSE(space.IsJumping(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+}
+
+TEST_F(CapsuleJumpTest, SlowShipIsPushedIntoTheJumpAtFiftyAlongItsWay) {
+    icShip& ship = ChargedShip();
+    const struct {
+        FcVector before;
+        FcVector after;
+    } kCases[] = {
+        {{0, 0, 0}, {0, 0, 50}},   // still: along its nose
+        {{30, 0, 0}, {50, 0, 0}},  // slow: scaled up along the same way
+        {{0, 60, 0}, {0, 60, 0}},  // fast enough already
+    };
+    for (const auto& test : kCases) {
+        ship.SetVelocity(test.before);
+        ship.SetAngularVelocity({0, 1, 0});
+        space.RegisterJump(ship, *away_gate);
+        ASSERT_EQ(space.Jumps().Count(), 1u);
+        EXPECT_EQ(space.Jumps()[0].velocity, test.after) << test.before;
+        EXPECT_EQ(ship.Velocity(), test.after);
+        EXPECT_EQ(ship.AngularVelocity(), FcVector());
+        EXPECT_TRUE(ship.IsDrifting());
+        space = icCapsuleSpace();
+    }
+}
+
+TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeItGoes) {
+    icLog log;
+    icShip& player = ChargedShip({0, 0, -100});
+    icPlayerShip::Set(&player);
+    icShip& ship = ChargedShip({0, 0, -500});
+    ship.SetSimFlag(FiSim::kKeepWhenUninteresting);
+    space.RegisterJump(ship, *away_gate);
+    Frame();
+    ASSERT_GT(log.HistoryCount(), 0u);
+    EXPECT_EQ(log.HistoryEntry(log.HistoryCount() - 1).event, icLog::E_VesselJumpedOut);
+    EXPECT_EQ(space.Jumps()[0].state, icCapsuleSpace::eState::Leaving);
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    // Without an avatar there is no effect to wait for: the ship goes on the next frame.
+    Frame();
+    EXPECT_EQ(ship.World(), away);
     EXPECT_FALSE(space.IsJumping(&ship));
     EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
 }
