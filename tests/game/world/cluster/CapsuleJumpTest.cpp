@@ -3,6 +3,7 @@
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -217,6 +218,8 @@ TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeI
 }
 
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
+    icDirector director;
+    director.ChangeMode(icDirector::MODE_DIRECTOR, false);
     icShip& player = ChargedShip();
     auto* pilot = new icPlayerPilot;
     player.AttachPilot(pilot);
@@ -241,6 +244,7 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_NEAR(arrival_speed, 900, 0.01f);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
+    EXPECT_EQ(director.Mode(), icDirector::MODE_PLAYER);
 }
 
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {
