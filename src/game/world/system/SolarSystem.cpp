@@ -18,6 +18,7 @@
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/Region.h"
 #include "game/world/system/ScriptHooks.h"
+#include "game/world/system/SimField.h"
 #include "game/world/system/Sun.h"
 
 ZELK_REGISTER(icSolarSystem, StaticProperty("far_clip", &m_far_clip),
@@ -150,6 +151,10 @@ void icSolarSystem::OnBecomeInactive() {
         region->ForceSimsToLeave();
         delete region;
     }
+    if (icAsteroidField* rocks = icAsteroidField::Instance())
+        rocks->Reset();
+    if (icDebrisField* debris = icDebrisField::Instance())
+        debris->Reset();
     // Destroying an avatar may take other sims out of the world: walk identifiers.
     for (const uint32_t id : SimIDs()) {
         if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))
