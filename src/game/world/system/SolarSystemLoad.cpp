@@ -13,6 +13,7 @@
 #include "game/world/system/Geography.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/SolarSystem.h"
+#include "game/world/system/Station.h"
 
 namespace {
 
@@ -62,8 +63,20 @@ const char* ClassOfKind(icSystemFile::eKind kind) {
     }
 }
 
-std::unique_ptr<icGeography> CreateBody(icSystemFile::eKind kind) {
-    const char* name = ClassOfKind(kind);
+/// A station from its scene's template; none when the scene names no template or the template makes no station.
+std::unique_ptr<icGeography> CreateStation(const icSystemFile::sEntity& entity) {
+    const uint8_t scene = entity.U8(icStation::kSceneOffset);
+    const FcString request = icStation::Scene(scene);
+    std::unique_ptr<icStation> station = request.IsEmpty() ? nullptr : FCast<icStation>(FiSim::Create(request));
+    if (station)
+        station->SetScene(scene);
+    return station;
+}
+
+std::unique_ptr<icGeography> CreateBody(const icSystemFile::sEntity& entity) {
+    if (entity.Kind() == icSystemFile::K_Location)
+        return CreateStation(entity);
+    const char* name = ClassOfKind(entity.Kind());
     return name ? FCast<icGeography>(FcRegistry::Instance().CreateInstance(name)) : nullptr;
 }
 
@@ -101,7 +114,7 @@ bool icSolarSystem::Load(const FcString& path) {
 
 icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index) {
     const icSystemFile::eKind kind = entity.Kind();
-    std::unique_ptr<icGeography> body = CreateBody(kind);
+    std::unique_ptr<icGeography> body = CreateBody(entity);
     if (!body)
         return nullptr;  // The record keeps its number; what would belong to it belongs to nothing.
 
