@@ -55,6 +55,10 @@ TEST_F(BodiesLoadTest, EachKindReadsItsOwnRecord) {
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->BodyType(), 3u);
     EXPECT_FLOAT_EQ(world->Radius(), 6e6f);
+    // Parent index 0 is the system centre, which itself has no parent.
+    EXPECT_EQ(system.SystemCentre(), sun);
+    EXPECT_EQ(world->GeogParent(), sun);
+    EXPECT_EQ(sun->GeogParent(), nullptr);
     auto* hub = Body<icStation>(system, "Hub");
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->SceneIndex(), 7u);
