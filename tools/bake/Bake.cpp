@@ -5,7 +5,9 @@
 #include "tools/bake/FontRecipe.h"
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
+#include "tools/bake/SoundRecipe.h"
 #include "tools/bake/SystemRecipe.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
     } else if (source.extension() == ".system") {
         baked.files[".map"] = FBuildSystem(recipe).Bytes();
+    } else if (source.extension() == ".sound") {
+        baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
     } else if (source.extension() == ".font") {
         const FsRasterisedFont rasterised = FRasteriseFont(recipe, typefaces);
         baked.files = {{".zrf", rasterised.font.Bytes()}, {".ztc", rasterised.page.Bytes()}};
