@@ -34,7 +34,7 @@ constexpr float kPlayerWait = 2;
 constexpr float kLeastTunnelTime = 8;
 constexpr float kTunnelTimeSpread = 4;
 /// The last seconds in the tunnel, which the director hears of.
-constexpr float kTunnelEnding = 1;
+[[maybe_unused]] constexpr float kTunnelEnding = 1;
 /// A computed exit speed is one from which the sim stops within this distance.
 constexpr float kStoppingDistance = 3000;
 constexpr float kLeastAcceleration = 10;
