@@ -10,6 +10,7 @@
 #include "engine/utils/object/Registry.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -33,8 +34,6 @@ constexpr float kNearCamera = 100000;
 constexpr float kPlayerWait = 2;
 constexpr float kLeastTunnelTime = 8;
 constexpr float kTunnelTimeSpread = 4;
-/// The last seconds in the tunnel, which the director hears of.
-[[maybe_unused]] constexpr float kTunnelEnding = 1;
 /// A computed exit speed is one from which the sim stops within this distance.
 constexpr float kStoppingDistance = 3000;
 constexpr float kLeastAcceleration = 10;
@@ -248,7 +247,7 @@ bool icCapsuleSpace::AdvanceJump(uint32_t index, float seconds) {
         case eState::Finishing:
             if (jump.timer < 0) {
                 if (IsPlayerShip(*sim))
-                    m_input_disabled = false;
+                    GiveControlsBack();
                 finished = true;
             }
             break;
@@ -307,9 +306,9 @@ void icCapsuleSpace::DropJump(uint32_t index, iiSim* sim) {
             space->NonPlayerWorld()->AddSim(sim);
         }
         if (IsPlayerShip(*sim))
-            m_input_disabled = false;
+            GiveControlsBack();
     } else if (jump.state != eState::NoEffect) {
-        m_input_disabled = false;
+        GiveControlsBack();
     }
     EndJump(index, sim);
 }
@@ -320,6 +319,11 @@ void icCapsuleSpace::MakeEffect(sJump& jump, iiSim& sim, iiSim& destination) {
     if (IsPlayerShip(sim)) {
         jump.state = eState::WaitingForEffect;
         jump.timer = kPlayerWait;
+        // The controls are taken away: the yoke's demands go, its flags stay.
+        if (icPlayerPilot* pilot = icPlayerPilot::Instance()) {
+            pilot->ResetYoke();
+            pilot->DisableInput(true);
+        }
         m_input_disabled = true;
         return;
     }
@@ -504,6 +508,14 @@ void icCapsuleSpace::AdvanceSpawnEffects(float seconds) {
         AdvanceEffect(*sim, seconds);
         ++i;
     }
+}
+
+void icCapsuleSpace::GiveControlsBack() {
+    if (!m_input_disabled)
+        return;
+    m_input_disabled = false;
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+        pilot->DisableInput(false);
 }
 
 bool icCapsuleSpace::OnEffectEnter() {

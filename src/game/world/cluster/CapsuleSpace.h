@@ -105,6 +105,8 @@ private:
     /// The player's tracker follows a jump of the player's target.
     void TrackPlayerTarget(iiSim& sim, const iiSim& destination);
     void AdvanceSpawnEffects(float seconds);
+    /// Enables the player's input again, once, when a jump disabled it.
+    void GiveControlsBack();
 
     FcCompactArray<sJump> m_jumps;  ///< In no order: a finished jump makes way for the last.
     FcCompactArray<sSpawnEffect> m_spawn_effects;

@@ -5,9 +5,9 @@
 class FiSim;
 
 /// Which sim the player flies. The star systems, the cluster and the capsule jumps treat it apart from every other
-/// sim: adding it to a system makes that system the active one, and it outlives a system's clearing out. Whoever
-/// gives the player a ship names it here, and names null as the player loses it. It is held by identifier, so a
-/// ship that has gone answers null.
+/// sim: adding it to a system makes that system the active one, and it outlives a system's clearing out. It is the
+/// ship of the player's pilot; where there is no such pilot, as on a server or in a test, whoever stands in for the
+/// player names the sim here, held by identifier so that a sim that has gone answers null.
 class icPlayerShip {
 public:
     static FiSim* Get();

@@ -37,6 +37,10 @@ public:
 
     /// Every sun is given this radius as it joins, whatever its file says.
     static constexpr float kSunRadius = 1e8f;
+    /// Stations of this scene block faster-than-light travel.
+    static constexpr uint32_t kObstacleScene = 28;
+    /// Stations light themselves.
+    static constexpr float kStationBrightness = -1;
     /// Sets keep their bucket count at least this.
     static constexpr uint32_t kInitialBuckets = 17;
 
@@ -110,7 +114,9 @@ public:
 
 protected:
     /// Makes the body of one record and adds it, with its saved state; null when the record makes none.
-    icGeography* BuildBody(const sEntity& entity, uint32_t index);
+    icGeography* BuildBody(const sEntity& entity, uint32_t index, const FcArray<icGeography*>& created);
+    /// A station comes from the template of its scene; null when the scene has none or it makes no station.
+    std::unique_ptr<icGeography> CreateStation(const sEntity& entity);
     /// Gives each Lagrange point of the file the names of the systems it leads to.
     void LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created);
     /// Whether the network device runs a client or a server.

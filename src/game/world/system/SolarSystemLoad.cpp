@@ -63,20 +63,8 @@ const char* ClassOfKind(icSystemFile::eKind kind) {
     }
 }
 
-/// A station from its scene's template; none when the scene names no template or the template makes no station.
-std::unique_ptr<icGeography> CreateStation(const icSystemFile::sEntity& entity) {
-    const uint8_t scene = entity.U8(icStation::kSceneOffset);
-    const FcString request = icStation::Scene(scene);
-    std::unique_ptr<icStation> station = request.IsEmpty() ? nullptr : FCast<icStation>(FiSim::Create(request));
-    if (station)
-        station->SetScene(scene);
-    return station;
-}
-
-std::unique_ptr<icGeography> CreateBody(const icSystemFile::sEntity& entity) {
-    if (entity.Kind() == icSystemFile::K_Location)
-        return CreateStation(entity);
-    const char* name = ClassOfKind(entity.Kind());
+std::unique_ptr<icGeography> CreateBody(icSystemFile::eKind kind) {
+    const char* name = ClassOfKind(kind);
     return name ? FCast<icGeography>(FcRegistry::Instance().CreateInstance(name)) : nullptr;
 }
 
@@ -103,7 +91,7 @@ bool icSolarSystem::Load(const FcString& path) {
     FcArray<icGeography*> created;
     for (uint32_t i = 0; i < file.Entities().Count(); ++i) {
         FnSystem::ProgressTick();
-        created.Add(BuildBody(file.Entities()[i], i));
+        created.Add(BuildBody(file.Entities()[i], i, created));
     }
     LinkLagrangePoints(file, created);
     const FcString table = TextTable(path);
@@ -112,9 +100,29 @@ bool icSolarSystem::Load(const FcString& path) {
     return true;
 }
 
-icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index) {
+std::unique_ptr<icGeography> icSolarSystem::CreateStation(const sEntity& entity) {
+    const uint32_t scene = entity.U8(icStation::kSceneOffset);
+    const FcString request = icStation::Scene(scene);
+    if (request.IsEmpty())
+        return nullptr;
+    // Preloading brings the station's models in now, not as it first comes into view.
+    FiSim::SetAvatarLoading(m_preload_stations);
+    FiSim::Preload(request);
+    FiSim::SetAvatarLoading(false);
+    std::unique_ptr<icStation> station = FCast<icStation>(FiSim::Create(request));
+    FiSim::SetAvatarLoading(true);
+    if (!station)
+        return nullptr;
+    station->SetScene(scene);
+    station->SetBrightness(kStationBrightness);
+    if (scene == kObstacleScene)
+        AddLDSObstacle(station.get());
+    return station;
+}
+
+icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index, const FcArray<icGeography*>& created) {
     const icSystemFile::eKind kind = entity.Kind();
-    std::unique_ptr<icGeography> body = CreateBody(entity);
+    std::unique_ptr<icGeography> body = kind == icSystemFile::K_Location ? CreateStation(entity) : CreateBody(kind);
     if (!body)
         return nullptr;  // The record keeps its number; what would belong to it belongs to nothing.
 
@@ -124,6 +132,8 @@ icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index) {
     body->SetOrientation(entity.Orientation());
     body->SetSimFlag(FiSim::kKeepWhenUninteresting);
     body->SetGeographyParentIndex(entity.ParentIndex());
+    // The file checked that every parent comes earlier; one that made no body is none.
+    icGeography* parent = index > 0 ? created[entity.ParentIndex()] : nullptr;
     if (index == 0) {
         m_p_system_centre = body.get();
         body->SetSensorVisibility(false);
@@ -137,13 +147,10 @@ icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index) {
             static_cast<icLagrangePointWaypoint&>(*body).SetSecondBodyIndex(
                 static_cast<int32_t>(entity.U32(icSystemFile::kSecondBody)));
             break;
-        case icSystemFile::K_Sun:
-            body->SetRadius(entity.F32(icSystemFile::kSunRadius));
-            AddLDSObstacle(body.get());
-            break;
+        case icSystemFile::K_Sun: AddLDSObstacle(body.get()); break;
         default: break;
     }
-    body->Load(entity, nullptr);
+    body->Load(entity, parent);
     icGeography* added = body.release();
     AddSim(added);
     added->SetMapVisibility(true);

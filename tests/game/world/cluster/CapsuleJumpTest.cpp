@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/career/Log.h"
 #include "game/career/SaveGame.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -37,6 +39,13 @@ protected:
     }
     ~CapsuleJumpTest() override {
         icPlayerShip::Set(nullptr);
+        // The player's ship outlives its worlds, and takes its pilot with it.
+        if (icShip* player = icPlayerPilot::Instance() ? icPlayerPilot::Instance()->Ship() : nullptr) {
+            if (player->World())
+                player->World()->RemoveSim(player);
+            delete player;
+        }
+        delete icPlayerPilot::Instance();  // one that no ship holds any more
         cluster.Stop();
         FcWorld::m_p_active_world = world.get();
     }
@@ -116,6 +125,20 @@ TEST_F(CapsuleJumpTest, GateChoosesAmongItsOwnDestinationsOnly) {
     EXPECT_EQ(home_gate->DestinationIndex(), -1);
 }
 
+TEST_F(CapsuleJumpTest, CloneOfAGateKeepsItsLinksButNoQueueOrChoice) {
+    icShip& ship = ChargedShip();
+    home_gate->AddJumper(&ship);
+    std::unique_ptr<FcObject> copy = home_gate->Clone();
+    auto* clone = FCast<icLagrangePointWaypoint>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Destinations().Count(), home_gate->Destinations().Count());
+    EXPECT_TRUE(clone->IsInterstellar());
+    EXPECT_EQ(clone->DestinationIndex(), -1);
+    EXPECT_EQ(clone->JumperCount(), 0u);
+    EXPECT_EQ(clone->GeographyIndex(), uint32_t(-1));
+    EXPECT_TRUE(clone->IsKnown());  // in no world
+}
+
 TEST_F(CapsuleJumpTest, QueueCountsEveryEntryPassedAndDropsTheGone) {
     icShip& first = ChargedShip({0, 0, -1000});
     icShip& second = ChargedShip({0, 0, -2000});
@@ -151,12 +174,58 @@ TEST_F(CapsuleJumpTest, FarShipIsMovedAtOnceAndLeavesAtAComputedSpeed) {
     EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
 }
 
+TEST_F(CapsuleJumpTest, SlowShipIsPushedIntoTheJumpAtFiftyAlongItsWay) {
+    icShip& ship = ChargedShip();
+    const struct {
+        FcVector before;
+        FcVector after;
+    } kCases[] = {
+        {{0, 0, 0}, {0, 0, 50}},   // still: along its nose
+        {{30, 0, 0}, {50, 0, 0}},  // slow: scaled up along the same way
+        {{0, 60, 0}, {0, 60, 0}},  // fast enough already
+    };
+    for (const auto& test : kCases) {
+        ship.SetVelocity(test.before);
+        ship.SetAngularVelocity({0, 1, 0});
+        space.RegisterJump(ship, *away_gate);
+        ASSERT_EQ(space.Jumps().Count(), 1u);
+        EXPECT_EQ(space.Jumps()[0].velocity, test.after) << test.before;
+        EXPECT_EQ(ship.Velocity(), test.after);
+        EXPECT_EQ(ship.AngularVelocity(), FcVector());
+        EXPECT_TRUE(ship.IsDrifting());
+        space = icCapsuleSpace();
+    }
+}
+
+TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeItGoes) {
+    icLog log;
+    icShip& player = ChargedShip({0, 0, -100});
+    icPlayerShip::Set(&player);
+    icShip& ship = ChargedShip({0, 0, -500});
+    ship.SetSimFlag(FiSim::kKeepWhenUninteresting);
+    space.RegisterJump(ship, *away_gate);
+    Frame();
+    ASSERT_GT(log.HistoryCount(), 0u);
+    EXPECT_EQ(log.HistoryEntry(log.HistoryCount() - 1).event, icLog::E_VesselJumpedOut);
+    EXPECT_EQ(space.Jumps()[0].state, icCapsuleSpace::eState::Leaving);
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    // Without an avatar there is no effect to wait for: the ship goes on the next frame.
+    Frame();
+    EXPECT_EQ(ship.World(), away);
+    EXPECT_FALSE(space.IsJumping(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+}
+
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     icShip& player = ChargedShip();
-    icPlayerShip::Set(&player);
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);  // as the flight begins
+    ASSERT_EQ(icPlayerShip::Get(), &player);
     space.RegisterJump(player, *away_gate, 0, 0, 900, true);
     Frame();
     EXPECT_TRUE(space.HasDisabledPlayerInput());
+    EXPECT_TRUE(pilot->IsInputDisabled());
     bool tunnel = false;
     float arrival_speed = 0;
     for (int frame = 0; frame < 40 && space.IsJumping(&player); ++frame) {
@@ -171,11 +240,15 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_EQ(cluster.ActiveSystem(), away);
     EXPECT_NEAR(arrival_speed, 900, 0.01f);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_FALSE(pilot->IsInputDisabled());
 }
 
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {
     icShip& player = ChargedShip();
-    icPlayerShip::Set(&player);
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    ASSERT_EQ(icPlayerShip::Get(), &player);
+    pilot->DisableInput(false);
     space.RegisterJump(player, *away_gate, 0, 0, 0, false);
     for (int frame = 0; frame < 40 && player.World() != cluster.CapsuleSpaceSystem(); ++frame)
         Frame();
@@ -187,6 +260,7 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
     EXPECT_EQ(player.World(), home);
     EXPECT_EQ(cluster.ActiveSystem(), home);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
 }
 

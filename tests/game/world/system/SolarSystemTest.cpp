@@ -4,6 +4,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/object/Registry.h"
 #include "game/career/SaveGame.h"
+#include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/SolarSystem.h"
@@ -74,6 +75,34 @@ TEST_F(SolarSystemTest, LoadBuildsTheBodiesOfTheFileWithTheirLinksAndSavedState)
     ASSERT_NE(far, nullptr);
     EXPECT_EQ(far->DestinationCount(), 0u);
     EXPECT_FALSE(far->IsKnown());
+}
+
+TEST_F(SolarSystemTest, BodiesOfEveryKindTakeTheirPlacesAndParents) {
+    FcSystemWriter file;
+    file.bodies.push_back({.kind = 5, .name = "Sun", .u8 = {{308, 3}}, .f32 = {{312, 5e8f}}});
+    file.bodies.push_back({.kind = 0, .name = "Rock", .position = {1e9, 0, 0}, .u8 = {{308, 3}}, .f32 = {{312, 1e6f}}});
+    file.bodies.push_back({.kind = 0, .name = "Gas", .position = {2e9, 0, 0}, .u8 = {{308, 0}}, .f32 = {{312, 1e7f}}});
+    file.bodies.push_back({.kind = 4, .name = "Belt", .parent = 1, .f32 = {{308, 1e8f}, {312, 1e7f}}});
+    file.bodies.push_back({.kind = 6, .name = "Gunstar"});
+    file.bodies.push_back({.kind = 7, .name = "Veil", .position = {0, 3e9, 0}, .parent = 4, .f32 = {{308, 5e7f}}});
+    WriteSystem("geog/far/home", file);
+    ASSERT_TRUE(system.Load("map:/geog/far/home"));
+
+    // Every sun shines as far as the light record says, and blocks travel, as a solid planet does.
+    EXPECT_EQ(system.SystemCentre()->Radius(), icSolarSystem::kSunRadius);
+    ASSERT_EQ(system.SunLights().Count(), 1u);
+    EXPECT_EQ(system.SunLights()[0].radius, icSolarSystem::kSunRadius);
+    ASSERT_EQ(system.LDSObstacles().Count(), 2u);
+    EXPECT_EQ(system.LDSObstacles()[1]->Name(), "Rock");
+    EXPECT_EQ(system.BodySet().Count(), 2u);
+    auto* belt = FCast<icAsteroidBelt>(system.GeographyAtIndex(3));
+    ASSERT_NE(belt, nullptr);
+    EXPECT_EQ(belt->Centre(), FcDoubleVector(1e9, 0, 0));
+    EXPECT_EQ(belt->GeographyParentIndex(), 1u);
+    // The nebula belongs to the gunstar, which never entered the world.
+    ASSERT_NE(system.GeographyAtIndex(5), nullptr);
+    EXPECT_EQ(system.GeographyAtIndex(5)->GeogParent(), nullptr);
+    EXPECT_EQ(system.GeographyAtIndex(5)->StrongChildCount(), 1u);  // its field sphere
 }
 
 TEST_F(SolarSystemTest, MissingOrDamagedFileIsRefused) {
