@@ -217,6 +217,20 @@ TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeI
     EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
 }
 
+TEST_F(CapsuleJumpTest, RespawnedShipMaterialisesWithoutCollisionsUntilItsEffectEnds) {
+    icShip& ship = ChargedShip();
+    ship.SetVelocity({});
+    space.AddSpawnEffect(ship);
+    EXPECT_TRUE(space.IsRespawning(&ship));
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_EQ(ship.Velocity(), FcVector(0, 0, 50));
+    // With no avatar to show it, the effect is over at once.
+    Frame();
+    EXPECT_FALSE(space.IsRespawning(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(ship.IsDrifting());
+}
+
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     icDirector director;
     director.ChangeMode(icDirector::MODE_DIRECTOR, false);
