@@ -159,9 +159,15 @@ TEST(InventoryTest, ShipsWonAreBitsAndRangesFindTheFirstContainer) {
     EXPECT_EQ(inventory.FindCargoType(3), nullptr);
     inventory.AddCargo({"cargo_ore", 3, 12, false});
     ASSERT_NE(inventory.FindCargoType(3), nullptr);
-    EXPECT_EQ(inventory.FindCargoType(3)->name, "cargo_ore");
+    EXPECT_EQ(inventory.FindCargoType(3)->Name(), "cargo_ore");
+    EXPECT_EQ(inventory.FindCargoType(3)->Value(), 12);
+    EXPECT_FALSE(inventory.FindCargoType(3)->PlayerSystem());
     EXPECT_EQ(inventory.TradeCount(), 0u);
     EXPECT_EQ(inventory.NthTrade(0), nullptr);
+    inventory.AddTrade({icTrade::CC_Category, 1});
+    ASSERT_NE(inventory.NthTrade(0), nullptr);
+    EXPECT_EQ(inventory.NthTrade(0)->CargoClass(), icTrade::CC_Category);
+    EXPECT_EQ(inventory.NthTrade(0)->CargoWanted(), 1);
 }
 
 TEST(InventoryTest, TheShipsWonSurviveASave) {
