@@ -17,7 +17,9 @@ icPlayerPilot::icPlayerPilot() {
     Reset(true);
     m_weapon_history.fill(0);
     m_weapon_history_index = 0;
-    iiSim::SetPlayerPilot(this);
+    // Only the instance is the player's; another pilot made meanwhile must not take its place.
+    if (Instance() == this)
+        iiSim::SetPlayerPilot(this);
 }
 
 icPlayerPilot::icPlayerPilot(const icPlayerPilot& other)
@@ -62,6 +64,9 @@ std::unique_ptr<FcObject> icPlayerPilot::Clone() const {
 }
 
 void icPlayerPilot::SetShip(icShip* ship) {
+    // The weapon in use is remembered for when the player comes back to this ship.
+    if (Ship() && ship != Ship())
+        StoreWeapon();
     iiPilot::SetShip(ship);
     m_autopilot_ai.SetShip(ship);
     if (!ship) {
@@ -72,7 +77,9 @@ void icPlayerPilot::SetShip(icShip* ship) {
             SeverRemoteLink();
         return;
     }
+    // Taking over a ship, the player starts on its guns.
     RecacheWeapons();
+    CycleToBestWeapon();
     if (ship->Pilot() != this)
         ship->AttachPilot(this);
 }
