@@ -10,9 +10,9 @@
 
 /// The players' statistics: kills by kind of sim, shots and missiles fired and hit, pods pirated and the score.
 /// Each player has a record of the current game and one of the games before it, which FlushScore adds the
-/// current ones to. Sims are credited to the player who owns them (ResolveID): the ship the player flies is the
-/// local player's, other sims are resolved through SetOwner, and an aggressor that belongs to nobody is credited
-/// to the table's own record, so that no kill is lost.
+/// current ones to. Sims are credited to the player who owns them (ResolveID): the owner given by SetOwner, or
+/// else the local player for the ship the player flies. An aggressor that belongs to nobody is credited to the
+/// table's own record, so that no kill is lost.
 class icScoreTable : public iiSingleton<icScoreTable> {
     ZELK_CLASS(icScoreTable, iiSingleton<icScoreTable>)
 
