@@ -51,7 +51,7 @@ protected:
         return *link;
     }
 
-    uint64_t Shots() const { return scores->OwnStatistics().shots_fired; }
+    uint64_t Shots() { return scores->StatisticsFor(own.ID()).shots_fired; }
 
     static constexpr icShip::eLinkingMode kChain{0};
     static constexpr icShip::eLinkingMode kSalvo{1};
