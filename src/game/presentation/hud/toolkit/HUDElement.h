@@ -1,0 +1,187 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/graphics/device/RenderTypes.h"
+#include "engine/graphics/font/Font.h"
+#include "engine/resources/media/Sound.h"
+#include "engine/utils/maths/Colour.h"
+#include "engine/utils/object/Object.h"
+#include "engine/utils/text/String.h"
+#include "game/sims/base/Sim.h"
+
+struct icContact;
+
+/// A part of the head-up display: a readout, a marker over the scene or a page of the menu. All elements draw
+/// with one toolkit that this class holds as static members: three fixed-pitch fonts, four textures, a table of
+/// sprites cut from the sprite sheet, the HUD's cue sounds, the localised words for sim types and contacts, the
+/// HUD's colours and a table of flicker factors, and the operations that add sprites, set text, format numbers
+/// and describe contacts. The HUD loads the resources as it is made and releases them as it goes; between the
+/// two, the operations are called while the HUD draws. Everything draws in screen pixels (x right, y down).
+class iiHUDElement : public FcObject {
+    ZELK_CLASS(iiHUDElement, FcObject)
+
+public:
+    struct sFont {
+        FcString request;
+        FcPtr<FcFont> font;
+        float advance = 0;      ///< Pixels from one character to the next, for font 0.
+        float line_height = 0;  ///< Pixels.
+        float spacing = 0;      ///< Added to the advance; also the font's extra kerning, for the fonts the engine sets.
+    };
+
+    struct sSprite {
+        sSprite() = default;
+        /// From texels on a sheet of kSheetSize.
+        sSprite(float x, float y, float width, float height, float hot_x, float hot_y, uint32_t texture);
+
+        float width = 0;
+        float height = 0;
+        float hot_x = 0;  ///< The point that lands where the sprite is drawn, from its top left.
+        float hot_y = 0;
+        float left = 0;  ///< The texture rectangle, 0 to 1.
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        uint32_t texture = 0;
+    };
+
+    struct sSound {
+        std::unique_ptr<FiSound> sound;
+        uint32_t looping = 0;  ///< How often the cue was started looping and not yet stopped.
+    };
+
+    enum eAudioCue : uint32_t {
+        AC_ValidInput,
+        AC_InvalidInput,
+        AC_TargetChanged,
+        AC_MissileWarning,
+        AC_Klaxon,
+        AC_Ping,
+        AC_Count
+    };
+
+    enum eFont : uint32_t { F_Small, F_Medium, F_Large, F_Count };
+    enum eStyle : uint32_t { S_Dim, S_Normal, S_Bright };
+    enum eHorizontal : uint32_t { H_Left, H_Right, H_Centre };
+    enum eVertical : uint32_t { V_Top, V_Bottom, V_Centre };
+
+    enum eTexture : uint32_t { TX_Sprites, TX_LCD, TX_Reticle, TX_Tri, TX_Count };
+
+    enum eMirror : uint32_t { M_Horizontal = 1, M_Vertical = 2 };
+    /// What AddIconSprite puts under or onto an icon.
+    enum eDecoration : uint32_t { D_Backdrop = 1, D_Ring = 2, D_Pulse = 4, D_Selected = 8 };
+
+    enum eContactText : uint32_t {
+        CT_Contact,
+        CT_Contacts,
+        CT_NoContacts,
+        CT_UnknownContact,
+        CT_OutsystemRange,
+        CT_OutsystemRange5,
+        CT_Offline,
+        CT_Destroyed,
+        CT_Count
+    };
+
+    /// Sprites with a role of their own.
+    enum eSprite : uint32_t {
+        SP_None = 0,
+        SP_ArrowUp = 32,
+        SP_ArrowDown = 33,
+        SP_ArrowLeft = 34,
+        SP_ArrowRight = 35,
+        SP_Ring = 50,
+        SP_Backdrop = 51,
+        SP_SelectedBackdrop = 52,
+        SP_SelectedBackdropUnder = 53,
+        SP_Count = 97
+    };
+
+    static constexpr float kSheetSize = 256;  ///< Texels across every sprite texture.
+    static constexpr float kDepth = 0.1f;     ///< Where the HUD draws between the near and far planes.
+    static constexpr uint32_t kFlickerCount = 1024;
+    static constexpr float kLeastFlicker = 0.75f;
+    static constexpr uint32_t kTypeCount = iiSim::T_Count;
+    static constexpr uint32_t kDispositionCount = 5;
+    static constexpr std::array<float, 3> kStyleAlpha{0.6f, 1.0f, 0.75f};
+
+    static inline const FcColour kGreen{0.5f, 1.0f, 0.0f};
+    static inline const FcColour kOrange{1.0f, 0.592f, 0.0f};
+    static inline const FcColour kAmber{1.0f, 0.8f, 0.0f};
+    static inline const FcColour kRed{1.0f, 0.07f, 0.0f};
+    static inline const FcColour kBlue{0.1f, 0.1f, 1.0f};
+    static inline const FcColour kLightBlue{0.3f, 0.6f, 1.0f};
+
+    // The toolkit's resources, loaded by the HUD.
+
+    static void LoadResources();
+    static void ReleaseResources();
+    static void LocaliseTable(uint32_t count, const char* const* keys, FcString* out);
+
+    // Words and colours.
+
+    static FcString SimDisplayName(const iiSim& sim);
+    struct sDescription {
+        FcString name;
+        FcString type;
+        FcString faction;
+        FcColour colour;
+        bool unidentified = false;
+    };
+    /// The sim may be null only for an unidentified contact.
+    static sDescription DescribeContact(const icContact& contact, const iiSim* sim);
+    /// 0 for a sim without an icon.
+    static uint32_t SimIconSprite(const iiSim& sim);
+    static FcString FormatDistance(double metres);
+    /// Red when low, amber about three quarters and green when whole. Beyond 1 it goes on past green.
+    static FcColour StatusColour(float fraction);
+
+    // Sprites, into a triangle list that the caller opened and gave the sprite's texture.
+
+    static void AddSprite(float x, float y, uint32_t sprite, uint32_t mirror = 0, float angle = 0);
+    static void AddIconSprite(float x, float y, uint32_t sprite, uint32_t decorations, uint32_t mirror = 0,
+                              float angle = 0);
+    /// Four mirrored copies about the point, for a quarter whose hot spot is its inner corner.
+    static void AddMirroredSprite(float x, float y, uint32_t sprite, float angle = 0);
+    /// Opens and closes its own list.
+    static void DrawFourArrows(float x, float y, float angle, float distance, bool outward);
+
+    // Text. Each of these opens and closes its own lists; an empty text draws nothing.
+
+    static void DrawText(uint32_t font, uint32_t style, float x, float y, const FcString& text,
+                         uint32_t horizontal = H_Left, uint32_t vertical = V_Top);
+    /// Shows only what lies between the clip bounds, and returns the advance of the whole text.
+    static float DrawClippedText(uint32_t font, uint32_t style, float x, float y, float clip_left, float clip_right,
+                                 const FcString& text);
+    static void MeasureText(uint32_t font, const FcString& text, float& width, float& height);
+
+    // Sounds; without a sound device they do nothing.
+
+    static void PlaySound(uint32_t cue, float pitch = 1, float volume = 1);
+    static void LoopSound(uint32_t cue, bool on);
+
+    static inline std::array<sFont, F_Count> m_fonts{{
+        {"font:/fonts/ocrb_8pt", {}, 0, 0, 1.0f},
+        {"font:/fonts/ocrb_10pt", {}, 0, 0, -6.0f},
+        {"font:/fonts/ocrb_18pt", {}, 0, 0, -5.0f},
+    }};
+    static std::array<FcRenderTypes::sTexture, TX_Count> m_textures;
+    static const std::array<sSprite, SP_Count> m_sprites;
+    static std::array<sSound, AC_Count> m_sounds;
+    static std::array<FcString, kTypeCount> m_type_texts;
+    static std::array<FcString, kTypeCount> m_long_type_texts;
+    static std::array<FcString, CT_Count> m_contact_texts;
+    static std::array<float, kFlickerCount> m_flicker;
+    static inline const std::array<FcColour, kDispositionCount> m_disposition_colours{kRed, kRed, kAmber, kBlue, kBlue};
+
+protected:
+    iiHUDElement() = default;
+
+private:
+    static float GameSeconds();
+    static void DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
+                              uint32_t vertical);
+};
