@@ -17,6 +17,9 @@ public:
         MODE_REMOTE_LINK = 2,  ///< The player flies another ship by remote link.
     };
 
+    /// Whether bright lines in the world are drawn wide and feathered, or all one pixel wide.
+    static bool UseThickLines() { return m_use_thick_lines != 0; }
+
     uint32_t Mode() const { return m_mode; }
     void SetMode(uint32_t mode) { m_mode = mode; }
 
@@ -32,6 +35,8 @@ public:
     }
 
 private:
+    static inline int32_t m_use_thick_lines = 1;
+
     float m_width = 0;
     float m_height = 0;
     uint32_t m_mode = MODE_FLIGHT;

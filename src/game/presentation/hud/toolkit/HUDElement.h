@@ -7,7 +7,9 @@
 #include "engine/graphics/device/RenderTypes.h"
 #include "engine/graphics/font/Font.h"
 #include "engine/resources/media/Sound.h"
+#include "engine/utils/containers/Array.h"
 #include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Matrix4x4.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/sims/base/Sim.h"
@@ -163,6 +165,33 @@ public:
     static void PlaySound(uint32_t cue, float pitch = 1, float volume = 1);
     static void LoopSound(uint32_t cue, bool on);
 
+    // Lines in the world, drawn on the screen in one batch. Open the batch while the world's camera is current,
+    // add segments with an intensity at each end, and close it; the lines fade with depth from `fade_start` to
+    // `far`, are stored with a width from `store_low` to `store_high` and drawn with an alpha from `draw_low` to
+    // `draw_high`. Faint segments, and every segment when thick lines are off or `thin_only` is set, are drawn one
+    // pixel wide. One batch is open at a time.
+
+    struct sScreenLine {
+        float near_x = 0;
+        float near_y = 0;
+        float far_x = 0;
+        float far_y = 0;
+        float near_value = 0;
+        float far_value = 0;
+        int32_t colour = kBatchWhite;
+    };
+
+    static constexpr int32_t kBatchWhite = -1;
+    static constexpr float kThinBelow = 1.0f / 3;  ///< Stored values below which a segment is one pixel wide.
+
+    static void BeginLines3D(float fade_start, float far, float draw_low, float draw_high, float store_low,
+                             float store_high, bool thin_only);
+    static void SetLineColour(const FcColour& colour);
+    static void AddLine3D(const FcVector& a, const FcVector& b, float intensity_a, float intensity_b);
+    static void EndLines3D();
+    static const FcArray<sScreenLine>& WideLines() { return m_wide_lines; }
+    static const FcArray<sScreenLine>& ThinLines() { return m_thin_lines; }
+
     static inline std::array<sFont, F_Count> m_fonts{{
         {"font:/fonts/ocrb_8pt", {}, 0, 0, 1.0f},
         {"font:/fonts/ocrb_10pt", {}, 0, 0, -6.0f},
@@ -177,8 +206,30 @@ public:
     static std::array<float, kFlickerCount> m_flicker;
     static inline const std::array<FcColour, kDispositionCount> m_disposition_colours{kRed, kRed, kAmber, kBlue, kBlue};
 
+    /// What a batch of world lines was opened with.
+    struct sBatch {
+        float fade_start = 0;
+        float far = 1;
+        float inverse_range = 1;
+        float draw_low = 0;
+        float draw_high = 1;
+        float store_low = 0;
+        float store_high = 1;
+        FcMatrix4x4 to_screen;
+        float near = 1;
+        float half_width = 320;
+        float half_height = 240;
+        bool thin_only = false;
+        FcColour colour{1, 1, 1};
+    };
+
 protected:
     iiHUDElement() = default;
+
+    static sBatch m_batch;
+    static FcArray<sScreenLine> m_wide_lines;
+    static FcArray<sScreenLine> m_thin_lines;
+    static FcArray<FcColour> m_batch_colours;
 
 private:
     static float GameSeconds();
