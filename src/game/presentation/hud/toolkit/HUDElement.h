@@ -14,6 +14,7 @@
 #include "engine/utils/text/String.h"
 #include "game/sims/base/Sim.h"
 
+class icHUD;
 struct icContact;
 
 /// A part of the head-up display: a readout, a marker over the scene or a page of the menu. All elements draw
@@ -26,6 +27,20 @@ class iiHUDElement : public FcObject {
     ZELK_CLASS(iiHUDElement, FcObject)
 
 public:
+    /// The HUD's modes (icHUD::eMode) in which the element is drawn.
+    uint32_t ModeMask() const { return m_mode_mask; }
+    bool IsShownIn(uint32_t mode) const { return (m_mode_mask & mode) != 0; }
+    icHUD* HUD() const { return m_p_hud; }
+    void SetHUD(icHUD* hud) { m_p_hud = hud; }
+
+    /// Once a frame, in the order the HUD keeps its elements.
+    virtual void Update() {}
+    virtual void Draw() = 0;
+
+    /// Set by the HUD when the player's target or its sub-target changes; elements clear them as they react.
+    bool m_new_target = true;
+    bool m_subtarget_changed = true;
+
     struct sFont {
         FcString request;
         FcPtr<FcFont> font;
@@ -225,6 +240,9 @@ public:
 
 protected:
     iiHUDElement() = default;
+
+    uint32_t m_mode_mask = 1;
+    icHUD* m_p_hud = nullptr;  ///< Not owned.
 
     static sBatch m_batch;
     static FcArray<sScreenLine> m_wide_lines;
