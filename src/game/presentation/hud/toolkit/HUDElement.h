@@ -6,6 +6,7 @@
 
 #include "engine/graphics/device/RenderTypes.h"
 #include "engine/graphics/font/Font.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/media/Sound.h"
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/maths/Colour.h"
@@ -180,6 +181,77 @@ public:
     static void PlaySound(uint32_t cue, float pitch = 1, float volume = 1);
     static void LoopSound(uint32_t cue, bool on);
 
+    // Widgets: capped panels, frames, segmented bars and gauges. They draw with the sprite sheet, additively.
+
+    /// A gauge that an element keeps: where it is and how it is drawn.
+    struct sGauge {
+        float x = 0;  ///< The bar's left end,
+        float y = 0;  ///< and its vertical centre.
+        float length = 0;
+        uint32_t style = 0;  ///< A row of kBarStyles.
+        bool capped = false;
+        uint32_t icon = SP_None;
+        bool lit = true;
+        FcColour colour{0.5f, 1.0f, 0.0f};
+        float alarm_level = 0;
+        bool alarm_below = true;  ///< The bar flashes red below the level; else above it.
+
+        float BarStart() const;
+        float UsableLength() const;
+        uint32_t Segments() const;
+    };
+
+    struct sBarStyle {
+        uint32_t segment = 0;  ///< Sprites.
+        uint32_t end = 0;
+        float segment_width = 0;
+        float segment_height = 0;
+        float end_width = 0;
+
+        float Pitch() const { return segment_width + 1; }
+    };
+    static constexpr std::array<sBarStyle, 4> kBarStyles{{
+        {8, 7, 2, 4, 2},
+        {10, 9, 4, 8, 4},
+        {12, 11, 5, 10, 5},
+        {14, 13, 6, 22, 6},
+    }};
+    enum eMarker : uint32_t { MK_None, MK_Upper, MK_Lower, MK_Both };
+    enum ePanelMode : uint32_t { PM_Right, PM_Left };
+    static constexpr float kUnlitAlpha = 0.5f;
+    static constexpr float kMeasured = -1;  ///< A panel width that the text decides.
+
+    static void DrawCappedBar(float x, float y, float length, bool lit, uint32_t cap, uint32_t bar);
+    static void DrawTextPanel(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
+                              uint32_t mode, bool lit, float width = kMeasured);
+    static void DrawTab(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
+                        uint32_t alignment, bool lit);
+    static void DrawFrame(float x, float y, float width, float height, bool lit);
+    static void DrawSegmentBar(float x, float y, float width, float fraction, uint32_t style, bool capped);
+    static void DrawVerticalSegmentBar(float x, float y, float height, float fraction);
+    static void DrawGauge(const sGauge& gauge, float value, uint32_t marker, float marker_position);
+    static void DrawGaugeFrame(const sGauge& gauge);
+    static void DrawGaugeBar(const sGauge& gauge, float value);
+    static void DrawGaugeSegment(const sGauge& gauge, uint32_t index);
+    static void DrawGaugeMarker(const sGauge& gauge, uint32_t marker, float position);
+    static void DrawGaugeFullMark(const sGauge& gauge);
+
+    // Effects over the whole screen, or a part of it.
+
+    static void DrawScanLines(float left, float top, float right, float bottom, float intensity);
+    /// Nine intensities by rows, from the top left to the bottom right.
+    static void DrawShadedScanLines(float left, float top, float right, float bottom, const float* grid);
+    static void DrawGridOverlay(float amount);
+    static void DrawLCDEdges();
+    /// Points are x, y, u, v and alpha.
+    static void AddTexturedTriangle(FcGraphicsEngine& engine, const float (*points)[5], uint32_t i, uint32_t j,
+                                    uint32_t k);
+    /// The screen that the effects cover; the HUD sets it as it draws.
+    static void SetScreenSize(float width, float height) {
+        m_screen_width = width;
+        m_screen_height = height;
+    }
+
     // Lines in the world, drawn on the screen in one batch. Open the batch while the world's camera is current,
     // add segments with an intensity at each end, and close it; the lines fade with depth from `fade_start` to
     // `far`, are stored with a width from `store_low` to `store_high` and drawn with an alpha from `draw_low` to
@@ -241,6 +313,9 @@ public:
 protected:
     iiHUDElement() = default;
 
+    static inline float m_screen_width = 640;
+    static inline float m_screen_height = 480;
+
     uint32_t m_mode_mask = 1;
     icHUD* m_p_hud = nullptr;  ///< Not owned.
 
@@ -251,6 +326,7 @@ protected:
 
 private:
     static float GameSeconds();
+    static void BeginSpriteList(bool lit);
     static void DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
                               uint32_t vertical);
 };
