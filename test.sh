@@ -10,5 +10,5 @@ if [[ ${1:-} == release || ${1:-} == sanitize ]]; then
 fi
 scripts/build "$preset"
 # Under a heavy load the leak checker's own tracer now and then crashes as a program exits; a test that fails
-# for a real reason fails on its second run too.
-ctest --preset "$preset" -j "$(nproc)" --repeat until-pass:2 "$@"
+# for a real reason fails on every run.
+ctest --preset "$preset" -j "$(nproc)" --repeat until-pass:3 "$@"

@@ -107,7 +107,8 @@ void BareTunnel(benchmark::State& state) {
     });
 }
 
-/// A thousand explosions, or a hundred, started on a ship close by and then cleared away.
+/// A thousand explosions, or a hundred, started on a ship close by and then cleared away. Every node takes an object
+/// identifier, of which a process has some sixteen million, so the number of rounds is fixed.
 void EffectsCreate(benchmark::State& state) {
     ScratchFolder folder;
     ScopedResources resources;
@@ -133,7 +134,7 @@ ParentObject 1
     for (auto _ : state) {
         for (int64_t i = 0; i < count; ++i)
             icVisualEffects::Instance()->CreateEffect(icVisualEffects::LargeExplosion, ship, {}, {}, 1);
-        made = ship.Avatar()->ChildCount();
+        made = ship.Avatar() ? ship.Avatar()->ChildCount() : 0;
         ship.Avatar()->DeleteAllChildren();
     }
     if (made != count)
@@ -148,4 +149,4 @@ ParentObject 1
 
 BENCHMARK(EffectsTunnel)->Name("effects/tunnel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BareTunnel)->Name("bare/effects/tunnel")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(EffectsCreate)->Name("effects/create")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectsCreate)->Name("effects/create")->Arg(100)->Arg(1000)->Iterations(400)->Unit(benchmark::kMillisecond);

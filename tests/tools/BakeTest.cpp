@@ -5,6 +5,7 @@
 #include "tests/support/Graphics.h"
 #include "tools/bake/Bake.h"
 #include "tools/bake/ImageRecipe.h"
+#include "tools/bake/SoundRecipe.h"
 
 namespace {
 
@@ -28,6 +29,26 @@ TEST_F(BakeTest, ImageIsPaintedStepByStepOnACopy) {
     EXPECT_EQ(recipe.Errors(), "");
     EXPECT_EQ(image.At(0, 1), FcColour(0.5f, 0, 1));
     EXPECT_EQ(image.At(1, 0), FcColour(0.25f, 0.5f, 0.5f));
+}
+
+TEST_F(BakeTest, SoundIsMadeOfLayersThatFadeAndStayWithinFullScale) {
+    WriteFile("source/hum.sound",
+              "length seconds=0.5\ntone frequency=100 amplitude=0.8\nnoise amplitude=0.5 seed=3\n"
+              "fade in=0.1 out=0.1\n");
+    WriteFile("bad.sound", "tone frequency=100 amplitude=1\n");
+    EXPECT_EQ(Bake(), "");
+    const std::string wave = ReadFile("baked/hum.wav");
+    ASSERT_GT(wave.size(), 44u);
+    EXPECT_EQ(wave.substr(0, 4), "RIFF");
+    // Half a second of 16-bit samples at 22050 a second, after the 44 bytes of the header.
+    EXPECT_EQ(wave.size(), 44u + 2 * 11025);
+    // The fade starts from silence.
+    EXPECT_EQ(wave[44], 0);
+    EXPECT_EQ(wave[45], 0);
+
+    FcRecipe bad("bad.sound");
+    EXPECT_TRUE(FMakeSound(bad).empty());
+    EXPECT_NE(bad.Errors(), "");
 }
 
 TEST_F(BakeTest, LoftFacesOutwardsAlongEveryAxisAndInItsMirror) {

@@ -5,6 +5,8 @@
 #include "tools/bake/FontRecipe.h"
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
+#include "tools/bake/SoundRecipe.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".ztc"] = FPaintImage(recipe).Bytes();
     } else if (source.extension() == ".mesh") {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
+    } else if (source.extension() == ".sound") {
+        baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
     } else if (source.extension() == ".font") {
         const FsRasterisedFont rasterised = FRasteriseFont(recipe, typefaces);
         baked.files = {{".zrf", rasterised.font.Bytes()}, {".ztc", rasterised.page.Bytes()}};

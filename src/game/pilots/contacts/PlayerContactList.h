@@ -4,10 +4,9 @@
 
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/Set.h"
+#include "game/Singleton.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/pilots/contacts/ContactList.h"
-
-class icLagrangePointWaypoint;
 
 /// Everything the player's sensor reports, sorted by range, and the player's choices among it: the target,
 /// the sub-target (a system of the targeted object) and the navigation target the player has set. The HUD,
@@ -15,12 +14,8 @@ class icLagrangePointWaypoint;
 /// it the player always has a target: a lost one is replaced at the next pass.
 ///
 /// There is one, created and destroyed with the game world; Instance is null outside it.
-class icPlayerContactList : public iiContactList {
+class icPlayerContactList : public iiSingleton<icPlayerContactList, iiContactList> {
 public:
-    static icPlayerContactList* Create();
-    static void Destroy();
-    static icPlayerContactList* Instance() { return m_p_instance; }
-
     icPlayerContactList();
     ~icPlayerContactList() override;
     icPlayerContactList& operator=(const icPlayerContactList& other);
@@ -30,12 +25,7 @@ public:
 
     const icContact* Target() const override { return m_target_index < 0 ? nullptr : &Contact(m_target_index); }
     /// Empties the store; the target is looked for again at the end of the pass.
-    void PreProcess() override {
-        m_contacts.Clear();
-        m_list.Clear();
-        m_target_index = -1;
-        m_p_nearest_lagrange_point = nullptr;
-    }
+    void PreProcess() override;
     void Process(const icContact& contact) override;
     /// Sorts the pass and settles the target, the sub-target and the nearest L-point.
     void PostProcess() override;
@@ -44,7 +34,10 @@ public:
 
     int32_t TargetIndex() const { return m_target_index; }
     uint32_t UserNavTarget() const { return m_user_nav_target; }
-    icLagrangePointWaypoint* NearestLagrangePoint() const { return m_p_nearest_lagrange_point; }
+    /// The contact of the nearest Lagrange point of the last pass, or null.
+    const icContact* NearestLagrangePoint() const {
+        return m_nearest_lagrange_point < 0 ? nullptr : &m_contacts[uint32_t(m_nearest_lagrange_point)];
+    }
     uint32_t Count() const { return m_list.Count(); }
     /// The contact at this place in range order; the index must be below Count.
     const icContact& Contact(uint32_t index) const { return m_contacts[m_list[index]]; }
@@ -89,9 +82,8 @@ public:
     /// A sub-target is kept, and cycled, only this far from the ship: farther when the view is zoomed.
     static constexpr float kSubTargetRange = 5000;
     static constexpr float kZoomedSubTargetRange = 30000;
-
-protected:
-    static void SetInstance(icPlayerContactList* list) { m_p_instance = list; }
+    /// The one that applies now, by the player pilot's zoom.
+    static float SubTargetRange();
 
 private:
     static constexpr uint32_t kHostileTableSize = 17;
@@ -107,14 +99,20 @@ private:
     int32_t FindIndex(uint32_t id) const;
     bool IsMissionCritical(uint32_t index) const;
     void Add(const icContact& contact);
-    /// Contacts in range order, nearest first; ties in either order.
+    /// Contacts in range order, nearest first; ties in either order, so the order is strict.
     static bool CompareByRange(const icContact& a, const icContact& b);
-
-    static icPlayerContactList* m_p_instance;
+    /// The step of TargetNextHostile and TargetNextCritical: the next entry after the target that passes.
+    template <typename Test>
+    void TargetNextMatching(Test passes);
+    /// A contact of the list's own for the navigation target, which the sensor did not report.
+    void AddNavigationContact();
+    /// Steps 4 to 6 of the end of a pass.
+    void SettleTarget();
+    void SettleSubTarget();
 
     /// What the last pass sensed, in the order sensed.
     FcArray<icContact> m_contacts;
-    icLagrangePointWaypoint* m_p_nearest_lagrange_point = nullptr;
+    int32_t m_nearest_lagrange_point = -1;  ///< A place in m_contacts; -1 is none.
     /// Places in m_contacts in range order. They stay good while the store grows.
     FcArray<uint32_t> m_list;
     FcSet<uint32_t> m_explicit_hostiles{kHostileTableSize};

@@ -401,6 +401,8 @@ public:
     bool IsOrientationComplete() const { return IsFlagSet(OrientationComplete); }
     bool IsOnTrolley() const { return (m_flags & (LDS | LDSTrolley)) == (LDS | LDSTrolley); }
     bool IsLDSAvoiding() const { return IsFlagSet(AvoidanceTarget); }
+    /// The stage of a capsule jump under way, from the active target.
+    uint32_t CapsuleJumpStage() const { return JumpStage(); }
     bool IsAuxiliaryTarget() const { return m_p_data != &m_data; }
 
     static float LDSDistance() { return m_lds_approach_distance; }

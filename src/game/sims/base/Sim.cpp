@@ -9,6 +9,7 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
@@ -101,6 +102,8 @@ iiSim::iiSim(const iiSim& other)
 }
 
 iiSim::~iiSim() {
+    if (icPlayerContactList* contacts = icPlayerContactList::Instance())
+        contacts->RemoveSimAsHostile(ID());
     SetSensorOverride(false);
 }
 

@@ -108,7 +108,7 @@ public:
     /// The ship the player flies, or null.
     static icShip* PlayerShip();
     bool IsPlayerShip() const;
-    /// What the network device says of the session; false without a device.
+    /// What the multiplayer layer reports of the network session; all false outside one.
     static bool IsInSession();
     static bool IsClientSession();
     static bool IsServerSession();

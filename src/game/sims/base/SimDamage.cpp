@@ -8,6 +8,7 @@
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptableBindings.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
@@ -15,6 +16,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -144,6 +146,9 @@ void iiSim::OnKilled() {
     if (IsPlayerShip())
         FcScriptableBindings::Instance().Suspend();
     LockDownWeapons();
+    if (icLog* log = icLog::Instance())
+        if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
+            log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())
@@ -283,8 +288,12 @@ void iiSim::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVecto
         SetSimFlag(kCollided);
     if (!IsPlayerShip())
         return;
-    if (icHUD* hud = icHUD::Instance())
-        hud->SignalHit(FcVector(point - Position()));
+    if (icHUD* hud = icHUD::Instance()) {
+        // The indicator shows the blow as the camera sees it.
+        FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+        engine.UpdateCamera();
+        hud->SignalHit(engine.WorldToCamera().TransformVector(FcVector(point - Position())));
+    }
     if (const icFFEffects* effects = icFFEffects::Instance())
         if (FcForceFeedback* hit = effects->Effect(icFFEffects::Hit))
             hit->Play(kHitFeedbackFlags, kCollisionFeedback, DirectionToLocal(normal));

@@ -247,7 +247,8 @@ void icShip::DetachPilot() {
         hud->SetMode(kHUDFlightMode);
     }
     if (m_p_contact_list) {
-        m_p_contact_list->SetShip(nullptr);
+        if (m_p_contact_list->Ship() == this)
+            m_p_contact_list->SetShip(nullptr);
         if (m_p_contact_list != icPlayerContactList::Instance())
             delete m_p_contact_list;
         m_p_contact_list = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/sim/world/Group.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/maths/Truncate.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/HeatSink.h"
@@ -76,8 +77,9 @@ void icShip::CheckReaction(iiSim* attacker) {
         m_p_pilot->OnAttack(attacker);
 }
 
-void icShip::MarkHostileToPlayer(uint32_t /*attacker*/) const {
-    // The player's contact list keeps its own hostiles as it senses them.
+void icShip::MarkHostileToPlayer(uint32_t attacker) const {
+    if (icPlayerContactList* contacts = icPlayerContactList::Instance())
+        contacts->SetSimAsHostile(attacker);
 }
 
 void icShip::CheckForReactives(uint32_t attacker_id) {

@@ -11,8 +11,6 @@
 
 ZELK_REGISTER(icCloudAvatar);
 
-icCloudAvatar* icCloudAvatar::m_p_instance = nullptr;
-
 namespace {
 
 using Engine = FcGraphicsEngine;
@@ -23,15 +21,6 @@ float Wrapped(float value) {
 }
 
 }  // namespace
-
-void icCloudAvatar::Create() {
-    Destroy();
-    SetInstance(new icCloudAvatar);
-}
-
-void icCloudAvatar::Destroy() {
-    delete std::exchange(m_p_instance, nullptr);
-}
 
 icCloudAvatar::sLayer icCloudAvatar::RandomLayer() {
     sLayer layer;

@@ -5,12 +5,16 @@
 #include "engine/graphics/device/TextureImage.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/utils/maths/Colour.h"
+#include "game/Singleton.h"
+
+class icCloudAvatar;
+using icCloudAvatarBase = iiSingleton<icCloudAvatar, FiSceneNode>;
 
 /// The inside of a nebula round the viewer: a wall of its colour at a fixed distance ahead, and four cloud layers
 /// between that drift past as the camera moves and turn and slide as it turns. There is one while a world is built;
 /// the solar system sets its size, texture and colour as the player enters a nebula, and its opacity every frame.
-class icCloudAvatar : public FiSceneNode {
-    ZELK_CLASS(icCloudAvatar, FiSceneNode)
+class icCloudAvatar : public icCloudAvatarBase {
+    ZELK_CLASS(icCloudAvatar, icCloudAvatarBase)
 
 public:
     static constexpr uint32_t kWallPosition = 5;
@@ -22,10 +26,6 @@ public:
         float v = 0;
         float scale = 0.1f;
     };
-
-    static void Create();
-    static void Destroy();
-    static icCloudAvatar* Instance() { return m_p_instance; }
 
     icCloudAvatar();
     ~icCloudAvatar() override;
@@ -48,16 +48,11 @@ public:
     void Render(FcGraphicsEngine& engine) override;
     void PostRender() override;
 
-protected:
-    static void SetInstance(icCloudAvatar* cloud) { m_p_instance = cloud; }
-
 private:
     static sLayer RandomLayer();
     /// Follows the camera since the last frame: the scroll, and how far it went forward.
     float TrackCamera();
     void RecycleLayers(float forward);
-
-    static icCloudAvatar* m_p_instance;
 
     FcColour m_colour{0, 0, 0};
     FcString m_texture_name;

@@ -1,25 +1,14 @@
 #include "game/world/effects/ElectricEffectAvatar.h"
 
+#include "engine/graphics/model/Model.h"
 #include "engine/graphics/nodes/LightNode.h"
-#include "engine/graphics/nodes/ModelNode.h"
 #include "engine/graphics/particles/ParticleDraw.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/utils/native/Time.h"
+#include "game/sims/base/Sim.h"
 #include "game/world/effects/DisruptorDynamics.h"
 
 ZELK_REGISTER(icElectricEffectAvatar);
-
-namespace {
-
-/// Every model node under the node, with its model.
-void FindModels(const FiSceneNode& node, std::vector<const FcModelNode*>& found) {
-    if (const auto* model = FCast<FcModelNode>(&node); model && model->Model())
-        found.push_back(model);
-    for (const FiSceneNode* child : node.ChildNodes())
-        FindModels(*child, found);
-}
-
-}  // namespace
 
 icElectricEffectAvatar::icElectricEffectAvatar() {
     AddLight();
@@ -27,6 +16,14 @@ icElectricEffectAvatar::icElectricEffectAvatar() {
 
 icElectricEffectAvatar::icElectricEffectAvatar(const icElectricEffectAvatar& other)
     : FcParticleEmitterNode(other), m_duration(other.m_duration) {
+    // The copied tree holds copies of the original's light and sound, which would go on unlit and unheard of.
+    FiSceneNode* copy = FirstChildNode();
+    for (const FiSceneNode* child = other.FirstChildNode(); child && copy; child = child->NextSiblingNode()) {
+        FiSceneNode* next = copy->NextSiblingNode();
+        if (child == other.m_p_light || child == other.m_p_sound)
+            delete copy;
+        copy = next;
+    }
     AddLight();
 }
 
@@ -57,11 +54,11 @@ void icElectricEffectAvatar::FitToSim(const FiSim& sim, float reference_size) {
     FcVector position;
     avatar->FindWorldPosition(position);
     const FcMatrix4x4 into_avatar(-position * inverse, inverse);
-    std::vector<const FcModelNode*> models;
-    FindModels(*avatar, models);
-    for (const FcModelNode* model : models) {
-        if (!model->Model()->Surfaces().IsEmpty())
-            dynamics->AddModel(*model->Model(), model->WorldTransform() * into_avatar, sim.Radius());
+    FcCompactArray<iiSim::sModelData> models;
+    iiSim::FindModels(*avatar, models);
+    for (const iiSim::sModelData& record : models) {
+        if (!record.model->Surfaces().IsEmpty())
+            dynamics->AddModel(*record.model, record.transform * into_avatar, sim.Radius());
     }
     SetScale({std::max(sim.Radius() / reference_size, 1.0f), 1, 1});
 }

@@ -7,8 +7,8 @@
 #include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
 
-ZELK_REGISTER(icSignAvatar, Property("texture", &icSignAvatar::m_texture),
-              Property("texture_2", &icSignAvatar::m_texture_2), Property("fps", &icSignAvatar::m_fps));
+ZELK_REGISTER(icSignAvatar, Property("texture", &icSignAvatar::m_texture).AsTextureName(),
+              Property("texture_2", &icSignAvatar::m_texture_2).AsTextureName(), Property("fps", &icSignAvatar::m_fps));
 
 namespace {
 

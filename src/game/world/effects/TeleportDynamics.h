@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/graphics/particles/ParticleBlock.h"
-#include "engine/graphics/particles/ParticleDraw.h"
 #include "engine/graphics/particles/ParticleDynamics.h"
 
 /// A cloud of flakes in a shell round the viewer. They stay put in the world as the viewer moves, die when the
@@ -61,30 +60,4 @@ private:
     FcVector m_previous_forward;  ///< Of the camera, at the last batch.
     float m_shell_radius = 0;
     std::vector<FcParticleBlock> m_blocks;
-};
-
-/// Small lit flakes of debris, each a square folded along its diagonal, spinning about one of four axes and cut from
-/// a four by four atlas.
-class icCornflakeDraw : public FiParticleDraw {
-    ZELK_CLASS(icCornflakeDraw, FiParticleDraw)
-
-public:
-    static constexpr uint32_t kRenderOrder = 13;
-
-    icCornflakeDraw();
-    icCornflakeDraw(const icCornflakeDraw& other);
-    ~icCornflakeDraw() override;
-
-    std::unique_ptr<FcObject> Clone() const override;
-
-    /// The table's index for a flake's spin angle and its place in the run.
-    static uint32_t RotationIndex(float angle, uint32_t index);
-
-    float Radius() const override { return 2.828427f; }
-    FcColour Colour() const override { return FcColour::Black(); }
-    void OnDisplay(std::span<const FcParticleBasic> particles) override;
-    uint32_t RenderOrder() const override { return kRenderOrder; }
-
-private:
-    static uint32_t m_instances;
 };

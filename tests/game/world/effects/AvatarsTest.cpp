@@ -3,10 +3,11 @@
 #include "game/world/effects/BeamAvatar.h"
 #include "game/world/effects/FlameConeAvatar.h"
 #include "game/world/effects/LDAAvatar.h"
+#include "game/world/effects/MissileTrailAvatar.h"
 #include "game/world/effects/MovieAvatar.h"
+#include "game/world/effects/RocketTrailAvatar.h"
 #include "game/world/effects/ShockwaveAvatar.h"
 #include "game/world/effects/SignAvatar.h"
-#include "game/world/effects/TrailAvatar.h"
 #include "game/world/effects/WaypointAvatar.h"
 #include "tests/support/Scenes.h"
 
@@ -99,6 +100,15 @@ TEST_F(AvatarsTest, ASignAlternatesItsPicturesAndHoldsTheFirstWithoutACycle) {
         EXPECT_EQ(sign.ImageAt(test.seconds), &Device().Texture(FcString("texture:/images/sfx/") + test.expected))
             << test.fps << " " << test.seconds;
     }
+}
+
+TEST_F(AvatarsTest, ASignsPicturesAreMarkedAsTextureNames) {
+    const icSignAvatar sign;
+    uint32_t marked = 0;
+    for (const auto& property : sign.PropertyDescriptions())
+        if (property.flags == (FcClass::kReadable | FcClass::kWritable | FcClass::kTextureName))
+            ++marked;
+    EXPECT_EQ(marked, 2u);
 }
 
 TEST_F(AvatarsTest, ABeamBecomesALineAndThenNothingAsItThins) {

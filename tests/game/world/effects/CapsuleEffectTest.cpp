@@ -1,6 +1,6 @@
 #include "engine/graphics/nodes/ClipPlaneNode.h"
 #include "engine/sim/world/World.h"
-#include "game/world/effects/CapsuleEffectNode.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/TestSim.h"
 

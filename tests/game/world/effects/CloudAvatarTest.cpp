@@ -28,6 +28,7 @@ protected:
 };
 
 TEST_F(CloudAvatarTest, LayersFadeInCloseAndOutFarAway) {
+    EXPECT_EQ(icCloudAvatar::Instance(), &m_cloud);
     const std::pair<float, float> cases[] = {{500, 0.2f},  {1000, 0.4f}, {2000, 0.4f},
                                              {3000, 0.2f}, {4000, 0},    {4001, 0}};
     for (const auto& [depth, alpha] : cases)

@@ -202,6 +202,19 @@ TEST_F(ElectricEffectTest, TheLightGoesOutWhenTheTimeIsUpAndANewTimeKeepsTheElap
     EXPECT_EQ(lights, 0u);
 }
 
+TEST_F(ElectricEffectTest, ACopyHasALightOfItsOwnAndNoSound) {
+    icElectricEffectAvatar& effect = Effect();
+    effect.AddSound("ini:/sfx/hum");
+    effect.AddLight();
+    const auto copy = FClone(effect);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Sound(), nullptr);
+    EXPECT_NE(copy->Light(), effect.Light());
+    // The first light, which the original no longer moves, is copied; the one it moves and the sound are not.
+    EXPECT_EQ(copy->ChildCount(), 2u);
+    EXPECT_EQ(copy->Elapsed(), 0);
+}
+
 TEST_F(ElectricEffectTest, TheSoundGoesToTheParentWhenTheEffectGoes) {
     icElectricEffectAvatar& effect = Effect();
     effect.AddSound("ini:/sfx/hum");

@@ -1,7 +1,9 @@
 #include "engine/graphics/particles/ParticleEmitter.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
-#include "game/world/effects/AlienSwarm.h"
+#include "game/world/effects/AlienSwarmAvatar.h"
+#include "game/world/effects/AlienSwarmDynamics.h"
+#include "game/world/effects/CornflakeDraw.h"
 #include "game/world/effects/TeleportDynamics.h"
 #include "tests/support/Scenes.h"
 

@@ -14,7 +14,7 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/System.h"
-#include "game/world/effects/CapsuleEffectNode.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "game/world/effects/CapsuleSpaceAvatar.h"
 #include "game/world/effects/CloudAvatar.h"
 #include "game/world/effects/CockpitAvatar.h"

@@ -1,6 +1,9 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
+#include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/VisualEffects.h"
+#include "tests/support/FakeSession.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/TestSim.h"
 
@@ -128,6 +131,27 @@ TEST_F(VisualEffectsTest, AnEffectOutsideTheActiveWorldIsDroppedAndOneOnABareSim
     TestSim homeless(10, 1);
     icVisualEffects::Instance()->CreateEffect(icVisualEffects::PlasmaFire, homeless, {}, {}, 1);
     EXPECT_EQ(homeless.Avatar(), nullptr);
+}
+
+TEST_F(VisualEffectsTest, OnAServerNoEffectIsMadeAndNothingBreaks) {
+    for (uint32_t kind = 0; kind < icVisualEffects::EffectCount; ++kind)
+        WriteScene(std::string(icVisualEffects::EffectNames[kind]).substr(9) + "low");
+    icVisualEffects::Create();
+    const FakeSession server(FakeSession::kServer);
+    TestSim ship(100, 5);
+    m_world.AddSim(&ship);
+    ship.SetPosition({0, 0, 50});
+    for (uint32_t kind = 0; kind < icVisualEffects::EffectCount; ++kind)
+        icVisualEffects::Instance()->CreateEffect(icVisualEffects::eEffect(kind), ship, {}, {}, 1);
+    EXPECT_EQ(ship.Avatar(), nullptr);
+
+    EXPECT_EQ(icCapsuleEffectNode::WrapSim(ship), nullptr);
+    icCapsuleEffectNode::UnwrapSim(ship);
+    EXPECT_FALSE(icCapsuleEffectNode::IsRunning(ship.Avatar()));
+    icElectricEffectAvatar bolts;
+    bolts.FitToSim(ship, 25);
+    EXPECT_EQ(bolts.Scale(), FcVector(1, 1, 1));
+    m_world.RemoveSim(&ship);
 }
 
 }  // namespace

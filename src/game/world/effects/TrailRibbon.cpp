@@ -1,22 +1,10 @@
-#include "game/world/effects/TrailAvatar.h"
+#include "game/world/effects/TrailRibbon.h"
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/utils/native/Time.h"
 #include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
-
-#define TRAIL_PROPERTIES(Class)                                                \
-    Property("texture", &Class::m_trail, &icTrailRibbon::m_texture),           \
-        Property("lifetime", &Class::m_trail, &icTrailRibbon::m_lifetime),     \
-        Property("min_radius", &Class::m_trail, &icTrailRibbon::m_min_radius), \
-        Property("max_radius", &Class::m_trail, &icTrailRibbon::m_max_radius), \
-        Property("tint", &Class::m_trail, &icTrailRibbon::m_tint),             \
-        Property("channel", &Class::m_trail, &icTrailRibbon::m_channel),       \
-        Property("stay_on", &Class::m_trail, &icTrailRibbon::m_stay_on)
-
-ZELK_REGISTER(icMissileTrailAvatar, TRAIL_PROPERTIES(icMissileTrailAvatar));
-ZELK_REGISTER(icRocketTrailAvatar, TRAIL_PROPERTIES(icRocketTrailAvatar));
 
 namespace {
 
@@ -129,22 +117,4 @@ void icTrailRibbon::Render(FcGraphicsEngine& engine, const FiSceneNode& node) co
     engine.AddVertex(tip);
     engine.AddVertex(tip);
     engine.End();
-}
-
-icMissileTrailAvatar::icMissileTrailAvatar(const icMissileTrailAvatar& other)
-    : FiSceneNode(other), m_trail(other.m_trail) {
-    m_trail.OnPropertiesChanged();
-}
-
-std::unique_ptr<FcObject> icMissileTrailAvatar::Clone() const {
-    return std::make_unique<icMissileTrailAvatar>(*this);
-}
-
-icRocketTrailAvatar::icRocketTrailAvatar(const icRocketTrailAvatar& other)
-    : FiSceneNode(other), m_trail(other.m_trail) {
-    m_trail.OnPropertiesChanged();
-}
-
-std::unique_ptr<FcObject> icRocketTrailAvatar::Clone() const {
-    return std::make_unique<icRocketTrailAvatar>(*this);
 }

@@ -1,15 +1,11 @@
-#include "game/world/effects/AlienSwarm.h"
+#include "game/world/effects/AlienSwarmDynamics.h"
 
 #include <cmath>
 
-#include "engine/graphics/nodes/LensFlareNode.h"
-#include "engine/graphics/particles/ParticleEmitter.h"
-#include "engine/graphics/renderer/BillBoard.h"
-#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/graphics/particles/ParticleDraw.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
 
-ZELK_REGISTER(icAlienSwarmAvatar);
 ZELK_REGISTER(icAlienSwarmDynamics, Property("min_birth_rate", &icAlienSwarmDynamics::m_min_birth_rate),
               Property("max_birth_rate", &icAlienSwarmDynamics::m_max_birth_rate),
               Property("min_death_age", &icAlienSwarmDynamics::m_min_death_age),
@@ -19,14 +15,8 @@ ZELK_REGISTER(icAlienSwarmDynamics, Property("min_birth_rate", &icAlienSwarmDyna
               Property("angular_velocity", &icAlienSwarmDynamics::m_angular_velocity),
               Property("max_particles", &icAlienSwarmDynamics::m_max_particles),
               Property("channel", &icAlienSwarmDynamics::m_channel), Property("time", &icAlienSwarmDynamics::m_time));
-ZELK_REGISTER(icAlienSwarmDraw, Property("max_age", &icAlienSwarmDraw::m_max_age),
-              Property("scale_on_death", &icAlienSwarmDraw::m_scale_on_death),
-              Property("colours", &icAlienSwarmDraw::m_colours),
-              Property("colour_positions", &icAlienSwarmDraw::m_colour_positions));
 
 namespace {
-
-using Engine = FcGraphicsEngine;
 
 // The Lorenz system.
 constexpr float kSigma = 10;
@@ -52,24 +42,6 @@ bool HasRunAway(const FcVector& state) {
 }
 
 }  // namespace
-
-icAlienSwarmAvatar::icAlienSwarmAvatar() {
-    SetRenderPosition(kRenderPosition);
-    SetRadius(1);
-}
-
-std::unique_ptr<FcObject> icAlienSwarmAvatar::Clone() const {
-    return std::make_unique<icAlienSwarmAvatar>(*this);
-}
-
-void icAlienSwarmAvatar::Prepare() {
-    // The node may have died out and deleted itself.
-    if (!PrepareEffect())
-        return;
-    if (FiParticleEmitter* emitter = Emitter())
-        if (auto* dynamics = FCast<icAlienSwarmDynamics>(emitter->Dynamics()))
-            dynamics->SetAttractorScale(icAlienSwarmDynamics::kScalePerSize * LargestComponent(WorldScale()));
-}
 
 icAlienSwarmDynamics::icAlienSwarmDynamics(const icAlienSwarmDynamics& other)
     : FiParticleDynamics(other),
@@ -193,44 +165,4 @@ void icAlienSwarmDynamics::Update(float seconds) {
 void icAlienSwarmDynamics::OnDisplay(FiParticleDraw& draw) const {
     draw.OnDisplay({m_points.begin(), m_points.end()});
     draw.OnDisplay({m_mirrors.begin(), m_mirrors.end()});
-}
-
-std::unique_ptr<FcObject> icAlienSwarmDraw::Clone() const {
-    return std::make_unique<icAlienSwarmDraw>(*this);
-}
-
-void icAlienSwarmDraw::OnPropertiesChanged() {
-    if (m_max_age < 1e-6f)
-        m_max_age = 1;
-    m_inverse_max_age = 1 / m_max_age;
-}
-
-FcColour icAlienSwarmDraw::TableColour(float t) const {
-    return FcColour::TableLERP({m_colours.Data(), m_colours.Count()},
-                               {m_colour_positions.Data(), m_colour_positions.Count()}, t);
-}
-
-void icAlienSwarmDraw::OnDisplay(std::span<const FcParticleBasic> particles) {
-    const FiParticleEmitter* emitter = Emitter();
-    if (!emitter)
-        return;
-    Engine& engine = Engine::Instance();
-    const FcLensFlareNode::sStyleTexture style =
-        FcLensFlareNode::GetStyleTexture(FcLensFlareNode::eStyle::ManyPointedStar);
-    engine.SetTextureImage(style.image);
-    engine.SetTextureFilter(Engine::TF_Linear);
-    engine.SetBlend(Engine::B_OnePlusOne);
-    engine.SetZTest(Engine::ZT_LessEqual);
-    engine.SetZWrite(false);
-    FcBillBoard::Begin();
-    const FcColour outer = TableColour(1);
-    for (const FcParticleBasic& point : particles) {
-        const FcVector position = emitter->Position() + point.position;
-        const float size = point.life * m_scale_on_death;
-        engine.SetColour(outer);
-        FcBillBoard::Add(position, size, 0, 0.5f, 0.5f, 1, 1);
-        engine.SetColour(TableColour(point.previous_position.x * 0.5f));
-        FcBillBoard::Add(position, size * 0.5f, 0, 0.5f, 0.5f, 1, 1);
-    }
-    FcBillBoard::End();
 }

@@ -1,29 +1,8 @@
 #pragma once
 
 #include "engine/graphics/particles/ParticleBlock.h"
-#include "engine/graphics/particles/ParticleDraw.h"
 #include "engine/graphics/particles/ParticleDynamics.h"
-#include "engine/graphics/particles/ParticleEmitterNode.h"
-#include "engine/utils/containers/Array.h"
 #include "engine/utils/geometry/Bounds.h"
-
-/// The alien swarm: glowing points that loop round their emitter on the Lorenz attractor, each mirrored through
-/// the emitter's centre. The node passes its size to the dynamics, which moves the points, and the draw shows each as
-/// two glows. Points never die: the swarm grows to one pool block of them and stays.
-
-/// The swarm's emitter node.
-class icAlienSwarmAvatar : public FcParticleEmitterNode {
-    ZELK_CLASS(icAlienSwarmAvatar, FcParticleEmitterNode)
-
-public:
-    static constexpr uint32_t kRenderPosition = 30;
-
-    icAlienSwarmAvatar();
-    icAlienSwarmAvatar(const icAlienSwarmAvatar& other) = default;
-
-    std::unique_ptr<FcObject> Clone() const override;
-    void Prepare() override;
-};
 
 /// The points, in a record's words: the size, the position, the colour's phase, 0, 0, the attractor's state, which
 /// axes the state is drawn along, the phase's speed.
@@ -92,29 +71,4 @@ private:
     float m_cone = 0;  ///< Radians.
     bool m_active = false;
     FcChannelEvaluator m_evaluator;
-};
-
-/// Each point as a wide glow in the colour at the table's end and a small one in the colour of its phase.
-class icAlienSwarmDraw : public FiParticleDraw {
-    ZELK_CLASS(icAlienSwarmDraw, FiParticleDraw)
-
-public:
-    icAlienSwarmDraw() = default;
-    icAlienSwarmDraw(const icAlienSwarmDraw& other) = default;
-
-    std::unique_ptr<FcObject> Clone() const override;
-    void OnPropertiesChanged() override;
-
-    float Radius() const override { return m_scale_on_death; }
-    FcColour Colour() const override { return FcColour::White(); }
-    void OnDisplay(std::span<const FcParticleBasic> particles) override;
-
-private:
-    FcColour TableColour(float t) const;
-
-    float m_max_age = 1;
-    float m_scale_on_death = 1;  ///< On every point's size.
-    FcArray<FcColour> m_colours;
-    FcArray<float> m_colour_positions;
-    float m_inverse_max_age = 1;
 };

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/PlayerFixture.h"
+
+namespace {
+
+using PlayerContactListTest = PlayerFixture;
+
+constexpr uint32_t kHostile = icContact::CraftOrStation | icContact::Hostile;
+
+TEST_F(PlayerContactListTest, IsTheInstanceWhileItLives) {
+    EXPECT_EQ(icPlayerContactList::Instance(), list.get());
+    EXPECT_EQ(own.ContactList(), list.get());
+    EXPECT_EQ(list->Ship(), &own);
+}
+
+TEST_F(PlayerContactListTest, FiveHundredContactsStaySortedAndKeepTheTargetAcrossRefreshes) {
+    std::vector<icContact> contacts;
+    for (uint32_t id = 1; id <= 500; ++id)
+        contacts.push_back(Sensed(id + 1000, float(id) * 10, id % 7 == 0 ? kHostile : icContact::CraftOrStation));
+    std::mt19937 random(7);
+    const auto pass = [&] {
+        std::shuffle(contacts.begin(), contacts.end(), random);
+        list->PreProcess();
+        for (const icContact& contact : contacts)
+            list->Process(contact);
+        list->PostProcess();
+    };
+    pass();
+    ASSERT_EQ(list->Count(), 500u);
+    // With nothing chosen the nearest is the target.
+    EXPECT_EQ(list->Target()->sim, 1001u);
+    list->TargetSim(1250);
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        pass();
+        for (uint32_t index = 1; index < list->Count(); ++index)
+            ASSERT_LE(list->Contact(index - 1).range, list->Contact(index).range);
+        ASSERT_NE(list->Target(), nullptr);
+        EXPECT_EQ(list->Target()->sim, 1250u);
+        EXPECT_EQ(list->TargetIndex(), 249);
+    }
+}
+
+TEST_F(PlayerContactListTest, StepsThroughTheListWithoutWrapping) {
+    Pass({Sensed(1, 100), Sensed(2, 200), Sensed(3, 300)});
+    struct sCase {
+        int32_t from;
+        void (icPlayerContactList::*command)();
+        int32_t to;
+    };
+    const sCase cases[] = {
+        {0, &icPlayerContactList::TargetNextContact, 1},     {2, &icPlayerContactList::TargetNextContact, 2},
+        {2, &icPlayerContactList::TargetPreviousContact, 1}, {0, &icPlayerContactList::TargetPreviousContact, 0},
+        {1, &icPlayerContactList::TargetTopContact, 0},      {1, &icPlayerContactList::TargetBottomContact, 2},
+    };
+    for (const sCase& test : cases) {
+        list->TargetSim(test.from + 1);
+        (list.get()->*test.command)();
+        EXPECT_EQ(list->TargetIndex(), test.to) << test.from;
+        EXPECT_EQ(list->Target()->sim, uint32_t(test.to + 1));
+    }
+}
+
+TEST_F(PlayerContactListTest, CyclesHostilesFromTheTargetAndWraps) {
+    Pass({Sensed(1, 100, kHostile), Sensed(2, 200), Sensed(3, 300), Sensed(4, 400, kHostile)});
+    list->TargetSim(2);
+    list->TargetNextHostile();
+    EXPECT_EQ(list->Target()->sim, 4u);
+    list->TargetNextHostile();
+    EXPECT_EQ(list->Target()->sim, 1u);
+    list->TargetNearestHostile();
+    EXPECT_EQ(list->Target()->sim, 1u);
+    EXPECT_TRUE(list->PlayerChangedTarget());
+}
+
+TEST_F(PlayerContactListTest, TheLastHostileGoneLeavesAnEmptyListThatTheKeysLeaveAlone) {
+    Pass({Sensed(1, 100, kHostile)});
+    list->TargetNearestHostile();
+    ASSERT_EQ(list->Target()->sim, 1u);
+    Pass({});
+    EXPECT_EQ(list->Count(), 0u);
+    EXPECT_EQ(list->Target(), nullptr);
+    for (auto command : {&icPlayerContactList::TargetNextHostile, &icPlayerContactList::TargetNextCritical,
+                         &icPlayerContactList::TargetNextContact, &icPlayerContactList::TargetPreviousContact,
+                         &icPlayerContactList::TargetTopContact, &icPlayerContactList::TargetBottomContact,
+                         &icPlayerContactList::TargetNearestHostile, &icPlayerContactList::CycleSubTarget}) {
+        (list.get()->*command)();
+        EXPECT_EQ(list->Target(), nullptr);
+        EXPECT_EQ(list->TargetIndex(), -1);
+    }
+}
+
+TEST_F(PlayerContactListTest, ALostHostileTargetGivesWayToAnotherHostile) {
+    Pass({Sensed(1, 100), Sensed(2, 200, kHostile), Sensed(3, 300, kHostile)});
+    list->TargetSim(2);
+    Pass({Sensed(1, 100), Sensed(3, 300, kHostile)});
+    EXPECT_EQ(list->Target()->sim, 3u);
+    // A lost target that was not hostile gives way to the nearest.
+    Pass({Sensed(1, 100), Sensed(4, 50)});
+    EXPECT_EQ(list->Target()->sim, 4u);
+}
+
+TEST_F(PlayerContactListTest, ExplicitHostilesShowAsHostileUntilTheyAreLiked) {
+    list->SetSimAsHostile(5);
+    icContact neutral = Sensed(5, 100, icContact::CraftOrStation | icContact::Friendly);
+    neutral.feeling = icFactions::Neutral;
+    Pass({neutral});
+    EXPECT_TRUE(list->Find(5)->IsFlagSet(icContact::Hostile));
+    EXPECT_FALSE(list->Find(5)->IsFlagSet(icContact::Friendly));
+    EXPECT_EQ(list->Find(5)->feeling, icFactions::Hate);
+    icContact liked = neutral;
+    liked.feeling = icFactions::Like;
+    Pass({liked});
+    EXPECT_FALSE(list->Find(5)->IsFlagSet(icContact::Hostile));
+    EXPECT_FALSE(list->IsExplicitHostile(5));
+}
+
+TEST_F(PlayerContactListTest, ANavigationTargetJoinsTheListWithoutSpoilingIt) {
+    Pass({Sensed(1, 100), Sensed(2, 200), Sensed(3, 300), Sensed(4, 400)});
+    icShip& beacon = SpawnShip("ini:/ships/bare", {0, 0, 900});
+    list->SetUserNavTarget(beacon.ID());
+    EXPECT_EQ(list->UserNavTarget(), beacon.ID());
+    ASSERT_NE(list->Target(), nullptr);
+    EXPECT_EQ(list->Target()->sim, beacon.ID());
+    EXPECT_EQ(list->Count(), 5u);
+    for (uint32_t index = 0; index < list->Count(); ++index)
+        EXPECT_NE(list->Contact(index).sim, 0u);
+    // A second choice reuses its entry.
+    icShip& other = SpawnShip("ini:/ships/bare", {0, 0, 1900});
+    list->SetUserNavTarget(other.ID());
+    EXPECT_EQ(list->Count(), 5u);
+    list->SetUserNavTarget(12345);
+    EXPECT_EQ(list->UserNavTarget(), 0u);
+}
+
+TEST_F(PlayerContactListTest, ASensorPassFillsTheListFromTheWorld) {
+    icShip& near = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    icShip& far = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    list->Update(kFrameSeconds);
+    ASSERT_TRUE(list->Contains(near.ID()));
+    ASSERT_TRUE(list->Contains(far.ID()));
+    EXPECT_LT(list->Find(near.ID())->range, list->Find(far.ID())->range);
+    // Without a ship the list empties.
+    own.DetachPilot();
+    list->Update(kFrameSeconds);
+    EXPECT_EQ(list->Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <cmath>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/utils/native/Time.h"
+#include "engine/utils/object/Value.h"
+#include "game/sims/systems/LDSDrive.h"
+#include "tests/game/support/PlayerFixture.h"
+
+namespace {
+
+using PlayerPilotTest = PlayerFixture;
+using P = icPlayerPilot;
+
+TEST_F(PlayerPilotTest, NamesFiftyFourCommandsOnceEach) {
+    std::set<std::string> names;
+    std::set<uint32_t> buttons;
+    uint32_t axes = 0;
+    for (const P::sCommand& command : P::m_commands) {
+        EXPECT_TRUE(std::string(command.name).starts_with("icPlayerPilot.")) << command.name;
+        names.insert(command.name);
+        if (command.events == FcInputMapper::AXIS)
+            ++axes;
+        else
+            buttons.insert(command.number);
+    }
+    EXPECT_EQ(names.size(), 54u);
+    EXPECT_EQ(axes, uint32_t(P::A_Count));
+    EXPECT_EQ(buttons.size(), 46u);
+    EXPECT_FALSE(buttons.contains(19));
+    EXPECT_FALSE(buttons.contains(20));
+}
+
+TEST_F(PlayerPilotTest, InputStartsDisabledAndThenGoesToComms) {
+    icPlayerPilot fresh;
+    EXPECT_TRUE(fresh.IsInputDisabled());
+    pilot->DisableInput(true);
+    Press(P::B_CurrentWeaponFire);
+    EXPECT_EQ(pilot->QueuedMessageCount(), 0u);
+    pilot->DisableInput(false);
+    Press(P::B_CurrentWeaponFire);
+    EXPECT_EQ(pilot->QueuedMessageCount(), 1u);
+    Tick();
+    EXPECT_EQ(pilot->QueuedMessageCount(), 0u);
+    EXPECT_TRUE(pilot->CurrentWeaponFire());
+    Release(P::B_CurrentWeaponFire);
+    Tick();
+    EXPECT_FALSE(pilot->CurrentWeaponFire());
+}
+
+TEST_F(PlayerPilotTest, TheAxesTurnTheShipAndTheZoomSlowsYawAndPitch) {
+    Move(P::A_Pitch, 0.5f);
+    Move(P::A_Yaw, -0.25f);
+    Move(P::A_Roll, 1.0f);
+    Move(P::A_LateralX, 0.75f);
+    Tick();
+    EXPECT_FLOAT_EQ(pilot->Yoke().angular.pitch, 0.5f);
+    EXPECT_FLOAT_EQ(pilot->Yoke().angular.yaw, -0.25f);
+    EXPECT_FLOAT_EQ(pilot->Yoke().angular.roll, 1.0f);
+    EXPECT_FLOAT_EQ(pilot->Yoke().lateral.x, 0.75f);
+    EXPECT_NE(own.AngularVelocity().MagnitudeSquared(), 0);
+    // Holding the swap exchanges roll and yaw.
+    Press(P::B_RollYawToggleHold);
+    Move(P::A_Roll, 0.5f);
+    Move(P::A_Yaw, -0.5f);
+    Tick();
+    EXPECT_FLOAT_EQ(pilot->Yoke().angular.yaw, 0.5f);
+    EXPECT_FLOAT_EQ(pilot->Yoke().angular.roll, -0.5f);
+}
+
+TEST_F(PlayerPilotTest, TheThrottleLeverCountsOnlyOnceItMoves) {
+    Move(P::A_Throttle, 0.6f);
+    Tick();
+    EXPECT_EQ(pilot->ThrottleSetting(), 0);
+    Move(P::A_Throttle, 0.6f);
+    Tick();
+    EXPECT_EQ(pilot->ThrottleSetting(), 0);
+    Move(P::A_Throttle, 0.0f);
+    Tick();
+    EXPECT_FLOAT_EQ(pilot->ThrottleSetting(), 0.5f);
+    EXPECT_FLOAT_EQ(pilot->Yoke().throttle, 0.5f);
+    // The keys move it by a third a second, and it stays within its range.
+    for (int frame = 0; frame < 30; ++frame) {
+        Move(P::A_ThrottleDelta, 1.0f);
+        Tick();
+    }
+    EXPECT_FLOAT_EQ(pilot->ThrottleSetting(), 1.0f);
+    EXPECT_GT(ForwardSpeed(own), 0);
+}
+
+TEST_F(PlayerPilotTest, FlightAssistHoldOutranksTheToggle) {
+    Press(P::B_FreeToggle);
+    Tick();
+    EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Direct);
+    Press(P::B_FreeToggle);
+    Tick();
+    EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Throttle);
+    Press(P::B_FreeHold);
+    Press(P::B_FreeToggle);
+    Tick();
+    EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Direct);
+    Release(P::B_FreeHold);
+    Tick();
+    EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Throttle);
+}
+
+TEST_F(PlayerPilotTest, NothingHeldOutlastsADrift) {
+    Press(P::B_CurrentWeaponFire);
+    Press(P::B_LDSIQuickFire);
+    Tick();
+    ASSERT_TRUE(pilot->CurrentWeaponFire());
+    own.EnableDrift(true);
+    EXPECT_FALSE(pilot->CurrentWeaponFire());
+    // What comes in while no Think runs is not kept for later.
+    Press(P::B_FreeHold);
+    Release(P::B_CurrentWeaponFire);
+    EXPECT_EQ(pilot->QueuedMessageCount(), 0u);
+    Tick(3);
+    own.EnableDrift(false);
+    Tick();
+    EXPECT_FALSE(pilot->CurrentWeaponFire());
+    EXPECT_FALSE(pilot->LDSIFire());
+    EXPECT_FALSE(pilot->IsFreeFlightHeld());
+    EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Throttle);
+}
+
+TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
+    icShip& far = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    icShip& near = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    list->SetSimAsHostile(far.ID());
+    list->Update(kFrameSeconds);
+    Press(P::B_TargetNearestEnemy);
+    Tick();
+    ASSERT_NE(list->Target(), nullptr);
+    EXPECT_EQ(list->Target()->sim, far.ID());
+    Press(P::B_CycleContactTop);
+    Tick();
+    EXPECT_EQ(list->Target()->sim, near.ID());
+    Press(P::B_CycleEnemy);
+    Tick();
+    EXPECT_EQ(list->Target()->sim, far.ID());
+}
+
+TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
+    icShip& beacon = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    list->Update(kFrameSeconds);
+    list->TargetSim(beacon.ID());
+    Press(P::B_AutopilotApproach);
+    Tick();
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
+    ASSERT_NE(pilot->AutopilotAI().CurrentOrder(), nullptr);
+    EXPECT_EQ(own.AIPilot(), nullptr);
+    const icAIOrder* order = pilot->AutopilotAI().CurrentOrder();
+    // The same mode on the same target again changes nothing.
+    pilot->SetAutopilot(P::AP_Approach);
+    EXPECT_EQ(pilot->AutopilotAI().CurrentOrder(), order);
+    Tick(10);
+    EXPECT_GT(ForwardSpeed(own), 0);
+    Press(P::B_AutopilotOff);
+    Tick();
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Off);
+    EXPECT_EQ(pilot->AutopilotAI().CurrentOrder(), nullptr);
+    EXPECT_TRUE(pilot->Yoke().autopilot_off);
+}
+
+TEST_F(PlayerPilotTest, TheAutopilotNeedsATarget) {
+    Press(P::B_AutopilotFormate);
+    Tick();
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Off);
+    // Formation on something that does not fly is an approach.
+    iiSim* rock = new iiSim;
+    world->PlaceSim(rock, {0, 0, 2000});
+    list->SetUserNavTarget(rock->ID());
+    pilot->SetAutopilot(P::AP_Formate);
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
+}
+
+TEST_F(PlayerPilotTest, TheLDSThrottleRisesWithTheSettingOrStaysAsSetWithoutATopSpeed) {
+    for (const float top_speed : {0.0f, 51000.0f}) {
+        auto* drive = new icLDSDrive;
+        drive->SetProperty("max_speed", top_speed);
+        drive->SetProperty("ramp_up_time", 0.0f);
+        own.AddSubsim(drive);
+        Press(P::B_ToggleLDS);
+        for (int frame = 0; frame < 50 && !own.IsLDSEngaged(); ++frame)
+            Tick();
+        ASSERT_TRUE(own.IsLDSEngaged()) << top_speed;
+        Tick();
+        const float throttle = pilot->Yoke().throttle;
+        EXPECT_TRUE(std::isfinite(throttle)) << top_speed;
+        if (top_speed > 0)
+            EXPECT_FLOAT_EQ(throttle, 1 / (top_speed - 1000));
+        else
+            EXPECT_EQ(throttle, 0);
+        Press(P::B_ToggleLDS);
+        Tick();
+        own.RemoveSubsim(drive);
+        delete drive;
+    }
+}
+
+}  // namespace
