@@ -1,6 +1,11 @@
+#include "game/presentation/hud/core/HUD.h"
+
 #include <benchmark/benchmark.h>
 
+#include "engine/sim/world/World.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/elements/ReferenceGrid.h"
+#include "game/sims/ship/Ship.h"
 #include "tests/support/Files.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/TestSim.h"
@@ -60,7 +65,40 @@ void BareGrid(benchmark::State& state) {
     }
 }
 
+/// The records of as many ships as the argument, spread ahead of the player's, all in view.
+void Contacts(benchmark::State& state) {
+    HUDScene scene;
+    FcWorld world;
+    world.SetAsActiveWorld();
+    auto* player = new icShip;
+    world.AddSim(player);
+    icPlayerContactList contacts;
+    contacts.SetShip(player);
+    icHUD hud;
+    std::vector<icShip*> others;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto* ship = new icShip;
+        world.AddSim(ship);
+        ship->SetPosition({double(i % 20) * 40 - 400, double(i / 20) * 30 - 150, 2000 + double(i) * 5});
+        others.push_back(ship);
+    }
+    contacts.PreProcess();
+    for (const icShip* ship : others) {
+        icContact contact;
+        contact.sim = ship->ID();
+        contact.offset = FcVector(ship->Position() - player->Position());
+        contact.range = contact.offset.Length();
+        contact.flags = icContact::CraftOrStation;
+        contacts.Process(contact);
+    }
+    contacts.PostProcess();
+    for (auto _ : state)
+        hud.UpdateContacts(contacts, *player);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(Grid)->Name("hud/grid");
+BENCHMARK(Contacts)->Name("hud/contacts")->Arg(20)->Arg(200);
 BENCHMARK(BareGrid)->Name("bare/hud/grid");
 
 }  // namespace

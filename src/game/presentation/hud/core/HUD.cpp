@@ -104,6 +104,8 @@ void icHUD::Update() {
 
 void icHUD::UpdateFor(const icShip& ship) {
     UpdateShipReadouts(ship);
+    if (const icPlayerContactList* contacts = icPlayerContactList::Instance())
+        UpdateContacts(*contacts, ship);
     for (iiHUDElement* element : m_underlays)
         element->Update();
     for (const uint32_t corner : {0u, 2u, 3u, 1u}) {

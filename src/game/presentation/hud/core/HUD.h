@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "engine/utils/containers/Array.h"
+#include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Rect.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
 
+class icPlayerContactList;
 class icShip;
 class iiHUDElement;
+class iiSim;
+struct icContact;
 class iiHUDMenuElement;
 
 /// The head-up display of a flight: it owns the HUD's elements and menus, runs their update and draw passes and
@@ -98,6 +103,45 @@ public:
     const std::vector<iiHUDElement*>& Blocks(uint32_t corner) const { return m_blocks[corner]; }
     const std::vector<iiHUDElement*>& Menus() const { return m_menus; }
 
+    /// One contact of the player's sensor as the elements draw it. The pointers hold for the frame in which the
+    /// record was made; across frames keep `sim_id`.
+    struct sContact {
+        const icContact* contact = nullptr;
+        uint32_t sim_id = 0;
+        iiSim* sim = nullptr;
+        icShip* ship = nullptr;
+        uint32_t type = 0;
+        FcString name;
+        FcString faction_text;
+        FcString type_text;
+        FcColour colour;
+        bool unknown = false;
+        float distance = 0;  ///< The largest float for a sim in another world.
+        bool on_screen = false;
+        FcVector position;  ///< From the world's origin.
+        FcVector screen;    ///< Pixels, and depth.
+        FcRect<float> screen_box;
+    };
+
+    /// Turns the contacts of the list into this frame's records, and tells the elements when the target or its
+    /// sub-target changed.
+    void UpdateContacts(const icPlayerContactList& contacts, const icShip& ship);
+    const FcArray<sContact>& Contacts() const { return m_contacts; }
+    const sContact* FindContactRecord(uint32_t sim_id) const;
+    /// This frame's record of the target, or null.
+    const sContact* Target() const { return m_target_index < 0 ? nullptr : &m_contacts[uint32_t(m_target_index)]; }
+    /// The last target's record, kept while the target lasts; its pointers are looked up again each frame.
+    const sContact& LastTarget() const { return m_target; }
+    float TargetHull() const { return m_target_hull; }
+    int32_t TargetHullPercent() const { return m_target_hull_percent; }
+    const FcString& TargetFaction() const { return m_target_faction; }
+    const FcString& TargetType() const { return m_target_type; }
+    /// The part of the target that is aimed at: a system of its ship, or another sim; 0 for none.
+    uint32_t SubTargetID() const { return m_subtarget_id; }
+    bool IsSubTargetSystem() const { return m_subtarget_is_system; }
+    const FcVector& SubTargetScreen() const { return m_subtarget_screen; }
+    bool IsSubTargetOnScreen() const { return m_subtarget_on_screen; }
+
     /// The update pass over a ship, which Update runs for the player's.
     void UpdateFor(const icShip& ship);
     /// The readouts of the ship, as Update takes them from the player's.
@@ -113,6 +157,10 @@ public:
 
 private:
     static icShip* PlayerShip();
+    sContact MakeRecord(const icContact& contact, iiSim& sim, const icShip& player, const FcVector& player_offset,
+                        bool is_target) const;
+    void UpdateTargetState(const icPlayerContactList& contacts);
+    void NotifyTargetChange(bool new_target, bool subtarget_changed);
     void CreateElements();
     void DrawElement(iiHUDElement& element);
     void DrawScreenEffects(const icShip& ship, float frame_seconds);
@@ -158,6 +206,18 @@ private:
     bool m_reactor_low = false;
     float m_brightness = 0;
     bool m_brightness_high = false;
+
+    int32_t m_target_index = -1;
+    sContact m_target;
+    uint32_t m_subtarget_id = 0;
+    bool m_subtarget_is_system = false;
+    FcVector m_subtarget_screen;
+    bool m_subtarget_on_screen = false;
+    float m_target_hull = 1;
+    int32_t m_target_hull_percent = 100;
+    FcString m_target_faction;
+    FcString m_target_type;
+    FcArray<sContact> m_contacts;
 
     bool m_menu_open = false;
 };
