@@ -53,7 +53,7 @@ void iiHUDElement::BeginLines3D(float fade_start, float far, float draw_low, flo
     FcMatrix4x4 projection = engine.CameraToScreen();
     projection(2, 2) = 1;
     projection(3, 2) = 0;
-    m_batch.to_screen = engine.WorldToCamera().FullProduct(projection);
+    m_batch.to_screen = engine.LocalToCamera().FullProduct(projection);
     m_batch.near = engine.NearClipPlane();
     m_batch.half_width = float(engine.Viewport().m_width) / 2;
     m_batch.half_height = float(engine.Viewport().m_height) / 2;
