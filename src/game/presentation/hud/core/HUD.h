@@ -74,6 +74,9 @@ public:
 
     /// While it is open the player's pilot holds its menu lock.
     bool IsMenuOpen() const { return m_menu_open; }
+    /// While locked, menu commands do nothing and an open menu does not time out.
+    bool IsMenuLocked() const { return m_menu_locked; }
+    void LockMenu(bool locked) { m_menu_locked = locked; }
 
     /// The player's ship was struck at a point given relative to the ship in the camera's axes; the hit
     /// indicator shows it from the next update on.
@@ -220,4 +223,5 @@ private:
     FcArray<sContact> m_contacts;
 
     bool m_menu_open = false;
+    bool m_menu_locked = false;
 };
