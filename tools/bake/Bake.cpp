@@ -7,6 +7,7 @@
 #include "tools/bake/MeshRecipe.h"
 #include "tools/bake/SoundRecipe.h"
 #include "tools/writers/WaveWriter.h"
+#include "tools/bake/SystemRecipe.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
     } else if (source.extension() == ".sound") {
         baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
+    } else if (source.extension() == ".system") {
+        baked.files[".map"] = FBuildSystem(recipe).Bytes();
     } else if (source.extension() == ".font") {
         const FsRasterisedFont rasterised = FRasteriseFont(recipe, typefaces);
         baked.files = {{".zrf", rasterised.font.Bytes()}, {".ztc", rasterised.page.Bytes()}};

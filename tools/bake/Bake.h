@@ -9,6 +9,7 @@
 ///     name.mesh   ->  name.qxo              see MeshRecipe.h
 ///     name.font   ->  name.zrf, name.ztc    see FontRecipe.h
 ///     name.sound  ->  name.wav              see SoundRecipe.h
+///     name.system ->  name.map              see SystemRecipe.h
 ///
 /// Any other file is text that the engine reads itself, and is copied with the engine's line ends.
 /// Returns a line for each mistake, or nothing when all went well.
