@@ -16,6 +16,7 @@
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CapsuleEffectNode.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
 ZELK_REGISTER(icCapsuleSpace, StaticProperty("min_exit_speed", &m_min_exit_speed),
