@@ -160,12 +160,8 @@ void icSpaceFlightScreenOverlay::Tick() {
             Unpause();
             LeaveForNetworkScreen();
             break;
-        case FcClient::eState::Disconnected:
-            LeaveForNetworkScreen();
-            break;
-        default:
-            client->Tick();
-            break;
+        case FcClient::eState::Disconnected: LeaveForNetworkScreen(); break;
+        default: client->Tick(); break;
     }
 }
 
@@ -212,11 +208,8 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
             if (!IsNetworkGame())
                 TogglePause();
             break;
-        case CMD_PDA:
-            OpenPDA();
-            break;
-        default:
-            break;
+        case CMD_PDA: OpenPDA(); break;
+        default: break;
     }
 }
 
