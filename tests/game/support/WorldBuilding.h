@@ -13,12 +13,10 @@
 #include "tests/game/support/StarSystems.h"
 #include "tests/support/SteppedClock.h"
 
-/// Content for building the world of a game: the cluster "farreach" of two systems, "alpha" and "beta", and the
-/// player set to start in alpha. Each frame that a build runs from inside itself is recorded with the step's
-/// caption, and Frames may be given a function to run in it.
-class WorldBuildingTest : public StarSystemTest {
+/// The cluster "farreach" of two systems, "alpha" and "beta", and a session that starts in alpha.
+class FarReachTest : public StarSystemTest {
 protected:
-    WorldBuildingTest() {
+    FarReachTest() {
         WriteSystem("geog/farreach/alpha");
         WriteSystem("geog/farreach/beta");
         WriteClusters(
@@ -26,6 +24,22 @@ protected:
             "system[] = map:/geog/farreach/alpha\nmap_coords[] = (1, 0, 0)\n"
             "system[] = map:/geog/farreach/beta\nmap_coords[] = (2, 0, 0)\n");
         icSPMasterScreen::m_start_system = "alpha";
+    }
+    ~FarReachTest() override {
+        icSPMasterScreen::m_start_system = FcString();
+        FcWorld::m_p_active_world = nullptr;
+        FcScriptEngine::Instance().Resume();
+    }
+
+    SteppedClock clock;
+    icSaveGame save;
+};
+
+/// Builds worlds of the far reach with no application round them. Each frame that a build runs from inside itself
+/// is recorded with the step's caption, and may be given a function to run.
+class WorldBuildingTest : public FarReachTest {
+protected:
+    WorldBuildingTest() {
         FnSystem::SetGameTick([this] {
             frames.push_back(icClient::LoadCaption().CString());
             if (during_frame)
@@ -33,12 +47,7 @@ protected:
             return FnSystem::eTickResult::Continue;
         });
     }
-    ~WorldBuildingTest() override {
-        FnSystem::SetGameTick(nullptr);
-        icSPMasterScreen::m_start_system = FcString();
-        FcWorld::m_p_active_world = nullptr;
-        FcScriptEngine::Instance().Resume();
-    }
+    ~WorldBuildingTest() override { FnSystem::SetGameTick(nullptr); }
 
     /// Initialises and starts a single-player client, and ticks it until it has built its world.
     static void BuildSinglePlayer(icClient& client) {
@@ -47,8 +56,6 @@ protected:
         client.Tick();
     }
 
-    SteppedClock clock;
-    icSaveGame save;
     std::vector<std::string> frames;
     std::function<void()> during_frame;
 };

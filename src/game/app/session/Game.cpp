@@ -199,7 +199,10 @@ void icGame::SerialiseSolarSystems(FcArchive& archive) {
                 systems.Add(cluster->ActiveSystem());
         }
         for (icSolarSystem* system : systems) {
+            // Capsule space has no name, which would end the list for the reader; it has no stations either.
             FcString name = system->Name();
+            if (name.IsEmpty())
+                continue;
             archive << name;
             for (FiSim* sim : system->Sims()) {
                 auto* station = FCast<icStation>(sim);
