@@ -44,7 +44,7 @@ protected:
             frames.push_back(icClient::LoadCaption().CString());
             if (during_frame)
                 during_frame();
-            return FnSystem::eTickResult::Continue;
+            return answer_quit ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue;
         });
     }
     ~WorldBuildingTest() override { FnSystem::SetGameTick(nullptr); }
@@ -58,4 +58,5 @@ protected:
 
     std::vector<std::string> frames;
     std::function<void()> during_frame;
+    bool answer_quit = false;  ///< The frames report that the player asked to quit.
 };

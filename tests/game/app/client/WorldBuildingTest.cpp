@@ -15,6 +15,7 @@
 #include "game/world/system/SimField.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/WorldBuilding.h"
+#include "tests/support/RecordingDevice.h"
 
 namespace {
 
@@ -158,6 +159,70 @@ TEST_F(ClientWorldTest, MapFileNamesTheStartSystemOrLeavesItToTheSession) {
         client.DestroyWorld(world);
         EXPECT_EQ(CountWorldSingletons(), 0);
     }
+}
+
+/// With a graphics device the frames of a build draw the loading bar, which the build waits for.
+class LoadingBarTest : public WorldBuildingTest {
+protected:
+    LoadingBarTest() {
+        FiGraphicsDevice::ReleaseHeldObjects();
+        FiGraphicsDevice::Create(RecordingDevice::m_static_class_name);
+        auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+        device.BindToWindow(this);
+        device.SetDriver(device.drivers.Head());
+        device.Initialise();
+        WriteFile("images/gui/gui.image", "size = 4 4\n");
+        FnTimeWin32::AppTimerStart();
+        // Each frame lasts 50 ms and draws the client as the in-flight screen would.
+        during_frame = [this] {
+            clock.Advance(std::chrono::milliseconds(50));
+            FnTimeWin32::Tick();
+            client.Render(nullptr);
+            bar.push_back(icClient::LoadProgress().m_displayed);
+        };
+    }
+    ~LoadingBarTest() override {
+        icClient::ReleaseLoadingResources();
+        FiGraphicsDevice::Destroy();
+        FnTimeWin32::AppTimerStop();
+    }
+
+    icClient client;
+    std::vector<float> bar;
+};
+
+TEST_F(LoadingBarTest, BarFollowsTheStepsAndTheBuildEndsWithItFull) {
+    BuildSinglePlayer(client);
+    ASSERT_EQ(client.State(), FcClient::eState::Ready);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    // A frame moves the bar by its time's share of 1.5 s, and never by more than a tenth of a second's share.
+    ASSERT_GE(bar.size(), 2u);
+    EXPECT_GT(bar[1], bar[0]);
+    for (size_t i = 1; i < bar.size(); ++i)
+        EXPECT_LE(bar[i] - bar[i - 1], 0.1f / 1.5f + 1e-5f) << i;
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+    EXPECT_GE(bar.size(), 30u);
+    client.Terminate();
+}
+
+TEST_F(LoadingBarTest, BuildDoesNotWaitForTheBarAfterAQuitNorWithoutTheTexture) {
+    answer_quit = true;
+    BuildSinglePlayer(client);
+    ASSERT_EQ(client.State(), FcClient::eState::Ready);
+    EXPECT_LT(bar.back(), 1.0f);
+    const size_t frames_with_quit = bar.size();
+    client.Terminate();
+
+    // Without its texture the loading screen is not drawn, so its bar cannot fill.
+    answer_quit = false;
+    bar.clear();
+    std::filesystem::remove("images/gui/gui.image");
+    icClient second;
+    BuildSinglePlayer(second);
+    EXPECT_EQ(second.State(), FcClient::eState::Ready);
+    EXPECT_LE(bar.size(), frames_with_quit + 1);
+    second.Terminate();
 }
 
 }  // namespace
