@@ -6,8 +6,8 @@
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
 #include "tools/bake/SoundRecipe.h"
-#include "tools/writers/WaveWriter.h"
 #include "tools/bake/SystemRecipe.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace {
 
