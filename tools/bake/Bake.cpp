@@ -35,10 +35,10 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".ztc"] = FPaintImage(recipe).Bytes();
     } else if (source.extension() == ".mesh") {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
-    } else if (source.extension() == ".sound") {
-        baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
     } else if (source.extension() == ".system") {
         baked.files[".map"] = FBuildSystem(recipe).Bytes();
+    } else if (source.extension() == ".sound") {
+        baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
     } else if (source.extension() == ".font") {
         const FsRasterisedFont rasterised = FRasteriseFont(recipe, typefaces);
         baked.files = {{".zrf", rasterised.font.Bytes()}, {".ztc", rasterised.page.Bytes()}};

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "engine/graphics/renderer/RenderState.h"
+#include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/Flags.h"
+#include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Matrix3x3.h"
+#include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/text/String.h"
 #include "game/Singleton.h"
 
+class FmBase;
 class iiCamera;
 class iiSim;
+class icShip;
 
 /// The camera director: on every frame of play it decides which camera shows the world, which sims that camera
 /// looks at, and what is laid over the picture. There is one while a world is built; sims tell it what is worth
@@ -86,6 +97,138 @@ public:
         CF_HIDE_FOCUS = 16,  ///< The focus's own model is hidden.
     };
 
+    /// One sim that a camera looks at, refreshed every frame.
+    struct sFocus {
+        uint32_t m_id = 0;    ///< 0 for none.
+        bool m_lost = false;  ///< The sim was missing this frame and the record coasts on.
+        float m_lost_time = 0;
+        FcString m_name;
+        float m_radius = kMinFocusRadius;
+        FcGenericVector<double> m_position;
+        FcGenericVector<float> m_velocity;
+        FcGenericMatrix3x3<float> m_orientation;  ///< Rows right, up, forward.
+        FcGenericUnitQuaternion<float> m_quaternion;
+    };
+
+    /// The smoothed free-camera input that the current camera receives in player mode.
+    struct sInput {
+        float m_pan = 0;
+        float m_tilt = 0;
+        float m_roll = 0;
+        float m_zoom = 0;
+    };
+
+    /// How the director answers one kind of cue.
+    struct sEventResponse {
+        std::array<eCamera, 3> m_cameras;
+        uint32_t m_priority;
+        float m_duration;            ///< Negative: the shot holds until another cue replaces it.
+        bool m_may_start_direction;  ///< In player mode, a cue about the player's ship may take the camera.
+        bool m_same_focus_only;      ///< While the shot runs, cues about other sims are ignored.
+    };
+
+    /// A shake that fades linearly, felt within its range.
+    struct sShake {
+        float m_magnitude = 0;
+        float m_decay_time = 1;
+        FcGenericVector<float> m_position;  ///< Relative to the world's graphics focus.
+        float m_range = 1;
+    };
+
+    enum eFocus : uint32_t { FOCUS_PRIMARY = 0, FOCUS_SECONDARY = 1, FOCUS_TARGET_VIEW = 2, FOCUS_SPEAKER_VIEW = 3 };
+    enum eChange : uint32_t { CHANGED_FOCUS = 1, CHANGED_SECONDARY = 2, CHANGED_CAMERA = 4 };
+
+    static constexpr float kMinFocusRadius = 20;
+    /// Seconds a missing focus coasts on before it is dropped.
+    static constexpr float kLostFocusTime = 3;
+    static constexpr uint32_t kShakeSlots = 8;
+    /// The largest turn of a full shake about each axis (0.4 degrees).
+    static constexpr float kMaxShakeAngle = 0.0069813174f;
+    /// The sim flag of a target that the target display may show.
+    static constexpr uint32_t kTargetViewSimFlag = 8;
+    /// The sensor type of thruster sims and ships.
+    static constexpr uint32_t kShipSensorType = 2;
+    /// The share of the screen height that each letterbox bar covers.
+    static constexpr float kLetterboxHeight = 0.125f;
+    /// "cam_director_mode" and "cam_unknown_focus".
+    enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_COUNT };
+    static constexpr uint32_t kCameraLists = 5;
+    /// The avatar channel that hides the focus's model from a camera inside it.
+    static constexpr const char* kHideChannel = "hide";
+
+    static const std::array<sEventResponse, EV_COUNT> m_responses;
+    static const std::array<const char*, CAM_COUNT> m_camera_keys;
+    static const std::array<const char*, TEXT_COUNT> m_text_keys;
+
+    // Tuning, from the class's section of the configuration.
+    static inline float m_pan_per_mickey = 0.01f;
+    static inline float m_tilt_per_mickey = 0.01f;
+    static inline float m_roll_per_mickey = 0.01f;
+    static inline float m_zoom_per_mickey = 0.025f;
+    static inline float m_input_acceleration = 2.7f;
+    static inline float m_letterbox_transition_time = 1.0f;
+    static inline float m_min_cut_time = 1.0f;
+    static inline float m_feedback_scale = 1.0f;
+    /// Kept for the configuration's sake; the force-feedback set owns the shake effect.
+    static inline FcString m_feedback_url = "ini:/forcefeedback/shake";
+
+    icDirector();
+    icDirector(const icDirector&) = delete;
+    icDirector& operator=(const icDirector&) = delete;
+    ~icDirector() override;
+
+    void OnMessage(FcPtr<FmBase> message) override;
+
+    /// The frame's update and the hand-over of the current camera to the graphics engine and the listener; the
+    /// client calls both before it draws the world, and RenderOverlay after.
+    void Tick();
+    void Apply();
+    /// Hands one camera to the graphics engine; only the current one is shaken.
+    void Apply(eCamera camera);
+
+    void SetFocus(const iiSim* sim);
+    void SetSecondaryFocus(const iiSim* sim);
+    void BeginCutscene();
+    void EndCutscene();
+    bool IsCutsceneInProgress() const { return m_mode == MODE_CUTSCENE; }
+
+    eEvent Event() const { return m_event; }
+    /// Seconds left of the running shot.
+    float CutTime() const { return m_cut_time; }
+    uint32_t Focus() const { return m_foci[FOCUS_PRIMARY].m_id; }
+    uint32_t SecondaryFocus() const { return m_foci[FOCUS_SECONDARY].m_id; }
+    const sFocus& FocusRecord(eFocus focus) const { return m_foci[focus]; }
+    const FcString& CameraName(eCamera camera) const { return m_camera_names[camera]; }
+    void ResetInput();
+
+    // The overlay.
+
+    void SetCaption(const FcString& key, float hold_time);
+    void SetLocalisedCaption(const FcString& text, float hold_time);
+    const FcString& Caption() const { return m_caption; }
+    void RenderOverlay();
+    void FadeIn(float seconds, const FcColour& colour);
+    void FadeOut(float seconds, const FcColour& colour);
+    float FadeLevel() const { return m_fade; }
+    float LetterboxLevel() const { return m_letterbox; }
+    bool ScoreSheetShown() const { return m_score_sheet_shown; }
+    /// Overrides every camera's field of view, moving from one value to the other over `seconds`.
+    void SetFieldOfView(float from, float to, float seconds);
+    /// False, and `field_of_view` untouched, while no override is on.
+    bool FieldOfView(float& field_of_view) const;
+
+    // The shake.
+
+    float FeedbackShake() const { return m_feedback_shake; }
+    /// The strength of a shake at a point in the graphics-focus frame.
+    static float ShakeIntensity(const sShake& shake, const FcGenericVector<float>& point);
+    const sShake& Shake(uint32_t slot) const { return m_shakes[slot]; }
+
+    /// The player's ship, which player mode films; null without one. Its pilot registers with the sims.
+    static const icShip* PlayerShip();
+    /// The sim of the player's current target, or null; `changed` tells whether the player picked it this frame.
+    static const iiSim* PlayerTarget(bool& changed);
+
     /// Tells the director of something worth watching, with the sims it concerns.
     void Cue(eEvent event, const iiSim& focus, const iiSim* second);
     /// Starts a shake that fades over `decay` seconds, felt within `range` of a point relative to the world's
@@ -99,14 +242,72 @@ public:
 
     eMode Mode() const { return m_mode; }
     eCamera Camera() const { return m_camera; }
+    /// Slot 0 is empty, and answers the internal cockpit camera.
     const iiCamera& Camera(eCamera camera) const;
     /// The current camera's flags.
     FcFlags CameraFlags() const;
     /// True in the frames just after a cut.
     bool CameraChanged() const { return m_camera_changed > 0; }
 
+    /// The smoothing step of the free-camera input: closes part of the gap from the previous value.
+    static void DampInput(float seconds, float previous, float& value);
+
 private:
+    void QuitToPDA();
+    void ChooseFoci();
+    void IdleChoice();
+    void UpdateFoci(float seconds);
+    void ChooseCamera();
+    void UpdateCameras(float seconds);
+    void UpdateShake(float seconds);
+    void ApplyShake(FcRenderState::sCamera& camera);
+    void RegisterCommands();
+    void UnregisterCommands();
+    void OnButton(uint32_t command, uint32_t state);
+    void CycleCamera(uint32_t button);
+    void InstallEndListener();
+    void RemoveEndListener();
+    static bool EndListener(FcPtr<FmBase> message, FcObject* target, void* user_data);
+
     eMode m_mode = MODE_PLAYER;
+    eMode m_mode_before_cutscene = MODE_PLAYER;
+    FcFlags m_changes;
+    std::array<sFocus, 4> m_foci;
+    std::array<std::unique_ptr<iiCamera>, CAM_COUNT> m_cameras;
+    std::array<FcString, CAM_COUNT> m_camera_names;
     eCamera m_camera = CAM_INTERNAL_COCKPIT;
+    eCamera m_player_camera = CAM_INTERNAL_COCKPIT;
     uint32_t m_camera_changed = 2;
+
+    std::array<sShake, kShakeSlots> m_shakes;
+    float m_ambient_accumulator = 0;
+    float m_ambient_shake = 0;
+    float m_feedback_shake = 0;
+
+    sInput m_input;
+    sInput m_previous_input;
+    bool m_roll_modifier = false;
+    bool m_zoom_modifier = false;
+    bool m_input_released = false;
+    bool m_end_listener = false;
+    std::array<FcArray<eCamera>, kCameraLists> m_camera_lists;
+    std::array<FcString, TEXT_COUNT> m_texts;
+
+    float m_letterbox = 0;
+    float m_letterbox_rate = 0;
+    eEvent m_event = EV_NONE;
+    float m_cut_time = 0;  ///< Seconds left of the running shot.
+    float m_fade = 0;
+    float m_fade_rate = 0;
+    FcColour m_fade_colour;
+    bool m_return_to_player = false;
+    bool m_hold = false;
+    bool m_score_sheet_shown = false;
+    bool m_fov_override = false;
+    float m_fov_progress = 0;
+    float m_fov_rate = 0;
+    float m_fov_from = 0;
+    float m_fov_to = 0;
+    FcString m_caption;
+    float m_caption_hold = 0;
 };

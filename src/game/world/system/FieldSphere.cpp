@@ -4,13 +4,20 @@
 
 #include "engine/sim/world/World.h"
 #include "game/world/factions/Factions.h"
+#include "game/world/system/SimField.h"
 
 ZELK_REGISTER(icFieldSphere, Property("contains_debris", &icFieldSphere::m_contains_debris),
               Property("contains_asteroids", &icFieldSphere::m_contains_asteroids));
 
 void icFieldSphere::SwitchField(eField field, bool activate) {
-    if (m_field_switch)
-        m_field_switch(field, activate);
+    iiSimField* target = field == eField::Asteroids ? static_cast<iiSimField*>(icAsteroidField::Instance())
+                                                    : static_cast<iiSimField*>(icDebrisField::Instance());
+    if (!target)
+        return;
+    if (activate)
+        target->Activate();
+    else
+        target->Deactivate();
 }
 
 bool icFieldSphere::IsInsideSphere(const FcGenericVector<double>& point, const FcGenericVector<double>& centre,

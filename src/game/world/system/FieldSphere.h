@@ -9,16 +9,13 @@
 /// Nebulae carry one of asteroids, and stations ringed by debris make one round themselves. It tests the world's
 /// player focus; the belts and nebulae test the graphics focus.
 ///
-/// The fields themselves belong to the game's world, which installs the switch by which the volumes reach them;
-/// without one, entering and leaving only change the volume's own state.
+/// The fields belong to the game's world; without them, entering and leaving only change the volume's own state.
 class icFieldSphere : public icGeography {
     ZELK_CLASS(icFieldSphere, icGeography)
 
 public:
     enum class eField : uint32_t { Asteroids, Debris };
     /// Activating adds to a field's count and deactivating takes from it, so that overlapping volumes share it.
-    using FtFieldSwitch = void (*)(eField field, bool activate);
-    static void SetFieldSwitch(FtFieldSwitch field_switch) { m_field_switch = field_switch; }
     static void SwitchField(eField field, bool activate);
 
     /// Whether a point lies within a sphere, tested per axis first so that far points cost no square.
@@ -47,7 +44,6 @@ public:
 private:
     void Switch(bool activate) const;
 
-    static inline FtFieldSwitch m_field_switch = nullptr;
     bool m_contains_asteroids = false;
     bool m_contains_debris = false;
     bool m_inside = false;

@@ -41,7 +41,8 @@ icPlanetsAvatar::icPlanetsAvatar() {
 icPlanetsAvatar::~icPlanetsAvatar() = default;
 
 void icPlanetsAvatar::PlaceNode(FiSceneNode* node, const FiSim* sim, bool unit) {
-    if (!node || !sim)
+    // A body of no size cannot be shrunk by it: it stays where it is, and the pass's far clip leaves it out.
+    if (!node || !sim || !(sim->Radius() > 0))
         return;
     const float radius = sim->Radius();
     const FcVector& position = node->Position();

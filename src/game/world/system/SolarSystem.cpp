@@ -151,15 +151,16 @@ void icSolarSystem::OnBecomeInactive() {
         region->ForceSimsToLeave();
         delete region;
     }
-    if (icAsteroidField* rocks = icAsteroidField::Instance())
-        rocks->Reset();
-    if (icDebrisField* debris = icDebrisField::Instance())
-        debris->Reset();
-    // Destroying an avatar may take other sims out of the world: walk identifiers.
+    // Belts, field spheres and nebulae the player is inside leave as their avatars go, so they let go of the fields
+    // before these are reset. Destroying an avatar may take other sims out of the world: walk identifiers.
     for (const uint32_t id : SimIDs()) {
         if (auto* body = FCast<icGeography>(FcRegistry::Instance().FindInstance(id)))
             body->DestroyAvatar();
     }
+    if (icAsteroidField* rocks = icAsteroidField::Instance())
+        rocks->Reset();
+    if (icDebrisField* debris = icDebrisField::Instance())
+        debris->Reset();
     DeleteBackdrop();
     for (const uint32_t id : TransientSims()) {
         FiSim* sim = FCast<FiSim>(FcRegistry::Instance().FindInstance(id));

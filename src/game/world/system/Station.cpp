@@ -220,7 +220,7 @@ void icStation::OnBecomeUninteresting() {
 }
 
 void icStation::OnMovingOutOfRange() {
-    if (!IsKilled()) {
+    if (!IsKilled() && Radius() > 0) {
         if (icPlanetsAvatar* pass = icPlanetsAvatar::Instance())
             pass->AddNode(Avatar(), Radius());
     }

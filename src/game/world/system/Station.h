@@ -68,6 +68,8 @@ public:
 
         explicit cPodSpewer(icStation* owner) : m_p_owner(owner) {}
 
+        icStation* Owner() const { return m_p_owner; }
+
         cSpewHandler& Handler(uint32_t i) { return m_handlers[i]; }
         cSpewHandler* NextUnemployed();
         bool IsFullyEmployed() { return NextUnemployed() == nullptr; }

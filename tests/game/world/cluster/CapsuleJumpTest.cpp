@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -173,7 +175,65 @@ TEST_F(CapsuleJumpTest, FarShipIsMovedAtOnceAndLeavesAtAComputedSpeed) {
     EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
 }
 
+TEST_F(CapsuleJumpTest, SlowShipIsPushedIntoTheJumpAtFiftyAlongItsWay) {
+    icShip& ship = ChargedShip();
+    const struct {
+        FcVector before;
+        FcVector after;
+    } kCases[] = {
+        {{0, 0, 0}, {0, 0, 50}},   // still: along its nose
+        {{30, 0, 0}, {50, 0, 0}},  // slow: scaled up along the same way
+        {{0, 60, 0}, {0, 60, 0}},  // fast enough already
+    };
+    for (const auto& test : kCases) {
+        ship.SetVelocity(test.before);
+        ship.SetAngularVelocity({0, 1, 0});
+        space.RegisterJump(ship, *away_gate);
+        ASSERT_EQ(space.Jumps().Count(), 1u);
+        EXPECT_EQ(space.Jumps()[0].velocity, test.after) << test.before;
+        EXPECT_EQ(ship.Velocity(), test.after);
+        EXPECT_EQ(ship.AngularVelocity(), FcVector());
+        EXPECT_TRUE(ship.IsDrifting());
+        space = icCapsuleSpace();
+    }
+}
+
+TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeItGoes) {
+    icLog log;
+    icShip& player = ChargedShip({0, 0, -100});
+    icPlayerShip::Set(&player);
+    icShip& ship = ChargedShip({0, 0, -500});
+    ship.SetSimFlag(FiSim::kKeepWhenUninteresting);
+    space.RegisterJump(ship, *away_gate);
+    Frame();
+    ASSERT_GT(log.HistoryCount(), 0u);
+    EXPECT_EQ(log.HistoryEntry(log.HistoryCount() - 1).event, icLog::E_VesselJumpedOut);
+    EXPECT_EQ(space.Jumps()[0].state, icCapsuleSpace::eState::Leaving);
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    // Without an avatar there is no effect to wait for: the ship goes on the next frame.
+    Frame();
+    EXPECT_EQ(ship.World(), away);
+    EXPECT_FALSE(space.IsJumping(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+}
+
+TEST_F(CapsuleJumpTest, RespawnedShipMaterialisesWithoutCollisionsUntilItsEffectEnds) {
+    icShip& ship = ChargedShip();
+    ship.SetVelocity({});
+    space.AddSpawnEffect(ship);
+    EXPECT_TRUE(space.IsRespawning(&ship));
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_EQ(ship.Velocity(), FcVector(0, 0, 50));
+    // With no avatar to show it, the effect is over at once.
+    Frame();
+    EXPECT_FALSE(space.IsRespawning(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(ship.IsDrifting());
+}
+
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
+    icDirector director;
+    director.ChangeMode(icDirector::MODE_DIRECTOR, false);
     icShip& player = ChargedShip();
     auto* pilot = new icPlayerPilot;
     player.AttachPilot(pilot);
@@ -198,6 +258,7 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_NEAR(arrival_speed, 900, 0.01f);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
+    EXPECT_EQ(director.Mode(), icDirector::MODE_PLAYER);
 }
 
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {

@@ -10,6 +10,8 @@
 #include "game/world/cluster/Cluster.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/StarSystems.h"
+#include "tests/support/LoopbackDevice.h"
+#include "tests/support/Scripts.h"
 #include "tests/support/SteppedClock.h"
 
 namespace {
@@ -35,9 +37,10 @@ protected:
 
     icSolarSystem* System(const char* name) { return cluster.FindSystem(FcString("map:/geog/far/") + name); }
     /// The inactive systems by the last letter of their names; capsule space is "-".
-    std::string Inactive() const {
+    std::string Inactive() const { return Inactive(cluster); }
+    static std::string Inactive(const icCluster& of) {
         std::string names;
-        for (const icSolarSystem* system : cluster.InactiveSystems())
+        for (const icSolarSystem* system : of.InactiveSystems())
             names += system->Name().IsEmpty() ? '-' : system->Name()[system->Name().Length() - 1];
         return names;
     }
@@ -148,6 +151,30 @@ TEST_F(ClusterTest, InactiveSystemsTakeTurnsAtTheFullTick) {
     }
     cluster.Stop();
     FcScriptEngine::Instance().Resume();
+}
+
+TEST_F(ClusterTest, ServerLoadsTheNetworkClusterAndBuildsNoScenery) {
+    LoopbackDevice device;
+    FiNetworkDevice::m_p_instance = &device;
+    ASSERT_TRUE(device.HostSession("game", 0, 8));
+    ASSERT_TRUE(device.IsServerSession());
+    WriteFile("geog/multiplayer_clusters.ini", "[arena]\nsystem[] = map:/geog/far/b\n");
+    ScopedScripts scripts;
+    WritePackage("story", "export Arrive() pushi8 1 call Probe.Record 1 pop ret");
+    WriteFile("scripts.ini", "[System]\nenter[] = Story.Arrive\n");
+    {
+        icCluster server;
+        EXPECT_FALSE(server.Load("far"));  // the single-player file is not read
+        ASSERT_TRUE(server.Load("arena"));
+        EXPECT_EQ(Inactive(server), "b-");
+        EXPECT_EQ(server.CapsuleSpaceSystem()->Tunnel(), nullptr);
+        server.SetActiveSystem(server.FindSystem("b"));
+        server.CapsuleSpaceSystem()->OnBecomeActive();
+        EXPECT_EQ(server.CapsuleSpaceSystem()->TunnelSound(), nullptr);
+        EXPECT_TRUE(scripts.values.empty());  // no hooks in a network session
+    }
+    device.CloseSession();
+    FiNetworkDevice::m_p_instance = nullptr;
 }
 
 }  // namespace

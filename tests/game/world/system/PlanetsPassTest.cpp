@@ -53,6 +53,13 @@ TEST_F(PlanetsPassTest, NodesAreShrunkByTheirBodysRadius) {
     node.SetPosition({0, 0, 1e9f});
     icPlanetsAvatar::PlaceNode(&node, &body, false);
     EXPECT_FLOAT_EQ(node.Scale().x, 1e-7f);
+
+    // A body of no size leaves the node alone, rather than sending it to infinity.
+    body.SetRadius(0);
+    node.SetPosition({0, 0, 1e9f});
+    icPlanetsAvatar::PlaceNode(&node, &body, false);
+    EXPECT_FLOAT_EQ(node.Position().z, 1e9f);
+    EXPECT_FLOAT_EQ(node.Scale().x, 1e-7f);
 }
 
 TEST_F(PlanetsPassTest, PlanetNodesJoinThePassAndLeaveIt) {

@@ -6,29 +6,26 @@
 #include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/Nebula.h"
+#include "game/world/system/SimField.h"
 #include "tests/game/support/Bodies.h"
 
 namespace {
 
-/// The bodies that switch the fields, with a switch that keeps the fields' counts.
+/// The bodies that switch the fields, in the active system, with both fields.
 class VolumesTest : public BodiesTest {
 protected:
-    VolumesTest() {
-        counts = {0, 0};
-        icFieldSphere::SetFieldSwitch([](icFieldSphere::eField field, bool activate) {
-            int& count = counts[static_cast<size_t>(field)];
-            count += activate ? 1 : -1;
-        });
-        Activate();
-    }
-    ~VolumesTest() override { icFieldSphere::SetFieldSwitch(nullptr); }
+    VolumesTest() { Activate(); }
+
+    /// The activation counts of the asteroid field and the debris field.
+    std::vector<int> Counts() const { return {int(rocks.ActivationCount()), int(debris.ActivationCount())}; }
 
     void Focus(const FcDoubleVector& graphics, const FcDoubleVector& player) {
         system.SetGraphicsFocus(graphics);
         system.SetPlayerFocus(player);
     }
 
-    static inline std::vector<int> counts;
+    icAsteroidField rocks;
+    icDebrisField debris;
 };
 
 TEST_F(VolumesTest, NebulaFogIsFullInTheCoreAndFadesToTheRim) {
@@ -89,18 +86,18 @@ TEST_F(VolumesTest, BeltsFollowTheCameraAndSpheresThePlayer) {
     Focus({10000, 0, 0}, {0, 0, 0});
     belt.Think(0.1f);
     sphere.Think(0.1f);
-    EXPECT_EQ(counts, (std::vector<int>{1, 0}));
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 0}));
 
     Focus({0, 0, 0}, {10000, 0, 0});
     belt.Think(0.1f);
     sphere.Think(0.1f);
-    EXPECT_EQ(counts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 1}));
 
     // Leaving as the system goes inactive hands the counts back; a second leave does nothing.
     sphere.Leave();
     sphere.Leave();
     belt.Leave();
-    EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 0}));
 }
 
 TEST_F(VolumesTest, ASphereWithNothingInItSwitchesNothing) {
@@ -109,7 +106,7 @@ TEST_F(VolumesTest, ASphereWithNothingInItSwitchesNothing) {
     Focus({}, {});
     sphere.Think(0.1f);
     EXPECT_TRUE(sphere.WasInside());
-    EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 0}));
     const std::unique_ptr<FcObject> copy = sphere.Clone();
     EXPECT_NE(FCast<icFieldSphere>(copy.get()), nullptr);
 }
@@ -127,11 +124,11 @@ TEST_F(VolumesTest, LeavingTheActiveSystemHandsBackTheFieldsAndTheFog) {
     Focus({10000, 0, 0}, {});
     belt.Think(0.1f);
     nebula.Think(0.1f);
-    ASSERT_EQ(counts, (std::vector<int>{1, 0}));
+    ASSERT_EQ(Counts(), (std::vector<int>{1, 0}));
     ASSERT_EQ(icNebula::InsideCount(), 1u);
 
     system.OnBecomeInactive();
-    EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 0}));
     EXPECT_EQ(icNebula::InsideCount(), 0u);
     EXPECT_FALSE(belt.WasInside());
     EXPECT_FALSE(nebula.IsInside());

@@ -1,0 +1,101 @@
+// What the director lays over the picture: a fade to or from a colour, the letterbox bars that slide in while the
+// director rather than the player runs the camera, and the caption; and the scripts' field-of-view override.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/native/Time.h"
+#include "game/presentation/director/Director.h"
+
+void icDirector::SetCaption(const FcString& key, float hold_time) {
+    SetLocalisedCaption(FcLocalisedText::Instance().Field(key), hold_time);
+}
+
+void icDirector::SetLocalisedCaption(const FcString& text, float hold_time) {
+    m_caption = text;
+    m_caption_hold = hold_time;
+}
+
+void icDirector::FadeIn(float seconds, const FcColour& colour) {
+    if (std::abs(seconds) >= kTolerance) {
+        m_fade = 1;
+        m_fade_rate = -1 / seconds;
+    } else {
+        m_fade = m_fade_rate = 0;
+    }
+    m_fade_colour = colour;
+}
+
+void icDirector::FadeOut(float seconds, const FcColour& colour) {
+    if (std::abs(seconds) >= kTolerance) {
+        m_fade = 0;
+        m_fade_rate = 1 / seconds;
+    } else {
+        m_fade = 1;
+        m_fade_rate = 0;
+    }
+    m_fade_colour = colour;
+}
+
+void icDirector::SetFieldOfView(float from, float to, float seconds) {
+    m_fov_override = true;
+    if (std::abs(seconds) >= kTolerance) {
+        m_fov_progress = 0;
+        m_fov_rate = 1 / seconds;
+    } else {
+        m_fov_progress = 1;
+        m_fov_rate = 0;
+    }
+    m_fov_from = from;
+    m_fov_to = to;
+}
+
+bool icDirector::FieldOfView(float& field_of_view) const {
+    if (!m_fov_override)
+        return false;
+    field_of_view = m_fov_from + (m_fov_to - m_fov_from) * m_fov_progress;
+    return true;
+}
+
+void icDirector::RenderOverlay() {
+    const float seconds = FnTimeWin32::GameDeltaTimeSeconds();
+    m_letterbox_rate = m_mode != MODE_PLAYER ? 1.0f : -1.0f;
+    m_letterbox += seconds * m_letterbox_rate / m_letterbox_transition_time;
+    // A finished fade holds its end level, since the rate stays as it was.
+    if (m_fade_rate != 0)
+        m_fade = std::clamp(m_fade + seconds * m_fade_rate, 0.0f, 1.0f);
+    m_letterbox = std::clamp(m_letterbox, 0.0f, 1.0f);
+    const bool bars = m_letterbox > 0 && !m_score_sheet_shown;
+    if (m_fade <= 0 && !bars)
+        return;
+
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.Push(FcRenderState::kStateAll);
+    engine.SetPixelCamera();
+    engine.SetIdentityTransform();
+    engine.SetPolygonState({});
+    engine.SetZTest(FcGraphicsEngine::ZT_None);
+    engine.SetZWrite(false);
+    engine.SetTextureImage(nullptr);
+    const float width = float(engine.Viewport().m_width);
+    const float height = float(engine.Viewport().m_height);
+
+    if (m_fade > 0) {
+        engine.SetColour(m_fade_colour);
+        engine.SetBlend(m_fade >= 1 ? FcGraphicsEngine::B_None : FcGraphicsEngine::B_AlphaPlusInvAlpha);
+        engine.SetAlpha(m_fade >= 1 ? 1 : m_fade);
+        engine.DrawFilledRect(0, 0, width, height);
+    }
+    if (bars) {
+        const float bar = height * kLetterboxHeight * m_letterbox;
+        engine.SetColour(FcColour::Black());
+        engine.SetBlend(m_letterbox >= 1 ? FcGraphicsEngine::B_None : FcGraphicsEngine::B_AlphaPlusInvAlpha);
+        engine.SetAlpha(m_letterbox >= 1 ? 1 : m_letterbox);
+        engine.DrawFilledRect(0, 0, width, bar);
+        engine.DrawFilledRect(0, height - bar, width, height);
+    }
+    engine.SetAlpha(1);
+    engine.Pop();
+}
