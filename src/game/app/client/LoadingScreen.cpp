@@ -14,6 +14,7 @@
 #include "engine/utils/native/System.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/client/Client.h"
+#include "game/app/session/Game.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ constexpr float kMaxBarStep = 0.1f;
 constexpr float kPulseSeconds = 0.5f;
 /// The wait for a full bar gives up after this many times the bar's time.
 constexpr float kWaitLimitBars = 2;
+
+/// The title's line, a little above the bar's frame.
+FcPoint<float> TitlePosition(int32_t width, float anchor) {
+    return {static_cast<float>(width) * 0.5f, anchor - kTitleRaise};
+}
 
 void SetFlatState(FcGraphicsEngine& graphics) {
     graphics.SetZTest(FcRenderState::ZT_None);
@@ -137,9 +143,8 @@ void icClient::PaintLoadingScreen(float progress) {
     graphics.SetColour(kAmber);
     if (m_p_loading_title_font) {
         graphics.SetAlpha(kTitleAlpha);
-        graphics.DrawText({static_cast<float>(width) * 0.5f, static_cast<float>(y) - kTitleRaise},
-                          FcLocalisedText::String("gui_loading"), m_p_loading_title_font.Get(),
-                          FcRenderState::AL_Centre);
+        graphics.DrawText(TitlePosition(width, static_cast<float>(y)), FcLocalisedText::String("gui_loading"),
+                          m_p_loading_title_font.Get(), FcRenderState::AL_Centre);
         graphics.SetAlpha(1);
     }
 
@@ -175,4 +180,25 @@ void icClient::PaintLoadingScreen(float progress) {
     graphics.SetLineWidth(0);
     graphics.SetColour(q + kPulseLow.r * (1 - q), kPulseHighGreen * q + kPulseLow.g * (1 - q), 0);
     graphics.DrawFilledRect(left + kBarLeft, top + kBarTop, left + kBarLeft + progress * kBarLength, top + kBarBottom);
+}
+
+void icGame::RenderLoadingScreen() {
+    // The manager stands a default font in for a missing one, which is not the title's.
+    FcResourceManager& resources = FcResourceManager::Instance();
+    if (!resources.FindFile(kTitleFont))
+        return;
+    const FcPtr<FcFont> font = resources.Load<FcFont>(kTitleFont);
+    if (!font)
+        return;
+    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+    graphics.BeginFrame();
+    graphics.Push(FcRenderState::kStateAll);
+    SetFlatState(graphics);
+    graphics.SetAlpha(kTitleAlpha);
+    graphics.SetColour(kAmber);
+    graphics.EnableFog(false);
+    graphics.DrawText(TitlePosition(FcGame::Width(), static_cast<float>(FcGame::Height()) * kAnchorShare),
+                      FcLocalisedText::String("gui_loading"), font.Get(), FcRenderState::AL_Centre);
+    graphics.Pop();
+    graphics.EndFrame();
 }

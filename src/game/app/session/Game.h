@@ -65,6 +65,10 @@ public:
     /// Which stations of the loaded systems are flagged; loading reads and checks only.
     void SerialiseSolarSystems(FcArchive& archive);
 
+    /// One whole frame with only the loading title, for the short waits as a session ends or a game loads. Without its
+    /// font nothing is drawn and no frame begins.
+    static void RenderLoadingScreen();
+
     /// A movie outside the list is never earned.
     static void SetEarnedMovie(eEarnableMovie movie, bool earned);
     static bool GotEarnedMovie(eEarnableMovie movie);

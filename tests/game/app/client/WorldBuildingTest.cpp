@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptableBindings.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "game/app/client/Client.h"
+#include "game/app/session/Game.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -15,6 +17,7 @@
 #include "game/world/system/SimField.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/WorldBuilding.h"
+#include "tests/support/Graphics.h"
 #include "tests/support/RecordingDevice.h"
 
 namespace {
@@ -223,6 +226,20 @@ TEST_F(LoadingBarTest, BuildDoesNotWaitForTheBarAfterAQuitNorWithoutTheTexture) 
     EXPECT_EQ(second.State(), FcClient::eState::Ready);
     EXPECT_LE(bar.size(), frames_with_quit + 1);
     second.Terminate();
+}
+
+TEST_F(LoadingBarTest, LoadingTitleAloneIsOneWholeFrameAndNoneWithoutItsFont) {
+    auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+    const uint32_t frames_before = device.frames;
+    icGame::RenderLoadingScreen();
+    EXPECT_EQ(device.frames, frames_before);
+
+    WriteFile("fonts/square721bdexbt_19pt.zrf", TestFont().Bytes());
+    FcLocalisedText::Instance().AddField("gui_loading", "Loading");
+    device.Clear();
+    icGame::RenderLoadingScreen();
+    EXPECT_EQ(device.frames, frames_before + 1);
+    EXPECT_FALSE(device.draws.empty());
 }
 
 }  // namespace
