@@ -1,0 +1,5 @@
+#include "game/app/session/SPMasterScreen.h"
+
+FcString icSPMasterScreen::m_start_system;
+FcString icSPMasterScreen::m_start_waypoint;
+FcString icSPMasterScreen::m_act_package;
