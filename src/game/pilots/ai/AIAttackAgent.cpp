@@ -6,6 +6,7 @@
 #include "engine/utils/maths/Random.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
 
 const FcString icAIAttackAgent::m_name = "Attack";
@@ -252,6 +253,14 @@ icAIAgent::eAgentReturnCode icAIAttackAgent::OnTargetLost() {
     return Continue;
 }
 
+void icAIAttackAgent::MarkAsPlayersEnemy(const iiSim* target) const {
+    // A ship that goes for the player shows as hostile on the player's screens, whatever its faction.
+    const icShip* target_ship = FCast<icShip>(target);
+    icPlayerContactList* players_list = icPlayerContactList::Instance();
+    if (target_ship && players_list && icAIPilot::IsPlayersPilot(target_ship->Pilot()))
+        players_list->SetSimAsHostile(Ship()->ID());
+}
+
 icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
     icShip* ship = Ship();
     if (!ship || IsOnAuxiliaryTarget())
@@ -292,6 +301,7 @@ icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
             else
                 ship->ConfigureWeaponsForAI(target);
             GetSensibleManeuver(target, data, replan);
+            MarkAsPlayersEnemy(target);
             SetState(FirstState(m_attack_mode));
             return Continue;
         }

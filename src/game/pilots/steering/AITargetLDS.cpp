@@ -9,6 +9,7 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
@@ -216,10 +217,12 @@ bool icAITarget::MayCatchUp() const {
         if (const icCPU* cpu = m_p_ship->CPU(); cpu && cpu->HoldsProgram(icCPU::P_JumpTracker))
             return true;
     }
-    // A ship angry with the player never catches the player up. The player's own list of explicit hostiles
-    // counts too, once that list is built.
-    if (leader_ship && leader_ship->IsPlayerShip() && m_p_ship && m_p_ship->IsPissedWithPlayer())
-        return false;
+    // A ship angry with the player, or marked as the player's enemy, never catches the player up.
+    if (leader_ship && leader_ship->IsPlayerShip() && m_p_ship) {
+        const icPlayerContactList* players_list = icPlayerContactList::Instance();
+        if (m_p_ship->IsPissedWithPlayer() || (players_list && players_list->IsExplicitHostile(m_p_ship->ID())))
+            return false;
+    }
     const auto fleeing = [](const icShip* ship) {
         const icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
         const icAIOrder* order = pilot ? pilot->CurrentOrder() : nullptr;

@@ -1,8 +1,12 @@
+#include <memory>
+
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIEscortAgent.h"
 #include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -306,4 +310,23 @@ TEST_F(AIAgentsTest, EachForcedManoeuvreSetsItsOwnCourse) {
     boat.GetSensibleManeuver(&enemy, data, false);
     const float side = std::hypot(data.m_target_vector.x, data.m_target_vector.y);
     EXPECT_NEAR(side, 3 * enemy.BoundsRadius(), 1e-2f);
+}
+
+TEST_F(AIAgentsTest, AShipThatAttacksThePlayerShowsAsHostileOnThePlayersList) {
+    auto players_list = std::make_unique<icPlayerContactList>();
+    auto player = std::make_unique<icPlayerPilot>();
+    icShip& own = SpawnShip({0, 0, 5000}, false);
+    own.AttachPilot(player.get());
+    icShip& ship = SpawnShip();
+    icShip& other = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, -5000}, false);
+
+    PilotOf(other).AddOrder(Order(icAIOrder::Attack, &enemy));
+    PilotOf(ship).AddOrder(Order(icAIOrder::Attack, &own));
+    PilotOf(other).TopAgent()->Think(0.1f);
+    EXPECT_FALSE(players_list->IsExplicitHostile(ship.ID()));
+    PilotOf(ship).TopAgent()->Think(0.1f);
+    EXPECT_TRUE(players_list->IsExplicitHostile(ship.ID()));
+    EXPECT_FALSE(players_list->IsExplicitHostile(other.ID()));
+    player.reset();
 }
