@@ -261,6 +261,4 @@ void iiSim::SetSensorOverride(bool on) {
         sensor->SetSensorOverride(*this, on);
 }
 
-void iiSim::ConfigureWeapons(bool /*for_ai*/, iiSim* /*target*/, bool /*lock_down*/) {
-    // The weapons set their own modes once they are mounted; a sim without weapons has nothing to configure.
-}
+// ConfigureWeapons is defined with the weapons.
