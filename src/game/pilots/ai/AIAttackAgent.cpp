@@ -8,6 +8,7 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Weapon.h"
 
 const FcString icAIAttackAgent::m_name = "Attack";
 
@@ -66,10 +67,17 @@ void icAIAttackAgent::Cleanup() {
 }
 
 float icAIAttackAgent::MinHalfWeaponsRange(const icShip& ship) {
-    // The weapons' ranges are not reachable from here yet, so every ship sizes its manoeuvres as an unarmed
-    // one does.
-    (void)ship;
-    return m_max_half_weapons_range;
+    // The shortest reach of the ship's weapons sizes its manoeuvres; short-range guns are not worth closing for.
+    float best = m_max_half_weapons_range;
+    for (const FcSubsim* subsim : ship.SubsimArray()) {
+        const iiWeapon* weapon = FCast<iiWeapon>(subsim);
+        if (!weapon)
+            continue;
+        const float half = 0.5f * weapon->Range();
+        if (half < best && half >= m_min_half_weapons_range)
+            best = half;
+    }
+    return best;
 }
 
 bool icAIAttackAgent::IsMissileBoatWorthy() const {

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIAttackAgent.h"
@@ -8,6 +9,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/Sensor.h"
+#include "game/sims/weapons/Weapon.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
@@ -27,6 +29,22 @@ public:
     using icAIEscortAgent::icAIEscortAgent;
     using icAIEscortAgent::IsHostileLastAggressor;
     using icAIEscortAgent::ShouldReturn;
+};
+
+/// A weapon that only has a reach.
+class cReach : public iiWeapon {
+public:
+    explicit cReach(float reach) : m_reach(reach) {}
+    eFireResult IsReadyToFire() const override { return FR_NotTriggered; }
+    float Range() const override { return m_reach; }
+    void GetHUDInfo(bool& show, unsigned int& value) const override { show = false, value = 0; }
+
+protected:
+    void Fire(const FcVector&, const unsigned int&) override {}
+    bool ComputeFiringSolution(const FcObject*, FcVector&) const override { return false; }
+
+private:
+    float m_reach = 0;
 };
 
 class AIAgentsTest : public AIFixture {
@@ -329,4 +347,26 @@ TEST_F(AIAgentsTest, AShipThatAttacksThePlayerShowsAsHostileOnThePlayersList) {
     EXPECT_TRUE(players_list->IsExplicitHostile(ship.ID()));
     EXPECT_FALSE(players_list->IsExplicitHostile(other.ID()));
     player.reset();
+}
+
+TEST_F(AIAgentsTest, TheShortestReachOfTheShipsWeaponsSizesItsManoeuvres) {
+    struct sCase {
+        std::vector<float> ranges;
+        float standoff;
+    };
+    const sCase cases[] = {
+        {{}, 20000},            // unarmed
+        {{4000}, 20000},        // half ranges below 3000 are not worth closing for
+        {{6000}, 3000},         // exactly 3000 counts
+        {{9000, 30000}, 4500},  // the shortest of those that count
+        {{50000}, 20000},       // never beyond 20000
+        {{4000, 12000}, 6000},
+    };
+    for (const sCase& c : cases) {
+        auto* ship = new icShip;
+        world->PlaceSim(ship, {});
+        for (const float range : c.ranges)
+            ship->AddSubsim(new cReach(range));
+        EXPECT_FLOAT_EQ(icAIAttackAgent::MinHalfWeaponsRange(*ship), c.standoff) << c.ranges.size();
+    }
 }
