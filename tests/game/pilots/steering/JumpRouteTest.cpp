@@ -1,7 +1,10 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "game/career/SaveGame.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CapsuleDrive.h"
@@ -25,7 +28,10 @@ protected:
         WriteClusters("[far]\nsystem[] = map:/geog/far/a\nsystem[] = map:/geog/far/b\nsystem[] = map:/geog/far/c\n");
         EXPECT_TRUE(cluster.Load("far"));
     }
-    ~JumpRouteTest() override { FcWorld::m_p_active_world = nullptr; }
+    ~JumpRouteTest() override {
+        FcWorld::m_p_active_world = nullptr;
+        iiSim::SetPlayerPilot(nullptr);
+    }
 
     struct sGate {
         const char* name;
@@ -132,4 +138,27 @@ TEST_F(JumpRouteTest, AForcedJumpQueuesAtTheEntryPointAndLeavesTheLineWhenDroppe
     controller.ResetPositionInformation(true);
     EXPECT_FALSE(controller.IsCapsuleJumping());
     EXPECT_EQ(entry->JumperCount(), 0u);
+}
+
+TEST_F(JumpRouteTest, ThePlayersAutopilotJumpsThroughThePointItsCommandNamed) {
+    auto player = std::make_unique<icPlayerPilot>();
+    auto* ship = new icShip;
+    ship->AddSubsim(new icCapsuleDrive);
+    ship->SetupSystems();
+    System("a")->PlaceSim(ship, {0, 0, 1000});
+    ship->AttachPilot(player.get());
+
+    icAIPilot& autopilot = player->AutopilotAI();
+    cData data = Approach(*Gate("b", "B to c"));
+    data.m_target_group = Gate("a", "A to b")->ID();
+    autopilot.AddOrder(icAIOrder("AutopilotApproach", data, icAIOrder::Approach, icAIOrder::NoFlags));
+    // The cluster's own route would jump to the point that leads back.
+    ASSERT_EQ(autopilot.Target().TargetLP(), Gate("b", "B to a"));
+
+    autopilot.Think(0.1f);
+    EXPECT_EQ(autopilot.Target().TargetSim(), Gate("a", "A to b"));
+    EXPECT_EQ(autopilot.Target().TargetLP(), Gate("b", "B to c"));
+    EXPECT_EQ(autopilot.Target().Data().m_target_group, 0u) << "used once";
+
+    ship->DetachPilot();
 }
