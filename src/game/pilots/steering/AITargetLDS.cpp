@@ -16,6 +16,9 @@
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "game/world/system/Geography.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/SolarSystem.h"
 
 namespace {
 
@@ -35,10 +38,8 @@ constexpr double kNoTrolleyPosition = 1e-14;
 constexpr float kMinimumSafeRadius = 5;
 constexpr int kSafePasses = 16;
 constexpr float kSafeMargin = 1.1f;
-/// A planet or sun is passed at this many of its radii beyond its heat distance. Planets keep their heat
-/// distance in radii; until they do, it counts as none.
+/// A planet or sun is passed at this many of its radii beyond its heat distance.
 constexpr float kLDSDangerMargin = 1.1f;
-constexpr float kPlanetHeatDistanceMultiplier = 0;
 /// Keeps the way ahead defined when the target lies dead astern.
 constexpr float kHeadingBias = 0.0001f;
 
@@ -307,22 +308,30 @@ void icAITarget::CheckLDSAvoidance() {
     const FiSim* nearest = nullptr;
     FcGenericVector<float> nearest_p;
     float nearest_distance = 0, nearest_danger = 0;
-    for (const FiSim* body : world->Sims()) {
+    const auto consider = [&](const FiSim* body) {
         if (body == m_p_sim || !IsLDSObstacle(*body))
-            continue;
+            return;
         const FcGenericVector<float> offset = FPositionSubtract(body->Position(), m_p_sim->Position());
         const float r = offset.Length();
         if (r == 0 || r > m_scalar_distance || (nearest && r >= nearest_distance))
-            continue;
+            return;
         const FcGenericVector<float> p = to_travel.Rotate(offset);
-        const float danger = (kPlanetHeatDistanceMultiplier + kLDSDangerMargin) * body->Radius();
+        const float danger = (icPlanet::HeatDistanceAsRadiusMultiplier() + kLDSDangerMargin) * body->Radius();
         if (p.z < 0 || p.z - body->Radius() > m_scalar_distance || std::fabs(p.x) > danger || std::fabs(p.y) > danger ||
             p.x * p.x + p.y * p.y > danger * danger)
-            continue;
+            return;
         nearest = body;
         nearest_p = p;
         nearest_distance = r;
         nearest_danger = danger;
+    };
+    // A star system keeps its planets and suns in a list of their own; any other world is searched whole.
+    if (const icSolarSystem* system = FCast<icSolarSystem>(world)) {
+        for (const icGeography* body : system->LDSObstacles())
+            consider(body);
+    } else {
+        for (const FiSim* body : world->Sims())
+            consider(body);
     }
     if (!nearest)
         return;

@@ -11,6 +11,7 @@
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
+#include "game/world/system/Planet.h"
 #include "tests/game/support/ShipFixture.h"
 
 namespace {
@@ -414,13 +415,13 @@ TEST_F(SteeringTest, UnderLDSAShipSteersPastAPlanetOnItsWayButNotOneBehindOrBeyo
         ASSERT_TRUE(pilot.controller.IsFlagSet(icAITarget::LDS)) << c.story;
         EXPECT_EQ(pilot.controller.IsLDSAvoiding(), c.detour) << c.story;
         if (c.detour) {
-            // The new course runs along the planet's danger sphere, 1.1 of its radii out, and no closer.
+            // The new course runs along the planet's danger sphere, 1.1 of its radii beyond its heat distance.
             const icAITarget::cData& detour = pilot.controller.ActiveData();
             EXPECT_EQ(detour.m_target_sim, planet->ID());
             const FcVector aim = FcVector(planet->Position() - ship.Position()) + detour.m_target_vector;
             const FcVector to_planet(planet->Position() - ship.Position());
             const float miss = FCrossProduct(to_planet, aim.Normalised()).Length();
-            EXPECT_NEAR(miss, 1.1f * 5000, 50) << c.story;
+            EXPECT_NEAR(miss, (icPlanet::HeatDistanceAsRadiusMultiplier() + 1.1f) * 5000, 50) << c.story;
         }
         ship.Destroy();
         planet->Destroy();
