@@ -165,6 +165,21 @@ TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
     EXPECT_TRUE(pilot->Yoke().autopilot_off);
 }
 
+TEST_F(PlayerPilotTest, TheAutopilotLetsGoWhenThePilotLeavesItsShip) {
+    icShip& beacon = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    list->Update(kFrameSeconds);
+    list->TargetSim(beacon.ID());
+    Press(P::B_AutopilotApproach);
+    Tick(3);
+    ASSERT_EQ(pilot->Autopilot(), P::AP_Approach);
+    ASSERT_TRUE(own.AreAIThrustersEnabled());
+
+    own.DetachPilot();
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Off);
+    EXPECT_EQ(pilot->AutopilotAI().CurrentOrder(), nullptr);
+    EXPECT_FALSE(own.AreAIThrustersEnabled());
+}
+
 TEST_F(PlayerPilotTest, TheAutopilotNeedsATarget) {
     Press(P::B_AutopilotFormate);
     Tick();
