@@ -1,4 +1,5 @@
 #include "engine/sim/world/World.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/effects/AggressorAvatar.h"
 #include "game/world/effects/BeamAvatar.h"
 #include "game/world/effects/FlameConeAvatar.h"
@@ -151,6 +152,22 @@ TEST_F(AvatarsTest, AFlameDrawsItsChannelAndShakesACloseCamera) {
     // A weak flame shakes only close by.
     EXPECT_EQ(icFlameConeAvatar::ShakeAt({0, 0, 3.5f}, 2, 0.25f), 0);
     EXPECT_GT(icFlameConeAvatar::ShakeAt({0, 0, 5.5f}, 2, 0.5f), 0);
+}
+
+TEST_F(AvatarsTest, AFlameBurningBesideTheCameraShakesTheDirectorsView) {
+    icDirector director;
+    icFlameConeAvatar& flame = Add<icFlameConeAvatar>({0, 0, 2});
+    flame.SetProperty("channel", FcString("thrust"));
+    flame.OnPropertiesChanged();
+    flame.AddChannel("thrust", 1);
+    RenderFrames();
+    director.Tick();
+    EXPECT_GT(director.FeedbackShake(), 0);
+
+    flame.SetPosition({0, 0, 40});
+    RenderFrames();
+    director.Tick();
+    EXPECT_EQ(director.FeedbackShake(), 0);
 }
 
 TEST_F(AvatarsTest, AShockwaveFadesOverItsLifetimeAndOneWithoutALifetimeIsFaded) {
