@@ -11,6 +11,7 @@
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -74,6 +75,20 @@ float CameraDistance(const FiSim& sim) {
     if (!active || sim.World() != active)
         return std::numeric_limits<float>::max();
     return FPositionSubtract(sim.Position(), active->GraphicsFocus()).Length();
+}
+
+/// The last second in the tunnel, which the director hears of.
+constexpr float kTunnelEnding = 1;
+
+/// Only the player's jump is told to the director in this way.
+void CuePlayer(icDirector::eEvent event, const iiSim& sim) {
+    if (icDirector* director = icDirector::Instance(); director && IsPlayerShip(sim))
+        director->Cue(event, sim, nullptr);
+}
+
+void Cue(icDirector::eEvent event, const iiSim& sim) {
+    if (icDirector* director = icDirector::Instance())
+        director->Cue(event, sim, nullptr);
 }
 
 void LogJump(icLog::eEvent event, const iiSim& sim) {
@@ -274,9 +289,13 @@ void icCapsuleSpace::EnterTunnel(sJump& jump, iiSim& sim) {
 }
 
 void icCapsuleSpace::LeaveTunnel(sJump& jump, iiSim& sim, iiSim& destination) {
+    CuePlayer(icDirector::EV_CAPSULE_TRAVEL, sim);
     const bool player = IsPlayerShip(sim);
-    if (player && jump.timer > 0)
+    if (player && jump.timer > 0) {
+        if (jump.timer <= kTunnelEnding)
+            CuePlayer(icDirector::EV_CAPSULE_EXIT, sim);
         return;
+    }
     if (player && destination.World())
         destination.World()->AddSim(&sim);
     DoCapsuleJump(sim, destination, jump);
@@ -325,6 +344,7 @@ void icCapsuleSpace::MakeEffect(sJump& jump, iiSim& sim, iiSim& destination) {
             pilot->DisableInput(true);
         }
         m_input_disabled = true;
+        CuePlayer(icDirector::EV_CAPSULE_ENTER, sim);
         return;
     }
     jump.timer = 0;
@@ -333,12 +353,15 @@ void icCapsuleSpace::MakeEffect(sJump& jump, iiSim& sim, iiSim& destination) {
     if (sim_near && destination_near) {
         FullEffect(jump, sim, destination);
         LogJump(icLog::E_VesselJumpedIn, sim);
+        Cue(icDirector::EV_DEPART, sim);
     } else if (destination_near) {
         EnteringSystemEffect(jump, sim, destination);
         LogJump(icLog::E_VesselJumpedIn, sim);
+        Cue(icDirector::EV_ARRIVE, sim);
     } else if (sim_near) {
         LeavingSystemEffect(jump, sim, destination);
         LogJump(icLog::E_VesselJumpedOut, sim);
+        Cue(icDirector::EV_DEPART, sim);
     } else {
         NoEffect(jump, sim, destination);
     }
@@ -514,6 +537,9 @@ void icCapsuleSpace::GiveControlsBack() {
     if (!m_input_disabled)
         return;
     m_input_disabled = false;
+    // A cut-scene keeps the cameras it has.
+    if (icDirector* director = icDirector::Instance(); director && director->Mode() != icDirector::MODE_CUTSCENE)
+        director->ChangeMode(icDirector::MODE_PLAYER, false);
     if (icPlayerPilot* pilot = icPlayerPilot::Instance())
         pilot->DisableInput(false);
 }

@@ -5,6 +5,8 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/effects/CapsuleSpaceAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
@@ -72,7 +74,12 @@ void icCapsuleSpaceSystem::Render(FiSim*) {
     graph.Add(m_p_tunnel.get());
     if (m_p_tunnel_sound)
         graph.Add(m_p_tunnel_sound.get());
-    if (FiSim* ship = icPlayerShip::Get(); ship && ship->World() == this) {
+    // From the cockpit only the tunnel shows, unless the player flies another ship by remote link.
+    const icDirector* director = icDirector::Instance();
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const bool cockpit = director && director->CameraFlags().IsSet(icDirector::CF_COCKPIT);
+    const bool remote = pilot && pilot->IsRemotePiloting();
+    if (FiSim* ship = icPlayerShip::Get(); ship && ship->World() == this && (!cockpit || remote)) {
         FcWorld::Render(ship);
         return;
     }

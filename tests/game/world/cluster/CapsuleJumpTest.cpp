@@ -3,6 +3,7 @@
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
@@ -217,7 +218,23 @@ TEST_F(CapsuleJumpTest, ShipLeavingNearTheCameraIsLoggedAndPlaysItsEffectBeforeI
     EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
 }
 
+TEST_F(CapsuleJumpTest, RespawnedShipMaterialisesWithoutCollisionsUntilItsEffectEnds) {
+    icShip& ship = ChargedShip();
+    ship.SetVelocity({});
+    space.AddSpawnEffect(ship);
+    EXPECT_TRUE(space.IsRespawning(&ship));
+    EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_EQ(ship.Velocity(), FcVector(0, 0, 50));
+    // With no avatar to show it, the effect is over at once.
+    Frame();
+    EXPECT_FALSE(space.IsRespawning(&ship));
+    EXPECT_FALSE(ship.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(ship.IsDrifting());
+}
+
 TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
+    icDirector director;
+    director.ChangeMode(icDirector::MODE_DIRECTOR, false);
     icShip& player = ChargedShip();
     auto* pilot = new icPlayerPilot;
     player.AttachPilot(pilot);
@@ -242,6 +259,7 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_NEAR(arrival_speed, 900, 0.01f);
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
+    EXPECT_EQ(director.Mode(), icDirector::MODE_PLAYER);
 }
 
 TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCapsuleSpaceTakesIt) {

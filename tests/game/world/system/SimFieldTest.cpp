@@ -88,26 +88,29 @@ TEST_F(SimFieldTest, RocksLeftBehindGoBackToThePool) {
     EXPECT_TRUE(field->FreeSims().Contains(rock));
 }
 
-TEST_F(SimFieldTest, DestroyedRockComesBackWholeAndCanDieAgain) {
+TEST_F(SimFieldTest, ShotRockComesBackWholeAndDiesAgain) {
     field->Activate();
     Frame({});
     auto* rock = FCast<icFieldSim>(field->ActiveSims()[0]);
     ASSERT_NE(rock, nullptr);
-    rock->ApplyDamage(100, iiSim::DS_Weapon, 0);
-    rock->Destroy();  // hit twice in one frame
+    for (int death = 0; death < 2; ++death) {
+        // Killed, a small rock is destroyed at once, and destroyed, it goes back to the pool.
+        rock->ApplyDamage(100, iiSim::DS_Weapon, 0);
+        EXPECT_EQ(rock->World(), nullptr) << death;
+        EXPECT_TRUE(field->FreeSims().Contains(rock)) << death;
+        EXPECT_FALSE(rock->IsKilled());
+        EXPECT_EQ(rock->HitPoints(), 10);
+        while (field->FreeSims().Count() > 0)
+            field->PlaceSims(0, {0, 0, 1}, 1);
+        EXPECT_EQ(rock->World(), world.get());
+    }
+    // Two hits in one frame leave one entry in the pool.
     rock->Destroy();
-    EXPECT_EQ(rock->World(), nullptr);
+    rock->Destroy();
     uint32_t entries = 0;
     for (const FiSim* sim : field->FreeSims())
         entries += sim == rock;
     EXPECT_EQ(entries, 1u);
-    EXPECT_FALSE(rock->IsKilled());
-    EXPECT_EQ(rock->HitPoints(), 10);
-    // Placed again, it takes damage as before.
-    while (field->FreeSims().Count() > 0)
-        field->PlaceSims(0, {0, 0, 1}, 1);
-    rock->ApplyDamage(4, iiSim::DS_Weapon, 0);
-    EXPECT_EQ(rock->HitPoints(), 6);
 }
 
 TEST_F(SimFieldTest, ActivationsAreCountedAndAnExtraDeactivationIsHarmless) {
