@@ -351,4 +351,33 @@ TEST_F(DirectorTest, AShakeTurnsTheViewSlightlyAndDrivesTheFeedback) {
     EXPECT_EQ(director->FeedbackShake(), 0);
 }
 
+TEST_F(DirectorTest, TheCockpitRumblesAtSpeedOnTheInsideCamerasOnly) {
+    icShip& ship = SpawnPlayer();
+    Frame();
+    const float base = ship.BaseSpeed().z;
+    ASSERT_GT(base, 0);
+    struct sCase {
+        D::eCamera camera;
+        float speed;  ///< In base speeds.
+        float feedback;
+    };
+    const sCase cases[] = {
+        {D::CAM_INTERNAL_COCKPIT, 0.5f, 0},
+        {D::CAM_INTERNAL_COCKPIT, 2.4f, 0.2f},
+        {D::CAM_INTERNAL_NO_HUD, 5, 0.4f},
+        {D::CAM_INTERNAL_NO_COCKPIT, 5, 0},
+        {D::CAM_EXTERNAL, 5, 0},
+    };
+    for (const sCase& c : cases) {
+        director->ChangeCamera(c.camera);
+        ASSERT_EQ(director->Camera(), c.camera);
+        // The rumble of one frame is felt in the next.
+        for (int frame = 0; frame < 2; ++frame) {
+            ship.SetVelocity({0, 0, c.speed * base});
+            director->Tick();
+        }
+        EXPECT_NEAR(director->FeedbackShake(), c.feedback, 1e-4f) << c.camera << " at " << c.speed;
+    }
+}
+
 }  // namespace

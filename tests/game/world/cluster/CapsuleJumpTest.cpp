@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -306,6 +308,25 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
+}
+
+TEST_F(CapsuleJumpTest, TheDirectorsSkipLetsThePlayerOutOfCapsuleSpace) {
+    icDirector director;
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    // Without a skip the player waits at least eight seconds in the tunnel.
+    space.RegisterJump(player, *away_gate, 0, 0, 900, false);
+    for (int frame = 0; frame < 40 && player.World() != cluster.CapsuleSpaceSystem(); ++frame)
+        Frame();
+    ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
+    Frame();
+    ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
+    FcRegistry::Instance().DispatchMessage(director.ID(), FMakePtr<FmInputButton>(17u, FcInputMapper::PRESSED));
+    for (int frame = 0; frame < 5 && player.World() == cluster.CapsuleSpaceSystem(); ++frame)
+        Frame();
+    EXPECT_EQ(player.World(), away);
 }
 
 }  // namespace
