@@ -17,6 +17,7 @@
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -149,6 +150,8 @@ void iiSim::OnKilled() {
     if (icLog* log = icLog::Instance())
         if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
             log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
+    if (icDirector* director = icDirector::Instance())
+        director->Cue(icDirector::EV_KILLED, *this, nullptr);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())

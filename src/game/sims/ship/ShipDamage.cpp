@@ -7,6 +7,7 @@
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/maths/Truncate.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/HeatSink.h"
@@ -192,8 +193,13 @@ void icShip::StartPlasmaFire(float largest_ratio, const FcVector& local_point, c
 }
 
 void icShip::OnKilled() {
-    if (!(NetRole() == eNetRole::Owned && IsClientSession() && !IsSimFlagSet(kDestroyLocally)))
+    if (!(NetRole() == eNetRole::Owned && IsClientSession() && !IsSimFlagSet(kDestroyLocally))) {
         m_drifting = true;
+        // A ship flown by remote link hands the player back to their own.
+        if (icPlayerPilot* player = icPlayerPilot::Instance();
+            player && player->IsRemotePiloting() && player->Ship() == this)
+            player->SeverRemoteLink();
+    }
     if (m_p_pilot && m_p_pilot->LDSEngaged())
         m_p_pilot->ClearLDSFlag();
     iiSim::OnKilled();

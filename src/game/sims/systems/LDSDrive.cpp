@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/scene/SceneNode.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/SystemDisplay.h"
 #include "game/world/effects/FFEffects.h"
@@ -206,6 +207,8 @@ void icLDSDrive::Scramble(float seconds) {
     if (m_state == Running) {
         if (sim)
             sim->SetAngularVelocity({});
+        if (icPlayerPilot* player = icPlayerPilot::Instance(); player && Pilot() == player)
+            player->Reset(true);
         SetForwardSpeed(kBaseSpeed);
     }
     // Only the first scramble of a run sees whether the sim was kept before; later ones see its own mark.
