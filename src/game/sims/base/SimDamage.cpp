@@ -249,7 +249,18 @@ void iiSim::DetachAndFlingChild(iiSim& child) {
     child.SetAngularVelocity(child.AngularVelocity() + spin);
 }
 
+bool iiSim::IsUntouchable(const FiSim& sim) {
+    // Power-ups give themselves away and blasts do their own harm: none of them is struck.
+    FcRegistry& registry = FcRegistry::Instance();
+    for (const char* name : {"icPowerUp", "icExplosion", "icShockwave"})
+        if (const FcClass* untouchable = registry.FindClass(name); untouchable && sim.IsKindOf(untouchable))
+            return true;
+    return false;
+}
+
 bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    if (IsUntouchable(*this) || IsUntouchable(other))
+        return false;
     const FcVector before = Velocity();
     const FcVector other_before = other.Velocity();
     const bool parting = !FiSim::ProcessContact(other, point, normal);
