@@ -1,5 +1,9 @@
+#include <cstddef>
+#include <memory>
+
 #include <gtest/gtest.h>
 
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/Drive.h"
 #include "tests/game/support/PlayerFixture.h"
 
@@ -38,6 +42,44 @@ TEST_F(PlayerShipTest, KillingTheDroneBringsThePlayerHomeAndKillingTheOwnShipOnl
 
     own.Kill();
     EXPECT_TRUE(own.IsSimFlagSet(FiSim::kHidden));
+}
+
+TEST_F(PlayerShipTest, ThePlayersPilotKnowsTheOutermostLDSInhibitRegionItIsIn) {
+    alignas(std::max_align_t) std::byte outer_storage[64] = {};
+    alignas(std::max_align_t) std::byte inner_storage[64] = {};
+    auto& outer = *reinterpret_cast<icLDSIRegion*>(outer_storage);
+    auto& inner = *reinterpret_cast<icLDSIRegion*>(inner_storage);
+    own.EnterLDSInhibitRegion(outer);
+    own.EnterLDSInhibitRegion(inner);
+    EXPECT_EQ(pilot->LDSIRegion(), &outer);
+    own.LeaveLDSInhibitRegion(inner);
+    EXPECT_EQ(pilot->LDSIRegion(), &outer);
+    own.LeaveLDSInhibitRegion(outer);
+    EXPECT_EQ(pilot->LDSIRegion(), nullptr);
+    // Another ship's regions are none of the player's business.
+    drone.EnterLDSInhibitRegion(outer);
+    EXPECT_EQ(pilot->LDSIRegion(), nullptr);
+}
+
+TEST_F(PlayerShipTest, TheDirectorIsCuedWhenAShipDiesAndWhenItUndocks) {
+    // A fresh director for each cue, so that no shot in progress holds the next one back.
+    auto director = std::make_unique<icDirector>();
+    ASSERT_TRUE(director->ChangeMode(icDirector::MODE_DIRECTOR, true));
+    own.SetDockingPriority(10);
+    ASSERT_TRUE(drone.Dock(&own));
+    ASSERT_EQ(drone.Parent(), &own);
+    drone.Undock(true, true);
+    EXPECT_EQ(director->Event(), icDirector::EV_UNDOCK);
+    // The ship that leaves first, the one it leaves second.
+    EXPECT_EQ(director->Focus(), drone.ID());
+    EXPECT_EQ(director->SecondaryFocus(), own.ID());
+
+    director.reset();
+    director = std::make_unique<icDirector>();
+    ASSERT_TRUE(director->ChangeMode(icDirector::MODE_DIRECTOR, true));
+    drone.Kill();
+    EXPECT_EQ(director->Event(), icDirector::EV_KILLED);
+    EXPECT_EQ(director->Focus(), drone.ID());
 }
 
 }  // namespace
