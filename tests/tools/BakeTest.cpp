@@ -6,6 +6,7 @@
 #include "tools/bake/Bake.h"
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/SoundRecipe.h"
+#include "tools/writers/SystemWriter.h"
 
 namespace {
 
@@ -131,6 +132,9 @@ TEST_F(BakeTest, MistakeIsReportedWithItsLineAndWritesNothing) {
         {"a.image", "copy of=a", "a copy cannot be copied"},
         {"a.mesh", "section at=0 size=1", "needs a loft"},
         {"a.mesh", "outline name=o sides=3\nloft outline=o material=m", ":2: unknown material \"m\""},
+        {"a.system", "moon name=x", "\"moon\" is no kind of body"},
+        {"a.system", "sun name=a\nplanet name=b parent=1", ":2: \"parent\" must name an earlier body"},
+        {"a.system", "sun name=a turn=1,0,0", "four numbers"},
         {"a.font", "face file=none.otf pixels=9 ascent=8 descent=2 points=8", "cannot read the typeface"},
     };
     for (const auto& mistake : kMistakes) {
@@ -139,6 +143,19 @@ TEST_F(BakeTest, MistakeIsReportedWithItsLineAndWritesNothing) {
         EXPECT_THAT(Bake(), testing::HasSubstr(mistake.error));
         EXPECT_FALSE(std::filesystem::exists("baked"));
     }
+}
+
+TEST_F(BakeTest, SystemRecipeBecomesAMapFileWithItsLinks) {
+    WriteFile("source/geog/home.system",
+              "sun name=Home class=3 radius=2.5\n"
+              "lpoint name=Home_Gate parent=0 at=1,0,0 second=7 links=a;;B   # the gate\n");
+    EXPECT_EQ(Bake(), "");
+    FcSystemWriter expected;
+    expected.bodies.push_back({.kind = 5, .name = "Home", .u8 = {{308, 3}}, .f32 = {{312, 2.5f}}});
+    expected.bodies.push_back({.kind = 2, .name = "Home Gate", .position = {1, 0, 0}, .u32 = {{308, 7}}});
+    expected.links[1] = "a;;B";
+    const FtBytes bytes = expected.Bytes();
+    EXPECT_EQ(ReadFile("baked/geog/home.map"), std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace

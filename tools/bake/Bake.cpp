@@ -6,6 +6,7 @@
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
 #include "tools/bake/SoundRecipe.h"
+#include "tools/bake/SystemRecipe.h"
 #include "tools/writers/WaveWriter.h"
 
 namespace {
@@ -34,6 +35,8 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".ztc"] = FPaintImage(recipe).Bytes();
     } else if (source.extension() == ".mesh") {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
+    } else if (source.extension() == ".system") {
+        baked.files[".map"] = FBuildSystem(recipe).Bytes();
     } else if (source.extension() == ".sound") {
         baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
     } else if (source.extension() == ".font") {

@@ -8,6 +8,7 @@
 ///     name.image  ->  name.ztc              see ImageRecipe.h
 ///     name.mesh   ->  name.qxo              see MeshRecipe.h
 ///     name.font   ->  name.zrf, name.ztc    see FontRecipe.h
+///     name.system ->  name.map              see SystemRecipe.h
 ///     name.sound  ->  name.wav              see SoundRecipe.h
 ///
 /// Any other file is text that the engine reads itself, and is copied with the engine's line ends.

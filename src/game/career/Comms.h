@@ -2,16 +2,20 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
+#include "game/career/Conversation.h"
+
+class icShip;
 
 /// The player's radio: conversations with other pilots, shown as a speaking head and its lines of text. The
 /// master screens create it with the game and delete it at its end, so it outlives every world and pilot.
 /// While a conversation waits for the player's answer, the player pilot's input goes to OnMessage instead.
-/// Conversations come with their own containers; until then comms are never busy, and keep only the state
-/// that the screens set.
+/// Conversations come with their own containers; until then comms are never busy: they keep the conversations'
+/// lines, the current speaker and the state that the screens set.
 class icComms : public iiSingleton<icComms> {
     ZELK_CLASS(icComms, iiSingleton<icComms>)
 
@@ -37,15 +41,25 @@ public:
     void DestroyHeads() { m_heads_created = false; }
     bool HeadsCreated() const { return m_heads_created; }
 
-    // No conversation is held yet, so none is in progress, awaits an answer or has a portrait.
+    /// A conversation for the sim with that identifier (0 for none). Comms own it until it ends; Begin makes it
+    /// the current one. The flag asks for one that the player may not leave, which no conversation is yet.
+    icConversation* CreateConversation(uint32_t sim_id, bool locked);
+    /// Null when there is none.
+    icConversation* CurrentConversation() const { return m_p_current; }
+    /// Who said the current conversation's last line; empty without one.
+    FcString Speaker() const;
+    /// The ship of that speaker, when it is one and still lives.
+    icShip* SpeakerShip() const;
+
+    // No conversation is shown yet, so none is in progress, awaits an answer or has a portrait.
     bool IsInConversation() const { return false; }
     /// A phrase, a response or a conversation is being shown.
     bool IsBusy() const { return false; }
     /// The player is choosing an answer.
     bool IsResponding() const { return false; }
     bool IsPortraitAvailable() const { return false; }
-    /// The sim that the conversation is with, 0 for none.
-    uint32_t ConversationSimID() const { return 0; }
+    /// The sim that the current conversation is with, 0 for none.
+    uint32_t ConversationSimID() const { return m_p_current ? m_p_current->SimID() : 0; }
 
     void SetPaused(bool paused) { m_paused = paused; }
     bool IsPaused() const { return m_paused; }
@@ -53,8 +67,8 @@ public:
     void SetLockedDown(bool locked_down) { m_locked_down = locked_down; }
     bool IsLockedDown() const { return m_locked_down; }
     /// Ends the current conversation; AbortEnd finishes one that was aborted. Without one, nothing happens.
-    void Abort(bool) {}
-    void AbortEnd() {}
+    void Abort(bool);
+    void AbortEnd() { EndConversations(); }
 
     /// The player's input while responding; nothing else is taken.
     void OnMessage(FcPtr<FmBase> message) override;
@@ -64,6 +78,13 @@ public:
     void RenderText(int32_t, int32_t, int32_t, int32_t) const {}
 
 private:
+    friend class icConversation;
+
+    void Begin(icConversation& conversation) { m_p_current = &conversation; }
+    void EndConversations();
+
+    FcArray<std::unique_ptr<icConversation>> m_conversations;
+    icConversation* m_p_current = nullptr;
     uint32_t m_display_mode = DM_None;
     bool m_heads_created = false;
     bool m_paused = false;

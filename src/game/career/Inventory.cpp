@@ -9,7 +9,7 @@ ZELK_REGISTER(icInventory);
 
 const icCargo* icInventory::FindCargoType(int32_t type) const {
     for (const icCargo& cargo : m_cargo)
-        if (cargo.type == type)
+        if (cargo.Type() == type)
             return &cargo;
     return nullptr;
 }

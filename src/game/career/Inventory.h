@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/object/Object.h"
@@ -8,19 +9,42 @@
 #include "game/Singleton.h"
 
 /// A kind of cargo.
-struct icCargo {
-    FcString name;  ///< Its text key.
-    int32_t type = 0;
-    int32_t value = 0;           ///< In thousands.
-    bool player_system = false;  ///< A ship system the player carries: never traded.
+class icCargo {
+public:
+    icCargo() = default;
+    icCargo(FcString name, int32_t type, int32_t value, bool player_system)
+        : m_name(std::move(name)), m_type(type), m_value(value), m_player_system(player_system) {}
+
+    /// Its text key.
+    const FcString& Name() const { return m_name; }
+    int32_t Type() const { return m_type; }
+    /// In thousands.
+    int32_t Value() const { return m_value; }
+    /// A ship system the player carries: never traded.
+    bool PlayerSystem() const { return m_player_system; }
+
+private:
+    FcString m_name;
+    int32_t m_type = 0;
+    int32_t m_value = 0;
+    bool m_player_system = false;
 };
 
 /// An offer to buy: the cargo type, category or superset that it asks for.
-struct icTrade {
+class icTrade {
+public:
     enum eCargoClass : uint32_t { CC_Type = 0, CC_Category = 1, CC_SuperSet = 2 };
 
-    eCargoClass cargo_class = CC_Type;
-    int32_t cargo_wanted = 0;
+    icTrade() = default;
+    icTrade(eCargoClass cargo_class, int32_t cargo_wanted) : m_cargo_class(cargo_class), m_cargo_wanted(cargo_wanted) {}
+
+    eCargoClass CargoClass() const { return m_cargo_class; }
+    /// A cargo type, a category index or a superset index, as the class says.
+    int32_t CargoWanted() const { return m_cargo_wanted; }
+
+private:
+    eCargoClass m_cargo_class = CC_Type;
+    int32_t m_cargo_wanted = 0;
 };
 
 /// The career's possessions: the ships the player has won (a flag word), the kinds of cargo grouped into

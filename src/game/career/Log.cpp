@@ -236,9 +236,9 @@ bool icLog::GetMessage(FcString& text, bool& announce) {
 }
 
 FcString icLog::LineFor(const sEventInfo& info, const FcString& text, int value) const {
-    // A script's line is shown as the script wrote it.
+    // A script's line, and a player's chat, is a text key or keys joined by '+', such as "name+ : +text".
     if (&info == &kEvents[E_ScriptEvent])
-        return text;
+        return FcLocalisedText::Instance().Field(text);
     FcString line = FcLocalisedText::Instance().Field(info.name);
     if (!text.IsEmpty()) {
         if (!line.IsEmpty())

@@ -128,7 +128,7 @@ public:
         E_WeaponLinkBroken,
         E_MissileDestroyed,
         E_HyperSpaceTracker = 103,
-        E_ScriptEvent = 104,  ///< A script's line; its text is the whole message.
+        E_ScriptEvent = 104,  ///< A script's line; its text, localised, is the whole message.
         kNumEvents
     };
 
@@ -165,8 +165,8 @@ public:
     icLog() = default;
     ~icLog() override = default;
 
-    /// The line is the event's localised text, then the text given, then the value when the event shows one.
-    /// An event number outside the table is dropped.
+    /// The line is the event's localised text, then the text given, then the value when the event shows one;
+    /// a script's event is the localised text of the keys given. An event number outside the table is dropped.
     void LogEvent(eEvent event) { LogEvent(event, FcString(), 0); }
     void LogEvent(eEvent event, const FcString& text) { LogEvent(event, text, 0); }
     void LogEvent(eEvent event, const FcString& text, int value);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/utils/archive/Archive.h"
+#include "game/sims/base/Sim.h"
+#include "game/sims/ship/Ship.h"
 
 ZELK_REGISTER(icScoreTable);
 
@@ -68,15 +70,16 @@ const char* icScoreTable::Rating(int32_t score) {
 }
 
 bool icScoreTable::ResolveID(const uint32_t& sim_id, uint32_t& player) const {
-    if (sim_id == 0) {
+    if (const uint32_t* owner = m_owners.Find(sim_id)) {
+        player = *owner;
+        return true;
+    }
+    const icShip* player_ship = iiSim::PlayerShip();
+    if (sim_id == 0 || (player_ship && player_ship->ID() == sim_id)) {
         player = m_local_player;
         return true;
     }
-    const uint32_t* owner = m_owners.Find(sim_id);
-    if (!owner)
-        return false;
-    player = *owner;
-    return true;
+    return false;
 }
 
 icScoreTable::cStats& icScoreTable::StatisticsFor(uint32_t sim_id) {
@@ -88,6 +91,15 @@ void icScoreTable::Credit(uint32_t aggressor_id, uint32_t sim_type) {
     cStats& stats = StatisticsFor(aggressor_id);
     ++stats.kills;
     ++stats.kills_by_type[KillTypeOf(sim_type)];
+}
+
+void icScoreTable::FlushScore(uint32_t ship_id) {
+    uint32_t player = 0;
+    if (!ResolveID(ship_id, player))
+        return;
+    cStats& stats = CurrentStatistics(player);
+    m_totals[player] += stats;
+    stats.ResetStats();
 }
 
 void icScoreTable::FlushScore() {

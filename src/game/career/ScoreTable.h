@@ -10,9 +10,9 @@
 
 /// The players' statistics: kills by kind of sim, shots and missiles fired and hit, pods pirated and the score.
 /// Each player has a record of the current game and one of the games before it, which FlushScore adds the
-/// current ones to. Sims are credited to the player who owns them (ResolveID): the local player's sims are
-/// resolved through SetOwner, and an aggressor that belongs to nobody is credited to the table's own record,
-/// so that no kill is lost.
+/// current ones to. Sims are credited to the player who owns them (ResolveID): the owner given by SetOwner, or
+/// else the local player for the ship the player flies. An aggressor that belongs to nobody is credited to the
+/// table's own record, so that no kill is lost.
 class icScoreTable : public iiSingleton<icScoreTable> {
     ZELK_CLASS(icScoreTable, iiSingleton<icScoreTable>)
 
@@ -54,7 +54,7 @@ public:
     bool LoggingEnabled() const { return m_logging_enabled; }
     void SetLoggingEnabled(bool enabled) { m_logging_enabled = enabled; }
 
-    /// The player that a sim's deeds count for. Sim 0 stands for the local player.
+    /// The player that a sim's deeds count for. Sim 0 and the ship the player flies stand for the local player.
     void SetLocalPlayer(uint32_t player) { m_local_player = player; }
     void SetOwner(uint32_t sim_id, uint32_t player) { m_owners[sim_id] = player; }
     void RemoveOwner(uint32_t sim_id) { m_owners.Remove(sim_id); }
@@ -66,7 +66,10 @@ public:
     cStats& CurrentStatistics(uint32_t player) { return m_current[player]; }
     /// The record that a sim's deeds count in: its owner's, or the table's own.
     cStats& StatisticsFor(uint32_t sim_id);
-    /// Adds each player's current statistics to the totals and starts them again.
+    /// Adds the current statistics of the player who owns that ship to the player's totals and starts them again,
+    /// as a game that the ship survived ends. A ship of no player changes nothing.
+    void FlushScore(uint32_t ship_id);
+    /// The same for every player.
     void FlushScore();
 
     FcMap<uint32_t, cStats>& Current() { return m_current; }

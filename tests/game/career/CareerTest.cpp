@@ -9,6 +9,7 @@
 #include "game/career/Objectives.h"
 #include "game/career/SaveGame.h"
 #include "game/career/ScoreTable.h"
+#include "tests/game/support/ShipFixture.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
@@ -158,9 +159,15 @@ TEST(InventoryTest, ShipsWonAreBitsAndRangesFindTheFirstContainer) {
     EXPECT_EQ(inventory.FindCargoType(3), nullptr);
     inventory.AddCargo({"cargo_ore", 3, 12, false});
     ASSERT_NE(inventory.FindCargoType(3), nullptr);
-    EXPECT_EQ(inventory.FindCargoType(3)->name, "cargo_ore");
+    EXPECT_EQ(inventory.FindCargoType(3)->Name(), "cargo_ore");
+    EXPECT_EQ(inventory.FindCargoType(3)->Value(), 12);
+    EXPECT_FALSE(inventory.FindCargoType(3)->PlayerSystem());
     EXPECT_EQ(inventory.TradeCount(), 0u);
     EXPECT_EQ(inventory.NthTrade(0), nullptr);
+    inventory.AddTrade({icTrade::CC_Category, 1});
+    ASSERT_NE(inventory.NthTrade(0), nullptr);
+    EXPECT_EQ(inventory.NthTrade(0)->CargoClass(), icTrade::CC_Category);
+    EXPECT_EQ(inventory.NthTrade(0)->CargoWanted(), 1);
 }
 
 TEST(InventoryTest, TheShipsWonSurviveASave) {
@@ -206,6 +213,43 @@ TEST(CommsTest, IsNeverBusyAndKeepsWhatTheScreensSet) {
     EXPECT_EQ(comms.ConversationSimID(), 0u);
     comms.DestroyHeads();
     EXPECT_FALSE(comms.HeadsCreated());
+}
+
+class CommsConversationTest : public ShipFixture {
+protected:
+    icComms m_comms;
+};
+
+TEST_F(CommsConversationTest, LinesJoinTheCurrentConversationAndNameItsSpeaker) {
+    EXPECT_EQ(m_comms.CurrentConversation(), nullptr);
+    EXPECT_EQ(m_comms.Speaker(), "");
+    EXPECT_EQ(m_comms.SpeakerShip(), nullptr);
+
+    icShip& wingman = SpawnShip("ini:/ships/bare");
+    icConversation* chat = m_comms.CreateConversation(0, false);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(m_comms.CurrentConversation(), nullptr) << "only Begin makes it current";
+    chat->Begin();
+    chat->Say(wingman.ID(), "Alpha", "Form up", false);
+    chat->Say(0, "***", "hello", false);
+    EXPECT_EQ(m_comms.CurrentConversation(), chat);
+    ASSERT_EQ(chat->Lines().Count(), 2u);
+    EXPECT_EQ(chat->Lines()[0].text, "Form up");
+    EXPECT_EQ(m_comms.Speaker(), "***");
+    EXPECT_EQ(m_comms.SpeakerShip(), nullptr) << "no sim spoke last";
+
+    chat->Say(wingman.ID(), "Alpha", "On your wing", false);
+    EXPECT_EQ(m_comms.Speaker(), "Alpha");
+    EXPECT_EQ(m_comms.SpeakerShip(), &wingman);
+    EXPECT_FALSE(m_comms.IsBusy()) << "nothing is shown yet";
+
+    icConversation* hail = m_comms.CreateConversation(wingman.ID(), false);
+    hail->Begin();
+    EXPECT_EQ(m_comms.ConversationSimID(), wingman.ID());
+    m_comms.Abort(true);
+    EXPECT_EQ(m_comms.CurrentConversation(), nullptr);
+    EXPECT_EQ(m_comms.ConversationSimID(), 0u);
+    EXPECT_EQ(m_comms.Speaker(), "");
 }
 
 }  // namespace

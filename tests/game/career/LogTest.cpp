@@ -35,6 +35,7 @@ protected:
         {"E_VesselDestroyed", "Destroyed:"},
         {"E_NoPursuitProgram", "No pursuit program"},
         {"E_EnteringTrafficControlRegion", "Speed limit"},
+        {"a1_m01_hold", "Hold position"},
     };
 
     SteppedClock m_clock;
@@ -88,6 +89,7 @@ TEST_F(LogTest, MessagesQueueInOrderWithTheirTextsAndAnnounceFlags) {
     m_log.LogEvent(icLog::E_NoPursuitProgram);
     m_log.LogEvent(icLog::E_EnteringTrafficControlRegion, FcString(), 250);
     m_log.LogEvent(icLog::E_ScriptEvent, "Pilot+ : +Hold your fire", 0);
+    m_log.LogEvent(icLog::E_ScriptEvent, "a1_m01_hold", 0);
 
     FcString text;
     bool announce = true;
@@ -100,7 +102,9 @@ TEST_F(LogTest, MessagesQueueInOrderWithTheirTextsAndAnnounceFlags) {
     ASSERT_TRUE(m_log.GetMessage(text, announce));
     EXPECT_EQ(text, "Speed limit 250");
     ASSERT_TRUE(m_log.GetMessage(text, announce));
-    EXPECT_EQ(text, "Pilot+ : +Hold your fire");
+    EXPECT_EQ(text, "Pilot : Hold your fire") << "a chat line's name and text, joined";
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Hold position") << "a script's key, localised";
     EXPECT_FALSE(m_log.GetMessage(text, announce));
 
     FcString caution;

@@ -2,6 +2,7 @@
 
 #include "engine/utils/archive/FileArchive.h"
 #include "game/career/ScoreTable.h"
+#include "tests/game/support/ShipFixture.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
@@ -84,6 +85,22 @@ TEST_F(ScoreTableTest, FlushScoreAddsTheCurrentGameToTheTotals) {
     EXPECT_EQ(total->kills_by_type[1], 2u);
 }
 
+TEST_F(ScoreTableTest, FlushingAShipsScoreTouchesOnlyItsPlayersRecord) {
+    m_table.Credit(kPlayerShip, 1);
+    m_table.Credit(kRemoteShip, 2);
+    m_table.Credit(kPirate, 3);
+    m_table.FlushScore(kPlayerShip);
+    m_table.FlushScore(kPirate);
+
+    EXPECT_EQ(m_table.CurrentStatistics(kLocalPlayer), icScoreTable::cStats());
+    const icScoreTable::cStats* local_total = m_table.Totals().Find(kLocalPlayer);
+    ASSERT_NE(local_total, nullptr);
+    EXPECT_EQ(local_total->kills_by_type[1], 1u);
+    EXPECT_EQ(m_table.CurrentStatistics(kRemotePlayer).kills, 1u) << "another player's game goes on";
+    EXPECT_EQ(m_table.Totals().Find(kRemotePlayer), nullptr);
+    EXPECT_EQ(m_table.OwnStatistics().kills, 1u);
+}
+
 TEST(ScoreTableRatingTest, EachScoreEarnsTheRatingOfItsBand) {
     EXPECT_STREQ(icScoreTable::Rating(-5), "statistics_rating_harmless");
     EXPECT_STREQ(icScoreTable::Rating(249), "statistics_rating_harmless");
@@ -130,6 +147,36 @@ TEST_F(ScoreTableTest, ACountTheDataCannotHoldLoadsNoRecords) {
     m_table.Serialise(load);
     EXPECT_TRUE(load.HasFailed());
     EXPECT_EQ(m_table.Current().Count(), 0u);
+}
+
+/// The ship that the player flies belongs to the local player without being registered, so that a single-player
+/// game scores the player's kills.
+class ScoreTablePlayerShipTest : public ShipFixture {
+protected:
+    ~ScoreTablePlayerShipTest() override { iiSim::SetPlayerPilot(nullptr); }
+
+    icScoreTable m_table;
+};
+
+TEST_F(ScoreTablePlayerShipTest, ThePlayersShipScoresForTheLocalPlayer) {
+    m_table.SetLocalPlayer(kLocalPlayer);
+    icShip& own = SpawnShip("ini:/ships/bare");
+    icShip& other = SpawnShip("ini:/ships/bare");
+    iiSim::SetPlayerPilot(&Fly(own));
+    Fly(other);
+
+    uint32_t player = 0;
+    EXPECT_TRUE(m_table.ResolveID(own.ID(), player));
+    EXPECT_EQ(player, kLocalPlayer);
+    EXPECT_FALSE(m_table.ResolveID(other.ID(), player));
+
+    m_table.Credit(own.ID(), 2);
+    m_table.Credit(other.ID(), 2);
+    EXPECT_EQ(m_table.CurrentStatistics(kLocalPlayer).kills_by_type[2], 1u);
+    EXPECT_EQ(m_table.OwnStatistics().kills, 1u);
+    m_table.FlushScore(own.ID());
+    ASSERT_NE(m_table.Totals().Find(kLocalPlayer), nullptr);
+    EXPECT_EQ(m_table.Totals().Find(kLocalPlayer)->kills, 1u);
 }
 
 }  // namespace

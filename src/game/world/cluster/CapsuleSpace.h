@@ -67,6 +67,10 @@ public:
     bool OnEffectExit();
     /// Lets the player out of capsule space on the next frame.
     void Skip();
+    /// Whether a jump of the player's has taken the controls away and not yet given them back. Every way out of
+    /// the jump, a dropped one too, gives them back.
+    bool HasDisabledPlayerInput() const { return m_input_disabled; }
+    const FcCompactArray<sJump>& Jumps() const { return m_jumps; }
 
 protected:
     icCapsuleSpace(const icCapsuleSpace& other) = default;
@@ -79,6 +83,8 @@ protected:
     void DoCapsuleJump(iiSim& sim, iiSim& destination, const sJump& jump);
     void SendShipDownTunnel(iiSim* sim);
     static void SetCollisionFlag(FiSim& sim, bool collides);
+    /// The speed with which the sim leaves the destination: the jump's own, or one from which it can stop in time.
+    static float ExitSpeed(const iiSim& sim, const sJump& jump);
 
 private:
     struct sSpawnEffect {
@@ -89,7 +95,21 @@ private:
     static inline float m_min_exit_speed = 500;
     static inline float m_max_exit_speed = 2000;
 
+    /// False when the jump at that index has ended, and another has taken its place.
+    bool AdvanceJump(uint32_t index, float seconds);
+    void EnterTunnel(sJump& jump, iiSim& sim);
+    void LeaveTunnel(sJump& jump, iiSim& sim, iiSim& destination);
+    void EndJump(uint32_t index, iiSim* sim);
+    /// Ends a jump whose sim or destination has gone.
+    void DropJump(uint32_t index, iiSim* sim);
+    /// The player's tracker follows a jump of the player's target.
+    void TrackPlayerTarget(iiSim& sim, const iiSim& destination);
+    void AdvanceSpawnEffects(float seconds);
+    /// Enables the player's input again, once, when a jump disabled it.
+    void GiveControlsBack();
+
     FcCompactArray<sJump> m_jumps;  ///< In no order: a finished jump makes way for the last.
     FcCompactArray<sSpawnEffect> m_spawn_effects;
     iiSim* m_p_current_sim = nullptr;  ///< The sim whose jump is being advanced, for the effect's calls.
+    bool m_input_disabled = false;
 };

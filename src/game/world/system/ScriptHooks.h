@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/utils/text/String.h"
+
+/// The script functions that content hooks to a moment of the game, listed in "ini:/scripts" as the numbered values
+/// of a key in a section: entering a system runs every function of [System] enter, in order.
+///
+///     [System]
+///     enter[] = Story.OnSystemEntered
+///     exit[] = Story.OnSystemLeft
+class icScriptHooks {
+public:
+    static inline const char* const kHookFile = "ini:/scripts";
+
+    /// Calls each function hooked to that key; none when there is no hook file.
+    static void Run(const FcString& section, const FcString& key);
+};

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "game/career/SaveGame.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/system/LagrangePoint.h"
+#include "game/world/system/SolarSystem.h"
+#include "tests/game/support/StarSystems.h"
+
+namespace {
+
+/// Three systems in a row, a - b - c, each with a centre (0) and gates named after the systems they lead to; a
+/// fourth, d, names a but is not named back.
+class RoutingTest : public StarSystemTest {
+protected:
+    RoutingTest() {
+        WriteGates("a", {{"A to b", "b", 1e6}});
+        WriteGates("b", {{"B to a", "a", 1e6}, {"B to c", "c", 2e6}});
+        WriteGates("c", {{"C to b", "b", 1e6}});
+        WriteGates("d", {{"D to a", "a", 1e6}});
+        WriteClusters(
+            "[far]\nsystem[] = map:/geog/far/a\nsystem[] = map:/geog/far/b\nsystem[] = map:/geog/far/c\n"
+            "system[] = map:/geog/far/d\n");
+    }
+    ~RoutingTest() override { FcWorld::m_p_active_world = nullptr; }
+
+    struct sGate {
+        const char* name;
+        const char* links;
+        double x;
+    };
+    static void WriteGates(const std::string& system, std::initializer_list<sGate> gates) {
+        FcSystemWriter file;
+        file.bodies.push_back({.kind = 2, .name = system + " centre"});
+        for (const sGate& gate : gates) {
+            file.links[static_cast<uint32_t>(file.bodies.size())] = gate.links;
+            file.bodies.push_back({.kind = 2, .name = gate.name, .position = {gate.x, 0, 0}});
+        }
+        WriteSystem("geog/far/" + system, file);
+    }
+
+    bool Load() { return cluster.Load("far"); }
+    icSolarSystem* System(const char* name) { return cluster.FindSystem(FcString("far/") + name); }
+    icLagrangePointWaypoint* Gate(const char* system, const char* name) {
+        return FCast<icLagrangePointWaypoint>(
+            System(system)->FindFirstSimWithNameAndClass(name, icLagrangePointWaypoint::StaticClassID()));
+    }
+    std::string Names(const icCluster::tRoute& route) {
+        std::string names;
+        for (const icLagrangePointWaypoint* point : route)
+            names += std::string(point->Name()) + ";";
+        return names;
+    }
+
+    icSaveGame save;
+    icCluster cluster;
+};
+
+TEST_F(RoutingTest, GatesLinkToPartnersThatNameThemBackThenToTheirOwnSystem) {
+    ASSERT_TRUE(Load());
+    icLagrangePointWaypoint* to_c = Gate("b", "B to c");
+    ASSERT_NE(to_c, nullptr);
+    EXPECT_TRUE(to_c->IsInterstellar());
+    ASSERT_EQ(to_c->Destinations().Count(), 3u);
+    EXPECT_EQ(to_c->Destinations()[0], Gate("c", "C to b"));
+    EXPECT_EQ(to_c->DestinationCount(), 0u);  // the names are gone once linked
+    // d names a, but nothing in a names d.
+    icLagrangePointWaypoint* from_d = Gate("d", "D to a");
+    EXPECT_FALSE(from_d->IsInterstellar());
+    EXPECT_EQ(from_d->Destinations().Count(), 1u);
+    ASSERT_NE(cluster.LagrangePoints(System("b")), nullptr);
+    EXPECT_EQ(cluster.LagrangePoints(System("b"))->Count(), 3u);
+}
+
+TEST_F(RoutingTest, RouteCrossesTheSystemsBetweenInTheFewestJumps) {
+    ASSERT_TRUE(Load());
+    const icCluster::tRoute route =
+        cluster.FullLPointRoute(System("a"), System("c"), System("a")->SystemCentre(), false);
+    EXPECT_EQ(Names(route), "A to b;B to a;B to c;C to b;");
+    EXPECT_EQ(std::string(icCluster::DebugRouting(route)).substr(0, 32), "A to b [map:/geog/far/a] -> B to");
+    EXPECT_TRUE(cluster.FullLPointRoute(System("a"), System("d"), System("a")->SystemCentre(), false).Count() == 0);
+}
+
+TEST_F(RoutingTest, VisitedSystemsBetweenAreSkippedWhenShortening) {
+    ASSERT_TRUE(Load());
+    save.SystemsVisited().Insert("map:/geog/far/b");
+    const icCluster::tRoute route =
+        cluster.FullLPointRoute(System("a"), System("c"), System("a")->SystemCentre(), true);
+    EXPECT_EQ(Names(route), "A to b;C to b;");
+}
+
+TEST_F(RoutingTest, UnknownGateLeavesNoRoute) {
+    save.SetKnown("map:/geog/far/b", 2, false);
+    ASSERT_TRUE(Load());
+    EXPECT_FALSE(Gate("b", "B to c")->IsKnown());
+    EXPECT_EQ(cluster.FullLPointRoute(System("a"), System("c"), System("a")->SystemCentre(), false).Count(), 0u);
+}
+
+TEST_F(RoutingTest, SystemsAreDirectlyConnectedOnlyByOneJumpBetweenGatesOnTheMap) {
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("a"), *System("b")));
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("c")));
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("d")));
+    Gate("b", "B to a")->SetMapVisibility(false);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("b")));
+}
+
+TEST_F(RoutingTest, RouteFromASimGivesTheFirstGateAndTheJumpFromIt) {
+    ASSERT_TRUE(Load());
+    icLagrangePointWaypoint* first = nullptr;
+    icLagrangePointWaypoint* second = nullptr;
+    EXPECT_TRUE(cluster.GetLPointRoute(System("a")->SystemCentre(), System("c")->SystemCentre(), first, second, false));
+    EXPECT_EQ(first, Gate("a", "A to b"));
+    EXPECT_EQ(second, Gate("b", "B to a"));
+    EXPECT_FALSE(
+        cluster.GetLPointRoute(System("a")->SystemCentre(), System("d")->SystemCentre(), first, second, false));
+    EXPECT_EQ(first, nullptr);
+    // Within a system that is not active, the sim flies straight there.
+    EXPECT_TRUE(cluster.GetLPointRoute(System("b")->SystemCentre(), Gate("b", "B to c"), first, second, false));
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/utils/object/Registry.h"
+#include "game/career/SaveGame.h"
+#include "game/world/factions/Factions.h"
+#include "game/world/system/AsteroidBelt.h"
+#include "game/world/system/FieldSphere.h"
+#include "game/world/system/Nebula.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/SolarSystem.h"
+#include "game/world/system/Station.h"
+#include "game/world/system/Sun.h"
+#include "tests/game/support/StarSystems.h"
+
+namespace {
+
+/// A system file of one body of each kind, with a station table whose scene 7 is a station and scene 8 nothing.
+class BodiesLoadTest : public StarSystemTest {
+protected:
+    BodiesLoadTest() {
+        WriteFile("stations/hub.ini", "[Class]\nname = icStation\n[Properties]\nhit_points = 1000\n");
+        WriteFile("station_creation.ini", "[Stations]\nScene[7] = ini:/stations/hub\n");
+        FcSystemWriter file;
+        file.bodies = {
+            {.kind = 5, .name = "Sun", .u8 = {{308, 9}}, .f32 = {{312, 7e8f}}},
+            {.kind = 0, .name = "World", .position = {1e10, 0, 0}, .u8 = {{308, 3}, {357, 0}}, .f32 = {{312, 6e6f}}},
+            {.kind = 1, .name = "Hub", .position = {1e10, 1e7, 0}, .parent = 1, .u8 = {{308, 7}, {311, 2}}},
+            {.kind = 1, .name = "Nothing", .parent = 1, .u8 = {{308, 8}}},
+            {.kind = 4, .name = "Belt", .f32 = {{308, 2e10f}, {312, 1e9f}}},
+            {.kind = 7, .name = "Veil", .position = {-3e10, 0, 0}, .f32 = {{308, 5e9f}}},
+        };
+        WriteSystem("geog/test/home", file);
+    }
+
+    template <typename T>
+    T* Body(icSolarSystem& system, const char* name) {
+        for (FiSim* sim : system.Sims()) {
+            if (sim->Name() == name)
+                return FCast<T>(sim);
+        }
+        return nullptr;
+    }
+
+    icFactions factions;
+    icSaveGame save_game;
+};
+
+TEST_F(BodiesLoadTest, EachKindReadsItsOwnRecord) {
+    icSolarSystem system;
+    ASSERT_TRUE(system.Load("map:/geog/test/home"));
+    auto* sun = Body<icSun>(system, "Sun");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->Class(), 9u);
+    auto* world = Body<icPlanet>(system, "World");
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->BodyType(), 3u);
+    EXPECT_FLOAT_EQ(world->Radius(), 6e6f);
+    // Parent index 0 is the system centre, which itself has no parent.
+    EXPECT_EQ(system.SystemCentre(), sun);
+    EXPECT_EQ(world->GeogParent(), sun);
+    EXPECT_EQ(sun->GeogParent(), nullptr);
+    auto* hub = Body<icStation>(system, "Hub");
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->SceneIndex(), 7u);
+    EXPECT_EQ(hub->Population(), 400u);
+    EXPECT_EQ(hub->GeogParent(), world);
+    // A scene with no template makes nothing, and the record keeps its number.
+    EXPECT_EQ(Body<icStation>(system, "Nothing"), nullptr);
+    auto* belt = Body<icAsteroidBelt>(system, "Belt");
+    ASSERT_NE(belt, nullptr);
+    EXPECT_FLOAT_EQ(belt->Width(), 1e9f);
+    EXPECT_EQ(belt->GeographyIndex(), 4u);
+    auto* veil = Body<icNebula>(system, "Veil");
+    ASSERT_NE(veil, nullptr);
+    ASSERT_EQ(veil->ChildCount(), 1u);
+    auto* sphere = FCast<icFieldSphere>(veil->Children()[0]);
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->ContainsAsteroids());
+    EXPECT_FLOAT_EQ(sphere->Radius(), 5e9f);
+}
+
+TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
+    {
+        icSolarSystem system;
+        ASSERT_TRUE(system.Load("map:/geog/test/home"));
+        Body<icPlanet>(system, "World")->SetHidden(true, false);
+        Body<icStation>(system, "Hub")->Destroy();
+    }
+    icSolarSystem system;
+    ASSERT_TRUE(system.Load("map:/geog/test/home"));
+    system.SetAsActiveWorld();
+    system.OnBecomeActive();
+    auto* world = Body<icPlanet>(system, "World");
+    auto* hub = Body<icStation>(system, "Hub");
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(world->IsSimFlagSet(FiSim::kHidden));
+    EXPECT_EQ(world->Avatar(), nullptr);
+    EXPECT_TRUE(hub->IsKilled());
+    EXPECT_TRUE(hub->IsSimFlagSet(FiSim::kHidden));
+    EXPECT_EQ(hub->State(), icStation::kDestroyedState);
+    system.OnBecomeInactive();
+}
+
+}  // namespace
