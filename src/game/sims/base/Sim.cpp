@@ -260,7 +260,8 @@ bool iiSim::IsPlayerShip() const {
 }
 
 void iiSim::SetSensorOverride(bool on) {
-    const icShip* ship = PlayerShip();
+    // The sensor of the ship the player flies now, which may be one taken over by remote link.
+    const icShip* ship = m_p_player_pilot ? m_p_player_pilot->Ship() : nullptr;
     if (icSensor* sensor = ship ? ship->Sensor() : nullptr)
         sensor->SetSensorOverride(*this, on);
 }

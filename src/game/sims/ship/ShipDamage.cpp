@@ -51,6 +51,12 @@ FcUnitQuaternion TurnOnto(const FcVector& normal) {
     return FcUnitQuaternion::FromAxisAngle(axis, std::acos(std::clamp(normal.z, -1.0f, 1.0f)));
 }
 
+/// The player's own ship, or the one the player flies by remote link.
+bool IsFlownByPlayer(const icShip& ship) {
+    const iiPilot* player = iiSim::PlayerPilot();
+    return ship.IsPlayerShip() || (player && player->Ship() == &ship);
+}
+
 }  // namespace
 
 bool icShip::IsFriendly(const iiSim& other) const {
@@ -97,7 +103,7 @@ void icShip::CheckForReactives(uint32_t attacker_id) {
     }
     SetLastAggressor(attacker ? attacker->ID() : attacker_id);
     CheckReaction(attacker);
-    if (IsPlayerShip() && !IsInSession() && attacker && !friendly && IsNeutral(*attacker))
+    if (IsFlownByPlayer(*this) && !IsInSession() && attacker && !friendly && IsNeutral(*attacker))
         MarkHostileToPlayer(attacker_id);
 }
 
@@ -131,7 +137,7 @@ float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleV
     if (!was_killed && IsKilled() && attacker && friendly && attacker->IsPlayerShip()) {
         SetLastAggressor(attacker->ID());
         CheckReaction(attacker);
-        if (IsPlayerShip())
+        if (IsFlownByPlayer(*this))
             MarkHostileToPlayer(aggressor);
     }
     if (SubsimArray().Count() > 0 && !IsInSession())
