@@ -268,9 +268,13 @@ void icShip::DetachPilot() {
 }
 
 icAIPilot* icShip::AIPilot() const {
-    if (!m_p_pilot || m_p_pilot == PlayerPilot())
+    if (!m_p_pilot)
         return nullptr;
-    return FCast<icAIPilot>(m_p_pilot);
+    if (m_p_pilot != PlayerPilot())
+        return FCast<icAIPilot>(m_p_pilot);
+    // The player flies by hand unless the autopilot, an AI pilot of its own, has the controls.
+    auto* player = FCast<icPlayerPilot>(m_p_pilot);
+    return player && player->AutopilotEngaged() ? &player->AutopilotAI() : nullptr;
 }
 
 icAITarget* icShip::AITarget() {

@@ -17,6 +17,19 @@ protected:
     icShip& drone = SpawnShip("ini:/ships/fighter", {0, 0, 1000});
 };
 
+TEST_F(PlayerShipTest, ThePlayerFliesByHandUntilTheAutopilotTakesOver) {
+    EXPECT_EQ(own.AIPilot(), nullptr);
+    EXPECT_EQ(own.AITarget(), nullptr);
+    list->Update(kFrameSeconds);
+    list->TargetSim(drone.ID());
+    pilot->SetAutopilot(icPlayerPilot::AP_Approach);
+    ASSERT_TRUE(pilot->AutopilotEngaged());
+    EXPECT_EQ(own.AIPilot(), &pilot->AutopilotAI());
+    EXPECT_EQ(own.AITarget(), &pilot->AutopilotAI().Target());
+    pilot->SetAutopilot(icPlayerPilot::AP_Off);
+    EXPECT_EQ(own.AIPilot(), nullptr);
+}
+
 TEST_F(PlayerShipTest, TheOwnShipStaysThePlayersWhileADroneIsFlownByRemoteLink) {
     ASSERT_TRUE(pilot->RemoteLink(&drone));
     EXPECT_TRUE(own.IsPlayerShip());
