@@ -81,6 +81,10 @@ iiSim::eType iiSim::Type(const FcString& name) {
     return T_None;
 }
 
+icFaction* iiSim::Faction() const {
+    return icFactions::FactionOrNeutral(m_p_faction);
+}
+
 iiSim::iiSim() : m_p_faction(icFactions::FactionOrNeutral(static_cast<icFaction*>(nullptr))) {
     SetSimFlag(kKeepWhenUninteresting);
 }

@@ -172,8 +172,8 @@ public:
     void SetBrightness(float brightness) { m_brightness = brightness; }
     bool IsMissionCritical() const { return m_mission_critical; }
     void SetMissionCritical(bool critical) { m_mission_critical = critical; }
-    /// Null only when there were no factions as the sim was made.
-    icFaction* Faction() const { return m_p_faction; }
+    /// The neutral faction for a sim that has none; null only while no factions exist at all.
+    icFaction* Faction() const;
     /// Null, or the faction the sim already has, changes nothing.
     void SetFaction(icFaction* faction);
     float HitPoints() const { return m_hit_points; }
