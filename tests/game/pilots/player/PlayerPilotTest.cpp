@@ -151,7 +151,7 @@ TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
     Tick();
     EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
     ASSERT_NE(pilot->AutopilotAI().CurrentOrder(), nullptr);
-    EXPECT_EQ(own.AIPilot(), nullptr);
+    EXPECT_EQ(own.AIPilot(), &pilot->AutopilotAI());
     const icAIOrder* order = pilot->AutopilotAI().CurrentOrder();
     // The same mode on the same target again changes nothing.
     pilot->SetAutopilot(P::AP_Approach);
