@@ -78,7 +78,7 @@ protected:
         Input().Tap(key);
         RunFrames(2);
     }
-    /// The screens from the top down, each manager's overlays in brackets from the bottom up.
+    /// The screens from the bottom up, each manager's overlays in brackets from the bottom up.
     static std::string Stack() {
         std::string stack;
         for (auto screen = Game().Screens().rbegin(); screen != Game().Screens().rend(); ++screen) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/input/InputMessages.h"
+#include "engine/sim/body/Sim.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/Game.h"
+#include "game/app/session/SPMasterScreen.h"
+#include "game/career/ScoreTable.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Factions.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/GameApp.h"
 
@@ -101,6 +105,38 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     Tap(kKeyEscape);
     EXPECT_EQ(icClient::Instance(), nullptr);
     EXPECT_EQ(icCluster::Instance(), nullptr);
+}
+
+TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
+    Start(kScheme);
+    icSpaceFlightScreenOverlay::JoinNetworkGame(0);
+    Game().PushScreen("icSPMasterScreen");
+    RunFrames(3);
+    EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(icSpaceFlightScreenOverlay::GameType(), icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
+    EXPECT_NE(icFactions::Instance(), nullptr);
+    EXPECT_NE(icScoreTable::Instance(), nullptr);
+    ASSERT_NE(icClient::Instance(), nullptr);
+    EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
+
+    icSpaceFlightScreenOverlay::QuitToPDA();
+    RunFrames(1);
+    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_EQ(icFactions::Instance(), nullptr);
+    EXPECT_EQ(icScoreTable::Instance(), nullptr);
+    // Nothing that the session's scripts or world made outlives it.
+    EXPECT_TRUE(FiSim::StaticClass()->InstanceIterator().IsDone());
+}
+
+TEST_F(icGameTest, SavedGameThatDoesNotLoadEndsTheSessionBeforeItBegins) {
+    Start(kScheme);
+    icSPMasterScreen::SetSavedGame("nowhere");
+    Game().PushScreen("icSPMasterScreen");
+    RunFrames(3);
+    icSPMasterScreen::SetSavedGame({});
+    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(icFactions::Instance(), nullptr);
 }
 
 }  // namespace
