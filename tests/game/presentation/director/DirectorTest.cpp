@@ -380,4 +380,28 @@ TEST_F(DirectorTest, TheCockpitRumblesAtSpeedOnTheInsideCamerasOnly) {
     }
 }
 
+TEST_F(DirectorTest, AShakeIsFeltByItsApproximateDistanceWithinItsRange) {
+    struct sCase {
+        FcVector position;
+        float intensity;
+    };
+    // With a range of 100 and a magnitude of 0.5. The distance starts from the larger of y and z when that reaches
+    // x, and adds 0.34375 of the smaller and a quarter of x; otherwise from x, adding 0.34375 of the smaller and a
+    // quarter of the larger of y and z.
+    const sCase cases[] = {
+        {{0, 0, 0}, 0.5f},
+        {{30, 40, 0}, 0.5f * 0.525f * 0.525f},          // 40 + 0.25 * 30
+        {{-60, 20, 10}, 0.5f * 0.315625f * 0.315625f},  // 60 + 0.34375 * 10 + 0.25 * 20
+        {{0, 0, -99}, 0.5f * 0.01f * 0.01f},
+        {{70, 0, 75}, 0},  // inside the box, outside the sphere
+    };
+    for (const sCase& c : cases) {
+        D::sShake shake;
+        shake.m_magnitude = 0.5f;
+        shake.m_range = 100;
+        shake.m_position = c.position;
+        EXPECT_NEAR(D::ShakeIntensity(shake, {}), c.intensity, 1e-5f) << c.position;
+    }
+}
+
 }  // namespace
