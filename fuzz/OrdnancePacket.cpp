@@ -1,12 +1,14 @@
-// Has a piece of ordnance, of the kind that the first byte picks, read the bytes as its create packet and a run of
-// update packets, on the side and in the role that the first byte picks, and then ticks its world with a ship in
-// it to hit.
+// Has a piece of ordnance or a power-up, of the kind that the first byte picks, read the bytes as its create packet and
+// a run of update packets, on the side and in the role that the first byte picks, and then ticks its world with a ship
+// in it to hit.
 
 #include "engine/sim/collision/LineCollider.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/object/Value.h"
+#include "game/sims/objects/PowerUp.h"
 #include "game/sims/ordnance/Blast.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/ordnance/Projectile.h"
 #include "game/sims/ordnance/Rocket.h"
 #include "game/sims/ship/Ship.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr std::chrono::milliseconds kFrame{16};
 
 iiSim* MakeOrdnance(uint8_t kind) {
-    switch (kind % 3) {
+    switch (kind % 5) {
         case 0: {
             auto* bullet = new icBullet;
             bullet->SetProperty("speed", 1000.0f);
@@ -29,6 +31,8 @@ iiSim* MakeOrdnance(uint8_t kind) {
             return bullet;
         }
         case 1: return new icRocket;
+        case 2: return new icMissile;
+        case 3: return new icPowerUp;
         default: {
             auto* wave = new icShockwave;
             wave->SetProperty("final_radius", 100.0f);
