@@ -6,14 +6,22 @@
 #include <memory>
 #include <string>
 
+#include "engine/graphics/nodes/LightNode.h"
+#include "engine/graphics/nodes/ModelNode.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/graphics/scene/SceneGraph.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/System.h"
+#include "game/career/Log.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/elements/ReferenceGrid.h"
 #include "game/presentation/hud/toolkit/AnimatedText.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/sims/ship/Ship.h"
 #include "tests/game/support/Png.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
@@ -128,6 +136,111 @@ void DrawFrame(int32_t width, int32_t height, const FiSim& ship, icHUDReferenceG
     engine.EndFrame();
 }
 
+/// A fight: the player's ship among three others that fly past fast, one of them the target, seen through the
+/// HUD with its brackets, contrails, grid and messages.
+class Fight {
+public:
+    Fight() {
+        m_world.SetAsActiveWorld();
+        m_world.SetRenderingRange(100000);
+        m_player = AddShip({0, 0, 0}, {}, {0, 0, 120});
+        m_ships.push_back(
+            AddShip({-70, 10, 160}, FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), 0.5f), {18, 2, 150}));
+        m_ships.push_back(
+            AddShip({60, -20, 260}, FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), -0.4f), {-12, 4, 140}));
+        m_ships.push_back(
+            AddShip({-20, 40, 900}, FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), 3.0f), {5, -2, 60}));
+        m_player->SetMaxHitPoints(1000);
+        m_player->SetHitPoints(640);
+        m_contacts.SetShip(m_player);
+        auto sun = std::make_unique<FcLightNode>();
+        sun->SetType(FcRenderTypes::LT_Directional);
+        sun->SetOrientation(FcMatrix3x3(FcUnitQuaternion::FromEulerAngles(0.6f, 0.5f, 0)));
+        FcEnvelope bright;
+        bright.AddKeyframe(0, 1, false);
+        sun->SetIntensity(bright);
+        m_root.Adopt(std::move(sun));
+        m_root.SetAutoDelete(false);
+        m_graph.Add(&m_root);
+        for (icShip* ship : m_ships)
+            m_graph.Add(ship->Avatar());
+        icHUD::SetElementNames({"icHUDBrackets", "icHUDContrails", "icHUDReferenceGrid", "icHUDMessage"});
+        m_hud = std::make_unique<icHUD>();
+    }
+
+    void Frames(int count, SteppedClock& clock) {
+        FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+        for (int i = 0; i < count; ++i) {
+            clock.RunFrames(1, std::chrono::milliseconds(40));
+            for (icShip* ship : m_ships)
+                ship->SetPosition(ship->Position() + FcDoubleVector(ship->Velocity() * 0.04f));
+            m_player->SetPosition(m_player->Position() + FcDoubleVector(m_player->Velocity() * 0.04f));
+            m_world.SetGraphicsFocus(m_player->Position());
+            Sense();
+            if (i == 0)
+                m_contacts.TargetSim(m_ships[0]->ID());
+            if (i == count - 30)
+                m_log.LogEvent(icLog::E_WeaponDamage, "Hull breach", 0);
+            if (i % 20 == 0)
+                m_log.LogEvent(icLog::E_ScriptEvent, FcString::Formatted("Wing report %d", i / 20));
+            const FcDoubleVector& focus = m_world.GraphicsFocus();
+            for (icShip* ship : m_ships)
+                ship->Avatar()->SetTransform(FcVector(ship->Position() - focus), ship->Orientation());
+            engine.BeginFrame();
+            engine.SetPinholeCamera({0, 3, -12}, {0, 0, 200}, {0, 1, 0}, 1.1f);
+            engine.SetClipPlanes(0.5f, 200000);
+            m_graph.Render();
+            engine.SetPinholeCamera({0, 3, -12}, {0, 0, 200}, {0, 1, 0}, 1.1f);
+            m_hud->Update();
+            m_hud->Draw();
+            engine.EndFrame();
+        }
+    }
+
+private:
+    void Sense() {
+        m_contacts.PreProcess();
+        for (const icShip* ship : m_ships) {
+            icContact contact;
+            contact.sim = ship->ID();
+            contact.offset = FcVector(ship->Position() - m_player->Position());
+            contact.range = contact.offset.Length();
+            contact.flags = icContact::CraftOrStation;
+            contact.feeling = ship == m_ships[2] ? 3 : 0;
+            m_contacts.Process(contact);
+        }
+        m_contacts.PostProcess();
+    }
+
+    icShip* AddShip(const FcDoubleVector& position, const FcUnitQuaternion& orientation, const FcVector& velocity) {
+        auto* ship = new icShip;
+        auto avatar = std::make_unique<FcSceneNode>();
+        auto hull = std::make_unique<FcModelNode>();
+        hull->LoadModel("model:/scenes/interceptor/interceptor");
+        avatar->Adopt(std::move(hull));
+        ship->AttachAvatar(std::move(avatar));
+        ship->SetRadius(12);
+        ship->SetWidth(14);
+        ship->SetHeight(5);
+        ship->SetLength(18);
+        ship->SetOrientation(orientation);
+        ship->SetVelocity(velocity);
+        ship->SetType(iiSim::T_Fighter);
+        m_world.AddSim(ship);
+        ship->SetPosition(position);
+        return ship;
+    }
+
+    FcWorld m_world;
+    icShip* m_player = nullptr;
+    std::vector<icShip*> m_ships;
+    icPlayerContactList m_contacts;
+    icLog m_log;
+    FcSceneNode m_root;
+    FcSceneGraph m_graph;
+    std::unique_ptr<icHUD> m_hud;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,10 +273,16 @@ int main(int argc, char** argv) {
             }
         }
         ScopedScreen::Finish();
-        const std::string name = folder + "/hud_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-        WritePng(name, screen.Pixels(), width, height);
-        std::printf("%s\n", name.c_str());
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        WritePng(folder + "/hud_" + size + ".png", screen.Pixels(), width, height);
         H::ReleaseResources();
+        {
+            Fight fight;
+            fight.Frames(90, clock);
+        }
+        ScopedScreen::Finish();
+        WritePng(folder + "/fight_" + size + ".png", screen.Pixels(), width, height);
+        std::printf("%s\n", size.c_str());
     }
     return 0;
 }
