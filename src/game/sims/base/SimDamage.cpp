@@ -20,6 +20,7 @@
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/BeamProjector.h"
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/VisualEffects.h"
 
@@ -246,6 +247,21 @@ void iiSim::DetachAndFlingChild(iiSim& child) {
     child.SetAngularVelocity(child.AngularVelocity() + spin);
 }
 
+namespace {
+
+/// Whether the first aggressor shield of the sim rams the other sim.
+bool RepelledByShield(FiSim& sim, FiSim& other) {
+    auto* victim = FCast<iiSim>(&other);
+    if (!victim)
+        return false;
+    for (FcSubsim* subsim : sim.SubsimArray())
+        if (auto* shield = FCast<icAggressorShield>(subsim))
+            return shield->OnContact(*victim);
+    return false;
+}
+
+}  // namespace
+
 bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
     const FcVector before = Velocity();
     const FcVector other_before = other.Velocity();
@@ -267,6 +283,9 @@ bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
         effects->CreateEffect(icVisualEffects::Collision, carrier, PointToLocal(point), {}, 1.0f);
     }
 
+    // A raised ramming shield deals the blow instead.
+    if (RepelledByShield(*this, other) || RepelledByShield(other, *this))
+        return true;
     const float k = 1 / m_collision_damage_sweet_speed;
     const FcVector change = (Velocity() - before) * k;
     const FcVector other_change = (other.Velocity() - other_before) * k;

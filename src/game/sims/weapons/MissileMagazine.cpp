@@ -3,6 +3,7 @@
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/object/Value.h"
+#include "game/career/Log.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -12,6 +13,7 @@
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/effects/FFEffects.h"
 
+ZELK_REGISTER(icCounterMeasureMagazine);
 ZELK_REGISTER(icMissileMagazine, StaticProperty("missile_boat_launch_likelihood", &m_missile_boat_launch_likelihood),
               StaticProperty("missile_launch_likelihood_per_ammo_fraction",
                              &m_missile_launch_likelihood_per_ammo_fraction));
@@ -119,4 +121,38 @@ void icMissileMagazine::Fire(const FcVector& /*direction*/, const unsigned int& 
         if (const icFFEffects* effects = icFFEffects::Instance())
             if (FcForceFeedback* feedback = effects->Effect(icFFEffects::Missile))
                 feedback->Play(FcForceFeedback::kStartNow, 1.0f, {});
+}
+
+// The counter-measure magazine.
+
+std::unique_ptr<FcObject> icCounterMeasureMagazine::Clone() const {
+    return std::make_unique<icCounterMeasureMagazine>(*this);
+}
+
+void icCounterMeasureMagazine::Simulate(float seconds) {
+    SetUsage(1);
+    if (Mode() == M_Player) {
+        icMagazine::Simulate(seconds);
+    } else {
+        // Fired by itself it never takes the contact list's target.
+        const eFireChannel channel = FireChannel();
+        SetFireChannel(FC_SelfTargeting);
+        icMagazine::Simulate(seconds);
+        SetFireChannel(channel);
+    }
+    SetTarget(0);
+}
+
+bool icCounterMeasureMagazine::ComputeFiringSolution(const FcObject* /*target*/, FcVector& direction) const {
+    direction = {0, 0, 1};
+    if (Mode() != M_Automatic)
+        return true;
+    return MaxAmmoCount() != 0 && float(AmmoCount()) / (2.0f * float(MaxAmmoCount())) >= Draw();
+}
+
+void icCounterMeasureMagazine::Fire(const FcVector& direction, const unsigned int& target) {
+    if (IsPlayer(true))
+        if (icLog* log = icLog::Instance())
+            log->LogEvent(icLog::E_CounterMeasureLaunch);
+    icMagazine::Fire(direction, target);
 }

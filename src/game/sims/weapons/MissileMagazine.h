@@ -30,3 +30,21 @@ public:
 private:
     void GiveEscortOrder(icShip* craft) const;
 };
+
+/// A magazine of decoys. It aims at nothing of its own: the ship hands it an incoming missile, which it answers
+/// on the next attempt, at full load with an even chance, and then forgets.
+class icCounterMeasureMagazine : public icMagazine {
+    ZELK_CLASS(icCounterMeasureMagazine, icMagazine)
+
+public:
+    icCounterMeasureMagazine() = default;
+    icCounterMeasureMagazine(const icCounterMeasureMagazine&) = default;
+
+    std::unique_ptr<FcObject> Clone() const override;
+    void Simulate(float seconds) override;
+    bool ComputeFiringSolution(const FcObject* target, FcVector& direction) const override;
+    void Fire(const FcVector& direction, const unsigned int& target) override;
+
+protected:
+    bool MarksShipFireTarget() const override { return false; }
+};

@@ -1,12 +1,15 @@
 #include "game/sims/weapons/WeaponLink.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/BeamProjector.h"
 #include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/Magazine.h"
 
 ZELK_REGISTER(icWeaponLink);
 
@@ -55,6 +58,15 @@ iiWeapon* icWeaponLink::LeadWeapon() const {
     return m_weapons.Count() != 0 ? Weapon(0) : nullptr;
 }
 
+bool icWeaponLink::AllMagazinesEmpty() const {
+    if (!FCast<icMagazine>(LeadWeapon()))
+        return false;
+    for (uint32_t index = 0; index < m_weapons.Count(); ++index)
+        if (const auto* magazine = FCast<icMagazine>(Weapon(index)); magazine && magazine->HasAmmo())
+            return false;
+    return true;
+}
+
 void icWeaponLink::Simulate(float seconds) {
     m_sent_this_tick = false;
     iiShipSystem::Simulate(seconds);
@@ -80,8 +92,11 @@ void icWeaponLink::Simulate(float seconds) {
     const bool triggered = pilot->CurrentWeaponFire() && pilot->CurrentWeapon() == ID();
     const bool hardware = ship && ship->WeaponLinkingHardware();
     eFireResult result = iiWeapon::FR_Fired;
-    if (m_link_type == LT_Guns)
-        result = FireGunLink(seconds, mode, triggered, hardware);
+    switch (m_link_type) {
+        case LT_Guns: result = FireGunLink(seconds, mode, triggered, hardware); break;
+        case LT_Beams: result = FireBeamLink(seconds, mode, triggered); break;
+        case LT_Magazines: result = FireMagazineLink(seconds, mode, triggered, hardware); break;
+    }
     iiWeapon::LogFireResult(this, result);
     SetTriedAndFailedToFire(result != iiWeapon::FR_Fired && result != iiWeapon::FR_NotTriggered);
 }
@@ -147,7 +162,6 @@ bool icWeaponLink::FireSalvo(float seconds, eFireResult& failure) {
 }
 
 iiWeapon::eFireResult icWeaponLink::FireTimed(float seconds, float interval, bool salvo, bool triggered) {
-    interval = interval * kIntervalMargin / TRIWeight();
     const uint32_t now = FnTimeWin32::GameTime();
     if (now <= m_next_fire_time)
         return iiWeapon::FR_Fired;
@@ -175,5 +189,68 @@ iiWeapon::eFireResult icWeaponLink::FireGunLink(float seconds, uint32_t mode, bo
         return iiWeapon::FR_Fired;
     const bool chain = mode == icShip::eLinkingMode(0);
     const float interval = chain ? ChainInterval(lead->RefireDelay(), hardware) : lead->RefireDelay();
-    return FireTimed(seconds, interval, !chain, triggered);
+    return FireTimed(seconds, interval * kIntervalMargin / TRIWeight(), !chain, triggered);
+}
+
+iiWeapon::eFireResult icWeaponLink::FireMagazineLink(float seconds, uint32_t mode, bool triggered, bool hardware) {
+    const auto* lead = FCast<icMagazine>(LeadWeapon());
+    if (!lead)
+        return iiWeapon::FR_Fired;
+    if (!triggered) {
+        // An LDSI launch takes the first magazine that will go, outside the link's timing.
+        const icPlayerPilot* pilot = icPlayerPilot::Instance();
+        if (pilot && pilot->LDSIFire() && pilot->Ship() == Ship() && lead->IsLDSI())
+            for (uint32_t index = 0; index < m_weapons.Count(); ++index)
+                if (iiWeapon* weapon = Weapon(index);
+                    weapon && weapon->AttemptToActivateWeapon(seconds) == iiWeapon::FR_Fired)
+                    break;
+    }
+    const bool salvo = mode != 0 && lead->CanSalvoFire();
+    const float interval = salvo ? lead->RefireDelay() : ChainInterval(lead->RefireDelay(), hardware);
+    return FireTimed(seconds, interval * kIntervalMargin, salvo, triggered);
+}
+
+iiWeapon::eFireResult icWeaponLink::FireBeamLink(float seconds, uint32_t mode, bool triggered) {
+    const uint32_t count = m_weapons.Count();
+    std::vector<bool> marked(count, false);
+    bool fired = false;
+    eFireResult failure = iiWeapon::FR_Fired;
+    if (triggered && mode != 1) {
+        // The burning projector keeps the chain while it can; otherwise the next one that fires takes over.
+        auto* burning = FCast<icBeamProjector>(Weapon(m_chain_index % count));
+        if (burning && burning->WasFiring()) {
+            const eFireResult result = burning->AttemptToActivateWeapon(seconds);
+            if (result == iiWeapon::FR_Fired) {
+                marked[m_chain_index % count] = fired = true;
+            } else {
+                failure = result;
+            }
+        }
+        for (uint32_t tried = 1; !fired && tried <= count; ++tried) {
+            const uint32_t index = (m_chain_index + tried) % count;
+            iiWeapon* weapon = Weapon(index);
+            if (!weapon)
+                continue;
+            const eFireResult result = weapon->AttemptToActivateWeapon(seconds);
+            if (result == iiWeapon::FR_Fired) {
+                marked[index] = fired = true;
+                m_chain_index = index;
+            } else {
+                failure = result;
+            }
+        }
+    } else if (triggered) {
+        for (uint32_t index = 0; index < count; ++index)
+            if (iiWeapon* weapon = Weapon(index)) {
+                const eFireResult result = weapon->AttemptToActivateWeapon(seconds);
+                marked[index] = result == iiWeapon::FR_Fired;
+                fired = fired || marked[index];
+                if (!marked[index])
+                    failure = result;
+            }
+    }
+    for (uint32_t index = 0; index < count; ++index)
+        if (auto* projector = FCast<icBeamProjector>(Weapon(index)); projector && !marked[index])
+            projector->StopBeam();
+    return fired ? iiWeapon::FR_Fired : failure;
 }

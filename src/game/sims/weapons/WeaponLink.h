@@ -38,6 +38,8 @@ public:
     void RemoveAllWeapons();
     /// Null when the link is empty or the first weapon is gone.
     iiWeapon* LeadWeapon() const;
+    /// Only a link of magazines can be empty: when none of them has a round left.
+    bool AllMagazinesEmpty() const;
 
     uint32_t WeaponCount() const { return m_weapons.Count(); }
     iiWeapon* Weapon(uint32_t index) const { return FFind<iiWeapon>(m_weapons[index]); }
@@ -52,8 +54,10 @@ private:
     using eFireResult = iiWeapon::eFireResult;
 
     eFireResult FireGunLink(float seconds, uint32_t mode, bool triggered, bool hardware);
+    eFireResult FireBeamLink(float seconds, uint32_t mode, bool triggered);
+    eFireResult FireMagazineLink(float seconds, uint32_t mode, bool triggered, bool hardware);
     void FireAllWeapons(float seconds);
-    /// The timed volleys that a gun or magazine link owes up to now, at an interval in seconds.
+    /// The timed volleys that a gun or magazine link owes up to now, one every interval, in seconds.
     eFireResult FireTimed(float seconds, float interval, bool salvo, bool triggered);
     /// One weapon of the chain after the last that fired; answers whether one did.
     bool FireChain(float seconds, eFireResult& failure);

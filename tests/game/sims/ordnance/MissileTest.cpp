@@ -1,4 +1,5 @@
 #include "game/sims/ordnance/Blast.h"
+#include "game/sims/ordnance/CounterMeasure.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/weapons/MissileMagazine.h"
 #include "game/world/factions/Faction.h"
@@ -19,6 +20,10 @@ protected:
         WriteFile("ordnance/proximity.ini", "[Class]\nname = icMissile\n" + body +
                                                 "arm_time = 0.2\nlifetime = 1\ndamage = 100\nexplode_radius = 10\n"
                                                 "blast_radius = 100\n");
+        WriteFile("ordnance/tracker.ini",
+                  "[Class]\nname = icSimTrackingMissile\n" + body + "lifetime = 30\nexplode_radius = 5\nlevel = 0\n");
+        WriteFile("ordnance/flare.ini",
+                  "[Class]\nname = icCounterMeasure\n[Properties]\nengage_time = 0.25\nlifetime = 1\n");
         WriteFile("ordnance/mine.ini",
                   "[Class]\nname = icMine\n" + body + "lifetime = -1\nsensor_radius = 500\nexplode_radius = 5\n");
         icFaction* ours = factions->CreateFaction("ours", 1);
@@ -119,6 +124,30 @@ TEST_F(MissileTest, AMineTakesASecondTargetAfterLosingTheFirst) {
     EXPECT_EQ(mine.Target(), second.ID());
     Tick(3);
     EXPECT_EQ(mine.Target(), second.ID());  // and keeps it while it stays near
+}
+
+TEST_F(MissileTest, ACounterMeasureDrawsTheMissilesAimedAtItsShipAndReleasesThemWhenItGoes) {
+    icShip& prey = SpawnShip("ini:/ships/hulk", {0, 0, 3000});
+    auto& missile = static_cast<icSimTrackingMissile&>(Launch("ini:/ordnance/tracker", {0, 0, 0}, prey.ID()));
+    auto& later = static_cast<icSimTrackingMissile&>(Launch("ini:/ordnance/tracker", {0, 1000, 0}));
+    std::unique_ptr<FiSim> sim = FiSim::Create(FcString("ini:/ordnance/flare"));
+    auto* flare = FCast<icCounterMeasure>(sim.get());
+    ASSERT_NE(flare, nullptr);
+    flare->SetAggressor(prey.ID());
+    world->PlaceSim(sim.release(), {0, 0, 3200});
+    flare->OnLaunch();
+    const uint32_t flare_id = flare->ID();
+
+    Tick(2);
+    later.SetTarget(prey.ID());  // aimed at the ship while the decoy is still arming, so still in time
+    Tick(2);
+    EXPECT_EQ(missile.Target(), flare_id);
+    EXPECT_TRUE(missile.IsDecoyed());
+    EXPECT_EQ(later.Target(), flare_id);
+    Tick(8);  // the flare burns out; a level-0 missile so far from its old target gives up
+    EXPECT_EQ(FFind<FiSim>(flare_id), nullptr);
+    EXPECT_FALSE(missile.IsDecoyed());
+    EXPECT_EQ(missile.Target(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ordnance/Beam.h"
+#include "game/sims/weapons/BeamProjector.h"
+#include "game/sims/weapons/Magazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 #include "tests/game/support/WeaponFixture.h"
 
@@ -48,7 +51,7 @@ protected:
         return *link;
     }
 
-    uint64_t Shots() const { return scores->OwnStatistics().shots_fired; }
+    uint64_t Shots() { return scores->StatisticsFor(own.ID()).shots_fired; }
 
     static constexpr icShip::eLinkingMode kChain{0};
     static constexpr icShip::eLinkingMode kSalvo{1};
@@ -101,6 +104,64 @@ TEST_F(WeaponLinkTest, AnUnlinkedWeaponFiresOnlyWhenSelectedAndTheLinkedOnesOnly
     Tick(2);
     // The pilot now holds one of the five guns, each firing alone.
     EXPECT_EQ(Shots(), 14u);
+}
+
+TEST_F(WeaponLinkTest, OnlyALinkOfMagazinesAllEmptyIsEmpty) {
+    const icWeaponLink& guns = LinkFour("0", kSalvo, true);
+    EXPECT_FALSE(guns.AllMagazinesEmpty());
+    WriteFile("ordnance/rocket.ini", "[Class]\nname = icRocket\n[Properties]\nspeed = 100\n");
+    WriteFile("pod.ini", "[Class]\nname = icMagazine\n[Properties]\nprojectile_template = ini:/ordnance/rocket\n");
+    icWeaponLink magazines(icWeaponLink::LT_Magazines);
+    EXPECT_EQ(magazines.FireChannel(), iiWeapon::FC_Secondary);
+    std::vector<std::unique_ptr<icMagazine>> pods;
+    for (int i = 0; i < 2; ++i) {
+        pods.push_back(FCast<icMagazine>(FcSubsim::Create(FcString("ini:/pod"))));
+        ASSERT_NE(pods.back(), nullptr);
+        magazines.AddWeapon(pods.back().get());
+    }
+    EXPECT_TRUE(magazines.AllMagazinesEmpty());
+    pods[1]->SetAmmoCount(1);
+    EXPECT_FALSE(magazines.AllMagazinesEmpty());
+    magazines.RemoveAllWeapons();
+    EXPECT_EQ(pods[0]->Link(), nullptr);
+}
+
+TEST_F(WeaponLinkTest, AChainedBeamLinkKeepsOneBeamBurningAndTheNextTakesOverWhenItFails) {
+    WriteFile("ordnance/beam.ini", "[Class]\nname = icBeam\n[Properties]\nlength = 1000\ndamage_rate = 1\n");
+    WriteFile("projector.ini",
+              "[Class]\nname = icBeamProjector\n[Properties]\nhit_points = 100\n"
+              "beam_template = ini:/ordnance/beam\ncapacity = 100\nbeam_power_drain = 10\n");
+    auto* link = new icWeaponLink(icWeaponLink::LT_Beams);
+    std::vector<icBeamProjector*> projectors;
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString("ini:/projector"));
+        auto* projector = FCast<icBeamProjector>(subsim.get());
+        ASSERT_NE(projector, nullptr);
+        projector->SetStoredEnergy(2.5f);  // a quarter of a second of burning each
+        link->AddWeapon(projector);
+        projectors.push_back(projector);
+        own.AddSubsim(subsim.release());
+    }
+    own.AddSubsim(link);
+    own.ConfigureWeaponsForPlayer();
+    pilot->RecacheWeapons();
+    ASSERT_EQ(pilot->CurrentWeapon(), link->ID());
+    pilot->OnMessage(FcPtr<FmBase>(new FmInputButton(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::PRESSED)));
+    const auto burning = [&] {
+        int count = 0;
+        for (const icBeamProjector* projector : projectors)
+            count += projector->Beam()->World() ? 1 : 0;
+        return count;
+    };
+    Tick();
+    EXPECT_EQ(burning(), 1);
+    const icBeamProjector* first = projectors[0]->Beam()->World() ? projectors[0] : projectors[1];
+    Tick();
+    EXPECT_EQ(burning(), 1);
+    EXPECT_NE(first->Beam()->World(), nullptr);
+    Tick(2);  // the first has burnt its charge; the other takes over
+    EXPECT_EQ(burning(), 1);
+    EXPECT_EQ(first->Beam()->World(), nullptr);
 }
 
 }  // namespace
