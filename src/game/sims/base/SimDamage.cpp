@@ -17,6 +17,7 @@
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
@@ -150,6 +151,8 @@ void iiSim::OnKilled() {
     if (icLog* log = icLog::Instance())
         if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
             log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
+    if (icDirector* director = icDirector::Instance())
+        director->Cue(icDirector::EV_KILLED, *this, nullptr);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())
@@ -262,7 +265,18 @@ bool RepelledByShield(FiSim& sim, FiSim& other) {
 
 }  // namespace
 
+bool iiSim::IsUntouchable(const FiSim& sim) {
+    // Power-ups give themselves away and blasts do their own harm: none of them is struck.
+    FcRegistry& registry = FcRegistry::Instance();
+    for (const char* name : {"icPowerUp", "icExplosion", "icShockwave"})
+        if (const FcClass* untouchable = registry.FindClass(name); untouchable && sim.IsKindOf(untouchable))
+            return true;
+    return false;
+}
+
 bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    if (IsUntouchable(*this) || IsUntouchable(other))
+        return false;
     const FcVector before = Velocity();
     const FcVector other_before = other.Velocity();
     const bool parting = !FiSim::ProcessContact(other, point, normal);
