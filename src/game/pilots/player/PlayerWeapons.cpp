@@ -7,6 +7,9 @@
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/Magazine.h"
+#include "game/sims/weapons/WeaponLink.h"
 
 namespace {
 
@@ -15,9 +18,37 @@ constexpr float kZoomTolerance = 0.000001f;
 
 }  // namespace
 
-icPlayerPilot::sWeaponInfo icPlayerPilot::DescribeWeapon(const FcObject&) const {
-    // No object of the game is a weapon until the weapons describe themselves here.
-    return {};
+icPlayerPilot::sWeaponInfo icPlayerPilot::DescribeWeapon(const FcObject& object) const {
+    sWeaponInfo info;
+    if (const auto* link = FCast<icWeaponLink>(&object)) {
+        info.selectable = link->WeaponCount() > 0;
+        info.channel = link->FireChannel();
+        info.gun = FCast<iiGun>(link->LeadWeapon()) != nullptr;
+        info.empty = link->AllMagazinesEmpty();
+        // Any working sniper gun in the link will do.
+        for (uint32_t index = 0; index < link->WeaponCount(); ++index) {
+            const auto* gun = FCast<iiGun>(link->Weapon(index));
+            if (gun && gun->SniperZoom()) {
+                info.sniper = true;
+                info.sniper_working = info.sniper_working || gun->IsWorking();
+            }
+        }
+        return info;
+    }
+    const auto* weapon = FCast<iiWeapon>(&object);
+    // Launchers only carry magazines, and a linked weapon is chosen through its link.
+    if (!weapon || FCast<icMissileLauncher>(weapon))
+        return info;
+    info.selectable = weapon->Mode() == iiWeapon::M_Player && !weapon->IsLinked();
+    info.channel = weapon->FireChannel();
+    const auto* magazine = FCast<icMagazine>(weapon);
+    info.empty = magazine && magazine->AmmoCount() == 0;
+    if (const auto* gun = FCast<iiGun>(weapon)) {
+        info.gun = true;
+        info.sniper = gun->SniperZoom();
+        info.sniper_working = info.sniper && gun->IsWorking();
+    }
+    return info;
 }
 
 icPlayerPilot::sWeaponInfo icPlayerPilot::Describe(int32_t index) const {

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame/input/InputMapper.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/weapons/Magazine.h"
+#include "game/sims/weapons/WeaponLink.h"
+#include "tests/game/support/WeaponFixture.h"
+
+namespace {
+
+/// The player's own pilot on a ship armed with real weapons: what it may select is what the weapons say of
+/// themselves.
+class RealWeaponSelectionTest : public WeaponFixture {
+protected:
+    RealWeaponSelectionTest() { pilot->DisableInput(false); }
+    ~RealWeaponSelectionTest() override {
+        own.DetachPilot();
+        pilot.reset();
+        iiSim::SetPlayerPilot(nullptr);
+        FcInputMapper::Destroy();
+    }
+
+    icMagazine& MountMagazine(unsigned int ammo) {
+        auto* magazine = new icMagazine;
+        magazine->SetMode(iiWeapon::M_Player);
+        magazine->SetFireChannel(iiWeapon::FC_Secondary);
+        magazine->SetMaxAmmoCount(4);
+        magazine->SetAmmoCount(ammo);
+        own.AddSubsim(magazine);
+        return *magazine;
+    }
+
+    std::unique_ptr<icPlayerPilot> pilot = std::make_unique<icPlayerPilot>();
+    icShip& own = SpawnShip("ini:/ships/bare");
+};
+
+TEST_F(RealWeaponSelectionTest, LinksAndFreeWeaponsAreSelectableButLaunchersLinkedAndIdleWeaponsAreNot) {
+    auto& free_gun = MountGun<icCannon>(own);
+    auto* link = new icWeaponLink;
+    link->AddWeapon(&MountGun<icCannon>(own));
+    link->AddWeapon(&MountGun<icCannon>(own));
+    own.AddSubsim(link);
+    auto& turret = MountGun<icCannon>(own);
+    own.AddSubsim(new icMissileLauncher);
+    auto& empty = MountMagazine(0);
+    auto& loaded = MountMagazine(2);
+    own.AddSubsim(new icWeaponLink);  // a link with nothing in it
+    own.AttachPilot(pilot.get());
+    turret.SetMode(iiWeapon::M_Automatic);
+    pilot->RecacheWeapons();
+
+    ASSERT_EQ(pilot->Weapons().Count(), 4u);
+    EXPECT_EQ(pilot->Weapons()[0], free_gun.ID());
+    EXPECT_EQ(pilot->Weapons()[1], link->ID());
+    EXPECT_EQ(pilot->Weapons()[2], empty.ID());
+    EXPECT_EQ(pilot->Weapons()[3], loaded.ID());
+    EXPECT_EQ(pilot->PrimaryWeaponIndex(), 1);
+    EXPECT_EQ(pilot->SecondaryWeaponIndex(), 3);
+    EXPECT_EQ(pilot->CurrentWeapon(), link->ID());
+    // Cycling over every entry passes the empty magazine by.
+    pilot->CycleWeapon();
+    EXPECT_EQ(pilot->CurrentWeapon(), loaded.ID());
+    pilot->CycleWeapon();
+    EXPECT_EQ(pilot->CurrentWeapon(), free_gun.ID());
+    loaded.SetAmmoCount(0);
+    pilot->CycleWeapon();
+    pilot->CycleWeapon();
+    EXPECT_EQ(pilot->CurrentWeapon(), free_gun.ID());
+}
+
+TEST_F(RealWeaponSelectionTest, ALinkOfMagazinesIsSecondaryAndEmptyOnlyWhenAllAre) {
+    auto& gun = MountGun<icCannon>(own);
+    gun.SetMode(iiWeapon::M_Player);
+    auto& first = MountMagazine(0);
+    auto& second = MountMagazine(1);
+    auto* link = new icWeaponLink(icWeaponLink::LT_Magazines);
+    link->AddWeapon(&first);
+    link->AddWeapon(&second);
+    own.AddSubsim(link);
+    own.AttachPilot(pilot.get());
+    pilot->RecacheWeapons();
+
+    ASSERT_EQ(pilot->Weapons().Count(), 2u);
+    EXPECT_EQ(pilot->Weapons()[1], link->ID());
+    EXPECT_EQ(pilot->SecondaryWeaponIndex(), 1);
+    pilot->CycleSecondaryWeapon();
+    EXPECT_EQ(pilot->CurrentWeapon(), link->ID());
+    // The magazines lead no gun: the best weapon is the cannon.
+    pilot->CycleToBestWeapon();
+    EXPECT_EQ(pilot->CurrentWeapon(), gun.ID());
+    second.SetAmmoCount(0);
+    pilot->CyclePrimaryWeapon();
+    pilot->CycleSecondaryWeapon();  // nothing left to launch: the gun stays selected
+    EXPECT_EQ(pilot->CurrentWeapon(), gun.ID());
+}
+
+}  // namespace
