@@ -1,6 +1,8 @@
 #include "game/sims/ship/Ship.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
@@ -23,6 +25,9 @@
 #include "game/sims/systems/Sensor.h"
 #include "game/sims/systems/SensorDisruptor.h"
 #include "game/sims/systems/Thrusters.h"
+#include "game/sims/weapons/BeamProjector.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/WeaponLink.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -385,6 +390,44 @@ void icShip::OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const
     const FcClass* power_up = FcRegistry::Instance().FindClass("icPowerUp");
     if (power_up && other.IsKindOf(power_up))
         other.OnNetworkCollision(*this, point, normal);
+}
+
+void icShip::LinkWeapons() {
+    // Like-named guns and beam projectors fire as one; the groups keep the order of their first weapons.
+    std::vector<std::pair<FcString, std::vector<iiWeapon*>>> groups;
+    for (FcSubsim* subsim : SubsimArray()) {
+        auto* weapon = FCast<iiWeapon>(subsim);
+        const bool linkable = FCast<icCannon>(subsim) || FCast<icSlugThrower>(subsim) || FCast<icBeamProjector>(subsim);
+        // A weapon already in a link stays there: in two links it would fire twice.
+        if (!linkable || weapon->IsLinked())
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& entry) { return entry.first == subsim->Name(); });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {subsim->Name(), {}});
+        group->second.push_back(weapon);
+    }
+    for (const auto& [name, weapons] : groups) {
+        if (weapons.size() < 2)
+            continue;
+        auto* link = new icWeaponLink;
+        for (iiWeapon* weapon : weapons)
+            link->AddWeapon(weapon);
+        AddSubsim(link);
+    }
+}
+
+void icShip::UnlinkWeapons() {
+    std::vector<icWeaponLink*> links;
+    for (FcSubsim* subsim : SubsimArray())
+        if (auto* link = FCast<icWeaponLink>(subsim))
+            links.push_back(link);
+    for (icWeaponLink* link : links) {
+        // The weapons are free again before the player's selection is rebuilt without the link.
+        link->RemoveAllWeapons();
+        RemoveSubsim(link);
+        delete link;
+    }
 }
 
 void icShip::CountWeapons(uint32_t& missiles, uint32_t& guns) const {
