@@ -131,6 +131,12 @@ void icMissile::Think(float seconds) {
         m_brain.Think(seconds);
 }
 
+void icMissile::OnTracking() {
+    // The target hears of it, so that the player is warned and a decoy can go up.
+    if (icShip* ship = FFind<icShip>(m_target))
+        ship->OnIncomingMissile(*this);
+}
+
 void icMissile::StartTracking() {
     m_state = S_Tracking;
     OnTracking();

@@ -60,7 +60,8 @@ public:
     virtual void ReacquireTarget() {}
     virtual void OnExplodeRadiusEntry() {}
     virtual bool TargetInRange() const;
-    virtual void OnTracking() {}
+    /// Warns the ship it has locked on to.
+    virtual void OnTracking();
 
     /// A subsim's identifier aims at its mounting point on the sim that carries it. An identifier that leads
     /// nowhere clears the target and leaves the controller as it was.

@@ -16,6 +16,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/Autorepair.h"
 #include "game/sims/systems/CPU.h"
@@ -27,6 +28,7 @@
 #include "game/sims/systems/Thrusters.h"
 #include "game/sims/weapons/BeamProjector.h"
 #include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -427,6 +429,19 @@ void icShip::UnlinkWeapons() {
         link->RemoveAllWeapons();
         RemoveSubsim(link);
         delete link;
+    }
+}
+
+void icShip::OnIncomingMissile(icMissile& missile) {
+    if (icPlayerPilot* player = icPlayerPilot::Instance(); player && IsPlayerShip())
+        player->OnIncomingMissile(missile);
+    // The first counter-measure launcher that is ready takes the missile for its target on its next tick.
+    for (FcSubsim* subsim : SubsimArray()) {
+        auto* magazine = FCast<icCounterMeasureMagazine>(subsim);
+        if (magazine && magazine->IsReadyToFire() == iiWeapon::FR_Fired) {
+            magazine->SetTarget(missile.ID());
+            return;
+        }
     }
 }
 

@@ -2,13 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ordnance/Missile.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 #include "tests/game/support/WeaponFixture.h"
 
 namespace {
 
+/// Opens up the weapon's target to the tests.
+struct TargetOf : iiWeapon {
+    static uint32_t Of(const iiWeapon& weapon) { return (weapon.*(&TargetOf::Target))(); }
+};
+
 class ShipWeaponsTest : public WeaponFixture {
 protected:
+    ~ShipWeaponsTest() override {
+        if (pilot) {
+            own.DetachPilot();
+            pilot.reset();
+            iiSim::SetPlayerPilot(nullptr);
+            FcInputMapper::Destroy();
+        }
+    }
+
+    /// The player takes the ship over.
+    void Board() {
+        pilot = std::make_unique<icPlayerPilot>();
+        own.AttachPilot(pilot.get());
+    }
+
+    /// A launcher of flares, loaded and ready.
+    icCounterMeasureMagazine& MountDecoys(unsigned int ammo) {
+        WriteFile("ordnance/flare.ini",
+                  "[Class]\nname = icCounterMeasure\n[Properties]\nengage_time = 0.25\nlifetime = 1\n");
+        WriteFile("decoys.ini",
+                  "[Class]\nname = icCounterMeasureMagazine\n[Properties]\nhit_points = 100\n"
+                  "projectile_template = ini:/ordnance/flare\nmax_ammo_count = 4\n");
+        std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString("ini:/decoys"));
+        auto* magazine = FCast<icCounterMeasureMagazine>(subsim.get());
+        EXPECT_NE(magazine, nullptr);
+        magazine->SetAmmoCount(ammo);
+        own.AddSubsim(subsim.release());
+        return *magazine;
+    }
+
+    /// A missile homing on the ship from 500 m ahead.
+    icMissile& LaunchAtShip() {
+        WriteFile("ordnance/missile.ini",
+                  "[Class]\nname = icMissile\n[Properties]\nhit_points = 10\nwidth = 1\nheight = 1\nlength = 3\n"
+                  "acceleration = (50, 50, 200)\nspeed = (100, 100, 400)\nyaw_rate = 180\npitch_rate = 180\n"
+                  "roll_rate = 180\nyaw_accel = 360\npitch_accel = 360\nroll_accel = 360\narm_time = 0.2\n"
+                  "lifetime = 10\ndamage = 100\n");
+        std::unique_ptr<FiSim> sim = FiSim::Create(FcString("ini:/ordnance/missile"));
+        auto* missile = FCast<icMissile>(sim.get());
+        EXPECT_NE(missile, nullptr);
+        missile->SetTarget(own.ID());
+        world->PlaceSim(sim.release(), {0, 0, 500});
+        return *missile;
+    }
+
     std::vector<icWeaponLink*> Links() const {
         std::vector<icWeaponLink*> links;
         for (FcSubsim* subsim : own.Subsims())
@@ -18,6 +72,7 @@ protected:
     }
 
     icShip& own = SpawnShip("ini:/ships/bare");
+    std::unique_ptr<icPlayerPilot> pilot;
 };
 
 TEST_F(ShipWeaponsTest, LikeNamedGunsAreLinkedTogetherAndUnlinkingFreesThemAll) {
@@ -52,6 +107,31 @@ TEST_F(ShipWeaponsTest, LikeNamedGunsAreLinkedTogetherAndUnlinkingFreesThemAll) 
     cannons.insert(cannons.end(), {&lone, &slug, &other_slug});
     for (const iiWeapon* weapon : cannons)
         EXPECT_FALSE(weapon->IsLinked());
+}
+
+TEST_F(ShipWeaponsTest, AMissileLockingOnThePlayersShipWarnsThePlayer) {
+    Board();
+    LaunchAtShip();
+    Tick(10);
+    EXPECT_EQ(pilot->IncomingMissileCount(), 1u);
+}
+
+TEST_F(ShipWeaponsTest, AnIncomingMissileGoesToTheFirstReadyDecoyLauncherAndWarnsOnlyThePlayer) {
+    auto& spent = MountDecoys(0);
+    auto& ready = MountDecoys(2);
+    auto& spare = MountDecoys(2);
+    Tick(1);  // reloaded
+    icMissile& missile = LaunchAtShip();
+    pilot = std::make_unique<icPlayerPilot>();  // flying no ship, so not this one
+    own.OnIncomingMissile(missile);
+    EXPECT_EQ(pilot->IncomingMissileCount(), 0u);
+    EXPECT_EQ(TargetOf::Of(spent), 0u);
+    EXPECT_EQ(TargetOf::Of(ready), missile.ID());
+    EXPECT_EQ(TargetOf::Of(spare), 0u);
+
+    own.AttachPilot(pilot.get());
+    own.OnIncomingMissile(missile);
+    EXPECT_EQ(pilot->IncomingMissileCount(), 1u);
 }
 
 }  // namespace
