@@ -8,8 +8,10 @@
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
+#include "game/world/system/SimField.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tools/writers/SystemWriter.h"
@@ -71,6 +73,9 @@ protected:
     void Frame() {
         clock.RunFrames(1, kFrame);
         space.PerformJumps();
+        // The fields tick between the jumps and the worlds, as the client ticks them.
+        if (icAsteroidField* rocks = icAsteroidField::Instance())
+            rocks->Tick();
         cluster.Tick();
         if (FcWorld* active = FcWorld::ActiveWorld())
             active->Tick();
@@ -280,6 +285,52 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
+}
+
+TEST_F(CapsuleJumpTest, BeltLeftByAJumpHasNoRocksWhenThePlayerComesBackOutsideIt) {
+    WriteFile("fields/rock.ini", "[Class]\nname = icFieldSim\n[Properties]\nradius = 2\nhit_points = 10\n");
+    WriteFile("fields/asteroid.ini", "[Properties]\nsim_templates[] = ini:/fields/rock\ncount = 20\nmax_radius = 2\n");
+    icAsteroidField rocks;
+    auto* belt = new icAsteroidBelt;
+    belt->SetRadius(1000);
+    belt->SetWidth(200);
+    home->AddSim(belt);
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    const auto focus = [](icSolarSystem& system, const FcDoubleVector& at) {
+        system.SetGraphicsFocus(at);
+        system.SetPlayerFocus(at);
+    };
+    const auto jump = [&](icLagrangePointWaypoint& gate, icSolarSystem& destination) {
+        space.RegisterJump(player, gate, 0, 0, 900, true);
+        for (int frame = 0; frame < 200 && space.IsJumping(&player); ++frame)
+            Frame();
+        ASSERT_EQ(player.World(), &destination);
+        ASSERT_EQ(cluster.ActiveSystem(), &destination);
+    };
+
+    focus(*home, {1000, 0, 0});
+    Frame();
+    Frame();
+    ASSERT_TRUE(belt->WasInside());
+    ASSERT_EQ(rocks.ActivationCount(), 1u);
+    ASSERT_GT(rocks.ActiveSims().Count(), 0u);
+
+    jump(*away_gate, *away);
+    EXPECT_EQ(rocks.ActivationCount(), 0u);
+    EXPECT_EQ(rocks.ActiveSims().Count(), 0u);
+    EXPECT_FALSE(belt->WasInside());
+
+    // The camera comes back with the player, far out of the belt.
+    focus(*home, {0, 0, 5000});
+    jump(*home_gate, *home);
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_FALSE(belt->WasInside());
+    EXPECT_EQ(rocks.ActivationCount(), 0u);
+    EXPECT_EQ(rocks.ActiveSims().Count(), 0u);
+    EXPECT_EQ(rocks.FreeSims().Count(), 20u);
 }
 
 }  // namespace
