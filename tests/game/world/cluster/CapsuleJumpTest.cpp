@@ -333,4 +333,18 @@ TEST_F(CapsuleJumpTest, BeltLeftByAJumpHasNoRocksWhenThePlayerComesBackOutsideIt
     EXPECT_EQ(rocks.FreeSims().Count(), 20u);
 }
 
+TEST_F(CapsuleJumpTest, PlayerShipDriftsInCapsuleSpaceAndOnlyThere) {
+    icShip& player = ChargedShip();
+    player.AttachPilot(new icPlayerPilot);
+    ASSERT_EQ(icPlayerShip::Get(), &player);
+    icCapsuleSpaceSystem& tunnel = *cluster.CapsuleSpaceSystem();
+    tunnel.SetNonPlayerWorld(home);
+    home->RemoveSim(&player);
+    tunnel.AddSim(&player);
+    EXPECT_TRUE(player.IsDrifting());
+    tunnel.RemoveSim(&player);
+    EXPECT_FALSE(player.IsDrifting());
+    home->AddSim(&player);
+}
+
 }  // namespace
