@@ -8,6 +8,7 @@
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/effects/CapsuleEffectNode.h"
 #include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
@@ -346,5 +347,38 @@ TEST_F(CapsuleJumpTest, PlayerShipDriftsInCapsuleSpaceAndOnlyThere) {
     EXPECT_FALSE(player.IsDrifting());
     home->AddSim(&player);
 }
+
+/// The player's jump loses its destination once it has reached a given state.
+class CapsuleJumpDropTest : public CapsuleJumpTest, public testing::WithParamInterface<icCapsuleSpace::eState> {};
+
+TEST_P(CapsuleJumpDropTest, DestinationGoneInAnyStateGivesThePlayerBackControlsAndARealSystem) {
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    space.RegisterJump(player, *away_gate, 0, 0, 900, false);
+    for (int frame = 0; frame < 2000 && space.IsJumping(&player) && space.Jumps()[0].state != GetParam(); ++frame)
+        Frame();
+    ASSERT_TRUE(space.IsJumping(&player));
+    ASSERT_EQ(space.Jumps()[0].state, GetParam());
+    FcWorld* destination_world = away_gate->World();
+    destination_world->RemoveSim(away_gate);
+    delete away_gate;
+    Frame();
+    EXPECT_FALSE(space.IsJumping(&player));
+    EXPECT_FALSE(pilot->IsInputDisabled());
+    EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_EQ(FCast<icCapsuleEffectNode>(player.Avatar()), nullptr);
+    EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(player.IsDrifting());
+    EXPECT_NE(player.World(), cluster.CapsuleSpaceSystem());
+    EXPECT_TRUE(player.World() == home || player.World() == away);
+    EXPECT_EQ(cluster.ActiveSystem(), player.World());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, CapsuleJumpDropTest,
+                         testing::Values(icCapsuleSpace::eState::WaitingForEffect, icCapsuleSpace::eState::IntoTunnel,
+                                         icCapsuleSpace::eState::InTunnel, icCapsuleSpace::eState::Emerging,
+                                         icCapsuleSpace::eState::Finishing));
 
 }  // namespace
