@@ -40,4 +40,41 @@ void Think(benchmark::State& state) {
 }
 BENCHMARK(Think)->Name("ai/think")->Arg(20)->Arg(200);
 
+/// The collision prediction of every pair of a crowd of AI ships closing on each other, all within 8 km.
+void Avoidance(benchmark::State& state) {
+    const auto count = static_cast<uint32_t>(state.range(0));
+    auto world = std::make_unique<FcWorld>();
+    world->SetAsActiveWorld();
+    std::vector<icShip*> ships;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* ship = new icShip;
+        ship->SetRadius(10);
+        // A cube of ships 100 m apart, each heading for the middle.
+        const FcDoubleVector place(double(i % 8) * 100, double(i / 8 % 8) * 100, double(i / 64) * 100);
+        world->PlaceSim(ship, place);
+        ship->SetVelocity(FcVector(FcDoubleVector(350, 350, 350) - place) * 0.1f);
+        auto* pilot = new icAIPilot;
+        ship->AttachPilot(pilot);
+        icAITarget::cData data;
+        data.SetCombinedTarget();
+        data.m_target_vector = {350, 350, 350};
+        data.SetFlag(icAITarget::cData::TargetVectorSet);
+        pilot->Target().SetData(data);
+        ships.push_back(ship);
+    }
+    for (auto _ : state) {
+        for (icShip* a : ships) {
+            for (icShip* b : ships)
+                if (a != b)
+                    a->OnPotentialCollision(*b, FcVector(b->Position() - a->Position()));
+            // The think consumes the reports; the next round starts afresh.
+            a->AIPilot()->Target().Think(0.016f);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(count) * int64_t(count - 1));
+    world.reset();
+    FcWorld::DeleteWorldlessSims();
+}
+BENCHMARK(Avoidance)->Name("ai/avoidance")->Arg(50)->Arg(500);
+
 }  // namespace

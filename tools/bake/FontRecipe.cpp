@@ -13,6 +13,8 @@ constexpr int32_t kPageSize = 256;
 constexpr int32_t kSlotSize = 16;  ///< Each character has a square of the page to itself.
 constexpr int32_t kSlotsAcross = kPageSize / kSlotSize;
 constexpr int32_t kUnitsPerPixel = 64;
+/// The size is only a name, so it may exceed what a slot holds.
+constexpr uint32_t kLargestPointSize = 72;
 
 /// Strokes thinner than a pixel would look grey at their true coverage.
 constexpr float kCoverageGamma = 0.7f;
@@ -106,7 +108,7 @@ FsRasterisedFont FRasteriseFont(FcRecipe& recipe, const std::filesystem::path& t
         }
         result.font.ascent = step.Count("ascent", kSlotSize);
         result.font.descent = step.Count("descent", kSlotSize);
-        result.font.point_size = step.Count("points", kSlotSize);
+        result.font.point_size = step.Count("points", kLargestPointSize);
         const sLayout layout{.first = step.Count("first", UINT8_MAX, kFirstPrintable),
                              .padding = int32_t(step.Count("padding", kSlotSize, 0))};
         const std::string file = step.Text("file");

@@ -5,6 +5,7 @@
 
 #include "tools/bake/Plating.h"
 #include "tools/bake/Sky.h"
+#include "tools/bake/Symbols.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void PaintRays(FcCanvas& canvas, FtStep& step) {
 const std::map<std::string, void (*)(FcCanvas&, FtStep&)> kPainters = {
     {"canvas", StartCanvas},  {"tint", Tint},           {"gradient", PaintGradient}, {"polygon", PaintPolygon},
     {"glow", PaintGlow},      {"ring", PaintRing},      {"rays", PaintRays},         {"stars", FPaintStars},
-    {"nebula", FPaintNebula}, {"planet", FPaintPlanet}, {"plating", FPaintPlating},
+    {"nebula", FPaintNebula}, {"planet", FPaintPlanet}, {"plating", FPaintPlating},  {"symbol", FPaintSymbol},
 };
 
 FcCanvas PaintImage(FcRecipe& recipe, bool is_copy) {

@@ -8,7 +8,8 @@
 ///     canvas size= [colour=]      a size in pixels, which is a power of two
 ///     copy of=                    the image of another recipe in the same folder
 ///
-/// and goes on with any of these, or of those in Sky.h and Plating.h. Places and lengths are fractions of the size.
+/// and goes on with any of these, or of those in Sky.h, Plating.h and Symbols.h. Places and lengths are fractions of
+/// the size.
 ///
 ///     tint colour=                                    multiplies every pixel
 ///     gradient colours=                               adds a ramp of evenly spaced colours, from the top down

@@ -1,15 +1,86 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/sim/client/Client.h"
+#include "engine/utils/containers/Array.h"
+#include "engine/utils/containers/List.h"
+#include "engine/utils/object/Ptr.h"
+
+class FcArgs;
+class FcFont;
+class FiSim;
+class FiTextureImage;
+class icCockpitAvatar;
+class icShip;
 
 /// The game's client session. Over the engine's connection state machine it builds and tears down the game's
 /// world, ticks the game's services while playing, draws each frame, and keeps the local player's tallies.
+///
+/// Building a world runs whole frames from inside CreateWorld, so Render draws only the loading screen until the
+/// world is ready, and must never rely on a singleton of a later building step.
 class icClient : public FcClient {
     ZELK_CLASS(icClient, FcClient)
 
 public:
+    /// The passes of a world build, in the order a build goes through them.
+    enum eLoadPass : uint32_t {
+        LOAD_IDLE = 0,
+        LOAD_COUNTING = 1,
+        LOAD_BUILDING = 2,
+        LOAD_FINISHED = 3,
+    };
+
+    /// How far a world build has come; one per process, since one world is built at a time.
+    struct sLoadProgress {
+        eLoadPass m_pass = LOAD_IDLE;
+        uint32_t m_step_count = 0;
+        float m_seconds_per_bar = kSecondsPerBar;  ///< From an empty bar to a full one.
+        float m_displayed = 0;                     ///< The bar as drawn, 0 to 1.
+        float m_target = 0;                        ///< What the steps done so far have earned.
+        float m_step_size = 0;
+    };
+
+    static constexpr uint32_t kProtocolVersion = 24;
+    static constexpr float kSecondsPerBar = 1.5f;
+    static constexpr float kLoadingFrameRate = 10;  ///< Frames a second while a world is built.
+    static inline const char* const kMessageFont = "font:/fonts/ocrb_18pt";
+    static inline const char* const kLoadingMusic = "sound:/audio/music/loading";
+    static inline const char* const kLDSIText = "csv:/text/ldsi";
+    static inline const char* const kClusterName = "farreach";
+
+    /// Makes a client the session's one, in place of none.
+    static void Create();
     /// Null while no session runs, or while the engine's own client does.
     static icClient* Instance() { return FCast<icClient>(FcClient::Instance()); }
+
+    icClient();
+    ~icClient() override;
+    icClient(const icClient&) = delete;
+    icClient& operator=(const icClient&) = delete;
+
+    uint32_t ProtocolVersion() const override { return kProtocolVersion; }
+    void Tick() override;
+    /// Draws the frame that the client's state calls for; the viewpoint may be null.
+    void Render(FiSim* viewpoint);
+    /// Draws a line of text in the middle of the screen, in the HUD's green.
+    void RenderMessage(const FcString& text);
+
+    /// Calls a function of the running game's package, at once or as a task spread over frames.
+    void CallScript(const FcString& name, FcArgs& args);
+    void CallScriptTask(const FcString& name, const FcArgs& args);
+
+    /// Loads the configured sim templates ahead of play, and every template when the access log is kept.
+    void PreloadSims();
+    /// Moves the player's pilot to that ship; null only takes the player out of the present one.
+    void SetPlayerShip(icShip* ship);
+    /// Gives the ship an AI pilot when it has none, first taking the player out of it.
+    void SetAIShip(icShip* ship);
+
+    /// While set, neither the world nor the HUD is drawn.
+    void EnableBlackout(bool blackout) { m_blackout = blackout; }
+    bool IsBlackedOut() const { return m_blackout; }
 
     /// Times the player's ship was destroyed.
     uint32_t KilledCount() const { return m_killed_count; }
@@ -20,8 +91,85 @@ public:
     FcString PlayerStats() const { return m_player_stats; }
     void SetPlayerStats(const FcString& stats) { m_player_stats = stats; }
 
+    // The loading screen.
+
+    static const sLoadProgress& LoadProgress() { return m_load_progress; }
+    static const FcString& LoadCaption() { return m_load_caption; }
+    /// Whether the texture and fonts of the loading screen are held.
+    static bool HoldsLoadingResources() { return m_p_loading_texture != nullptr; }
+    static void AcquireLoadingResources();
+    /// Nothing happens when nothing is held.
+    static void ReleaseLoadingResources();
+    /// Moves the drawn bar towards the progress earned, and draws the loading screen.
+    void DisplayLoadingScreen();
+    void PaintLoadingScreen(float progress);
+
+    /// The cockpit round the player while a world exists.
+    static icCockpitAvatar* CockpitAvatar() { return m_p_cockpit.get(); }
+
+    static bool m_render_world;
+    static bool m_render_headup;
+    static bool m_render_director;
+    static FcArray<FcString> m_preload_sims;
+
+protected:
+    FcWorld* CreateWorld(const FcString& map_file, const FcString& package_name) override;
+    void DestroyWorld(FcWorld* world) override;
+
 private:
+    struct sBuildStep;
+
+    // WorldBuilding.cpp
+    bool RunBuildSteps();
+    bool RunBuildStep(const sBuildStep& step);
+    bool ReadMapFile(const FcString& map_file);
+    /// Undoes a world build: everything, or, for a world never entered, what the build did.
+    void TearDownWorld(bool entered);
+    void SaveScore();
+    void RunExitScripts();
+    void UndoFailedBuild();
+    static bool BuildPurge();
+    static bool BuildCluster();
+    static bool BuildLoadCluster();
+    static bool BuildPreload();
+    static bool BuildCommsHeads();
+    static bool BuildCockpit();
+    static bool BuildLDSIText();
+    static bool BuildScratchPurge();
+    static bool BuildFindStartSystem();
+    static bool BuildActivateSystem();
+    static bool BuildNetScripts();
+    static bool BuildEnterSpaceScripts();
+    static bool BuildActScript();
+    static bool BuildRestoreStates();
+    static bool BuildFinalSetupScripts();
+    static bool BuildCamera();
+
+    // LoadingScreen.cpp
+    static void BeginLoadProgress();
+    static void EndLoadProgress();
+    /// Whether the drawn bar can still move: only frames that draw the loading screen move it.
+    static bool CanAdvanceBar();
+    void WaitForFullBar();
+
+    void RenderPlay(FiSim* viewpoint);
+    void RenderDirectorView();
+
     uint32_t m_killed_count = 0;
     uint32_t m_player_score = 0;
     FcString m_player_stats;  ///< Free text that scripts set.
+    /// In a network game, play has not been drawn yet and the loading resources are still held.
+    bool m_first_frame = true;
+    FcPtr<FcFont> m_p_font;
+    bool m_blackout = false;
+
+    static sLoadProgress m_load_progress;
+    static FcString m_load_caption;
+    static FcPtr<FiTextureImage> m_p_loading_texture;
+    static FcPtr<FcFont> m_p_loading_small_font;
+    static FcPtr<FcFont> m_p_loading_title_font;
+    static float m_bar_pulse;
+    static float m_bar_pulse_direction;
+    static std::unique_ptr<icCockpitAvatar> m_p_cockpit;
+    static uint32_t m_build_nesting;
 };

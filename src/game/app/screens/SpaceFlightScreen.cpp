@@ -1,15 +1,312 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 
+#include <array>
+#include <cstdint>
+
+#include "engine/frame/app/Game.h"
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
+#include "engine/frame/script/Args.h"
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptableBindings.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/resources/media/SoundDevice.h"
+#include "engine/sim/net/NetworkDevice.h"
+#include "engine/utils/object/Registry.h"
+#include "game/app/client/Client.h"
+#include "game/career/Comms.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/world/cluster/Cluster.h"
+
+namespace {
+
+struct sCommand {
+    const char* name;
+    icSpaceFlightScreenOverlay::eCommand index;
+};
+
+constexpr std::array kCommands = {
+    sCommand{"SpaceFlight.Quit", icSpaceFlightScreenOverlay::CMD_QUIT},
+    sCommand{"SpaceFlight.Pause", icSpaceFlightScreenOverlay::CMD_PAUSE},
+    sCommand{"SpaceFlight.PDA", icSpaceFlightScreenOverlay::CMD_PDA},
+};
+
+/// The comms heads that flight shows.
+constexpr uint32_t kFlightCommsMode = 1;
+
+void* AsUserData(uint32_t id) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+void PauseSound() {
+    if (FiSoundDevice* sound = FiSoundDevice::Instance())
+        sound->Pause();
+}
+
+void ResumeSound() {
+    if (FiSoundDevice* sound = FiSoundDevice::Instance())
+        sound->Resume();
+}
+
+/// Screens that are not part of the game yet are left out rather than asked for by a name nobody knows.
+bool IsScreenClass(const char* class_name) {
+    return FcRegistry::Instance().IsClass(class_name);
+}
+
+void AddOverlayIfKnown(FcGame& game, const char* class_name) {
+    if (IsScreenClass(class_name))
+        game.AddOverlayScreen(class_name);
+}
+
+}  // namespace
+
 icSpaceFlightScreenOverlay::eGameType icSpaceFlightScreenOverlay::m_game_type = GAME_SINGLE_PLAYER;
 bool icSpaceFlightScreenOverlay::m_network_lobbied = false;
 uint32_t icSpaceFlightScreenOverlay::m_network_session_index = 0;
 
+ZELK_REGISTER(icSpaceFlightScreenOverlay);
+ZELK_REGISTER(icSpaceFlightScreen);
+
+icSpaceFlightScreen::icSpaceFlightScreen() {
+    Push(std::make_unique<icSpaceFlightScreenOverlay>());
+}
+
 void icSpaceFlightScreenOverlay::JoinNetworkGame(uint32_t session_index) {
     m_game_type = GAME_NETWORK;
+    // A lobby's game is over once the player joins another.
+    m_network_lobbied = false;
     m_network_session_index = session_index;
 }
 
 void icSpaceFlightScreenOverlay::JoinNetworkGameFromLobby() {
     m_game_type = GAME_NETWORK;
     m_network_lobbied = true;
+}
+
+icSpaceFlightScreenOverlay::icSpaceFlightScreenOverlay() {
+    icClient::Create();
+    if (icComms* comms = icComms::Instance())
+        comms->SetDisplayMode(kFlightCommsMode);
+}
+
+icSpaceFlightScreenOverlay::~icSpaceFlightScreenOverlay() {
+    // A screen that goes while paused must not leave the game deaf to input, nor ask for screens of its own.
+    if (m_paused) {
+        if (m_pause_screen)
+            FcRegistry::Instance().MessageListenerRemove(&PausedMessageFilter, AsUserData(ID()));
+        FcScriptableBindings::Instance().Resume();
+        ResumeSound();
+    }
+    FcInputMapper::Instance().UnregisterRecipient(ID());
+    if (icClient* client = icClient::Instance()) {
+        if (client->IsInitialised())
+            client->Terminate();
+        delete client;
+    }
+}
+
+void icSpaceFlightScreenOverlay::OnActivate() {
+    if (FiGraphicsDevice* device = FiGraphicsDevice::Instance())
+        device->SetClearColour({0, 0, 0});
+    if (FcGame* game = Game())
+        game->SetFrameRateLimit(0);
+    FcInputMapper& mapper = FcInputMapper::Instance();
+    for (const sCommand& command : kCommands)
+        mapper.Register(ID(), command.name, command.index, FcInputMapper::PRESSED);
+    if (m_paused)
+        Unpause();
+    else
+        ResumeSound();
+}
+
+void icSpaceFlightScreenOverlay::OnDeactivate() {
+    if (!m_paused)
+        Pause(false);
+    FcInputMapper::Instance().UnregisterRecipient(ID());
+}
+
+void icSpaceFlightScreenOverlay::OnSuspend() {
+    Pause(true);
+}
+
+void icSpaceFlightScreenOverlay::OnResume() {
+    Unpause();
+}
+
+bool icSpaceFlightScreenOverlay::InitialiseClient() {
+    icClient* client = icClient::Instance();
+    if (!IsNetworkGame())
+        return client->InitialiseSinglePlayer();
+    if (m_network_lobbied)
+        return client->InitialiseMultiPlayerFromLobby();
+    return client->InitialiseMultiPlayer(m_network_session_index);
+}
+
+void icSpaceFlightScreenOverlay::Tick() {
+    icClient* client = icClient::Instance();
+    if (!client)
+        return;
+    if (!client->IsInitialised()) {
+        if (!InitialiseClient()) {
+            Unpause();
+            if (FcGame* game = Game())
+                game->PopScreen();
+            return;
+        }
+        client->Start();
+    }
+    switch (client->State()) {
+        case FcClient::eState::Rejected:
+            Unpause();
+            LeaveForNetworkScreen();
+            break;
+        case FcClient::eState::Disconnected: LeaveForNetworkScreen(); break;
+        default: client->Tick(); break;
+    }
+}
+
+void icSpaceFlightScreenOverlay::LeaveForNetworkScreen() {
+    // The package stops cycling its maps: this player is leaving.
+    FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", FcArgs::Of(0));
+    FcGame* game = FcGame::Instance();
+    if (!game)
+        return;
+    game->PopScreen();
+    if (IsScreenClass(kPDAManager)) {
+        game->PushScreen(kPDAManager);
+        AddOverlayIfKnown(*game, kNetworkScreen);
+    }
+}
+
+void icSpaceFlightScreenOverlay::Render() {
+    if (icClient* client = icClient::Instance())
+        client->Render(nullptr);
+}
+
+bool icSpaceFlightScreenOverlay::IsBuildingWorld() const {
+    const icClient* client = icClient::Instance();
+    if (!client)
+        return false;
+    const FcClient::eState state = client->State();
+    return state == FcClient::eState::Accepted || state == FcClient::eState::Loading ||
+           state == FcClient::eState::Ready;
+}
+
+void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
+    const auto* button = FCast<FmInputButton>(message.Get());
+    if (!button) {
+        FcObject::OnMessage(message);
+        return;
+    }
+    switch (button->Command()) {
+        case CMD_QUIT:
+            // Leaving while the world is half built would pull it down from inside its own build.
+            if (!IsBuildingWorld())
+                QuitToBase();
+            break;
+        case CMD_PAUSE:
+            if (!IsNetworkGame())
+                TogglePause();
+            break;
+        case CMD_PDA: OpenPDA(); break;
+        default: break;
+    }
+}
+
+void icSpaceFlightScreenOverlay::TogglePause() {
+    if (m_paused)
+        Unpause();
+    else
+        Pause(true);
+}
+
+void icSpaceFlightScreenOverlay::OpenPDA() {
+    FcGame* game = Game();
+    if (IsBuildingWorld() || m_paused || !game)
+        return;
+    Pause(false);
+    if (IsScreenClass(kPDAManager)) {
+        game->PushScreen(kPDAManager);
+        AddOverlayIfKnown(*game, kFlightPDA);
+    }
+}
+
+void icSpaceFlightScreenOverlay::Pause(bool show_pause_screen) {
+    icClient* client = icClient::Instance();
+    if (m_paused || !client || client->State() != FcClient::eState::Playing)
+        return;
+    client->Stop();
+    if (icCluster* cluster = icCluster::Instance(); cluster && cluster->IsRunning())
+        cluster->Stop();
+    m_paused = true;
+    if (!IsNetworkGame() && !m_pause_screen && show_pause_screen) {
+        m_pause_screen = true;
+        FcRegistry::Instance().MessageListenerAdd(&PausedMessageFilter, AsUserData(ID()));
+        if (FcGame* game = Game())
+            AddOverlayIfKnown(*game, kPauseScreen);
+        FcScriptableBindings::Instance().Suspend();
+    }
+    PauseSound();
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance()) {
+        pilot->DisableInput(true);
+        pilot->Reset(false);
+    }
+}
+
+void icSpaceFlightScreenOverlay::Unpause() {
+    if (!m_paused)
+        return;
+    if (icClient* client = icClient::Instance())
+        client->Start();
+    if (icCluster* cluster = icCluster::Instance(); cluster && !cluster->IsRunning())
+        cluster->Start();
+    if (m_pause_screen) {
+        FcRegistry::Instance().MessageListenerRemove(&PausedMessageFilter, AsUserData(ID()));
+        if (FcGame* game = Game(); game && IsScreenClass(kPauseScreen))
+            game->RemoveLastOverlay();
+    }
+    m_paused = false;
+    m_pause_screen = false;
+    ResumeSound();
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+        pilot->DisableInput(false);
+    FcScriptableBindings::Instance().Resume();
+}
+
+bool icSpaceFlightScreenOverlay::PausedMessageFilter(FcPtr<FmBase> message, FcObject* target, void* overlay_id) {
+    const auto id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(overlay_id));
+    if (target && target->ID() == id) {
+        target->OnMessage(message);
+        return false;
+    }
+    const FiNetworkDevice* network = FiNetworkDevice::Instance();
+    return network && network->IsClientSession();
+}
+
+void icSpaceFlightScreenOverlay::QuitToBase() {
+    FcGame* game = FcGame::Instance();
+    if (!game)
+        return;
+    if (!IsNetworkGame()) {
+        game->SetScreen(kBaseScreen);
+        return;
+    }
+    FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", FcArgs::Of(0));
+    game->PopScreen();
+    if (IsScreenClass(kPDAManager)) {
+        game->PushScreen(kPDAManager);
+        AddOverlayIfKnown(*game, kNetworkScreen);
+    }
+}
+
+void icSpaceFlightScreenOverlay::QuitToPDA() {
+    FcGame* game = FcGame::Instance();
+    if (!game)
+        return;
+    if (IsNetworkGame()) {
+        QuitToBase();
+        return;
+    }
+    game->PopScreensTo(kMasterScreen);
+    game->PopScreen();
 }

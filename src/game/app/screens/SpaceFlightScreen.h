@@ -2,9 +2,22 @@
 
 #include <cstdint>
 
-/// The bottom overlay of the in-flight screen, which owns the game client. What kind of game runs is a setting
-/// of the whole class, which the HUD and the ships read; only the script packages' natives change it.
-class icSpaceFlightScreenOverlay {
+#include "engine/frame/screens/Screen.h"
+#include "engine/frame/screens/ScreenOverlayManager.h"
+
+class FcObject;
+class FmBase;
+class icClient;
+
+/// The bottom overlay of the in-flight screen, which owns the game client: it makes the client, starts it as a
+/// single-player or a network game, ticks it and has it draw every frame. It pauses and resumes the game, opens
+/// the PDA, and leaves the flight for the player's base or the network screen.
+///
+/// What kind of game runs is a setting of the whole class, which the HUD and the ships read; only the script
+/// packages' natives change it.
+class icSpaceFlightScreenOverlay : public FiScreen {
+    ZELK_CLASS(icSpaceFlightScreenOverlay, FiScreen)
+
 public:
     /// Every type but a network game plays as single player.
     enum eGameType : uint32_t {
@@ -12,15 +25,76 @@ public:
         GAME_NETWORK = 3,
     };
 
+    /// The indices of the "SpaceFlight." commands.
+    enum eCommand : uint32_t {
+        CMD_QUIT = 0,
+        CMD_PAUSE = 2,
+        CMD_PDA = 3,
+    };
+
+    static inline const char* const kPauseScreen = "icPauseScreen";
+    static inline const char* const kPDAManager = "icPDAOverlayManager";
+    static inline const char* const kFlightPDA = "icSPFlightPDAScreen";
+    static inline const char* const kNetworkScreen = "icNetworkScreen";
+    static inline const char* const kBaseScreen = "icSPPlayerBaseScreen";
+    static inline const char* const kMasterScreen = "icSPMasterScreen";
+
     static eGameType GameType() { return m_game_type; }
     static void SetGameType(eGameType type) { m_game_type = type; }
+    static bool IsNetworkGame() { return m_game_type == GAME_NETWORK; }
     /// Plays the next flight as a network game in the device's session of that index.
     static void JoinNetworkGame(uint32_t session_index);
     /// Plays the next flight as a network game that a lobby has set up.
     static void JoinNetworkGameFromLobby();
 
+    /// Leaves the flight for the player's base, or in a network game for the network screen.
+    static void QuitToBase();
+    /// Ends a single-player session altogether.
+    static void QuitToPDA();
+
+    icSpaceFlightScreenOverlay();
+    /// Takes the client's world down with it, and undoes a pause that is still on.
+    ~icSpaceFlightScreenOverlay() override;
+    icSpaceFlightScreenOverlay(const icSpaceFlightScreenOverlay&) = delete;
+    icSpaceFlightScreenOverlay& operator=(const icSpaceFlightScreenOverlay&) = delete;
+
+    void OnMessage(FcPtr<FmBase> message) override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnSuspend() override;
+    void OnResume() override;
+    void Tick() override;
+    void Render() override;
+
+    /// Only while the game is playing.
+    void Pause(bool show_pause_screen);
+    void Unpause();
+    bool IsPaused() const { return m_paused; }
+    bool IsPauseScreenShown() const { return m_pause_screen; }
+
+    /// While the pause screen is up, only this overlay hears messages, unless a network session runs.
+    static bool PausedMessageFilter(FcPtr<FmBase> message, FcObject* target, void* overlay_id);
+
 private:
+    bool InitialiseClient();
+    void LeaveForNetworkScreen();
+    void TogglePause();
+    void OpenPDA();
+    /// Whether the client is building a world, which nothing may interrupt.
+    bool IsBuildingWorld() const;
+
     static eGameType m_game_type;
     static bool m_network_lobbied;
     static uint32_t m_network_session_index;
+
+    bool m_paused = false;
+    bool m_pause_screen = false;  ///< The pause screen and the message filter are installed.
+};
+
+/// Flying in space: the overlay that owns the client, under whatever overlays the flight opens.
+class icSpaceFlightScreen : public FcScreenOverlayManager {
+    ZELK_CLASS(icSpaceFlightScreen, FcScreenOverlayManager)
+
+public:
+    icSpaceFlightScreen();
 };

@@ -6,7 +6,9 @@
 #include "engine/utils/maths/Random.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Weapon.h"
 
 const FcString icAIAttackAgent::m_name = "Attack";
 
@@ -65,10 +67,17 @@ void icAIAttackAgent::Cleanup() {
 }
 
 float icAIAttackAgent::MinHalfWeaponsRange(const icShip& ship) {
-    // The weapons' ranges are not reachable from here yet, so every ship sizes its manoeuvres as an unarmed
-    // one does.
-    (void)ship;
-    return m_max_half_weapons_range;
+    // The shortest reach of the ship's weapons sizes its manoeuvres; short-range guns are not worth closing for.
+    float best = m_max_half_weapons_range;
+    for (const FcSubsim* subsim : ship.SubsimArray()) {
+        const iiWeapon* weapon = FCast<iiWeapon>(subsim);
+        if (!weapon)
+            continue;
+        const float half = 0.5f * weapon->Range();
+        if (half < best && half >= m_min_half_weapons_range)
+            best = half;
+    }
+    return best;
 }
 
 bool icAIAttackAgent::IsMissileBoatWorthy() const {
@@ -252,6 +261,14 @@ icAIAgent::eAgentReturnCode icAIAttackAgent::OnTargetLost() {
     return Continue;
 }
 
+void icAIAttackAgent::MarkAsPlayersEnemy(const iiSim* target) const {
+    // A ship that goes for the player shows as hostile on the player's screens, whatever its faction.
+    const icShip* target_ship = FCast<icShip>(target);
+    icPlayerContactList* players_list = icPlayerContactList::Instance();
+    if (target_ship && players_list && icAIPilot::IsPlayersPilot(target_ship->Pilot()))
+        players_list->SetSimAsHostile(Ship()->ID());
+}
+
 icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
     icShip* ship = Ship();
     if (!ship || IsOnAuxiliaryTarget())
@@ -292,6 +309,7 @@ icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
             else
                 ship->ConfigureWeaponsForAI(target);
             GetSensibleManeuver(target, data, replan);
+            MarkAsPlayersEnemy(target);
             SetState(FirstState(m_attack_mode));
             return Continue;
         }

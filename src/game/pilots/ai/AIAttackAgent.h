@@ -89,6 +89,8 @@ public:
 protected:
     void SetAttackMode(eAttackMode mode) { m_attack_mode = mode; }
     void CalculateStanding(iiSim* target);
+    /// Adds this ship to the player's explicit hostiles when it attacks the player.
+    void MarkAsPlayersEnemy(const iiSim* target) const;
     bool IsMissileBoatWorthy() const;
     /// The next strafing point: across the target from the last one, and off to a random side.
     static void GetNewStrafeVector(const iiSim* target, FcGenericVector<float>& vector);

@@ -8,6 +8,7 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 
@@ -291,6 +292,9 @@ icAIAgent::eAgentReturnCode icAIDockAgent::DescendStep() {
     data.m_avoidance_exception = port_sim->ID();
     data.m_completion_radius = 2;
     data.SetTargetSim(port_sim->ID());
+    // The last metres of a dock are worth watching.
+    if (icDirector* director = icDirector::Instance(); director && Ship())
+        director->Cue(icDirector::EV_DOCK, *Ship(), FCast<iiSim>(port_sim));
     SetState(FinalApproach);
     return Continue;
 }

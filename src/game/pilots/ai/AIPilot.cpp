@@ -10,7 +10,9 @@
 #include "game/pilots/ai/AIFleeAgent.h"
 #include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIOrbitingTestAgent.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
+#include "game/world/system/LagrangePoint.h"
 
 ZELK_REGISTER(icAIPilot);
 
@@ -247,7 +249,19 @@ void icAIPilot::Think(float seconds) {
     }
     if (m_target.Think(seconds))
         BringToRest();
+    UsePendingLagrangePoint(*ship);
     SetYoke();
+}
+
+void icAIPilot::UsePendingLagrangePoint(const icShip& ship) {
+    // The player's autopilot commands leave the L-point to jump through in the target's group.
+    const icPlayerPilot* player = icPlayerPilot::Instance();
+    icAITarget::cData& data = m_target.Data();
+    if (!player || ship.Pilot() != player || data.m_target_group == 0)
+        return;
+    m_target.ForceLPUse(FFind<icLagrangePointWaypoint>(data.m_target_group),
+                        FFind<icLagrangePointWaypoint>(data.m_target_sim));
+    data.m_target_group = 0;
 }
 
 void icAIPilot::IdleManoeuvre(float seconds) {

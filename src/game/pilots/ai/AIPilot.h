@@ -146,6 +146,8 @@ private:
     void UpdateObservers(float seconds);
     /// Steers round a collision when one is foreseen, otherwise stands still.
     void IdleManoeuvre(float seconds);
+    /// Jumps the player's ship through the L-point that an autopilot command left pending.
+    void UsePendingLagrangePoint(const icShip& ship);
     void BringToRest();
     void SetYoke();
     void Flee(const FcString& name, iiSim* attacker, bool wimpy);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 
 namespace {
@@ -31,6 +33,23 @@ void icAIContactList::PreProcess() {
     m_turret_ship = ship && turret && ship->IsKindOf(turret);
 }
 
+bool icAIContactList::IsExplicitHostile(const iiSim& sim) const {
+    const icPlayerPilot* player = icPlayerPilot::Instance();
+    if (!player)
+        return false;
+    const icShip* ship = Ship();
+    const icPlayerContactList* players_list = icPlayerContactList::Instance();
+    // A turret, and the player's own ship while the player flies another, take their enemies from the
+    // player's list.
+    if (m_turret_ship || (ship && player->IsRemotePiloting() && ship == player->TrueShip()))
+        return players_list && players_list->IsExplicitHostile(sim.ID());
+    // The player's ship is an enemy, whatever the factions say, once the player has marked this ship as one or
+    // has fired on it often enough.
+    if (!ship || &sim != iiSim::PlayerShip())
+        return false;
+    return (players_list && players_list->IsExplicitHostile(ship->ID())) || ship->IsPissedWithPlayer();
+}
+
 void icAIContactList::Process(const icContact& contact) {
     const icShip* ship = Ship();
     iiSim* sim = FFind<iiSim>(contact.sim);
@@ -38,9 +57,7 @@ void icAIContactList::Process(const icContact& contact) {
         sim->IsSimFlagSet(FiSim::kHidden) || sim->IsKilled())
         return;
 
-    // The player's ship is an enemy, whatever the factions say, once the player has fired on this ship often
-    // enough. (The player's contact list, which also names the player's enemies, is not consulted yet.)
-    const bool explicit_hostile = !m_turret_ship && ship && sim == iiSim::PlayerShip() && ship->IsPissedWithPlayer();
+    const bool explicit_hostile = IsExplicitHostile(*sim);
 
     const uint32_t filter = explicit_hostile ? kExplicitFilter : kHostileFilter;
     if ((filter & kFactionBits) && !(contact.flags & filter & kFactionBits))

@@ -3,6 +3,8 @@
 #include "game/pilots/contacts/Contact.h"
 #include "game/pilots/contacts/ContactList.h"
 
+class iiSim;
+
 /// The contact list of a ship flown by an AI pilot. Of each sensor pass it keeps the best target alone: the
 /// nearest hostile craft, or the player's ship once the player has made this ship an enemy.
 class icAIContactList : public iiContactList {
@@ -17,6 +19,9 @@ public:
     void PostProcess() override {}
 
 private:
+    /// Whether the player has made the sim an enemy of this ship, or this ship an enemy of the player.
+    bool IsExplicitHostile(const iiSim& sim) const;
+
     float m_best_score = 0;  ///< 0 is no target.
     icContact m_best_contact;
     /// Turrets take their enemies from the player's list; found out afresh at each pass.

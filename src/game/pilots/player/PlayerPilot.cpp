@@ -67,6 +67,9 @@ void icPlayerPilot::SetShip(icShip* ship) {
     // The weapon in use is remembered for when the player comes back to this ship.
     if (Ship() && ship != Ship())
         StoreWeapon();
+    // Leaving its ship the autopilot lets go first, while its orders can still give the ship back what they took.
+    if (!ship && Ship())
+        RemoveAutopilot();
     iiPilot::SetShip(ship);
     m_autopilot_ai.SetShip(ship);
     if (!ship) {

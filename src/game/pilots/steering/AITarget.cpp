@@ -11,6 +11,8 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Drive.h"
 #include "game/sims/systems/Thrusters.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/system/LagrangePoint.h"
 
 ZELK_REGISTER(icAITarget);
 
@@ -28,6 +30,10 @@ constexpr float kShortestDistance = 1e-6f;
 constexpr float kForwardBias = 0.001f;
 /// A sim in a world that is not drawn is put straight on its target once this close.
 constexpr float kSnapDistanceOutOfView = 100;
+/// A follower this close to its place jumps along with its leader.
+constexpr float kFollowJumpDistance = 4000;
+/// Ships of this allegiance know every L-point.
+constexpr int32_t kAllKnowingAllegiance = 17;
 
 float Authority(float efficiency) {
     return efficiency > kEfficiencyFloor ? (efficiency - kEfficiencyFloor) * (4.0f / 3.0f) : 0;
@@ -107,9 +113,11 @@ void icAITarget::DeleteAuxiliaryTarget() {
 void icAITarget::CleanAuxiliaryTarget() {
     if (!IsAuxiliaryTarget())
         return;
-    // Leaving an L-point's jump queue belongs to the L-point, which this build does not have yet.
-    if (IsCapsuleJumping())
+    // A jump in hand gives its place in the L-point's line back.
+    if (icLagrangePointWaypoint* point = FFind<icLagrangePointWaypoint>(m_p_data->m_target_sim)) {
         m_queue_position = -1;
+        point->RemoveJumper(m_p_sim);
+    }
     DeleteAuxiliaryTarget();
     ClearFlag(AvoidanceTarget | CapsuleJumpTarget | PollLPQueuing | PollWorldChange | PollForJumping);
 }
@@ -325,11 +333,20 @@ void icAITarget::FollowJumpingLeader() {
             FailTarget();
         }
     }
-    // Jumping along with the leader asks the L-point to take the ship, which this build does not have yet, so
-    // a follower holds its place instead and goes on once the leader has arrived.
+    // A follower close by jumps along with its leader, forcing the point to take it; one that cannot holds
+    // its place until the leader has arrived.
     if (leader.IsCapsuleJumping() && leader.IsFlagSet(PollWorldChange) && !IsFlagSet(PollLeadFinishJump)) {
-        AbortLDS();
-        m_p_data->SetFlag(cData::HoldPosition);
+        const icLagrangePointWaypoint* point = FCast<icLagrangePointWaypoint>(leader.TargetSim());
+        const icFaction* faction = m_p_sim->Faction();
+        const bool known = point && ((faction && faction->Allegiance() == kAllKnowingAllegiance) || point->IsKnown());
+        icLagrangePointWaypoint* destination = leader.TargetLP();
+        if (known && m_scalar_distance < kFollowJumpDistance &&
+            point->TryToJump(*m_p_sim, destination, true, destination)) {
+            SetFlag(JumpLeadFrame1);
+        } else {
+            AbortLDS();
+            m_p_data->SetFlag(cData::HoldPosition);
+        }
         SetFlag(PollLeadFinishJump);
     }
 }

@@ -505,6 +505,10 @@ private:
     bool ComputeLPRouting();
     void InformNoLPRoute();
     bool GetNewCapsuleJumpStage(iiSim* entry, iiSim* destination, int32_t queue_position);
+    /// The L-point of the jump in hand, or null.
+    icLagrangePointWaypoint* JumpEntry() const;
+    /// Turns the drive on and starts the hop from the entry point to the destination.
+    void StartCapsuleJump(icLagrangePointWaypoint* entry, icLagrangePointWaypoint* destination);
     void PollForCapsuleJump();
     void FailTarget() { SetFlag(PositionComplete | OrientationComplete); }
 

@@ -9,12 +9,16 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "game/world/system/Geography.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/SolarSystem.h"
 
 namespace {
 
@@ -34,10 +38,8 @@ constexpr double kNoTrolleyPosition = 1e-14;
 constexpr float kMinimumSafeRadius = 5;
 constexpr int kSafePasses = 16;
 constexpr float kSafeMargin = 1.1f;
-/// A planet or sun is passed at this many of its radii beyond its heat distance. Planets keep their heat
-/// distance in radii; until they do, it counts as none.
+/// A planet or sun is passed at this many of its radii beyond its heat distance.
 constexpr float kLDSDangerMargin = 1.1f;
-constexpr float kPlanetHeatDistanceMultiplier = 0;
 /// Keeps the way ahead defined when the target lies dead astern.
 constexpr float kHeadingBias = 0.0001f;
 
@@ -216,10 +218,12 @@ bool icAITarget::MayCatchUp() const {
         if (const icCPU* cpu = m_p_ship->CPU(); cpu && cpu->HoldsProgram(icCPU::P_JumpTracker))
             return true;
     }
-    // A ship angry with the player never catches the player up. The player's own list of explicit hostiles
-    // counts too, once that list is built.
-    if (leader_ship && leader_ship->IsPlayerShip() && m_p_ship && m_p_ship->IsPissedWithPlayer())
-        return false;
+    // A ship angry with the player, or marked as the player's enemy, never catches the player up.
+    if (leader_ship && leader_ship->IsPlayerShip() && m_p_ship) {
+        const icPlayerContactList* players_list = icPlayerContactList::Instance();
+        if (m_p_ship->IsPissedWithPlayer() || (players_list && players_list->IsExplicitHostile(m_p_ship->ID())))
+            return false;
+    }
     const auto fleeing = [](const icShip* ship) {
         const icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
         const icAIOrder* order = pilot ? pilot->CurrentOrder() : nullptr;
@@ -304,22 +308,30 @@ void icAITarget::CheckLDSAvoidance() {
     const FiSim* nearest = nullptr;
     FcGenericVector<float> nearest_p;
     float nearest_distance = 0, nearest_danger = 0;
-    for (const FiSim* body : world->Sims()) {
+    const auto consider = [&](const FiSim* body) {
         if (body == m_p_sim || !IsLDSObstacle(*body))
-            continue;
+            return;
         const FcGenericVector<float> offset = FPositionSubtract(body->Position(), m_p_sim->Position());
         const float r = offset.Length();
         if (r == 0 || r > m_scalar_distance || (nearest && r >= nearest_distance))
-            continue;
+            return;
         const FcGenericVector<float> p = to_travel.Rotate(offset);
-        const float danger = (kPlanetHeatDistanceMultiplier + kLDSDangerMargin) * body->Radius();
+        const float danger = (icPlanet::HeatDistanceAsRadiusMultiplier() + kLDSDangerMargin) * body->Radius();
         if (p.z < 0 || p.z - body->Radius() > m_scalar_distance || std::fabs(p.x) > danger || std::fabs(p.y) > danger ||
             p.x * p.x + p.y * p.y > danger * danger)
-            continue;
+            return;
         nearest = body;
         nearest_p = p;
         nearest_distance = r;
         nearest_danger = danger;
+    };
+    // A star system keeps its planets and suns in a list of their own; any other world is searched whole.
+    if (const icSolarSystem* system = FCast<icSolarSystem>(world)) {
+        for (const icGeography* body : system->LDSObstacles())
+            consider(body);
+    } else {
+        for (const FiSim* body : world->Sims())
+            consider(body);
     }
     if (!nearest)
         return;

@@ -7,6 +7,7 @@
 
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/pilots/steering/Journey.h"
 #include "game/sims/ship/Ship.h"
@@ -215,8 +216,14 @@ void icAITarget::ComputeLateralYoke(const FcGenericVector<float>& velocity,
                                     const FcGenericVector<float>& positive_acceleration,
                                     const FcGenericVector<float>& negative_acceleration,
                                     const FcGenericVector<float>& max_speed, float seconds) {
-    // The player's pilot can freeze every AI ship; it is not part of this build yet, so the AI is never frozen.
+    // The player's pilot can freeze every AI ship: each brakes to a halt and stays there.
+    const icPlayerPilot* player = icPlayerPilot::Instance();
+    const bool frozen = player && player->AIFrozen();
     if (IsFlagSet(AssistedMode)) {
+        if (frozen) {
+            m_lateral_yoke = {};
+            return;
+        }
         for (int axis = 0; axis < 3; ++axis) {
             const float request = Component(m_lateral_velocity_request, axis);
             const float top = Component(max_speed, axis);
@@ -225,8 +232,8 @@ void icAITarget::ComputeLateralYoke(const FcGenericVector<float>& velocity,
         return;
     }
     for (int axis = 0; axis < 3; ++axis) {
-        const float needed =
-            seconds > 0 ? (Component(m_lateral_velocity_request, axis) - Component(velocity, axis)) / seconds : 0;
+        const float wanted = frozen ? 0 : Component(m_lateral_velocity_request, axis);
+        const float needed = seconds > 0 ? (wanted - Component(velocity, axis)) / seconds : 0;
         float& yoke = Component(m_lateral_yoke, axis);
         if (needed >= 0) {
             const float authority = Component(positive_acceleration, axis);

@@ -13,6 +13,7 @@
 #include "game/career/Comms.h"
 #include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
+#include "game/world/cluster/CapsuleSpace.h"
 
 namespace {
 
@@ -169,6 +170,9 @@ void icDirector::OnButton(uint32_t command, uint32_t state) {
                     m_score_sheet_shown = true;
                 else
                     QuitToPDA();
+            } else if (icCapsuleSpace* capsule = icCapsuleSpace::Instance()) {
+                // Outside the end of play, Skip cuts a capsule-jump sequence short.
+                capsule->Skip();
             }
             break;
         default: break;

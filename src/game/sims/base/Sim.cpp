@@ -10,6 +10,7 @@
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
 #include "game/world/factions/Faction.h"
@@ -47,6 +48,9 @@ void icLog::LogEventWithWorld(eEvent event, const iiSim& sim, int value) {
 iiPilot* iiSim::m_p_player_pilot = nullptr;
 
 icShip* iiSim::PlayerShip() {
+    // While the player flies another ship by remote link, their own is still the player's ship.
+    if (const icPlayerPilot* player = icPlayerPilot::Instance())
+        return player->TrueShip();
     return m_p_player_pilot ? m_p_player_pilot->Ship() : nullptr;
 }
 
@@ -260,11 +264,10 @@ bool iiSim::IsPlayerShip() const {
 }
 
 void iiSim::SetSensorOverride(bool on) {
-    const icShip* ship = PlayerShip();
+    // The sensor of the ship the player flies now, which may be one taken over by remote link.
+    const icShip* ship = m_p_player_pilot ? m_p_player_pilot->Ship() : nullptr;
     if (icSensor* sensor = ship ? ship->Sensor() : nullptr)
         sensor->SetSensorOverride(*this, on);
 }
 
-void iiSim::ConfigureWeapons(bool /*for_ai*/, iiSim* /*target*/, bool /*lock_down*/) {
-    // The weapons set their own modes once they are mounted; a sim without weapons has nothing to configure.
-}
+// ConfigureWeapons is defined with the weapons.

@@ -265,6 +265,8 @@ private:
     void DetachAndFlingChild(iiSim& child);
     void DoFinalExplosion(eExplosion kind, bool destroy);
     void RunExplosion();
+    /// Power-ups, explosions and shockwaves: contact with them is neither a blow nor a bounce.
+    static bool IsUntouchable(const FiSim& sim);
     /// Logs the first of the mission-critical thresholds that this damage takes the sim through.
     void WarnOfCriticalDamage(icLog& log, float amount) const;
 

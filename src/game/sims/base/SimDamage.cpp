@@ -17,9 +17,11 @@
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/BeamProjector.h"
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/VisualEffects.h"
 
@@ -149,6 +151,8 @@ void iiSim::OnKilled() {
     if (icLog* log = icLog::Instance())
         if (const icPlayerContactList* contacts = icPlayerContactList::Instance(); contacts && contacts->Contains(ID()))
             log->LogEvent(m_mission_critical ? icLog::E_CriticalVesselDestroyed : icLog::E_VesselDestroyed, *this, 0);
+    if (icDirector* director = icDirector::Instance())
+        director->Cue(icDirector::EV_KILLED, *this, nullptr);
     if (FcGroup* group = Group(); group && group->FindSim(this) >= 0)
         group->RemoveSim(this);
     if (OnExplode())
@@ -246,7 +250,33 @@ void iiSim::DetachAndFlingChild(iiSim& child) {
     child.SetAngularVelocity(child.AngularVelocity() + spin);
 }
 
+namespace {
+
+/// Whether the first aggressor shield of the sim rams the other sim.
+bool RepelledByShield(FiSim& sim, FiSim& other) {
+    auto* victim = FCast<iiSim>(&other);
+    if (!victim)
+        return false;
+    for (FcSubsim* subsim : sim.SubsimArray())
+        if (auto* shield = FCast<icAggressorShield>(subsim))
+            return shield->OnContact(*victim);
+    return false;
+}
+
+}  // namespace
+
+bool iiSim::IsUntouchable(const FiSim& sim) {
+    // Power-ups give themselves away and blasts do their own harm: none of them is struck.
+    FcRegistry& registry = FcRegistry::Instance();
+    for (const char* name : {"icPowerUp", "icExplosion", "icShockwave"})
+        if (const FcClass* untouchable = registry.FindClass(name); untouchable && sim.IsKindOf(untouchable))
+            return true;
+    return false;
+}
+
 bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    if (IsUntouchable(*this) || IsUntouchable(other))
+        return false;
     const FcVector before = Velocity();
     const FcVector other_before = other.Velocity();
     const bool parting = !FiSim::ProcessContact(other, point, normal);
@@ -267,6 +297,9 @@ bool iiSim::ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVe
         effects->CreateEffect(icVisualEffects::Collision, carrier, PointToLocal(point), {}, 1.0f);
     }
 
+    // A raised ramming shield deals the blow instead.
+    if (RepelledByShield(*this, other) || RepelledByShield(other, *this))
+        return true;
     const float k = 1 / m_collision_damage_sweet_speed;
     const FcVector change = (Velocity() - before) * k;
     const FcVector other_change = (other.Velocity() - other_before) * k;

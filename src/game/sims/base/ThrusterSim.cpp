@@ -13,6 +13,7 @@
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/effects/ElectricEffectAvatar.h"
 
@@ -251,18 +252,23 @@ void iiThrusterSim::LeaveSpeedLimitRegion(float /*limit*/) {
         log->LogEvent(icLog::E_LeavingTrafficControlRegion);
 }
 
-void iiThrusterSim::EnterLDSInhibitRegion(icLDSIRegion& /*region*/) {
-    if (++m_lds_inhibit_count != 1)
+void iiThrusterSim::EnterLDSInhibitRegion(icLDSIRegion& region) {
+    if (++m_lds_inhibit_count != 1 || !IsPlayerShip())
         return;
-    if (icLog* log = icLog::Instance(); log && IsPlayerShip())
+    if (icLog* log = icLog::Instance())
         log->LogEvent(icLog::E_EnteringLDSIRegion);
+    // The player's pilot tells the player which region holds the drive back.
+    if (icPlayerPilot* player = icPlayerPilot::Instance())
+        player->SetLDSIRegion(&region);
 }
 
 void iiThrusterSim::LeaveLDSInhibitRegion(icLDSIRegion& /*region*/) {
-    if (m_lds_inhibit_count == 0 || --m_lds_inhibit_count != 0)
+    if (m_lds_inhibit_count == 0 || --m_lds_inhibit_count != 0 || !IsPlayerShip())
         return;
-    if (icLog* log = icLog::Instance(); log && IsPlayerShip())
+    if (icLog* log = icLog::Instance())
         log->LogEvent(icLog::E_LeavingLDSIRegion);
+    if (icPlayerPilot* player = icPlayerPilot::Instance())
+        player->SetLDSIRegion(nullptr);
 }
 
 bool iiThrusterSim::IsLDSEngaged() const {

@@ -12,6 +12,7 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/AIContactList.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/Autorepair.h"
@@ -159,7 +160,13 @@ void icShip::SetupSystems() {
     // Anything else among the subsims keeps the order as loaded.
     if (!only_systems || m_ban_subsim_reordering)
         return;
+    RecachePlayerWeapons();
     SortSystems();
+}
+
+void icShip::RecachePlayerWeapons() const {
+    if (icPlayerPilot* player = icPlayerPilot::Instance(); player && m_p_pilot == player)
+        player->RecacheWeapons();
 }
 
 void icShip::SortSystems() {
@@ -184,10 +191,12 @@ void icShip::SortSystems() {
 
 void icShip::OnAttachSubsim(FcSubsim& subsim) {
     iiThrusterSim::OnAttachSubsim(subsim);
+    RecachePlayerWeapons();
 }
 
 void icShip::OnDetachSubsim(FcSubsim& subsim) {
     iiThrusterSim::OnDetachSubsim(subsim);
+    RecachePlayerWeapons();
 }
 
 // The pilot.
@@ -259,9 +268,13 @@ void icShip::DetachPilot() {
 }
 
 icAIPilot* icShip::AIPilot() const {
-    if (!m_p_pilot || m_p_pilot == PlayerPilot())
+    if (!m_p_pilot)
         return nullptr;
-    return FCast<icAIPilot>(m_p_pilot);
+    if (m_p_pilot != PlayerPilot())
+        return FCast<icAIPilot>(m_p_pilot);
+    // The player flies by hand unless the autopilot, an AI pilot of its own, has the controls.
+    auto* player = FCast<icPlayerPilot>(m_p_pilot);
+    return player && player->AutopilotEngaged() ? &player->AutopilotAI() : nullptr;
 }
 
 icAITarget* icShip::AITarget() {

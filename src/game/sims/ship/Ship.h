@@ -208,6 +208,8 @@ private:
     void SimulateSystems(float seconds);
     void SimulateHeat(float seconds);
     void SortSystems();
+    /// The player's pilot lists the weapons of the ship it flies again, as they come and go.
+    void RecachePlayerWeapons() const;
     bool IsLocalHumanPilot() const;
 
     // Damage.

@@ -7,6 +7,7 @@
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/maths/Truncate.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/HeatSink.h"
@@ -48,6 +49,12 @@ FcUnitQuaternion TurnOnto(const FcVector& normal) {
         return FcUnitQuaternion::FromAxisAngle(FcVector(0, 1, 0), std::numbers::pi_v<float>);
     const FcVector axis = FCrossProduct(FcVector(0, 0, 1), normal).Normalised();
     return FcUnitQuaternion::FromAxisAngle(axis, std::acos(std::clamp(normal.z, -1.0f, 1.0f)));
+}
+
+/// The player's own ship, or the one the player flies by remote link.
+bool IsFlownByPlayer(const icShip& ship) {
+    const iiPilot* player = iiSim::PlayerPilot();
+    return ship.IsPlayerShip() || (player && player->Ship() == &ship);
 }
 
 }  // namespace
@@ -96,7 +103,7 @@ void icShip::CheckForReactives(uint32_t attacker_id) {
     }
     SetLastAggressor(attacker ? attacker->ID() : attacker_id);
     CheckReaction(attacker);
-    if (IsPlayerShip() && !IsInSession() && attacker && !friendly && IsNeutral(*attacker))
+    if (IsFlownByPlayer(*this) && !IsInSession() && attacker && !friendly && IsNeutral(*attacker))
         MarkHostileToPlayer(attacker_id);
 }
 
@@ -130,7 +137,7 @@ float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleV
     if (!was_killed && IsKilled() && attacker && friendly && attacker->IsPlayerShip()) {
         SetLastAggressor(attacker->ID());
         CheckReaction(attacker);
-        if (IsPlayerShip())
+        if (IsFlownByPlayer(*this))
             MarkHostileToPlayer(aggressor);
     }
     if (SubsimArray().Count() > 0 && !IsInSession())
@@ -192,8 +199,13 @@ void icShip::StartPlasmaFire(float largest_ratio, const FcVector& local_point, c
 }
 
 void icShip::OnKilled() {
-    if (!(NetRole() == eNetRole::Owned && IsClientSession() && !IsSimFlagSet(kDestroyLocally)))
+    if (!(NetRole() == eNetRole::Owned && IsClientSession() && !IsSimFlagSet(kDestroyLocally))) {
         m_drifting = true;
+        // A ship flown by remote link hands the player back to their own.
+        if (icPlayerPilot* player = icPlayerPilot::Instance();
+            player && player->IsRemotePiloting() && player->Ship() == this)
+            player->SeverRemoteLink();
+    }
     if (m_p_pilot && m_p_pilot->LDSEngaged())
         m_p_pilot->ClearLDSFlag();
     iiSim::OnKilled();

@@ -9,6 +9,7 @@
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
 #include "game/career/Log.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/base/ThrusterSim.h"
 #include "game/sims/systems/SystemDisplay.h"
 
@@ -174,6 +175,17 @@ void icDockPort::ReportDocking() const {
         client->AddUserMessage(kDockedMessage, other->RemoteID(), own->RemoteID(), own->Name());
 }
 
+void icDockPort::CueUndocking(const icDockPort& partner) const {
+    icDirector* director = icDirector::Instance();
+    const iiSim* own = OwnerSim();
+    const iiSim* other = partner.OwnerSim();
+    if (!director || !own || !other)
+        return;
+    // The director wants the one that leaves first and the one left behind second.
+    const bool own_leaves = own->Parent() == other;
+    director->Cue(icDirector::EV_UNDOCK, own_leaves ? *own : *other, own_leaves ? other : own);
+}
+
 void icDockPort::Free(bool no_launch) {
     icLog* log = icLog::Instance();
     if (m_locked && m_docked && m_p_partner && log && IsPlayer(true))
@@ -181,6 +193,8 @@ void icDockPort::Free(bool no_launch) {
     if (m_locked)
         return;
     icDockPort* partner = m_p_partner;
+    if (m_docked && partner)
+        CueUndocking(*partner);
     OnFree(no_launch);
     m_p_partner = nullptr;
     m_docked = false;

@@ -89,6 +89,8 @@ protected:
 
 private:
     iiSim* OwnerSim() const;
+    /// Tells the director that the sims of this port and its partner part.
+    void CueUndocking(const icDockPort& partner) const;
     void AttachPartnerSim();
     void ReportDocking() const;
     void Launch(iiSim& child) const;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/graphics/scene/SceneNode.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/SystemDisplay.h"
 #include "game/world/effects/FFEffects.h"
@@ -99,6 +101,13 @@ void icLDSDrive::SimulateOff() {
     m_state = WarmingUp;
     const FiSim* sim = Sim();
     m_entry_speed = sim ? sim->DirectionToLocal(sim->Velocity()).z : 0;
+    CueDirector(icDirector::EV_DEPART);
+}
+
+void icLDSDrive::CueDirector(int32_t event) const {
+    icDirector* director = icDirector::Instance();
+    if (const icShip* ship = Ship(); director && ship)
+        director->Cue(icDirector::eEvent(event), *ship, nullptr);
 }
 
 void icLDSDrive::SimulateWarmingUp(float seconds, bool want) {
@@ -199,6 +208,7 @@ void icLDSDrive::BreakShipOutOfLDS() {
     SetForwardSpeed(kBaseSpeed);
     if (iiPilot* pilot = Pilot())
         pilot->ClearLDSFlag();
+    CueDirector(icDirector::EV_ARRIVE);
 }
 
 void icLDSDrive::Scramble(float seconds) {
@@ -206,6 +216,8 @@ void icLDSDrive::Scramble(float seconds) {
     if (m_state == Running) {
         if (sim)
             sim->SetAngularVelocity({});
+        if (icPlayerPilot* player = icPlayerPilot::Instance(); player && Pilot() == player)
+            player->Reset(true);
         SetForwardSpeed(kBaseSpeed);
     }
     // Only the first scramble of a run sees whether the sim was kept before; later ones see its own mark.

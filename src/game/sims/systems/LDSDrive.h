@@ -92,6 +92,8 @@ private:
     void Rumble(bool want) const;
     void SetForwardSpeed(float speed) const;
     void BreakShipOutOfLDS();
+    /// Tells the director that the ship leaves for, or drops out of, LDS.
+    void CueDirector(int32_t event) const;
 
     float m_max_speed = 0;
     float m_acceleration = 0;  ///< Share of the speed gained per second while running.

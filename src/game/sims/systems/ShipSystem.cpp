@@ -5,6 +5,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "game/career/Log.h"
+#include "game/pilots/Pilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/SystemDisplay.h"
@@ -96,11 +97,13 @@ icShip* iiShipSystem::Ship() const {
     return m_flags.IsSet(Connected) && Sim() ? static_cast<icShip*>(Sim()) : nullptr;
 }
 
-bool iiShipSystem::IsPlayer(bool /*current*/) const {
-    // The ship the player flies now and the player's own ship are one and the same until a remote link
-    // parts them, and the player's pilot keeps no such link.
+bool iiShipSystem::IsPlayer(bool current) const {
+    // The player's own ship always counts; the one flown now by remote link only when asked for.
+    const iiPilot* player = iiSim::PlayerPilot();
     const icShip* ship = Ship();
-    return ship && ship == iiSim::PlayerShip();
+    if (!player || !ship)
+        return false;
+    return (current && player->Ship() == ship) || iiSim::PlayerShip() == ship;
 }
 
 float iiShipSystem::UsePower(float demand) const {

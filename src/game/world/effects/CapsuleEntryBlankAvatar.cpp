@@ -8,7 +8,10 @@
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/utils/maths/Random.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/base/ThrusterSim.h"
+#include "game/sims/ship/Ship.h"
+#include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/effects/EffectTexture.h"
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/LDAAvatar.h"
@@ -69,6 +72,8 @@ icCapsuleEntryBlankAvatar::icCapsuleEntryBlankAvatar(FiSim* sim) : m_p_sim(sim) 
         m_length = std::max(flier->Length(), size);
     }
     FollowSim();
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    m_player = sim && pilot && pilot->Ship() && static_cast<const FiSim*>(pilot->Ship()) == sim;
 }
 
 icCapsuleEntryBlankAvatar::icCapsuleEntryBlankAvatar(const icCapsuleEntryBlankAvatar& other)
@@ -183,14 +188,22 @@ void icCapsuleEntryBlankAvatar::Update(float seconds) {
         case eState::Emerging:
             if (plane)
                 plane->Enable(true);
+            if (icCapsuleSpace* space = icCapsuleSpace::Instance())
+                space->OnEffectExit();
             m_done = true;
             break;
         case eState::Entering:
             if (progress <= 1)
                 return;
             m_timer += seconds;
-            if (m_player && m_timer <= 1.5f)
+            if (m_player && m_timer <= kPlayerEntryWait)
                 return;
+            // The capsule space may not be ready to take the player yet; the blank then stays as it is.
+            if (icCapsuleSpace* space = icCapsuleSpace::Instance(); space && space->OnEffectEnter()) {
+                if (plane)
+                    plane->Enable(false);
+                SetState(eState::Finished);
+            }
             m_done = true;
             break;
     }

@@ -18,6 +18,8 @@ class icCapsuleEntryBlankAvatar : public FiSceneNode {
 public:
     using eState = icCapsuleEffectNode::eState;
     static constexpr uint32_t kRenderPosition = 32;
+    /// Seconds that the player's ship stays at the blank once through it, before the capsule space is told.
+    static constexpr float kPlayerEntryWait = 1.5f;
 
     icCapsuleEntryBlankAvatar();
     explicit icCapsuleEntryBlankAvatar(FiSim* sim);

@@ -14,9 +14,13 @@ public:
     static constexpr const char* kScene = "lws:/avatars/cockpit/setup";
 
     /// The ship whose cockpit is seen in this frame, with its crew compartment or null; null when the camera is not
-    /// inside the player's own ship. The game installs it once the director and the player's pilot exist.
+    /// inside the player's own ship.
     using FtViewer = const FiSim* (*)(const FcSubsim*& crew);
-    static void SetViewer(FtViewer viewer) { m_p_viewer = viewer; }
+    /// The player's ship, seen from a cockpit camera of the director while the player flies it and not another
+    /// ship by remote link, with the ship's crew compartment where it has one.
+    static const FiSim* PlayerViewer(const FcSubsim*& crew);
+    /// Puts another viewer in place of the player's, as a stage with no director does; null restores the player's.
+    static void SetViewer(FtViewer viewer) { m_p_viewer = viewer ? viewer : &PlayerViewer; }
 
     /// Loads the cockpit's scene, which becomes the only child. Without it nothing is drawn.
     icCockpitAvatar();
@@ -31,7 +35,7 @@ public:
     void Build(FcSceneGraph& graph) override;
 
 private:
-    static inline FtViewer m_p_viewer = nullptr;
+    static inline FtViewer m_p_viewer = &PlayerViewer;
 
     bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/world/World.h"
+#include "game/world/system/SolarSystem.h"
 
 FcVector FActiveFocusShift() {
     const FcWorld* world = FcWorld::ActiveWorld();
@@ -9,7 +10,8 @@ FcVector FActiveFocusShift() {
 }
 
 FcVector FActiveSunDirection() {
-    return {0, 0, 1};
+    const auto* system = FCast<icSolarSystem>(FcWorld::ActiveWorld());
+    return system ? system->SunDirection() : FcVector(0, 0, 1);
 }
 
 void FBuildWhenVisible(FiSceneNode& node, FcSceneGraph& graph) {

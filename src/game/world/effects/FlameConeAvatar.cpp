@@ -2,6 +2,7 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/native/Time.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/effects/EffectSpace.h"
 #include "game/world/effects/EffectTexture.h"
 
@@ -106,4 +107,7 @@ void icFlameConeAvatar::Render(FcGraphicsEngine& engine) {
         engine.AddVertex(m_splay * ring.cosines[j], m_splay * ring.sines[j], 1);
     }
     engine.End();
+
+    if (icDirector* director = icDirector::Instance())
+        director->ShakeCameraAmbient(ShakeAt(WorldPosition() - engine.Camera().m_position, WorldRadius(), k));
 }

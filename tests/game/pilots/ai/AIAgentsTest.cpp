@@ -1,9 +1,15 @@
+#include <memory>
+#include <vector>
+
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIEscortAgent.h"
 #include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/Sensor.h"
+#include "game/sims/weapons/Weapon.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
@@ -23,6 +29,22 @@ public:
     using icAIEscortAgent::icAIEscortAgent;
     using icAIEscortAgent::IsHostileLastAggressor;
     using icAIEscortAgent::ShouldReturn;
+};
+
+/// A weapon that only has a reach.
+class cReach : public iiWeapon {
+public:
+    explicit cReach(float reach) : m_reach(reach) {}
+    eFireResult IsReadyToFire() const override { return FR_NotTriggered; }
+    float Range() const override { return m_reach; }
+    void GetHUDInfo(bool& show, unsigned int& value) const override { show = false, value = 0; }
+
+protected:
+    void Fire(const FcVector&, const unsigned int&) override {}
+    bool ComputeFiringSolution(const FcObject*, FcVector&) const override { return false; }
+
+private:
+    float m_reach = 0;
 };
 
 class AIAgentsTest : public AIFixture {
@@ -306,4 +328,45 @@ TEST_F(AIAgentsTest, EachForcedManoeuvreSetsItsOwnCourse) {
     boat.GetSensibleManeuver(&enemy, data, false);
     const float side = std::hypot(data.m_target_vector.x, data.m_target_vector.y);
     EXPECT_NEAR(side, 3 * enemy.BoundsRadius(), 1e-2f);
+}
+
+TEST_F(AIAgentsTest, AShipThatAttacksThePlayerShowsAsHostileOnThePlayersList) {
+    auto players_list = std::make_unique<icPlayerContactList>();
+    auto player = std::make_unique<icPlayerPilot>();
+    icShip& own = SpawnShip({0, 0, 5000}, false);
+    own.AttachPilot(player.get());
+    icShip& ship = SpawnShip();
+    icShip& other = SpawnShip();
+    icShip& enemy = SpawnShip({0, 0, -5000}, false);
+
+    PilotOf(other).AddOrder(Order(icAIOrder::Attack, &enemy));
+    PilotOf(ship).AddOrder(Order(icAIOrder::Attack, &own));
+    PilotOf(other).TopAgent()->Think(0.1f);
+    EXPECT_FALSE(players_list->IsExplicitHostile(ship.ID()));
+    PilotOf(ship).TopAgent()->Think(0.1f);
+    EXPECT_TRUE(players_list->IsExplicitHostile(ship.ID()));
+    EXPECT_FALSE(players_list->IsExplicitHostile(other.ID()));
+    player.reset();
+}
+
+TEST_F(AIAgentsTest, TheShortestReachOfTheShipsWeaponsSizesItsManoeuvres) {
+    struct sCase {
+        std::vector<float> ranges;
+        float standoff;
+    };
+    const sCase cases[] = {
+        {{}, 20000},            // unarmed
+        {{4000}, 20000},        // half ranges below 3000 are not worth closing for
+        {{6000}, 3000},         // exactly 3000 counts
+        {{9000, 30000}, 4500},  // the shortest of those that count
+        {{50000}, 20000},       // never beyond 20000
+        {{4000, 12000}, 6000},
+    };
+    for (const sCase& c : cases) {
+        auto* ship = new icShip;
+        world->PlaceSim(ship, {});
+        for (const float range : c.ranges)
+            ship->AddSubsim(new cReach(range));
+        EXPECT_FLOAT_EQ(icAIAttackAgent::MinHalfWeaponsRange(*ship), c.standoff) << c.ranges.size();
+    }
 }

@@ -1,4 +1,8 @@
+#include <memory>
+
 #include "game/pilots/contacts/AIContactList.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "tests/game/pilots/ai/AIFixture.h"
 
 namespace {
@@ -52,4 +56,25 @@ TEST_F(AIContactListTest, OnlyLiveIdentifiedHostileCraftOfOthersCount) {
     other.SetKilled(false);
     other.SetSimFlag(FiSim::kHidden);
     EXPECT_EQ(Pass({Hostile(other, 500)}), 0u);
+}
+
+TEST_F(AIContactListTest, ThePlayerIsAnEnemyOfTheShipsThePlayersListMarks) {
+    auto players_list = std::make_unique<icPlayerContactList>();
+    auto player = std::make_unique<icPlayerPilot>();
+    icShip& own = SpawnShip({0, 0, 500}, false);
+    own.AttachPilot(player.get());
+    icContact friendly = Hostile(own, 500);
+    friendly.flags = icContact::Friendly | icContact::CraftOrStation;
+    EXPECT_EQ(Pass({friendly}), 0u);
+
+    players_list->SetSimAsHostile(ship.ID());
+    EXPECT_EQ(Pass({friendly}), own.ID());
+    players_list->RemoveSimAsHostile(ship.ID());
+    EXPECT_EQ(Pass({friendly}), 0u);
+
+    // Marking some other ship changes nothing for this one.
+    players_list->SetSimAsHostile(own.ID());
+    EXPECT_EQ(Pass({friendly}), 0u);
+
+    player.reset();
 }

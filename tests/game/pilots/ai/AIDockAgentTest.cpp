@@ -1,5 +1,8 @@
+#include <memory>
+
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIDockAgent.h"
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/DockPort.h"
 #include "tests/game/pilots/ai/AIFixture.h"
 
@@ -53,6 +56,8 @@ protected:
 }  // namespace
 
 TEST_F(AIDockAgentTest, ADockClimbsDownTheBeanstalkAndEndsDocked) {
+    auto director = std::make_unique<icDirector>();
+    ASSERT_TRUE(director->ChangeMode(icDirector::MODE_DIRECTOR, true));
     cOpenDock agent(Order(icAIOrder::Dock, &station), &PilotOf(ship));
     EXPECT_EQ(agent.Think(0.1f), icAIAgent::Continue);
     EXPECT_EQ(agent.OwnPort(), ship_port);
@@ -73,6 +78,9 @@ TEST_F(AIDockAgentTest, ADockClimbsDownTheBeanstalkAndEndsDocked) {
     EXPECT_FLOAT_EQ(agent.Alignment(), 1.0f);
     ASSERT_EQ(agent.State(), icAIDockAgent::FinalApproach);
     EXPECT_TRUE(Controller().Data().IsFlagSet(icAITarget::cData::NoAvoidance));
+    // The director is told, and watches the ship go in to the station.
+    EXPECT_EQ(director->Focus(), ship.ID());
+    EXPECT_EQ(director->SecondaryFocus(), station.ID());
 
     Controller().SetFlag(icAITarget::OrientationComplete);
     agent.Think(0.1f);

@@ -151,7 +151,7 @@ TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
     Tick();
     EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
     ASSERT_NE(pilot->AutopilotAI().CurrentOrder(), nullptr);
-    EXPECT_EQ(own.AIPilot(), nullptr);
+    EXPECT_EQ(own.AIPilot(), &pilot->AutopilotAI());
     const icAIOrder* order = pilot->AutopilotAI().CurrentOrder();
     // The same mode on the same target again changes nothing.
     pilot->SetAutopilot(P::AP_Approach);
@@ -163,6 +163,21 @@ TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
     EXPECT_EQ(pilot->Autopilot(), P::AP_Off);
     EXPECT_EQ(pilot->AutopilotAI().CurrentOrder(), nullptr);
     EXPECT_TRUE(pilot->Yoke().autopilot_off);
+}
+
+TEST_F(PlayerPilotTest, TheAutopilotLetsGoWhenThePilotLeavesItsShip) {
+    icShip& beacon = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    list->Update(kFrameSeconds);
+    list->TargetSim(beacon.ID());
+    Press(P::B_AutopilotApproach);
+    Tick(3);
+    ASSERT_EQ(pilot->Autopilot(), P::AP_Approach);
+    ASSERT_TRUE(own.AreAIThrustersEnabled());
+
+    own.DetachPilot();
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Off);
+    EXPECT_EQ(pilot->AutopilotAI().CurrentOrder(), nullptr);
+    EXPECT_FALSE(own.AreAIThrustersEnabled());
 }
 
 TEST_F(PlayerPilotTest, TheAutopilotNeedsATarget) {

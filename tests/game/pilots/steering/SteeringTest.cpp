@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
+#include "game/world/system/Planet.h"
 #include "tests/game/support/ShipFixture.h"
 
 namespace {
@@ -89,6 +93,32 @@ TEST_F(SteeringTest, AShipFliesToAPointAheadAndStopsThere) {
     EXPECT_NEAR(ship.Position().z, 500, 3);
     EXPECT_NEAR(ship.Position().x, 0, 3);
     EXPECT_LT(ship.Velocity().Length(), 2);
+}
+
+TEST_F(SteeringTest, WhileThePlayerFreezesTheAIEveryShipBrakesToAHalt) {
+    icShip& ship = SpawnShip();
+    SteeringPilot& pilot = Steer(ship);
+    pilot.controller.SetData(PointTarget({0, 0, 5000}));
+    Tick(30);
+    ASSERT_GT(ship.Velocity().z, 20);
+
+    icShip& own = SpawnShip("ini:/ships/fighter", {0, 1000, 0});
+    auto player = std::make_unique<icPlayerPilot>();
+    player->DisableInput(false);
+    own.AttachPilot(player.get());
+    player->OnMessage(FcPtr<FmBase>(new FmInputButton(icPlayerPilot::B_DevFreezeAI, FcInputMapper::PRESSED)));
+    Tick();
+    ASSERT_TRUE(player->AIFrozen());
+    Tick();
+    // Full authority against the way it moves, though its target still lies ahead.
+    EXPECT_FLOAT_EQ(pilot.controller.LateralYoke().z, -1);
+    Tick(300);
+    EXPECT_LT(ship.Velocity().Length(), 0.5f);
+    EXPECT_LT(ship.Position().z, 2000);
+
+    player.reset();
+    iiSim::SetPlayerPilot(nullptr);
+    FcInputMapper::Destroy();
 }
 
 TEST_F(SteeringTest, ACombinedTargetTurnsTheShipTowardsAPointBehindItAndReachesIt) {
@@ -385,13 +415,13 @@ TEST_F(SteeringTest, UnderLDSAShipSteersPastAPlanetOnItsWayButNotOneBehindOrBeyo
         ASSERT_TRUE(pilot.controller.IsFlagSet(icAITarget::LDS)) << c.story;
         EXPECT_EQ(pilot.controller.IsLDSAvoiding(), c.detour) << c.story;
         if (c.detour) {
-            // The new course runs along the planet's danger sphere, 1.1 of its radii out, and no closer.
+            // The new course runs along the planet's danger sphere, 1.1 of its radii beyond its heat distance.
             const icAITarget::cData& detour = pilot.controller.ActiveData();
             EXPECT_EQ(detour.m_target_sim, planet->ID());
             const FcVector aim = FcVector(planet->Position() - ship.Position()) + detour.m_target_vector;
             const FcVector to_planet(planet->Position() - ship.Position());
             const float miss = FCrossProduct(to_planet, aim.Normalised()).Length();
-            EXPECT_NEAR(miss, 1.1f * 5000, 50) << c.story;
+            EXPECT_NEAR(miss, (icPlanet::HeatDistanceAsRadiusMultiplier() + 1.1f) * 5000, 50) << c.story;
         }
         ship.Destroy();
         planet->Destroy();

@@ -351,4 +351,57 @@ TEST_F(DirectorTest, AShakeTurnsTheViewSlightlyAndDrivesTheFeedback) {
     EXPECT_EQ(director->FeedbackShake(), 0);
 }
 
+TEST_F(DirectorTest, TheCockpitRumblesAtSpeedOnTheInsideCamerasOnly) {
+    icShip& ship = SpawnPlayer();
+    Frame();
+    const float base = ship.BaseSpeed().z;
+    ASSERT_GT(base, 0);
+    struct sCase {
+        D::eCamera camera;
+        float speed;  ///< In base speeds.
+        float feedback;
+    };
+    const sCase cases[] = {
+        {D::CAM_INTERNAL_COCKPIT, 0.5f, 0},
+        {D::CAM_INTERNAL_COCKPIT, 2.4f, 0.2f},
+        {D::CAM_INTERNAL_NO_HUD, 5, 0.4f},
+        {D::CAM_INTERNAL_NO_COCKPIT, 5, 0},
+        {D::CAM_EXTERNAL, 5, 0},
+    };
+    for (const sCase& c : cases) {
+        director->ChangeCamera(c.camera);
+        ASSERT_EQ(director->Camera(), c.camera);
+        // The rumble of one frame is felt in the next.
+        for (int frame = 0; frame < 2; ++frame) {
+            ship.SetVelocity({0, 0, c.speed * base});
+            director->Tick();
+        }
+        EXPECT_NEAR(director->FeedbackShake(), c.feedback, 1e-4f) << c.camera << " at " << c.speed;
+    }
+}
+
+TEST_F(DirectorTest, AShakeIsFeltByItsApproximateDistanceWithinItsRange) {
+    struct sCase {
+        FcVector position;
+        float intensity;
+    };
+    // With a range of 100 and a magnitude of 0.5. The distance starts from the larger of y and z when that reaches
+    // x, and adds 0.34375 of the smaller and a quarter of x; otherwise from x, adding 0.34375 of the smaller and a
+    // quarter of the larger of y and z.
+    const sCase cases[] = {
+        {{0, 0, 0}, 0.5f},
+        {{30, 40, 0}, 0.5f * 0.525f * 0.525f},          // 40 + 0.25 * 30
+        {{-60, 20, 10}, 0.5f * 0.315625f * 0.315625f},  // 60 + 0.34375 * 10 + 0.25 * 20
+        {{0, 0, -99}, 0.5f * 0.01f * 0.01f},
+        {{70, 0, 75}, 0},  // inside the box, outside the sphere
+    };
+    for (const sCase& c : cases) {
+        D::sShake shake;
+        shake.m_magnitude = 0.5f;
+        shake.m_range = 100;
+        shake.m_position = c.position;
+        EXPECT_NEAR(D::ShakeIntensity(shake, {}), c.intensity, 1e-5f) << c.position;
+    }
+}
+
 }  // namespace

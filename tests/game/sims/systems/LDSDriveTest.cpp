@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
+#include "game/presentation/director/Director.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "tests/game/support/ShipSystems.h"
 
@@ -198,6 +200,23 @@ TEST_F(ShipSystemFixture, ThePlayersShareOfPowerForPropulsionShortensTheWarmUp) 
     // Running after half the time, only half the way to the base speed.
     EXPECT_TRUE(drive.IsEngaged());
     iiShipSystem::m_max_tri_weight = 1.5f;
+}
+
+TEST_F(LDSDriveTest, TheDirectorHearsOfTheShipLeavingForLDSAndDroppingOut) {
+    // A fresh director for each cue, so that no shot in progress holds the next one back.
+    auto director = std::make_unique<icDirector>();
+    ASSERT_TRUE(director->ChangeMode(icDirector::MODE_DIRECTOR, true));
+    pilot->want = true;
+    Run(1);
+    EXPECT_EQ(director->Event(), icDirector::EV_DEPART);
+    EXPECT_EQ(director->Focus(), ship.ID());
+    director.reset();
+    director = std::make_unique<icDirector>();
+    ASSERT_TRUE(director->ChangeMode(icDirector::MODE_DIRECTOR, true));
+    pilot->want = false;
+    Run(1);
+    EXPECT_EQ(director->Event(), icDirector::EV_ARRIVE);
+    EXPECT_EQ(director->Focus(), ship.ID());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -9,6 +11,7 @@
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CapsuleEffectNode.h"
+#include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
@@ -267,6 +270,31 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_EQ(director.Mode(), icDirector::MODE_PLAYER);
 }
 
+TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCapsuleSpaceTakesIt) {
+    icShip& player = ChargedShip();
+    player.AttachAvatar(std::make_unique<FcSceneNode>());
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    space.RegisterJump(player, *away_gate, 0, 0, 900, true);
+    float seconds = 0, through = -1;
+    bool seen_player_blank = false;
+    for (int frame = 0; frame < 200 && player.World() != cluster.CapsuleSpaceSystem(); ++frame) {
+        Frame();
+        seconds += kFrameSeconds;
+        if (icCapsuleEntryBlankAvatar* blank = icCapsuleEffectNode::FindBlank(player.Avatar())) {
+            seen_player_blank = seen_player_blank || blank->IsPlayer();
+            if (through < 0 && blank->State() == icCapsuleEffectNode::Entering && blank->Progress() > 1)
+                through = seconds;
+        }
+    }
+    EXPECT_TRUE(seen_player_blank);
+    ASSERT_GE(through, 0);
+    ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
+    // Past the blank the player's ship waits a moment before the tunnel takes it.
+    EXPECT_NEAR(seconds - through, icCapsuleEntryBlankAvatar::kPlayerEntryWait, 1.5f * kFrameSeconds);
+}
+
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {
     icShip& player = ChargedShip();
     auto* pilot = new icPlayerPilot;
@@ -380,5 +408,24 @@ INSTANTIATE_TEST_SUITE_P(EveryState, CapsuleJumpDropTest,
                          testing::Values(icCapsuleSpace::eState::WaitingForEffect, icCapsuleSpace::eState::IntoTunnel,
                                          icCapsuleSpace::eState::InTunnel, icCapsuleSpace::eState::Emerging,
                                          icCapsuleSpace::eState::Finishing));
+
+TEST_F(CapsuleJumpTest, TheDirectorsSkipLetsThePlayerOutOfCapsuleSpace) {
+    icDirector director;
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    // Without a skip the player waits at least eight seconds in the tunnel.
+    space.RegisterJump(player, *away_gate, 0, 0, 900, false);
+    for (int frame = 0; frame < 40 && player.World() != cluster.CapsuleSpaceSystem(); ++frame)
+        Frame();
+    ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
+    Frame();
+    ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
+    FcRegistry::Instance().DispatchMessage(director.ID(), FMakePtr<FmInputButton>(17u, FcInputMapper::PRESSED));
+    for (int frame = 0; frame < 5 && player.World() == cluster.CapsuleSpaceSystem(); ++frame)
+        Frame();
+    EXPECT_EQ(player.World(), away);
+}
 
 }  // namespace

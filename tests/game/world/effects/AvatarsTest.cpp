@@ -1,7 +1,10 @@
 #include "engine/sim/world/World.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/effects/AggressorAvatar.h"
+#include "game/world/effects/AsteroidAvatar.h"
 #include "game/world/effects/BeamAvatar.h"
 #include "game/world/effects/FlameConeAvatar.h"
+#include "game/world/effects/GasBallAvatar.h"
 #include "game/world/effects/LDAAvatar.h"
 #include "game/world/effects/MissileTrailAvatar.h"
 #include "game/world/effects/MovieAvatar.h"
@@ -9,6 +12,7 @@
 #include "game/world/effects/ShockwaveAvatar.h"
 #include "game/world/effects/SignAvatar.h"
 #include "game/world/effects/WaypointAvatar.h"
+#include "game/world/system/Nebula.h"
 #include "tests/support/Scenes.h"
 
 namespace {
@@ -40,6 +44,8 @@ TEST_F(AvatarsTest, EveryAvatarClonesAsItsOwnClassInsideATree) {
     root.Adopt(std::make_unique<icMissileTrailAvatar>());
     root.Adopt(std::make_unique<icRocketTrailAvatar>());
     root.Adopt(std::make_unique<icMovieAvatar>());
+    root.Adopt(std::make_unique<icGasBallAvatar>());
+    root.Adopt(std::make_unique<icAsteroidAvatar>());
 
     const std::unique_ptr<FcSceneNode> copy = FClone(root);
     std::vector<std::string> originals, copies;
@@ -48,7 +54,30 @@ TEST_F(AvatarsTest, EveryAvatarClonesAsItsOwnClassInsideATree) {
     for (const FiSceneNode* child : copy->ChildNodes())
         copies.emplace_back(child->ClassName());
     EXPECT_EQ(copies, originals);
-    EXPECT_EQ(copies.size(), 10u);
+    EXPECT_EQ(copies.size(), 12u);
+}
+
+TEST_F(AvatarsTest, ANebulasCloudScattersItsPuffsAndLaysItsGasFromTheBackToTheFront) {
+    icNebula nebula;
+    const icGasBallAvatar cloud(nebula);
+    EXPECT_EQ(cloud.Nebula(), &nebula);
+    EXPECT_EQ(cloud.Colour(), nebula.Colour());
+    const auto& puffs = cloud.Puffs();
+    EXPECT_EQ(puffs[0].offset, FcVector());
+    EXPECT_FLOAT_EQ(puffs[0].additive_size, 1.1f);
+    EXPECT_FLOAT_EQ(puffs[0].blended_size, 0.6f);
+    for (uint32_t i = 1; i < icGasBallAvatar::kPuffCount; ++i) {
+        EXPECT_GE(puffs[i].offset.Length(), 0.4f - 1e-5f);
+        EXPECT_LE(puffs[i].offset.Length(), 1 + 1e-5f);
+        EXPECT_GE(puffs[i].additive_size, 0.1f);
+        EXPECT_LE(puffs[i].additive_size, 0.4f);
+        EXPECT_GE(puffs[i].blended_size, 0.3f);
+        EXPECT_LE(puffs[i].blended_size, 0.7f);
+    }
+
+    const auto order = cloud.BackToFront(FcMatrix4x4());
+    for (uint32_t i = 1; i < order.size(); ++i)
+        EXPECT_GE(puffs[order[i - 1]].offset.z, puffs[order[i]].offset.z);
 }
 
 TEST_F(AvatarsTest, AGlowDiscOfNegativeSizeIsTurnedOver) {
@@ -151,6 +180,22 @@ TEST_F(AvatarsTest, AFlameDrawsItsChannelAndShakesACloseCamera) {
     // A weak flame shakes only close by.
     EXPECT_EQ(icFlameConeAvatar::ShakeAt({0, 0, 3.5f}, 2, 0.25f), 0);
     EXPECT_GT(icFlameConeAvatar::ShakeAt({0, 0, 5.5f}, 2, 0.5f), 0);
+}
+
+TEST_F(AvatarsTest, AFlameBurningBesideTheCameraShakesTheDirectorsView) {
+    icDirector director;
+    icFlameConeAvatar& flame = Add<icFlameConeAvatar>({0, 0, 2});
+    flame.SetProperty("channel", FcString("thrust"));
+    flame.OnPropertiesChanged();
+    flame.AddChannel("thrust", 1);
+    RenderFrames();
+    director.Tick();
+    EXPECT_GT(director.FeedbackShake(), 0);
+
+    flame.SetPosition({0, 0, 40});
+    RenderFrames();
+    director.Tick();
+    EXPECT_EQ(director.FeedbackShake(), 0);
 }
 
 TEST_F(AvatarsTest, AShockwaveFadesOverItsLifetimeAndOneWithoutALifetimeIsFaded) {

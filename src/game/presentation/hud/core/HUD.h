@@ -1,12 +1,32 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/utils/containers/Array.h"
+#include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Rect.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/text/String.h"
 #include "game/Singleton.h"
+
+class icPlayerContactList;
+class icShip;
+class iiHUDElement;
+class iiSim;
+struct icContact;
+class iiHUDMenuElement;
 
 /// The head-up display of a flight: it owns the HUD's elements and menus, runs their update and draw passes and
 /// keeps the readouts of the player's ship. There is one while a world is built; the ship, the pilot and the
 /// script natives reach it through Instance, which is null otherwise.
+///
+/// The elements are made by class name from the "elements" setting and filed by kind: underlays are drawn first,
+/// in the world's camera, then the panels stacked in the four corners, then the overlays; while a menu page is
+/// shown it is drawn in their place. Over everything the HUD lays its screen effects: the shake and dimming of a
+/// hit, the scan lines and the darkened edges.
 class icHUD : public iiSingleton<icHUD> {
     ZELK_CLASS(icHUD, iiSingleton<icHUD>)
 
@@ -17,11 +37,46 @@ public:
         MODE_REMOTE_LINK = 2,  ///< The player flies another ship by remote link.
     };
 
+    static constexpr float kHitSeconds = 0.5f;  ///< How long a hit shakes and dims the display.
+    static constexpr float kHeatScale = 0.75f;
+    static constexpr float kHighReadout = 0.75f;
+    static constexpr float kLowReactor = 0.25f;
+    static constexpr int32_t kCriticalHullPercent = 11;
+    static constexpr float kFlashAlpha = 0.3f;
+    static constexpr float kBlockMargin = 6;
+    static constexpr float kBlockInset = 8;  ///< A panel's frame reaches this far outside it.
+    static constexpr float kBlockGap = 11;   ///< From one panel's edge to the next one's, frames included.
+
+    icHUD();
+    ~icHUD() override;
+    icHUD(const icHUD&) = delete;
+    icHUD& operator=(const icHUD&) = delete;
+
+    /// Whether bright lines in the world are drawn wide and feathered, or all one pixel wide.
+    static bool UseThickLines() { return m_use_thick_lines; }
+    /// The class names of the elements that a new HUD makes, as the "elements" setting lists them.
+    static void SetElementNames(FcArray<FcString> names) { m_element_names = std::move(names); }
+
+    void Update();
+    void Draw();
+
+    /// Takes the element, and files it by its kind. An element of no kind that the HUD draws is deleted.
+    void AddElement(std::unique_ptr<iiHUDElement> element);
+    iiHUDElement* FindElement(uint32_t class_id) const;
+    /// Dims the elements of that class on and off for a while.
+    void FlashElement(const FcString& class_name);
+    bool IsFlashDimmed() const { return m_flash_on; }
+
     uint32_t Mode() const { return m_mode; }
     void SetMode(uint32_t mode) { m_mode = mode; }
+    bool Effects() const { return m_effects; }
+    void SetEffects(bool on) { m_effects = on; }
 
     /// While it is open the player's pilot holds its menu lock.
     bool IsMenuOpen() const { return m_menu_open; }
+    /// While locked, menu commands do nothing and an open menu does not time out.
+    bool IsMenuLocked() const { return m_menu_locked; }
+    void LockMenu(bool locked) { m_menu_locked = locked; }
 
     /// The player's ship was struck at a point given relative to the ship in the camera's axes; the hit
     /// indicator shows it from the next update on.
@@ -31,7 +86,96 @@ public:
         m_hit_time = 0;
     }
 
+    // What the elements read.
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+    const FcString& ShipName() const { return m_ship_name; }
+    float Hull() const { return m_hull; }
+    int32_t HullPercent() const { return m_hull_percent; }
+    bool IsHullCritical() const { return m_hull_critical; }
+    float Heat() const { return m_heat; }
+    bool IsHeatHigh() const { return m_heat_high; }
+    float ReactorOutput() const { return m_reactor; }
+    bool IsReactorLow() const { return m_reactor_low; }
+    float Brightness() const { return m_brightness; }
+    bool IsBrightnessHigh() const { return m_brightness_high; }
+    /// Nine intensities by rows, from the top left: where on the screen the last hit shows.
+    const std::array<float, 9>& HitZones() const { return m_hit_zones; }
+    const std::vector<iiHUDElement*>& Underlays() const { return m_underlays; }
+    const std::vector<iiHUDElement*>& Overlays() const { return m_overlays; }
+    const std::vector<iiHUDElement*>& Blocks(uint32_t corner) const { return m_blocks[corner]; }
+    const std::vector<iiHUDElement*>& Menus() const { return m_menus; }
+
+    /// One contact of the player's sensor as the elements draw it. The pointers hold for the frame in which the
+    /// record was made; across frames keep `sim_id`.
+    struct sContact {
+        const icContact* contact = nullptr;
+        uint32_t sim_id = 0;
+        iiSim* sim = nullptr;
+        icShip* ship = nullptr;
+        uint32_t type = 0;
+        FcString name;
+        FcString faction_text;
+        FcString type_text;
+        FcColour colour;
+        bool unknown = false;
+        float distance = 0;  ///< The largest float for a sim in another world.
+        bool on_screen = false;
+        FcVector position;  ///< From the world's origin.
+        FcVector screen;    ///< Pixels, and depth.
+        FcRect<float> screen_box;
+    };
+
+    /// Turns the contacts of the list into this frame's records, and tells the elements when the target or its
+    /// sub-target changed.
+    void UpdateContacts(const icPlayerContactList& contacts, const icShip& ship);
+    const FcArray<sContact>& Contacts() const { return m_contacts; }
+    const sContact* FindContactRecord(uint32_t sim_id) const;
+    /// This frame's record of the target, or null.
+    const sContact* Target() const { return m_target_index < 0 ? nullptr : &m_contacts[uint32_t(m_target_index)]; }
+    /// The last target's record, kept while the target lasts; its pointers are looked up again each frame.
+    const sContact& LastTarget() const { return m_target; }
+    float TargetHull() const { return m_target_hull; }
+    int32_t TargetHullPercent() const { return m_target_hull_percent; }
+    const FcString& TargetFaction() const { return m_target_faction; }
+    const FcString& TargetType() const { return m_target_type; }
+    /// The part of the target that is aimed at: a system of its ship, or another sim; 0 for none.
+    uint32_t SubTargetID() const { return m_subtarget_id; }
+    bool IsSubTargetSystem() const { return m_subtarget_is_system; }
+    const FcVector& SubTargetScreen() const { return m_subtarget_screen; }
+    bool IsSubTargetOnScreen() const { return m_subtarget_on_screen; }
+
+    /// The update pass over a ship, which Update runs for the player's.
+    void UpdateFor(const icShip& ship);
+    /// The readouts of the ship, as Update takes them from the player's.
+    void UpdateShipReadouts(const icShip& ship);
+    /// Turns the pending hit into the zones that the scan lines light.
+    void TakeHit(float width, float height, float length);
+    /// The draw passes over a ship, which Draw runs for the player's; `frame_seconds` is the game's frame time.
+    void DrawFor(const icShip& ship, float frame_seconds);
+    /// Places the corner panels that the mode shows and draws them.
+    void DrawBlocks();
+    /// Shows the page in place of the elements; null shows them again.
+    void ShowPage(iiHUDMenuElement* page) { m_p_page = page; }
+
 private:
+    static icShip* PlayerShip();
+    sContact MakeRecord(const icContact& contact, iiSim& sim, const icShip& player, const FcVector& player_offset,
+                        bool is_target) const;
+    void UpdateTargetState(const icPlayerContactList& contacts);
+    void NotifyTargetChange(bool new_target, bool subtarget_changed);
+    void CreateElements();
+    void DrawElement(iiHUDElement& element);
+    void DrawScreenEffects(const icShip& ship, float frame_seconds);
+    void UpdateFlash(float frame_seconds);
+    void UpdateShake(float frame_seconds);
+
+    static inline bool m_use_thick_lines = true;
+    static inline float m_flash_delay = 6;
+    static inline float m_flash_frequency = 0.75f;
+    static inline FcArray<FcString> m_element_names;
+    static inline float m_menu_timeout = 30;
+
     float m_width = 0;
     float m_height = 0;
     uint32_t m_mode = MODE_FLIGHT;
@@ -40,5 +184,44 @@ private:
     bool m_hit_restart = false;
     bool m_hit_pending = false;
     FcGenericVector<float> m_hit_vector;
+    std::array<float, 9> m_hit_zones{};
+    FcGenericVector<float> m_shake;
+    float m_page_fade = 0;
+    bool m_page_shown = false;
+
+    std::vector<iiHUDElement*> m_underlays;  ///< These four own their elements.
+    std::vector<iiHUDElement*> m_overlays;
+    std::array<std::vector<iiHUDElement*>, 4> m_blocks;
+    std::vector<iiHUDElement*> m_menus;
+    iiHUDMenuElement* m_p_page = nullptr;
+
+    FcString m_flash_class;
+    float m_flash_time = 0;
+    bool m_flash_on = false;
+
+    FcString m_ship_name;
+    float m_hull = 1;
+    int32_t m_hull_percent = 100;
+    bool m_hull_critical = false;
+    float m_heat = 0;
+    bool m_heat_high = false;
+    float m_reactor = 1;
+    bool m_reactor_low = false;
+    float m_brightness = 0;
+    bool m_brightness_high = false;
+
+    int32_t m_target_index = -1;
+    sContact m_target;
+    uint32_t m_subtarget_id = 0;
+    bool m_subtarget_is_system = false;
+    FcVector m_subtarget_screen;
+    bool m_subtarget_on_screen = false;
+    float m_target_hull = 1;
+    int32_t m_target_hull_percent = 100;
+    FcString m_target_faction;
+    FcString m_target_type;
+    FcArray<sContact> m_contacts;
+
     bool m_menu_open = false;
+    bool m_menu_locked = false;
 };

@@ -1,0 +1,142 @@
+#include "game/presentation/hud/elements/Brackets.h"
+
+#include <cmath>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/utils/native/Time.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerLDA.h"
+#include "game/sims/ship/Ship.h"
+
+ZELK_REGISTER(icHUDBrackets);
+
+namespace {
+
+constexpr uint32_t kCorner = 4;
+constexpr uint32_t kTargetCorner = 1;
+constexpr uint32_t kTargetOuterCorner = 2;
+constexpr uint32_t kUnknownIcon = 49;
+constexpr uint32_t kWaypointIcon = 47;
+constexpr uint32_t kLagrangeIcon = 60;
+constexpr uint32_t kEngagedAbove = 38;
+constexpr uint32_t kEngagedBelow = 39;
+constexpr float kEngagementGap = 17;
+constexpr float kTargetEngagementGap = 19;
+constexpr float kNarrowest = 2;
+
+bool IsNavigation(uint32_t type) {
+    return type == iiSim::T_Waypoint || type == iiSim::T_LagrangePoint;
+}
+
+}  // namespace
+
+FcRect<float> icHUDBrackets::Collapsed(const FcRect<float>& box) {
+    FcRect<float> edges{std::floor(box.left), std::floor(box.top), std::floor(box.right), std::floor(box.bottom)};
+    if (edges.right - edges.left < kNarrowest)
+        edges.left = edges.right = std::floor((edges.left + edges.right) / 2);
+    if (edges.bottom - edges.top < kNarrowest)
+        edges.top = edges.bottom = std::floor((edges.top + edges.bottom) / 2);
+    return edges;
+}
+
+void icHUDBrackets::AddCorners(const FcRect<float>& box, uint32_t sprite) const {
+    AddSprite(box.left, box.top, sprite);
+    AddSprite(box.left, box.bottom, sprite, M_Vertical);
+    AddSprite(box.right, box.top, sprite, M_Horizontal);
+    AddSprite(box.right, box.bottom, sprite, M_Horizontal | M_Vertical);
+}
+
+void icHUDBrackets::AddEngagements(const FcRect<float>& box, uint32_t sim, float offset) const {
+    for (uint32_t i = 0; i < m_engagement_count; ++i) {
+        if (m_engagements[i].sim != sim)
+            continue;
+        const float middle = (box.left + box.right) / 2;
+        if (m_engagements[i].above)
+            AddSprite(middle, box.top - offset, kEngagedAbove);
+        else
+            AddSprite(middle, box.bottom + offset, kEngagedBelow);
+    }
+}
+
+void icHUDBrackets::Draw() {
+    const icPlayerContactList* contacts = icPlayerContactList::Instance();
+    if (m_p_hud)
+        DrawFor(*m_p_hud, contacts ? contacts->Ship() : nullptr, FnTimeWin32::GameDeltaTimeSeconds());
+}
+
+void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_seconds) {
+    if (m_new_target) {
+        m_new_target = false;
+        m_animating = true;
+        m_time = 0;
+    }
+    m_engagement_count = 0;
+    if (ship) {
+        for (const FcSubsim* subsim : ship->Subsims()) {
+            const auto* lda = FCast<icPlayerLDA>(subsim);
+            if (!lda)
+                continue;
+            const FcUnitQuaternion& q = lda->Orientation();
+            m_engagements[m_engagement_count++] = {lda->TrackedSim(), 2 * q.z * q.y - 2 * q.x * q.w > 0};
+            if (m_engagement_count == kMostEngagements)
+                break;
+        }
+    }
+
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.SetZTest(FcGraphicsEngine::ZT_None);
+    engine.SetZWrite(false);
+    engine.SetCull(FcGraphicsEngine::C_None);
+    engine.SetAlpha(1);
+    engine.Push(FcGraphicsEngine::kStateCamera);
+    engine.SetPixelCamera();
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+    engine.SetTexture(m_textures[TX_Sprites]);
+    engine.SetTextureFilter(FcGraphicsEngine::TF_Linear);
+    engine.Begin(FcGraphicsEngine::PT_Triangles);
+    const FcArray<icHUD::sContact>& records = hud.Contacts();
+    const icHUD::sContact* target = hud.Target();
+    for (const icHUD::sContact& record : records) {
+        if (&record == target || !record.on_screen || (record.sim && record.sim->IsSimFlagSet(FiSim::kHidden)))
+            continue;
+        engine.SetColour(record.colour);
+        if (record.unknown)
+            AddSprite(record.screen.x, record.screen.y, kUnknownIcon);
+        else if (record.type == iiSim::T_Waypoint)
+            AddSprite(record.screen.x, record.screen.y, kWaypointIcon);
+        else if (record.type == iiSim::T_LagrangePoint)
+            AddSprite(record.screen.x, record.screen.y, kLagrangeIcon);
+        else {
+            const FcRect<float> box = Collapsed(record.screen_box);
+            AddCorners(box, kCorner);
+            AddEngagements(box, record.sim_id, kEngagementGap);
+        }
+    }
+    engine.End();
+
+    float progress = 1;
+    if (m_animating) {
+        m_time += frame_seconds;
+        if (m_time > kCloseSeconds) {
+            m_time = kCloseSeconds;
+            m_animating = false;
+        }
+        progress = m_time / kCloseSeconds;
+    }
+
+    if (target && target->sim && target->on_screen && !target->unknown && !IsNavigation(target->type)) {
+        engine.SetColour(target->colour);
+        const FcRect<float> box = Collapsed(target->screen_box);
+        engine.Begin(FcGraphicsEngine::PT_Triangles);
+        if (m_animating) {
+            engine.SetAlpha(progress);
+            const float d = (1 - progress) * kCloseFrom;
+            AddCorners({box.left - d, box.top - d, box.right + d, box.bottom + d}, kTargetOuterCorner);
+        }
+        engine.SetAlpha(1);
+        AddCorners(box, m_animating ? kCorner : kTargetCorner);
+        AddEngagements(box, target->sim_id, kTargetEngagementGap);
+        engine.End();
+    }
+    engine.Pop();
+}

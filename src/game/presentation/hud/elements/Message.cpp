@@ -1,0 +1,186 @@
+#include "game/presentation/hud/elements/Message.h"
+
+#include <cmath>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/native/Time.h"
+#include "game/career/Log.h"
+#include "game/presentation/hud/core/HUD.h"
+
+ZELK_REGISTER(icHUDMessage, StaticProperty("message_delay", &m_message_delay),
+              StaticProperty("prompt_delay", &m_prompt_delay),
+              StaticProperty("new_message_flash_frequency", &m_new_message_flash_frequency),
+              StaticProperty("caution_flash_frequency", &m_caution_flash_frequency));
+
+namespace {
+
+/// Conditions that the game reports every frame: the line shows while they last.
+constexpr icLog::eEvent kStandingCautions[] = {
+    icLog::E_HullCritical,     icLog::E_TemperatureCritical, icLog::E_PowerCritical, icLog::E_BrightnessCritical,
+    icLog::E_ProximityWarning, icLog::E_ExceedingPortSpeed,  icLog::E_REMLinkActive, icLog::E_REMRangeWarning,
+};
+constexpr icLog::eEvent kDamageCautions[] = {
+    icLog::E_WeaponDamage, icLog::E_BlastDamage,        icLog::E_CollisionDamage,
+    icLog::E_HeatDamage,   icLog::E_CatastrophicDamage,
+};
+
+bool IsOneOf(icLog::eEvent event, std::span<const icLog::eEvent> events) {
+    return std::ranges::find(events, event) != events.end();
+}
+
+float Fraction(float value) {
+    return value - std::floor(value);
+}
+
+float LineHeight(uint32_t font) {
+    return iiHUDElement::m_fonts[font].line_height;
+}
+
+}  // namespace
+
+uint32_t icHUDMessage::BlinkStyle(float period, uint32_t normal) {
+    const float seconds = float(FnTimeWin32::GameTime()) / 1000;
+    return period > 0 && Fraction(seconds / period) > 0.5f ? S_Bright : normal;
+}
+
+void icHUDMessage::SetPrompt(const FcString& first_key, const FcString& second_key, bool important) {
+    if (m_prompt_important && !important)
+        return;
+    m_prompt_line1 = first_key.IsEmpty() ? FcString() : FcLocalisedText::Instance().Field(first_key);
+    m_prompt_line2 = second_key.IsEmpty() ? FcString() : FcLocalisedText::Instance().Field(second_key);
+    m_prompt_important = important;
+    m_prompt_time = m_prompt_delay;
+    if (first_key.IsEmpty() && second_key.IsEmpty())
+        m_prompt_important = false;
+}
+
+void icHUDMessage::Draw() {
+    if (m_p_hud)
+        DrawFor(m_p_hud->Width(), m_p_hud->Height(), m_p_hud->HullPercent(), FnTimeWin32::GameDeltaTimeSeconds());
+}
+
+void icHUDMessage::DrawFor(float width, float height, int32_t hull_percent, float frame_seconds) {
+    m_caution_time -= frame_seconds;
+    if (m_caution_time < 0)
+        TakeCaution(hull_percent);
+    DrawCaution(width, height, hull_percent);
+    DrawPrompt(width, height, frame_seconds);
+    DrawMessages(height, frame_seconds);
+}
+
+void icHUDMessage::TakeCaution(int32_t hull_percent) {
+    icLog* log = icLog::Instance();
+    icLog::eEvent event = icLog::E_ScriptEvent;
+    if (!log || !log->GetCaution(m_caution_text, event))
+        return;
+    m_caution_percent = false;
+    if (IsOneOf(event, kStandingCautions)) {
+        m_caution_time = 0;
+        return;
+    }
+    m_caution_time = kTimedCautionSeconds;
+    m_caution_percent = IsOneOf(event, kDamageCautions);
+    // Damage that leaves the hull whole is not worth a caution.
+    if (m_caution_percent && hull_percent == 100) {
+        m_caution_percent = false;
+        m_caution_time = -1;
+    }
+}
+
+void icHUDMessage::DrawCaution(float width, float height, int32_t hull_percent) {
+    m_caution_shown = FcString();
+    if (m_caution_time < 0)
+        return;
+    m_caution_shown = m_caution_text;
+    if (m_caution_percent)
+        m_caution_shown += FcString::Formatted(" %d%%", hull_percent);
+    FcGraphicsEngine::Instance().SetColour(kOrange);
+    DrawText(F_Large, BlinkStyle(m_caution_flash_frequency, S_Dim), width / 2, height / 2 + kCautionBelowCentre,
+             m_caution_shown, H_Centre, V_Top);
+}
+
+std::pair<FcString, FcString> icHUDMessage::WrapPromptLine(const FcString& line, float most) {
+    const float advance = m_fonts[F_Small].advance;
+    const uint32_t length = line.Length();
+    uint32_t cut = 0;
+    for (uint32_t i = 1; i < length; ++i) {
+        if (line[i] == ' ' && line[i - 1] != ' ' && float(i) * advance <= most)
+            cut = i;
+    }
+    if (cut == 0)
+        return {line.Left(std::min(length, 1u)), line.Mid(std::min(length, 1u))};
+    uint32_t rest = cut;
+    while (rest < length && line[rest] == ' ')
+        ++rest;
+    return {line.Left(cut), line.Mid(rest)};
+}
+
+void icHUDMessage::DrawPrompt(float width, float height, float frame_seconds) {
+    if (m_prompt_line1.IsEmpty() && m_prompt_line2.IsEmpty())
+        return;
+    m_prompt_time -= frame_seconds;
+    if (m_prompt_time < 0) {
+        m_prompt_time = 0;
+        if (!m_prompt_important) {
+            m_prompt_line1 = m_prompt_line2 = FcString();
+            return;
+        }
+    }
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    FcColour colour = kOrange;
+    uint32_t style = S_Normal;
+    if (m_prompt_time > m_prompt_delay * 0.75f)
+        style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
+    else if (!m_prompt_important && m_prompt_time < m_prompt_delay * 0.25f)
+        colour = colour * (4 * m_prompt_time / m_prompt_delay);
+    engine.SetColour(colour);
+    const float x = width / 2;
+    DrawText(F_Small, style, x, height / 2 + kPromptBelowCentre + LineHeight(F_Large), m_prompt_line1, H_Centre);
+    float y = height / 2 + kPromptBelowCentre + kPromptGap + LineHeight(F_Small) + LineHeight(F_Large);
+    float line_width = 0;
+    float line_height = 0;
+    MeasureText(F_Small, m_prompt_line2, line_width, line_height);
+    const int32_t viewport = engine.Viewport().m_width;
+    const float widest = float(viewport - viewport / 3);
+    if (line_width < widest) {
+        DrawText(F_Small, style, x, y, m_prompt_line2, H_Centre);
+        return;
+    }
+    const auto [first, rest] = WrapPromptLine(m_prompt_line2, widest);
+    DrawText(F_Small, style, x, y, first, H_Centre);
+    y += LineHeight(F_Small);
+    DrawText(F_Small, style, x, y, rest, H_Centre);
+}
+
+void icHUDMessage::DrawMessages(float height, float frame_seconds) {
+    if (icLog* log = icLog::Instance()) {
+        FcString text;
+        bool announce = false;
+        if (log->GetMessage(text, announce)) {
+            m_messages[m_next_message] = {text, m_message_delay};
+            m_next_message = (m_next_message + 1) % kMessages;
+            if (announce)
+                PlaySound(AC_InvalidInput);
+        }
+    }
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    float y = height - kMargin;
+    for (uint32_t n = 0; n < kMessages; ++n, y -= LineHeight(F_Small)) {
+        sMessage& message = m_messages[(m_next_message + kMessages - 1 - n) % kMessages];
+        if (message.time_left <= 0)
+            continue;
+        FcColour colour = kGreen;
+        uint32_t style = S_Normal;
+        if (n == 0 && message.time_left > m_message_delay * 0.75f)
+            style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
+        if (message.time_left < m_message_delay * 0.25f)
+            colour = colour * (4 * message.time_left / m_message_delay);
+        engine.SetColour(colour);
+        float text_width = 0;
+        float text_height = 0;
+        MeasureText(F_Small, message.text, text_width, text_height);
+        DrawText(F_Small, style, kMargin, y - LineHeight(F_Small) + text_height, message.text, H_Left, V_Bottom);
+        message.time_left -= frame_seconds;
+    }
+}

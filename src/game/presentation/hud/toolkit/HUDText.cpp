@@ -1,0 +1,172 @@
+// Text in the HUD's three fonts. The small font is set here at a fixed pitch, so that elements can lay out
+// columns by its advance; the other two go through the engine, whose kerning the toolkit has set.
+
+#include <cmath>
+
+#include "engine/graphics/font/Glyph.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "game/presentation/hud/toolkit/HUDElement.h"
+
+namespace {
+
+/// Bright text is drawn twice, which additive blending makes twice as bright.
+uint32_t Passes(uint32_t style) {
+    return style == iiHUDElement::S_Bright ? 2 : 1;
+}
+
+void BeginText(const FcFont& font, uint32_t style) {
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+    engine.SetTexture(font.Texture());
+    engine.SetUseTextureAlpha(false);
+    engine.SetAlpha(iiHUDElement::kStyleAlpha[std::min<uint32_t>(style, iiHUDElement::S_Bright)]);
+}
+
+void AddGlyph(const FcGlyph& glyph, float pen_x, float baseline) {
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    const FcRect<int>& ink = glyph.BlackBox();
+    const FcRect<float>& uv = glyph.TextureArea();
+    const float left = pen_x + float(ink.left);
+    const float right = pen_x + float(ink.right);
+    const float top = baseline + float(ink.top);
+    const float bottom = baseline + float(ink.bottom);
+    const auto corner = [&](float x, float y, float u, float v) {
+        engine.SetTexCoord(u, v);
+        engine.AddVertex(x, y, iiHUDElement::kDepth);
+    };
+    corner(left, top, uv.left, uv.top);
+    corner(left, bottom, uv.left, uv.bottom);
+    corner(right, top, uv.right, uv.top);
+    corner(right, top, uv.right, uv.top);
+    corner(left, bottom, uv.left, uv.bottom);
+    corner(right, bottom, uv.right, uv.bottom);
+}
+
+/// Submits the list once a pass. The engine keeps the vertices only for one End, so each pass adds them anew.
+template <typename AddAll>
+void SubmitPasses(uint32_t style, AddAll add_all) {
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    for (uint32_t pass = 0; pass < Passes(style); ++pass) {
+        engine.Begin(FcGraphicsEngine::PT_Triangles);
+        add_all();
+        engine.End();
+    }
+}
+
+FcGraphicsEngine::eTextAlignment EngineAlignment(uint32_t horizontal) {
+    switch (horizontal) {
+        case iiHUDElement::H_Right: return FcGraphicsEngine::AL_Right;
+        case iiHUDElement::H_Centre: return FcGraphicsEngine::AL_Centre;
+        default: return FcGraphicsEngine::AL_Left;
+    }
+}
+
+}  // namespace
+
+void iiHUDElement::DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
+                                 uint32_t vertical) {
+    const sFont& record = m_fonts[F_Small];
+    const FcFont& font = *record.font;
+    float pen_x = std::floor(x);
+    float baseline = std::floor(y) + float(font.Ascent());
+    const float width = float(text.Length()) * record.advance;
+    const float height = record.line_height;
+    if (horizontal == H_Right)
+        pen_x -= width;
+    else if (horizontal == H_Centre)
+        pen_x -= width / 2;
+    if (vertical == V_Bottom)
+        baseline -= height;
+    else if (vertical == V_Centre)
+        baseline -= height / 2;
+
+    BeginText(font, style);
+    SubmitPasses(style, [&] {
+        float pen = pen_x;
+        for (const char* c = text.CString(); *c; ++c) {
+            if (*c == ' ') {
+                pen += record.advance;
+                continue;
+            }
+            const FcGlyph* glyph = font.GetGlyph(*c);
+            if (!glyph)
+                continue;
+            AddGlyph(*glyph, pen, baseline);
+            pen += record.advance;
+        }
+    });
+}
+
+void iiHUDElement::DrawText(uint32_t font, uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
+                            uint32_t vertical) {
+    if (text.IsEmpty() || font >= F_Count || !m_fonts[font].font)
+        return;
+    if (font == F_Small)
+        return DrawSmallText(style, x, y, text, horizontal, vertical);
+
+    const FcFont& face = *m_fonts[font].font;
+    float width = 0;
+    float height = 0;
+    face.GetTextSize(text, width, height);
+    if (vertical == V_Bottom)
+        y -= height;
+    else if (vertical == V_Centre)
+        y -= height / 2 + 1;
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    BeginText(face, style);
+    for (uint32_t pass = 0; pass < Passes(style); ++pass)
+        engine.DrawText({x, y}, text, &face, EngineAlignment(horizontal));
+}
+
+float iiHUDElement::DrawClippedText(uint32_t font, uint32_t style, float x, float y, float clip_left, float clip_right,
+                                    const FcString& text) {
+    if (text.IsEmpty() || clip_right <= clip_left || font >= F_Count || !m_fonts[font].font)
+        return 0;
+    const sFont& record = m_fonts[font];
+    const FcFont& face = *record.font;
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    BeginText(face, style);
+
+    if (font != F_Small) {
+        const FcRect<float> clip{clip_left, 0, clip_right, float(engine.Viewport().m_height)};
+        for (uint32_t pass = 0; pass < Passes(style); ++pass)
+            engine.DrawText({x, y}, text, &face, clip, FcGraphicsEngine::AL_Left);
+        float width = 0;
+        float height = 0;
+        face.GetTextSize(text, width, height);
+        return width;
+    }
+
+    float start = std::floor(x);
+    if (const FcGlyph* first = face.GetGlyph(text[0]); first && first->BlackBox().left < 0)
+        start -= float(first->BlackBox().left);
+    const float baseline = std::floor(y) + float(face.Ascent());
+    float end = start;
+    SubmitPasses(style, [&] {
+        float pen = start;
+        for (const char* c = text.CString(); *c; ++c) {
+            const FcGlyph* glyph = face.GetGlyph(*c);
+            if (!glyph)
+                continue;
+            const float left = pen + float(glyph->BlackBox().left);
+            const float right = pen + float(glyph->BlackBox().right);
+            if (*c != ' ' && left >= clip_left && right <= clip_right)
+                AddGlyph(*glyph, pen, baseline);
+            pen += record.advance;
+        }
+        end = pen;
+    });
+    return end - x;
+}
+
+void iiHUDElement::MeasureText(uint32_t font, const FcString& text, float& width, float& height) {
+    width = height = 0;
+    if (font >= F_Count || !m_fonts[font].font)
+        return;
+    if (font == F_Small) {
+        width = float(text.Length()) * m_fonts[font].advance;
+        height = m_fonts[font].line_height;
+        return;
+    }
+    m_fonts[font].font->GetTextSize(text, width, height);
+}

@@ -1,0 +1,92 @@
+// What the HUD calls things: names, types and factions of contacts, distances and status colours.
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/resources/text/LocalisedText.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/world/factions/Faction.h"
+
+namespace {
+
+constexpr double kOutOfSystem = FLT_MAX;
+constexpr double kMetresShown = 10000;    ///< Below this, whole metres.
+constexpr double kTenthsShown = 100000;   ///< Below this, kilometres and a tenth.
+constexpr double kKilometresShown = 1e7;  ///< Below this, whole kilometres; from here a power of ten.
+constexpr int32_t kLargestExponent = 99;
+constexpr int32_t kMantissaAtLargest = 9;
+
+/// Status fractions at which the colour reaches amber and green.
+constexpr float kLowStatus = 0.25f;
+constexpr float kHighStatus = 0.75f;
+
+}  // namespace
+
+FcString iiHUDElement::SimDisplayName(const iiSim& sim) {
+    return FcLocalisedText::Instance().Field(sim.Name()).ToUpperCase();
+}
+
+iiHUDElement::sDescription iiHUDElement::DescribeContact(const icContact& contact, const iiSim* sim) {
+    sDescription description;
+    description.unidentified = contact.IsFlagSet(icContact::Unidentified);
+    if (description.unidentified || !sim) {
+        description.colour = kAmber;
+        description.name = m_contact_texts[CT_UnknownContact];
+        description.type = description.faction = m_type_texts[iiSim::T_None];
+        return description;
+    }
+    const iiSim::eType type = sim->Type();
+    if (type == iiSim::T_Waypoint || type == iiSim::T_LagrangePoint)
+        description.colour = kGreen;
+    else if (sim->IsMissionCritical())
+        description.colour = kLightBlue;
+    else
+        description.colour =
+            m_disposition_colours[uint32_t(std::clamp<int32_t>(contact.feeling, 0, kDispositionCount - 1))];
+    description.name = SimDisplayName(*sim);
+    description.type = m_type_texts[std::min<uint32_t>(type, kTypeCount - 1)];
+    if (const icFaction* faction = sim->Faction())
+        description.faction = FcLocalisedText::Instance().Field(faction->Name().ToLowerCase());
+    return description;
+}
+
+uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {
+    switch (sim.Type()) {
+        case iiSim::T_Star: return 54;
+        case iiSim::T_Nebula:
+        case iiSim::T_Waypoint: return 47;
+        case iiSim::T_LagrangePoint: return 60;
+        case iiSim::T_Asteroid: return 58;
+        default: return SP_None;
+    }
+}
+
+FcString iiHUDElement::FormatDistance(double metres) {
+    if (metres >= kOutOfSystem)
+        return m_contact_texts[CT_OutsystemRange5];
+    if (metres < kMetresShown)
+        return FcString::Formatted("%dm", FTruncate(metres));
+    if (metres < kTenthsShown) {
+        const int32_t whole = FTruncate(metres);
+        return FcString::Formatted("%d.%dk", whole / 1000, whole % 1000 / 100);
+    }
+    const double kilometres = metres * 0.001;
+    if (metres < kKilometresShown)
+        return FcString::Formatted("%dk", FTruncate(kilometres));
+    int32_t exponent = FTruncate(std::floor(std::log10(kilometres)));
+    double mantissa = kilometres / std::pow(10.0, exponent);
+    if (exponent > kLargestExponent) {
+        mantissa = kMantissaAtLargest;
+        exponent = kLargestExponent;
+    }
+    return FcString::Formatted("%dE%dk", FTruncate(mantissa), exponent);
+}
+
+FcColour iiHUDElement::StatusColour(float fraction) {
+    if (fraction > kHighStatus)
+        return FcColour::LERP(kAmber, kGreen, (fraction - kHighStatus) * 4);
+    if (fraction <= kLowStatus)
+        return kRed;
+    return FcColour::LERP(kRed, kAmber, (fraction - kLowStatus) * 2);
+}

@@ -1,0 +1,187 @@
+#include "game/sims/ordnance/Projectile.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/collision/LineCollider.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/maths/Approximate.h"
+#include "game/career/ScoreTable.h"
+#include "game/presentation/director/Director.h"
+#include "game/world/effects/VisualEffects.h"
+
+ZELK_REGISTER(iiProjectile, Property("penetration", &iiProjectile::m_penetration),
+              Property("damage", &iiProjectile::m_damage), Property("lifetime", &iiProjectile::m_lifetime),
+              Property("speed", &iiProjectile::m_speed),
+              Property("antimatter_based", &iiProjectile::m_antimatter_based));
+ZELK_REGISTER(icBullet, Property("length", &icBullet::m_length), Property("half_time", &icBullet::m_half_time),
+              Property("bypass_shields", &icBullet::m_bypass_shields), StaticProperty("mass_scale", &m_mass_scale));
+
+namespace {
+
+/// Ordnance is seen by sensors as a threat; bullets are too small to be.
+constexpr uint32_t kOrdnanceSensorType = 1;
+constexpr uint32_t kInertSensorType = 0;
+/// Ordnance is neither kept when out of interest, made on the server, nor sent in updates.
+const FcFlags kOrdnanceClearedFlags{FiSim::kKeepWhenUninteresting, FiSim::kCreateOnServer, FiSim::kSendUpdates};
+
+/// Whether the sim hangs, through strong parents, from the other.
+bool IsStronglyAttachedTo(const FiSim& sim, const FiSim& other) {
+    for (const FiSim* parent = sim.StrongParent(); parent; parent = parent->StrongParent())
+        if (parent == &other)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+iiProjectile::iiProjectile() {
+    SetSensorType(eSensorType(kOrdnanceSensorType));
+    SetType(T_Weapon);
+    ClearSimFlag(kOrdnanceClearedFlags);
+}
+
+iiProjectile::iiProjectile(const iiProjectile& other)
+    : iiSim(other),
+      m_penetration(other.m_penetration),
+      m_damage(other.m_damage),
+      m_lifetime(other.m_lifetime),
+      m_speed(other.m_speed),
+      m_antimatter_based(other.m_antimatter_based),
+      m_launch_flag(other.m_launch_flag) {}
+
+void iiProjectile::Simulate(float seconds) {
+    iiSim::Simulate(seconds);
+    m_age += seconds;
+    if (m_age > m_lifetime)
+        Destroy();
+}
+
+bool iiProjectile::CanCollideWith(const FiSim& other) const {
+    if (!FiSim::CanCollideWith(other) || other.ID() == m_aggressor)
+        return false;
+    const auto* aggressor = FFind<FiSim>(m_aggressor);
+    if (!aggressor)
+        return true;
+    return !IsStronglyAttachedTo(other, *aggressor) && !IsStronglyAttachedTo(*aggressor, other);
+}
+
+void iiProjectile::OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    OnCollision(other, point, normal);
+}
+
+void iiProjectile::IntegrateKinematic(float seconds) {
+    SetPosition(Position() + FcDoubleVector(Velocity() * seconds));
+}
+
+// The bullet.
+
+icBullet::icBullet() {
+    SetSensorType(eSensorType(kInertSensorType));
+    ClearSimFlag(FcFlags{kCreateOnServer, kSendUpdates});
+    SetCollisionMask(kOrdnanceMask);
+}
+
+icBullet::icBullet(const icBullet& other)
+    : iiProjectile(other),
+      m_length(other.m_length),
+      m_half_time(other.m_half_time),
+      m_bypass_shields(other.m_bypass_shields),
+      m_length_factor(DrawLengthFactor()) {
+    if (FcLineCollider* line = LineCollider())
+        line->SetLength(-m_length_factor * m_length);
+    SetRadius(m_length_factor * m_length);
+}
+
+std::unique_ptr<FcObject> icBullet::Clone() const {
+    return std::make_unique<icBullet>(*this);
+}
+
+float icBullet::DrawLengthFactor() {
+    const float r = float(std::rand()) / float(RAND_MAX);
+    return (1 - r) * kMinLengthFactor + r * kMaxLengthFactor;
+}
+
+FcLineCollider* icBullet::LineCollider() const {
+    return FCast<FcLineCollider>(Collider());
+}
+
+void icBullet::SetMassFrom(float mass) {
+    SetMass(mass);
+    const float inertia = mass * kInertiaScale;
+    SetMomentOfInertia(FcMatrix3x3(inertia, 0, 0, 0, inertia, 0, 0, 0, inertia));
+}
+
+bool icBullet::Load(const FcINIFile& file) {
+    if (!iiProjectile::Load(file))
+        return false;
+    AttachCollider(std::make_unique<FcLineCollider>(-(m_length_factor * m_length)));
+    SetMassFrom(Damage() * m_mass_scale);
+    return true;
+}
+
+void icBullet::Simulate(float seconds) {
+    if (m_first_tick) {
+        m_first_tick = false;
+        return;
+    }
+    const float step = Speed() * seconds;
+    if (m_length > 0)
+        m_length_factor = std::min(1.0f, m_length_factor + kGrowthRate * step / m_length);
+    const float segment = std::max(step, m_length_factor * m_length);
+    if (FcLineCollider* line = LineCollider())
+        line->SetLength(-segment);
+    SetRadius(segment);
+    iiProjectile::Simulate(seconds);
+}
+
+void icBullet::UpdateAvatar() {
+    FiSceneNode* avatar = Avatar();
+    if (!avatar)
+        return;
+    const FcDoubleVector focus = World() ? World()->GraphicsFocus() : FcDoubleVector();
+    const FcVector forward = DirectionToWorld({0, 0, 1});
+    avatar->SetPosition(FPositionSubtract(Position(), focus) - forward * (m_length_factor * m_length));
+    avatar->SetOrientation(OrientationMatrix());
+    avatar->SetScale({1, 1, m_length_factor});
+}
+
+float icBullet::CurrentDamage() const {
+    if (Age() <= m_half_time || m_half_time <= 0)
+        return Damage();
+    return Damage() / std::exp2(Age() / m_half_time - 1);
+}
+
+void icBullet::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
+    iiSim::OnCollision(other, point, normal);
+    auto* victim = FCast<iiSim>(&other);
+    if (!victim)
+        return;
+    const float damage = CurrentDamage();
+    SetMassFrom(FApproxSqrt(damage) * m_mass_scale);
+    const float done = victim->ApplyWeaponDamage(damage, Penetration(), point, normal, *this, Aggressor(),
+                                                 m_bypass_shields ? DS_WeaponHit : DS_Weapon);
+    SetSimFlag(kNoCollision);
+    if (!IsServerSession() && Aggressor() != 0 && !IsSimFlagSet(kDestroyed))
+        if (icScoreTable* table = icScoreTable::Instance(); table && table->LoggingEnabled())
+            ++table->StatisticsFor(Aggressor()).shots_hit;
+    Destroy();
+    if (icDirector* director = icDirector::Instance())
+        director->Cue(icDirector::EV_PROJECTILE_HIT, *this, victim);
+    ShowImpact(*victim, point, normal, done);
+}
+
+void icBullet::ShowImpact(iiSim& other, const FcDoubleVector& point, const FcVector& normal, float done) {
+    icVisualEffects* effects = icVisualEffects::Instance();
+    if (!(done > 0 || other.IsIndestructible()) || IsServerSession() || !effects)
+        return;
+    const FcVector local_point = other.PointToLocal(point);
+    FcVector local_normal = other.DirectionToLocal(CollisionOrderedNormal(*this, other, normal));
+    if (local_normal.Length() >= 1e-6f)
+        local_normal = local_normal.Normalised();
+    const bool rock =
+        (other.Type() == T_Asteroid || other.Type() == T_Station) && other.TemplateName().Contains("asteroid");
+    effects->CreateEffect(rock ? icVisualEffects::AsteroidImpact : icVisualEffects::ProjectileImpact, other,
+                          local_point, FRotationBetween(FcVector(0, 0, 1), local_normal), 1.0f);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/sims/base/Sim.h"
+
+class FcLineCollider;
+
+/// Unguided ordnance: a plain game sim with damage, penetration, a lifetime and a launch speed. A weapon clones
+/// the prototype, names the firing ship's strong root as the aggressor, places the copy at its muzzle, adds it to
+/// the world and calls OnLaunch; the world then ticks it until its lifetime ends or it hits something. A
+/// projectile never hits the ship that fired it, nor anything docked to that ship.
+class iiProjectile : public iiSim {
+    ZELK_CLASS(iiProjectile, iiSim)
+
+public:
+    iiProjectile();
+    /// The copy keeps the template values; aggressor, target and age start afresh.
+    iiProjectile(const iiProjectile& other);
+
+    void Simulate(float seconds) override;
+    bool CanCollideWith(const FiSim& other) const override;
+    void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
+    bool IsAntimatterBasedWeapon() const override { return m_antimatter_based; }
+
+    /// Called by the weapon once the projectile is in the world.
+    virtual void OnLaunch() {}
+    virtual void SetLaunchFlag(bool flag) { m_launch_flag = flag; }
+
+    float Penetration() const { return m_penetration; }
+    float Damage() const { return m_damage; }
+    void SetDamage(float damage) { m_damage = damage; }
+    float Lifetime() const { return m_lifetime; }
+    void SetLifetime(float lifetime) { m_lifetime = lifetime; }
+    float Speed() const { return m_speed; }
+    float Age() const { return m_age; }
+    uint32_t Aggressor() const { return m_aggressor; }
+    void SetAggressor(uint32_t aggressor) { m_aggressor = aggressor; }
+    uint32_t TargetID() const { return m_target; }
+    void SetTargetID(uint32_t target) { m_target = target; }
+
+protected:
+    /// Straight on at the launch velocity: no force and no turn.
+    void IntegrateKinematic(float seconds);
+
+private:
+    float m_penetration = 0;
+    float m_damage = 0;
+    float m_lifetime = 0;
+    float m_speed = 0;
+    bool m_antimatter_based = false;
+    bool m_launch_flag = false;
+    uint32_t m_aggressor = 0;
+    uint32_t m_target = 0;
+    float m_age = 0;
+};
+
+/// A cannon's shot: a streak that grows from a short stub to its full length as it flies and collides as the
+/// segment behind it, long enough each tick to span the distance flown. Its damage halves with every half time
+/// of age past the first. It stands still on the tick it is made, so that it first shows at the muzzle.
+class icBullet : public iiProjectile {
+    ZELK_CLASS(icBullet, iiProjectile)
+
+public:
+    static inline float m_mass_scale = 0.01f;
+    /// The share of the full length that a new streak starts at, drawn anew for each copy.
+    static constexpr float kMinLengthFactor = 0.05f;
+    static constexpr float kMaxLengthFactor = 0.15f;
+    /// The share of the distance flown each tick by which the streak grows, relative to its length.
+    static constexpr float kGrowthRate = 0.75f;
+    /// Scales the moment of inertia from the mass.
+    static constexpr float kInertiaScale = 160;
+
+    icBullet();
+    icBullet(const icBullet& other);
+
+    std::unique_ptr<FcObject> Clone() const override;
+    bool Load(const FcINIFile& file) override;
+    void Simulate(float seconds) override;
+    void UpdateAvatar() override;
+    void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
+
+    /// What a hit at the bullet's present age deals.
+    float CurrentDamage() const;
+    float Length() const { return m_length; }
+    float LengthFactor() const { return m_length_factor; }
+    float HalfTime() const { return m_half_time; }
+    void SetHalfTime(float half_time) { m_half_time = half_time; }
+    bool BypassesShields() const { return m_bypass_shields; }
+
+protected:
+    void Integrate(float seconds) override { IntegrateKinematic(seconds); }
+
+private:
+    static float DrawLengthFactor();
+    FcLineCollider* LineCollider() const;
+    void SetMassFrom(float damage);
+    void ShowImpact(iiSim& other, const FcDoubleVector& point, const FcVector& normal, float done);
+
+    float m_length = 0;
+    float m_half_time = 2.0f;
+    bool m_bypass_shields = false;
+    float m_length_factor = kMinLengthFactor;
+    bool m_first_tick = true;
+};

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame/input/InputMessages.h"
+#include "engine/sim/body/Sim.h"
+#include "engine/utils/archive/BitArchive.h"
+#include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
+#include "game/app/session/Game.h"
+#include "game/app/session/SPMasterScreen.h"
+#include "game/career/ScoreTable.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Factions.h"
+#include "game/world/system/SolarSystem.h"
+#include "tests/game/support/GameApp.h"
+
+namespace {
+
+constexpr std::string_view kScheme =
+    "[Game.Quit]\nKeyboard, Q\n"
+    "[Game.ToggleDeveloperMode]\nKeyboard, D\n"
+    "[SpaceFlight.Quit]\nKeyboard, Escape\n"
+    "[SpaceFlight.Pause]\nKeyboard, P\n";
+
+using icGameTest = GameAppTest;
+
+TEST_F(icGameTest, GameQuitAndTheDeveloperModeAreCommandsOfTheApplication) {
+    Start(kScheme);
+    Game().PushScreen("icSpaceFlightScreen");
+    Tap(kKeyD);
+    EXPECT_TRUE(FcDeveloperMode::IsEnabled());
+    Tap(kKeyD);
+    EXPECT_FALSE(FcDeveloperMode::IsEnabled());
+    EXPECT_FALSE(Game().QuitRequested());
+    Tap(kKeyQ);
+    EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(icGameTest, ShipInformationModesStepThroughTheirCycleBothWays) {
+    const auto press = [](icGame::eCommand command) {
+        Game().OnMessage(FMakePtr<FmInputButton>(static_cast<uint32_t>(command), 1u));
+        return static_cast<int>(Game().DebugMode());
+    };
+    std::vector<int> forward;
+    for (int i = 0; i < 8; ++i)
+        forward.push_back(press(icGame::CMD_NEXT_SHIP_INFORMATION));
+    EXPECT_EQ(forward, (std::vector<int>{1, 2, 3, 4, 7, 6, 0, 1}));
+    std::vector<int> backward;
+    for (int i = 0; i < 8; ++i)
+        backward.push_back(press(icGame::CMD_PREVIOUS_SHIP_INFORMATION));
+    EXPECT_EQ(backward, (std::vector<int>{0, 6, 7, 4, 3, 2, 1, 0}));
+    Game().SetDebugMode(static_cast<icGame::eDebugMode>(5));
+    EXPECT_EQ(press(icGame::CMD_NEXT_SHIP_INFORMATION), 5);
+}
+
+TEST_F(icGameTest, EarnedMoviesAreKeptByNameAndOthersAreNever) {
+    icGame::SetEarnedMovie(icGame::MOVIE_JAIL_BREAK, true);
+    icGame::SetEarnedMovie(static_cast<icGame::eEarnableMovie>(9), true);
+    EXPECT_TRUE(icGame::GotEarnedMovie(icGame::MOVIE_JAIL_BREAK));
+    EXPECT_TRUE(icGame::m_jail_break);
+    EXPECT_FALSE(icGame::GotEarnedMovie(icGame::MOVIE_OUTRO));
+    EXPECT_FALSE(icGame::GotEarnedMovie(static_cast<icGame::eEarnableMovie>(9)));
+    icGame::SetEarnedMovie(icGame::MOVIE_JAIL_BREAK, false);
+}
+
+TEST_F(icGameTest, SolarSystemRecordEndsWithAnEmptyNameThatItsReaderStopsAt) {
+    icCluster cluster;
+    ASSERT_TRUE(cluster.Load("farreach"));
+    FcBitArchive out(FcArchive::eMode::Store);
+    Game().SerialiseSolarSystems(out);
+    int32_t trailer = 7;
+    out << trailer;
+
+    FcBitArchive in(FcArchive::eMode::Load);
+    in.SetBits(out.Bytes(), out.BitCount());
+    Game().SerialiseSolarSystems(in);
+    int32_t after = 0;
+    in << after;
+    EXPECT_FALSE(in.HasFailed());
+    EXPECT_EQ(after, 7);
+}
+
+TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
+    Start(kScheme);
+    Game().PushScreen("icSpaceFlightScreen");
+    RunFrames(1);
+    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    ASSERT_NE(icClient::Instance(), nullptr);
+    EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Ready);
+    EXPECT_EQ(Game().FrameRateLimit(), 0);
+
+    // A quit that comes before play has begun is not taken.
+    Input().Tap(kKeyEscape);
+    RunFrames(1);
+    EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
+    RunFrames(1);
+    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+
+    const auto* overlay = FCast<icSpaceFlightScreenOverlay>(
+        FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Head().get());
+    Tap(kKeyP);
+    EXPECT_TRUE(overlay->IsPaused());
+    Tap(kKeyP);
+    EXPECT_FALSE(overlay->IsPaused());
+
+    Tap(kKeyEscape);
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_EQ(icCluster::Instance(), nullptr);
+}
+
+TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
+    Start(kScheme);
+    icSpaceFlightScreenOverlay::JoinNetworkGame(0);
+    Game().PushScreen("icSPMasterScreen");
+    RunFrames(3);
+    EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(icSpaceFlightScreenOverlay::GameType(), icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
+    EXPECT_NE(icFactions::Instance(), nullptr);
+    EXPECT_NE(icScoreTable::Instance(), nullptr);
+    ASSERT_NE(icClient::Instance(), nullptr);
+    EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
+
+    icSpaceFlightScreenOverlay::QuitToPDA();
+    RunFrames(1);
+    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_EQ(icFactions::Instance(), nullptr);
+    EXPECT_EQ(icScoreTable::Instance(), nullptr);
+    // Nothing that the session's scripts or world made outlives it.
+    EXPECT_TRUE(FiSim::StaticClass()->InstanceIterator().IsDone());
+}
+
+TEST_F(icGameTest, SavedGameThatDoesNotLoadEndsTheSessionBeforeItBegins) {
+    Start(kScheme);
+    icSPMasterScreen::SetSavedGame("nowhere");
+    Game().PushScreen("icSPMasterScreen");
+    RunFrames(3);
+    icSPMasterScreen::SetSavedGame({});
+    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(icFactions::Instance(), nullptr);
+}
+
+}  // namespace

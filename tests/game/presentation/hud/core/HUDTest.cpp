@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "tests/game/support/ShipFixture.h"
+#include "tests/support/FakeSoundDevice.h"
+
+namespace {
+
+/// What the test elements did, in order.
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class TestUnderlay : public iiHUDUnderlayElement {
+    ZELK_CLASS(TestUnderlay, iiHUDUnderlayElement)
+
+public:
+    void Update() override { Log().push_back("update underlay"); }
+    void Draw() override { Log().push_back("underlay"); }
+};
+
+class TestOverlay : public iiHUDOverlayElement {
+    ZELK_CLASS(TestOverlay, iiHUDOverlayElement)
+
+public:
+    TestOverlay() { m_mode_mask = 3; }
+    void Draw() override { Log().push_back("overlay"); }
+};
+
+class TestPage : public iiHUDMenuElement {
+    ZELK_CLASS(TestPage, iiHUDMenuElement)
+
+public:
+    void Draw() override { Log().push_back("page"); }
+};
+
+class TestBlock : public iiHUDBlockElement {
+    ZELK_CLASS(TestBlock, iiHUDBlockElement)
+
+public:
+    TestBlock(eCorner corner = C_TopLeft, float width = 100, float height = 50) : iiHUDBlockElement(corner) {
+        SetSize(width, height);
+    }
+    void Draw() override {
+        Log().push_back("block " + std::to_string(int(X())) + "," + std::to_string(int(Y())) +
+                        (HUD()->IsFlashDimmed() ? " dimmed" : ""));
+    }
+};
+
+/// Not of a kind that the HUD draws.
+class TestStray : public iiHUDElement {
+    ZELK_CLASS(TestStray, iiHUDElement)
+
+public:
+    void Draw() override {}
+};
+
+ZELK_REGISTER(TestUnderlay);
+ZELK_REGISTER(TestOverlay);
+ZELK_REGISTER(TestPage);
+ZELK_REGISTER(TestBlock);
+ZELK_REGISTER(TestStray);
+
+/// The player's fighter in a running world, with its HUD on a 640 by 480 screen.
+class HUDTest : public ShipFixture {
+protected:
+    HUDTest() { Log().clear(); }
+    ~HUDTest() override {
+        m_hud.reset();
+        icHUD::SetElementNames({});
+    }
+
+    icHUD& MakeHUD(FcArray<FcString> names = {}) {
+        icHUD::SetElementNames(std::move(names));
+        m_hud = std::make_unique<icHUD>();
+        return *m_hud;
+    }
+    void DrawFrame(float seconds = 0.1f) {
+        Log().clear();
+        m_hud->DrawFor(m_ship, seconds);
+    }
+    static std::vector<std::string> Drawn(const std::string& prefix) {
+        std::vector<std::string> drawn;
+        for (const std::string& entry : Log()) {
+            if (entry.starts_with(prefix))
+                drawn.push_back(entry);
+        }
+        return drawn;
+    }
+
+    ScopedDevice<FakeSoundDevice> m_sound;
+    icShip& m_ship = SpawnShip();
+    std::unique_ptr<icHUD> m_hud;
+};
+
+TEST_F(HUDTest, ElementsAreMadeByNameAndFiledByKind) {
+    icHUD& hud = MakeHUD({"TestUnderlay", "NoSuchClass", "icShip", "TestStray", "TestOverlay", "TestBlock", "TestPage",
+                          "", "TestOverlay"});
+    EXPECT_EQ(hud.Underlays().size(), 1u);
+    EXPECT_EQ(hud.Overlays().size(), 1u);  // the list stops at the empty name
+    EXPECT_EQ(hud.Blocks(iiHUDBlockElement::C_TopLeft).size(), 1u);
+    EXPECT_EQ(hud.Menus().size(), 1u);
+    EXPECT_EQ(hud.FindElement(TestOverlay::StaticClassID()), hud.Overlays()[0]);
+    EXPECT_EQ(hud.FindElement(TestStray::StaticClassID()), nullptr);
+    EXPECT_EQ(hud.Overlays()[0]->HUD(), &hud);
+
+    hud.UpdateFor(m_ship);
+    EXPECT_EQ(Drawn("update"), std::vector<std::string>{"update underlay"});
+    DrawFrame();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"underlay", "block 6,6", "overlay"}));
+
+    // A page is drawn in place of every element.
+    hud.ShowPage(static_cast<iiHUDMenuElement*>(hud.Menus()[0]));
+    DrawFrame();
+    EXPECT_EQ(Log(), std::vector<std::string>{"page"});
+}
+
+TEST_F(HUDTest, InTheRemoteLinkViewOnlyElementsMeantForItAreDrawn) {
+    icHUD& hud = MakeHUD({"TestUnderlay", "TestOverlay", "TestBlock"});
+    hud.SetMode(icHUD::MODE_REMOTE_LINK);
+    DrawFrame();
+    EXPECT_EQ(Log(), std::vector<std::string>{"overlay"});
+}
+
+TEST_F(HUDTest, CornerPanelsStackFromTheirCorners) {
+    icHUD& hud = MakeHUD();
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_TopLeft, 100, 50));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_TopLeft, 100, 0));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_TopLeft, 100, 20));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_BottomLeft, 100, 40));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_TopRight, 120, 30));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_BottomRight, 80, 30));
+    hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_BottomRight, 80, 30));
+    DrawFrame();
+    // A panel of no height takes its place but leaves it to the next.
+    const std::vector<std::string> expected{"block 6,6",   "block 6,67",    "block 6,67",   "block 6,426",
+                                            "block 506,6", "block 546,436", "block 546,395"};
+    EXPECT_EQ(Drawn("block"), expected);
+}
+
+TEST_F(HUDTest, AFlashedElementIsDimmedOnAndOff) {
+    icHUD& hud = MakeHUD({"TestBlock"});
+    hud.FlashElement("TestBlock");
+    // Six seconds at 0.75 flashes a second: dimmed while 1.33 <= t < 2.67 and 4 <= t < 5.33 seconds are left.
+    std::vector<bool> dimmed;
+    for (int tenth = 1; tenth <= 62; ++tenth) {
+        DrawFrame(0.1f);
+        dimmed.push_back(Log().back().ends_with("dimmed"));
+    }
+    const auto at_left = [&](float seconds_left) { return dimmed[size_t(std::lround((6 - seconds_left) * 10)) - 1]; };
+    EXPECT_FALSE(at_left(5.5f));
+    EXPECT_TRUE(at_left(5.0f));
+    EXPECT_TRUE(at_left(4.1f));
+    EXPECT_FALSE(at_left(3.0f));
+    EXPECT_TRUE(at_left(2.0f));
+    EXPECT_FALSE(at_left(1.0f));
+    EXPECT_FALSE(dimmed.back());  // over
+}
+
+TEST_F(HUDTest, TheKlaxonSoundsWhileTheHullIsCritical) {
+    icHUD& hud = MakeHUD();
+    FakeSound* klaxon = m_sound->Find("sound:/audio/hud/klaxon");
+    ASSERT_NE(klaxon, nullptr);
+    struct sCase {
+        float hull;
+        bool killed;
+        bool sounds;
+    };
+    for (const sCase& c :
+         {sCase{0.10f, false, true}, sCase{0.11f, false, false}, sCase{0, false, false}, sCase{0.05f, true, false}}) {
+        m_ship.SetHitPoints(m_ship.MaxHitPoints() * c.hull + 0.01f);
+        m_ship.SetKilled(c.killed);
+        hud.UpdateShipReadouts(m_ship);
+        DrawFrame();
+        EXPECT_EQ(klaxon->playing, c.sounds) << c.hull << " " << c.killed;
+    }
+    m_ship.SetKilled(false);
+}
+
+TEST_F(HUDTest, AHitLightsTheSideOfTheScreenItCameFrom) {
+    icHUD& hud = MakeHUD();
+    hud.SignalHit({5, 0, 0});  // the right side, half the ship's width out
+    DrawFrame();
+    const auto& zones = hud.HitZones();
+    EXPECT_FLOAT_EQ(zones[5], 1);     // middle right
+    EXPECT_FLOAT_EQ(zones[3], 0.4f);  // middle left, at the least
+    EXPECT_NEAR(zones[2], std::numbers::sqrt2_v<float> / 2, 1e-6f);
+
+    hud.SignalHit({0, 0, -10});  // from behind: only the corners
+    DrawFrame();
+    EXPECT_FLOAT_EQ(hud.HitZones()[0], 1);
+    EXPECT_FLOAT_EQ(hud.HitZones()[4], 0.4f);
+}
+
+TEST_F(HUDTest, ReadoutsFollowTheShip) {
+    icHUD& hud = MakeHUD();
+    m_ship.SetHitPoints(m_ship.MaxHitPoints() * 0.5f);
+    hud.UpdateFor(m_ship);
+    EXPECT_FLOAT_EQ(hud.Hull(), 0.5f);
+    EXPECT_EQ(hud.HullPercent(), 50);
+    EXPECT_FALSE(hud.IsHullCritical());
+    EXPECT_GE(hud.ReactorOutput(), 0);
+    EXPECT_LE(hud.ReactorOutput(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include <cfloat>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/text/LocalisedText.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/presentation/hud/toolkit/HUDElement.h"
+#include "tests/support/FakeSoundDevice.h"
+#include "tests/support/Graphics.h"
+
+namespace {
+
+using FtDraws = std::vector<RecordingDevice::sDraw>;
+
+class ToolkitTest : public GraphicsTest {
+protected:
+    ToolkitTest() {
+        for (const char* name : {"fonts/ocrb_8pt.zrf", "fonts/ocrb_10pt.zrf", "fonts/ocrb_18pt.zrf"})
+            WriteFile(name, TestFont().Bytes());
+        FcLocalisedText::Instance().AddField("hud_outsystem_range_5", "OUTSYS");
+        FcLocalisedText::Instance().AddField("hud_unknown_contact", "UNKNOWN");
+        FcLocalisedText::Instance().AddField("hud_type_unknown", "UNK");
+        iiHUDElement::LoadResources();
+        Engine().SetPixelCamera();
+        Device().Clear();
+    }
+    ~ToolkitTest() override { iiHUDElement::ReleaseResources(); }
+
+    /// The vertices of one sprite, drawn alone.
+    static std::vector<FcGraphicsEngine::sVertex> Sprite(uint32_t sprite, uint32_t mirror, float angle) {
+        Device().Clear();
+        Engine().Begin(FcGraphicsEngine::PT_Triangles);
+        iiHUDElement::AddSprite(100, 100, sprite, mirror, angle);
+        Engine().End();
+        return Draws().empty() ? std::vector<FcGraphicsEngine::sVertex>{} : Draws().back().vertices;
+    }
+
+    static size_t VerticesDrawn() {
+        size_t count = 0;
+        for (const auto& draw : Draws())
+            count += draw.vertices.size();
+        return count;
+    }
+
+    ScopedDevice<FakeSoundDevice> m_sound;
+};
+
+TEST_F(ToolkitTest, DistancesAreShortenedToFitTheReadouts) {
+    const std::vector<std::pair<double, const char*>> cases{
+        {0, "0m"},          {9999.9, "9999m"}, {10000, "10.0k"},    {12345, "12.3k"},
+        {99999, "99.9k"},   {100000, "100k"},  {9999999, "9999k"},  {10000000, "1E4k"},
+        {12345678, "1E4k"}, {3e37, "3E34k"},   {FLT_MAX, "OUTSYS"}, {1e300, "OUTSYS"},
+    };
+    for (const auto& [metres, text] : cases)
+        EXPECT_STREQ(iiHUDElement::FormatDistance(metres).CString(), text) << metres;
+}
+
+TEST_F(ToolkitTest, StatusColoursRunFromRedThroughAmberToGreen) {
+    const auto same = [](const FcColour& a, const FcColour& b) {
+        return std::abs(a.r - b.r) < 1e-5f && std::abs(a.g - b.g) < 1e-5f && std::abs(a.b - b.b) < 1e-5f;
+    };
+    EXPECT_TRUE(same(iiHUDElement::StatusColour(0), iiHUDElement::kRed));
+    EXPECT_TRUE(same(iiHUDElement::StatusColour(0.25f), iiHUDElement::kRed));
+    EXPECT_TRUE(same(iiHUDElement::StatusColour(0.5f), FcColour::LERP(iiHUDElement::kRed, iiHUDElement::kAmber, 0.5f)));
+    EXPECT_TRUE(same(iiHUDElement::StatusColour(0.75f), iiHUDElement::kAmber));
+    EXPECT_TRUE(same(iiHUDElement::StatusColour(1), iiHUDElement::kGreen));
+    // Nothing holds a fraction above one back: it goes on past green.
+    EXPECT_LT(iiHUDElement::StatusColour(1.25f).r, iiHUDElement::kGreen.r);
+}
+
+TEST_F(ToolkitTest, SpritesAreCutFromTheSheetAboutTheirHotSpots) {
+    EXPECT_TRUE(Sprite(0, 0, 0).empty());
+
+    // Sprite 6 is 16 texels square from (171, 0), with its hot spot in the middle.
+    const auto plain = Sprite(6, 0, 0);
+    ASSERT_EQ(plain.size(), 6u);
+    EXPECT_FLOAT_EQ(plain[0].x, 92);
+    EXPECT_FLOAT_EQ(plain[0].y, 92);
+    EXPECT_FLOAT_EQ(plain[5].x, 108);
+    EXPECT_FLOAT_EQ(plain[5].y, 108);
+    EXPECT_FLOAT_EQ(plain[0].state.u, 171.0f / 256);
+    EXPECT_FLOAT_EQ(plain[5].state.u, 187.0f / 256);
+    EXPECT_FLOAT_EQ(plain[5].state.v, 16.0f / 256);
+    EXPECT_FLOAT_EQ(plain[0].z, iiHUDElement::kDepth);
+
+    // Mirrored both ways, an off-centre sprite is the same as one turned half a turn about its hot spot.
+    const auto mirrored = Sprite(19, iiHUDElement::M_Horizontal | iiHUDElement::M_Vertical, 0);
+    const auto turned = Sprite(19, 0, std::numbers::pi_v<float>);
+    ASSERT_EQ(mirrored.size(), turned.size());
+    for (size_t i = 0; i < mirrored.size(); ++i) {
+        EXPECT_NEAR(mirrored[i].x, turned[i].x, 0.05f) << i;
+        EXPECT_NEAR(mirrored[i].y, turned[i].y, 0.05f) << i;
+        EXPECT_FLOAT_EQ(mirrored[i].state.u, turned[i].state.u) << i;
+    }
+}
+
+TEST_F(ToolkitTest, IconDecorationsLieUnderTheIcon) {
+    Engine().Begin(FcGraphicsEngine::PT_Triangles);
+    iiHUDElement::AddIconSprite(50, 50, 54, iiHUDElement::D_Backdrop | iiHUDElement::D_Ring);
+    Engine().End();
+    ASSERT_EQ(Draws().size(), 1u);
+    const auto& vertices = Draws()[0].vertices;
+    ASSERT_EQ(vertices.size(), 18u);
+    // Backdrop 51, then ring 50, then the star icon 54 on top.
+    EXPECT_FLOAT_EQ(vertices[0].state.u, iiHUDElement::m_sprites[51].left);
+    EXPECT_FLOAT_EQ(vertices[12].state.u, iiHUDElement::m_sprites[54].left);
+}
+
+TEST_F(ToolkitTest, TheSmallFontIsSetAtAFixedPitch) {
+    const float advance = iiHUDElement::m_fonts[0].advance;
+    EXPECT_FLOAT_EQ(advance, 8 + 1);  // The test font's cell, and the small font's extra pixel.
+    EXPECT_EQ(FcResourceManager::Instance().Load<FcFont>("font:/fonts/ocrb_10pt")->AdditionalFontKern(), -6);
+
+    float width = 0;
+    float height = 0;
+    iiHUDElement::MeasureText(0, "   ", width, height);
+    EXPECT_FLOAT_EQ(width, 3 * advance);
+    EXPECT_FLOAT_EQ(height, 12);
+    iiHUDElement::DrawText(0, iiHUDElement::S_Normal, 10, 10, "   ");
+    EXPECT_EQ(VerticesDrawn(), 0u);
+
+    // Right-aligned, "AB" ends at x; each glyph's ink starts one pixel into its cell.
+    iiHUDElement::DrawText(0, iiHUDElement::S_Normal, 100.7f, 20, "AB", iiHUDElement::H_Right);
+    ASSERT_EQ(Draws().size(), 1u);
+    const auto& vertices = Draws()[0].vertices;
+    ASSERT_EQ(vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(vertices[0].x, 100 - 2 * advance + 1);
+    EXPECT_FLOAT_EQ(vertices[6].x, 100 - advance + 1);
+    EXPECT_FLOAT_EQ(vertices[0].y, 20 + 10 - 8);  // The top of the ink: baseline less its height.
+    EXPECT_FLOAT_EQ(vertices[0].state.alpha, 1.0f);
+}
+
+TEST_F(ToolkitTest, BrightTextIsDrawnTwiceAndDimTextFainter) {
+    iiHUDElement::DrawText(0, iiHUDElement::S_Bright, 0, 0, "A");
+    ASSERT_EQ(Draws().size(), 2u);
+    EXPECT_FLOAT_EQ(Draws()[0].vertices[0].state.alpha, 0.75f);
+    Device().Clear();
+    iiHUDElement::DrawText(1, iiHUDElement::S_Bright, 0, 0, "A");
+    EXPECT_EQ(VerticesDrawn(), 2 * 6u);
+    Device().Clear();
+    iiHUDElement::DrawText(0, iiHUDElement::S_Dim, 0, 0, "A");
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_FLOAT_EQ(Draws()[0].vertices[0].state.alpha, 0.6f);
+}
+
+TEST_F(ToolkitTest, ClippedTextShowsOnlyWholeGlyphsInsideTheBounds) {
+    EXPECT_FLOAT_EQ(iiHUDElement::DrawClippedText(0, 1, 0, 0, 50, 50, "ABC"), 0);
+    EXPECT_EQ(VerticesDrawn(), 0u);
+
+    const float advance = iiHUDElement::m_fonts[0].advance;
+    // Glyph ink runs from 1 to 7 of each cell: with bounds from 9 to 17 only the second glyph is whole.
+    EXPECT_FLOAT_EQ(iiHUDElement::DrawClippedText(0, 1, 0, 0, 9, 17, "ABC"), 3 * advance);
+    EXPECT_EQ(VerticesDrawn(), 6u);
+}
+
+TEST_F(ToolkitTest, CueSoundsPlayOnceUnlessTheyLoop) {
+    FakeSound* warning = m_sound->Find("sound:/audio/hud/missile_warning");
+    ASSERT_NE(warning, nullptr);
+    iiHUDElement::PlaySound(iiHUDElement::AC_MissileWarning, 1.2f, 0.5f);
+    EXPECT_EQ(warning->plays, 1);
+    EXPECT_FALSE(warning->looping);
+    EXPECT_FLOAT_EQ(warning->pitch, 1.2f);
+    EXPECT_FLOAT_EQ(warning->volume, 0.5f);
+
+    FakeSound* klaxon = m_sound->Find("sound:/audio/hud/klaxon");
+    ASSERT_NE(klaxon, nullptr);
+    iiHUDElement::LoopSound(iiHUDElement::AC_Klaxon, true);
+    iiHUDElement::LoopSound(iiHUDElement::AC_Klaxon, true);
+    EXPECT_EQ(klaxon->plays, 1);
+    // A looping cue is neither restarted nor stopped by a single play.
+    iiHUDElement::PlaySound(iiHUDElement::AC_Klaxon);
+    EXPECT_EQ(klaxon->plays, 1);
+    EXPECT_TRUE(klaxon->playing);
+    iiHUDElement::LoopSound(iiHUDElement::AC_Klaxon, false);
+    EXPECT_FALSE(klaxon->playing);
+    iiHUDElement::PlaySound(iiHUDElement::AC_Klaxon);
+    EXPECT_EQ(klaxon->plays, 2);
+}
+
+TEST_F(ToolkitTest, AnUnidentifiedContactIsAmberAndUnnamed) {
+    icContact contact;
+    contact.flags = icContact::Unidentified;
+    const iiHUDElement::sDescription description = iiHUDElement::DescribeContact(contact, nullptr);
+    EXPECT_TRUE(description.unidentified);
+    EXPECT_STREQ(description.name.CString(), "UNKNOWN");
+    EXPECT_STREQ(description.type.CString(), "UNK");
+    EXPECT_STREQ(description.faction.CString(), "UNK");
+}
+
+TEST_F(ToolkitTest, TheFlickerTableSpansThreeQuartersToOne) {
+    float least = 1;
+    float most = 0;
+    for (const float factor : iiHUDElement::m_flicker) {
+        least = std::min(least, factor);
+        most = std::max(most, factor);
+    }
+    EXPECT_GE(least, 0.75f);
+    EXPECT_LE(most, 1.0f);
+    EXPECT_LT(least, 0.8f);
+    EXPECT_GT(most, 0.95f);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "game/sims/ordnance/Projectile.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/WeaponLink.h"
+#include "tests/game/support/WeaponFixture.h"
+
+namespace {
+
+using GunTest = WeaponFixture;
+
+TEST_F(GunTest, LinkedCannonsKillALargeShipAndTheScoreTableCountsTheShotsHitsAndKill) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 600});
+    auto* link = new icWeaponLink;
+    for (int i = 0; i < 4; ++i) {
+        auto& cannon =
+            MountGun<icCannon>(shooter, "power = 100\ncapacity = 10\nshot_energy_cost = 5\nrefire_delay = 0.2\n");
+        Aim(cannon, hulk);
+        link->AddWeapon(&cannon);
+    }
+    shooter.AddSubsim(link);
+    EXPECT_EQ(link->Name(), FcString("cannon"));
+
+    int ticks = 0;
+    while (!hulk.IsKilled() && ticks < 200) {
+        Tick();
+        ++ticks;
+    }
+    ASSERT_TRUE(hulk.IsKilled()) << hulk.HitPoints() << " " << scores->OwnStatistics().shots_fired << " " << ticks
+                                 << " " << CountBullets();
+    const icScoreTable::cStats& stats = scores->OwnStatistics();
+    EXPECT_GE(stats.shots_hit, 30u);  // 300 hit points at 10 a hit
+    EXPECT_GE(stats.shots_fired, stats.shots_hit);
+    EXPECT_EQ(stats.kills, 1u);
+}
+
+TEST_F(GunTest, ABulletStandsStillOnItsFirstTickThenGrowsAndDiesOfAge) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    auto& gun = MountGun<icSlugThrower>(shooter, "ammo_count = 1\nmax_ammo_count = 1\n");
+    EXPECT_FLOAT_EQ(gun.MuzzleSpeed(), kBulletSpeed);
+    EXPECT_FLOAT_EQ(gun.Range(), 2 * kBulletSpeed);
+    gun.Fire({0, 0, 1}, 0);
+    ASSERT_EQ(CountBullets(), 1);
+    icBullet* bullet = nullptr;
+    for (FiSim* sim : world->Sims())
+        if (auto* found = FCast<icBullet>(sim))
+            bullet = found;
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->Aggressor(), shooter.ID());
+    EXPECT_GE(bullet->LengthFactor(), icBullet::kMinLengthFactor);
+    EXPECT_LE(bullet->LengthFactor(), icBullet::kMaxLengthFactor);
+    const FcDoubleVector start = bullet->Position();
+    bullet->Simulate(kFrameSeconds);
+    EXPECT_FLOAT_EQ(bullet->Age(), 0);
+    bullet->Simulate(kFrameSeconds);
+    EXPECT_FLOAT_EQ(bullet->LengthFactor(), 1);  // 100 m flown grows a 5 m streak at once
+    EXPECT_FLOAT_EQ(bullet->Radius(), 100);      // the segment spans the tick's flight
+    Tick(25);
+    EXPECT_EQ(CountBullets(), 0);
+    EXPECT_GT(start.z, -1);
+}
+
+TEST_F(GunTest, ABulletsDamageHalvesWithEveryHalfTimePastTheFirst) {
+    icBullet bullet;
+    bullet.SetDamage(8);
+    bullet.SetHalfTime(1);
+    struct sCase {
+        float age;
+        float damage;
+    };
+    for (const sCase c : {sCase{0.5f, 8}, sCase{1, 8}, sCase{2, 4}, sCase{3, 2}}) {
+        bullet.SetLifetime(100);
+        while (bullet.Age() < c.age - 1e-4f)
+            bullet.iiProjectile::Simulate(0.5f);
+        EXPECT_NEAR(bullet.CurrentDamage(), c.damage, 1e-3) << c.age;
+    }
+}
+
+TEST_F(GunTest, TheFireArcIsAFullWidthAboutEachAxis) {
+    struct sCase {
+        FcVector direction;
+        bool inside;
+    };
+    for (const sCase c :
+         {sCase{{0.26f, 0, 1}, true}, sCase{{0.27f, 0, 1}, false}, sCase{{0, 0.17f, 1}, true},
+          sCase{{0, 0.18f, 1}, false}, sCase{{0, 0, -1}, false}, sCase{{1, 0, 0}, false}, sCase{{0, 1, 0}, false}})
+        EXPECT_EQ(iiGun::IsInFireArc(c.direction, 30, 20), c.inside) << c.direction;
+    EXPECT_TRUE(iiGun::IsInFireArc({0, 0, -1}, 360, 360));
+}
+
+TEST_F(GunTest, AnAimPointLeadsTheTargetAndSlowsTheShotOnlyDownToTheFraction) {
+    float speed = 1000;
+    const FcVector far = iiGun::FindAimPoint({0, 0, 1000}, {10, 0, 0}, speed);
+    EXPECT_FLOAT_EQ(speed, 1000);
+    EXPECT_NEAR(far.x, 10, 1e-3);
+
+    speed = 1000;  // 0.1 s away: the shot takes the shortest flight time, but no slower than 3/4 speed
+    const FcVector close = iiGun::FindAimPoint({0, 0, 100}, {10, 0, 0}, speed);
+    EXPECT_FLOAT_EQ(speed, 750);
+    EXPECT_NEAR(close.x, 10 * 100.0f / 750, 1e-3);
+
+    speed = 1000;  // 0.35 s away: slowed to arrive in the shortest flight time
+    iiGun::FindAimPoint({0, 0, 350}, {}, speed);
+    EXPECT_FLOAT_EQ(speed, 875);
+}
+
+TEST_F(GunTest, ASlowedShotFliesLongerToReachAsFar) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 100});
+    auto& gun = MountGun<icSlugThrower>(shooter, "ammo_count = 5\n");
+    Aim(gun, target);
+    ASSERT_EQ(gun.AttemptToActivateWeapon(kFrameSeconds), iiWeapon::FR_Fired);
+    for (FiSim* sim : world->Sims())
+        if (const auto* bullet = FCast<icBullet>(sim)) {
+            EXPECT_NEAR(bullet->Velocity().Length(), 750, 1e-2);
+            EXPECT_NEAR(bullet->Lifetime(), 2 / 0.75f, 1e-4);
+        }
+    EXPECT_EQ(gun.AmmoCount(), 4u);
+}
+
+TEST_F(GunTest, TheAttemptReportsWhyAGunDidNotFire) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 500});
+    icShip& behind = SpawnShip("ini:/ships/bare", {0, 0, -500});
+    auto& empty = MountGun<icSlugThrower>(shooter);
+    auto& gun = MountGun<icSlugThrower>(shooter, "ammo_count = 5\n");
+    auto& slow = MountGun<icSlugThrower>(shooter, "ammo_count = 5\nrefire_delay = 1\n");
+
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_NotTriggered);  // mode 1 on a ship the player lacks
+    gun.SetMode(iiWeapon::M_Automatic);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_NoTarget);  // no target and no contact
+    Aim(gun, behind);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_NoTarget);  // outside the arc
+    TestSim& gone = Spawn({0, 0, 400});
+    gun.SetTarget(gone.ID());
+    FiSim::Delete(&gone);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_NoTarget);  // gone: the target is dropped
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_NoTarget);
+    Aim(gun, target);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_Fired);
+    Aim(slow, target);
+    EXPECT_EQ(slow.AttemptToActivateWeapon(0), iiWeapon::FR_Reloading);
+    Aim(empty, target);
+    EXPECT_EQ(empty.AttemptToActivateWeapon(0), iiWeapon::FR_OutOfAmmunition);
+    EXPECT_FLOAT_EQ(empty.Ammo(), 0);  // no maximum: no division by it
+    gun.Flags().Set(iiShipSystem::SwitchedOff);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_SwitchedOff);
+    gun.Flags().Clear(iiShipSystem::SwitchedOff);
+    gun.SetMode(iiWeapon::M_Inactive);
+    EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_Inactive);
+}
+
+TEST_F(GunTest, ACannonWithoutPowerIsAlwaysReadyAndFillsByAShotASecond) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    auto& cannon = MountGun<icCannon>(shooter, "capacity = 10\nshot_energy_cost = 2\n");
+    shooter.Simulate(0.1f);
+    EXPECT_FLOAT_EQ(cannon.StoredEnergy(), 2);  // at least a shot's worth at once
+    shooter.Simulate(1);
+    EXPECT_FLOAT_EQ(cannon.StoredEnergy(), 4);
+    bool show = false;
+    unsigned int value = 0;
+    cannon.GetHUDInfo(show, value);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(value, 40u);
+
+    auto& empty = MountGun<icCannon>(shooter);
+    empty.GetHUDInfo(show, value);
+    EXPECT_EQ(value, 0u);  // no capacity: no division by it
+}
+
+}  // namespace
