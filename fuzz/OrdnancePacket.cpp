@@ -1,11 +1,12 @@
-// Has a piece of ordnance or a power-up, of the kind that the first byte picks, read the bytes as its create packet and
-// a run of update packets, on the side and in the role that the first byte picks, and then ticks its world with a ship
-// in it to hit.
+// Has a piece of ordnance, a power-up or a cargo pod, of the kind that the first byte picks, read the bytes as its
+// create packet and a run of update packets, on the side and in the role that the first byte picks, and then ticks its
+// world with a ship in it to hit.
 
 #include "engine/sim/collision/LineCollider.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/object/Value.h"
+#include "game/sims/objects/CargoPod.h"
 #include "game/sims/objects/PowerUp.h"
 #include "game/sims/ordnance/Blast.h"
 #include "game/sims/ordnance/Missile.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::chrono::milliseconds kFrame{16};
 
 iiSim* MakeOrdnance(uint8_t kind) {
-    switch (kind % 5) {
+    switch (kind % 6) {
         case 0: {
             auto* bullet = new icBullet;
             bullet->SetProperty("speed", 1000.0f);
@@ -33,6 +34,7 @@ iiSim* MakeOrdnance(uint8_t kind) {
         case 1: return new icRocket;
         case 2: return new icMissile;
         case 3: return new icPowerUp;
+        case 4: return new icCargoPod;
         default: {
             auto* wave = new icShockwave;
             wave->SetProperty("final_radius", 100.0f);

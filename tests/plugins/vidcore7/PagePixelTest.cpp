@@ -71,7 +71,9 @@ TEST_F(PagePixelTest, PageShowsItsHeadingRuleImageAndLinkAndComesBackTheSame) {
     const Picture page = Screenshot();
     const int32_t width = kPage.Width();
     EXPECT_GT(CountOn(page, {width / 3, 0, width * 2 / 3, 10}, kGreen), 0);
-    EXPECT_EQ(CountOn(page, {0, 0, width / 4, 10}, 0), width / 4 * 10);
+    // The sample 10-point face is also the head-up display's, whose cells are padded, so the centred heading
+    // reaches further out than its ink alone would.
+    EXPECT_EQ(CountOn(page, {0, 0, width / 6, 10}, 0), width / 6 * 10);
     EXPECT_NEAR(LineLength(page, 13), width, 1);
     EXPECT_EQ(page.Count(kBlue), 32u * 32u);
 

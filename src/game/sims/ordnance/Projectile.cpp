@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/graphics/scene/SceneNode.h"
+#include "engine//graphics/scene/SceneNode.h"
 #include "engine/sim/collision/LineCollider.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Approximate.h"
+#include "engine/utils/maths/Random.h"
 #include "game/career/ScoreTable.h"
 #include "game/presentation/director/Director.h"
 #include "game/world/effects/VisualEffects.h"
@@ -99,7 +100,7 @@ std::unique_ptr<FcObject> icBullet::Clone() const {
 }
 
 float icBullet::DrawLengthFactor() {
-    const float r = float(std::rand()) / float(RAND_MAX);
+    const float r = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
     return (1 - r) * kMinLengthFactor + r * kMaxLengthFactor;
 }
 

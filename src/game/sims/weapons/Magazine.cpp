@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/frame/input/ForceFeedback.h"
+#include "engine//frame/input/ForceFeedback.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/maths/Random.h"
 #include "game/sims/ordnance/Projectile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/SystemDisplay.h"
@@ -78,7 +79,7 @@ void icMagazine::Simulate(float seconds) {
 }
 
 float icMagazine::Draw() {
-    return float(std::rand()) / float(RAND_MAX);
+    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
 }
 
 iiWeapon::eFireResult icMagazine::IsReadyToFire() const {

@@ -43,6 +43,10 @@ public:
     static constexpr float kLowReactor = 0.25f;
     static constexpr int32_t kCriticalHullPercent = 11;
     static constexpr float kFlashAlpha = 0.3f;
+    static constexpr float kBeepNear = 500;       ///< Metres at which the missile beep is fastest,
+    static constexpr float kBeepFar = 25000;      ///< and beyond which it is slowest.
+    static constexpr float kFastestBeep = 0.15f;  ///< Seconds between beeps.
+    static constexpr float kSlowestBeep = 2.0f;
     static constexpr float kBlockMargin = 6;
     static constexpr float kBlockInset = 8;  ///< A panel's frame reaches this far outside it.
     static constexpr float kBlockGap = 11;   ///< From one panel's edge to the next one's, frames included.
@@ -153,6 +157,9 @@ public:
     void TakeHit(float width, float height, float length);
     /// The draw passes over a ship, which Draw runs for the player's; `frame_seconds` is the game's frame time.
     void DrawFor(const icShip& ship, float frame_seconds);
+    /// Beeps faster as the nearest of the missiles coming for the player's ship closes in.
+    void UpdateMissileBeep(uint32_t missiles, float nearest, float frame_seconds);
+    bool IsMissileBlinkOn() const { return m_missile_blink; }
     /// Places the corner panels that the mode shows and draws them.
     void DrawBlocks();
     /// Shows the page in place of the elements; null shows them again.
@@ -186,6 +193,8 @@ private:
     FcGenericVector<float> m_hit_vector;
     std::array<float, 9> m_hit_zones{};
     FcGenericVector<float> m_shake;
+    float m_missile_beep_time = 0;
+    bool m_missile_blink = false;
     float m_page_fade = 0;
     bool m_page_shown = false;
 

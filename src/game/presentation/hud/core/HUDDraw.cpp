@@ -7,6 +7,7 @@
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
@@ -22,6 +23,10 @@ constexpr float kScanShade = 0.9f;
 
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
+}
+
+const icPlayerPilot* PlayerPilot() {
+    return dynamic_cast<const icPlayerPilot*>(iiSim::PlayerPilot());
 }
 
 }  // namespace
@@ -53,6 +58,21 @@ void icHUD::TakeHit(float width, float height, float length) {
     }
     m_hit_restart = true;
     m_hit_pending = false;
+}
+
+void icHUD::UpdateMissileBeep(uint32_t missiles, float nearest, float frame_seconds) {
+    m_missile_beep_time += frame_seconds;
+    m_missile_blink = false;
+    if (missiles == 0)
+        return;
+    const float f = nearest <= kBeepNear ? 0 : nearest > kBeepFar ? 1 : (nearest - kBeepNear) / (kBeepFar - kBeepNear);
+    const float period = (1 - f) * kFastestBeep + f * kSlowestBeep;
+    if (m_missile_beep_time > period) {
+        iiHUDElement::PlaySound(iiHUDElement::AC_MissileWarning, 1.2f - 0.4f * f, 1.0f - 0.5f * f);
+        m_missile_beep_time = 0;
+    } else {
+        m_missile_blink = m_missile_beep_time < period * 0.5f;
+    }
 }
 
 void icHUD::UpdateFlash(float frame_seconds) {
@@ -117,6 +137,9 @@ void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
     FcGraphicsEngine& engine = Engine();
     iiHUDElement::LoopSound(iiHUDElement::AC_Klaxon,
                             !ship.IsKilled() && m_hull_percent > 0 && m_hull_percent < kCriticalHullPercent);
+    const icPlayerPilot* pilot = PlayerPilot();
+    if (!ship.IsKilled() && pilot)
+        UpdateMissileBeep(pilot->IncomingMissileCount(), pilot->NearestIncomingMissileDistance(), frame_seconds);
     if (m_effects && m_hit_pending)
         TakeHit(ship.Width(), ship.Height(), ship.Length());
 
@@ -175,7 +198,13 @@ void icHUD::DrawScreenEffects(const icShip& ship, float frame_seconds) {
         }
         if (m_hit_time < kHitSeconds)
             m_hit_time = std::min(m_hit_time + frame_seconds, kHitSeconds);
-        const float base = ship.IsDisrupted() ? 1.0f : 0.0f;
+        // A remote link shows as interference that grows as the link weakens.
+        const icPlayerPilot* pilot = PlayerPilot();
+        float base = 0;
+        if (ship.IsDisrupted())
+            base = 1;
+        else if (pilot && pilot->IsRemotePiloting())
+            base = 0.15f + 0.8f * (1 - pilot->RemoteLinkStrength());
         const float strength = std::min(1.0f, base + 1 - m_hit_time / kHitSeconds);
         if (strength > 0) {
             engine.SetColour(iiHUDElement::kGreen * kScanShade);

@@ -179,6 +179,23 @@ TEST_F(HUDTest, TheKlaxonSoundsWhileTheHullIsCritical) {
     m_ship.SetKilled(false);
 }
 
+TEST_F(HUDTest, TheMissileWarningBeepsFasterAsTheMissileCloses) {
+    icHUD& hud = MakeHUD();
+    FakeSound* beep = m_sound->Find("sound:/audio/hud/missile_warning");
+    ASSERT_NE(beep, nullptr);
+    const auto beeps_in_four_seconds = [&](uint32_t missiles, float distance) {
+        const int before = beep->plays;
+        for (int i = 0; i < 400; ++i)
+            hud.UpdateMissileBeep(missiles, distance, 0.01f);
+        return beep->plays - before;
+    };
+    EXPECT_EQ(beeps_in_four_seconds(0, 100), 0);
+    EXPECT_NEAR(beeps_in_four_seconds(1, 500), 4 / 0.16, 2);  // every 0.15 s and a frame
+    EXPECT_NEAR(beeps_in_four_seconds(1, 25000), 2, 1);       // every 2 s
+    EXPECT_NEAR(beeps_in_four_seconds(2, 90000), 2, 1);
+    EXPECT_FLOAT_EQ(beep->volume, 0.5f);
+}
+
 TEST_F(HUDTest, AHitLightsTheSideOfTheScreenItCameFrom) {
     icHUD& hud = MakeHUD();
     hud.SignalHit({5, 0, 0});  // the right side, half the ship's width out
