@@ -7,6 +7,7 @@
 #include "engine/sim/net/NetworkDevice.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
+#include "game/sims/ship/Ship.h"
 #include "game/world/effects/CapsuleSpaceAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
@@ -41,6 +42,9 @@ void icCapsuleSpaceSystem::AddSim(FiSim* sim) {
     icSolarSystem::AddSim(sim);
     sim->SetAngularVelocity({});
     sim->SetOrientation({});
+    // Nothing steers in the tunnel: the ship only drifts down it.
+    if (icShip* ship = FCast<icShip>(sim))
+        ship->EnableDrift(true);
     // What hangs from the ship goes with it; the ship itself flies down the tunnel.
     const bool attached = sim->StrongParent() != nullptr;
     sim->SetVelocity(attached ? FcVector() : FcVector(0, 0, kTunnelSpeed));
@@ -48,6 +52,8 @@ void icCapsuleSpaceSystem::AddSim(FiSim* sim) {
 
 void icCapsuleSpaceSystem::RemoveSim(FiSim* sim) {
     icSolarSystem::RemoveSim(sim);
+    if (auto* ship = FCast<icShip>(sim); ship && BelongsToPlayerShip(ship))
+        ship->EnableDrift(false);
 }
 
 void icCapsuleSpaceSystem::OnBecomeActive() {

@@ -7,6 +7,7 @@
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
+#include "game/world/effects/GasBallAvatar.h"
 #include "game/world/factions/Factions.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/SolarSystem.h"
@@ -79,9 +80,20 @@ void icNebula::Think(float seconds) {
             system->SetNebulaOpacity(opacity);
 }
 
+void icNebula::CreateAvatar() {
+    if (CanHaveAvatar() && !m_p_gas_ball)
+        m_p_gas_ball = std::make_unique<icGasBallAvatar>(*this);
+}
+
 void icNebula::DestroyAvatar() {
     if (m_inside)
         Leave();
+    m_p_gas_ball.reset();
+}
+
+void icNebula::UpdateAvatar() {
+    if (m_p_gas_ball && World())
+        m_p_gas_ball->SetPosition(FcVector(Position() - World()->GraphicsFocus()));
 }
 
 void icNebula::Enter() {

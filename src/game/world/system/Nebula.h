@@ -9,6 +9,8 @@
 #include "engine/utils/text/String.h"
 #include "game/world/system/Geography.h"
 
+class icGasBallAvatar;
+
 /// A cloud of gas. Inside it the system fogs the view in the nebula's colour, the more so towards its centre: full
 /// in the inner three quarters of its radius, fading to nothing at its rim. It carries a field sphere of asteroids.
 class icNebula : public icGeography {
@@ -44,8 +46,13 @@ public:
     float Opacity() const;
 
     void Think(float seconds) override;
-    /// Its system stops being active: the fog goes with it.
+    /// The cloud seen from afar, which the planets pass draws; it is the nebula's own and no sim's avatar.
+    void CreateAvatar() override;
+    /// Its system stops being active: the cloud and the fog go with it.
     void DestroyAvatar() override;
+    /// Keeps the cloud where the nebula is, seen from the graphics focus.
+    void UpdateAvatar() override;
+    icGasBallAvatar* GasBall() const { return m_p_gas_ball.get(); }
     void Enter();
     void Leave();
 
@@ -55,6 +62,7 @@ private:
     FcColour m_colour{0.6745098f, 0.2784314f, 0.0823529f};
     FcString m_texture_url = "texture:/images/sfx/cloud";
     bool m_inside = false;
+    std::unique_ptr<icGasBallAvatar> m_p_gas_ball;
 };
 
 /// One model drawn see-through, for the gas of nebulae in backdrop scenes, which name it with its "url".

@@ -152,8 +152,9 @@ icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index, con
     }
     body->Load(entity, parent);
     icGeography* added = body.release();
+    // The map's record of the body is the save game's: showing it on the map now would forget that the player
+    // hid it there.
     AddSim(added);
-    added->SetMapVisibility(true);
     added->RestoreSavedState();
     return added;
 }

@@ -10,9 +10,12 @@
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/effects/CapsuleEffectNode.h"
 #include "game/world/effects/CapsuleEntryBlankAvatar.h"
+#include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
+#include "game/world/system/SimField.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tools/writers/SystemWriter.h"
@@ -74,6 +77,9 @@ protected:
     void Frame() {
         clock.RunFrames(1, kFrame);
         space.PerformJumps();
+        // The fields tick between the jumps and the worlds, as the client ticks them.
+        if (icAsteroidField* rocks = icAsteroidField::Instance())
+            rocks->Tick();
         cluster.Tick();
         if (FcWorld* active = FcWorld::ActiveWorld())
             active->Tick();
@@ -309,6 +315,99 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
     EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
 }
+
+TEST_F(CapsuleJumpTest, BeltLeftByAJumpHasNoRocksWhenThePlayerComesBackOutsideIt) {
+    WriteFile("fields/rock.ini", "[Class]\nname = icFieldSim\n[Properties]\nradius = 2\nhit_points = 10\n");
+    WriteFile("fields/asteroid.ini", "[Properties]\nsim_templates[] = ini:/fields/rock\ncount = 20\nmax_radius = 2\n");
+    icAsteroidField rocks;
+    auto* belt = new icAsteroidBelt;
+    belt->SetRadius(1000);
+    belt->SetWidth(200);
+    home->AddSim(belt);
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    const auto focus = [](icSolarSystem& system, const FcDoubleVector& at) {
+        system.SetGraphicsFocus(at);
+        system.SetPlayerFocus(at);
+    };
+    const auto jump = [&](icLagrangePointWaypoint& gate, icSolarSystem& destination) {
+        space.RegisterJump(player, gate, 0, 0, 900, true);
+        for (int frame = 0; frame < 200 && space.IsJumping(&player); ++frame)
+            Frame();
+        ASSERT_EQ(player.World(), &destination);
+        ASSERT_EQ(cluster.ActiveSystem(), &destination);
+    };
+
+    focus(*home, {1000, 0, 0});
+    Frame();
+    Frame();
+    ASSERT_TRUE(belt->WasInside());
+    ASSERT_EQ(rocks.ActivationCount(), 1u);
+    ASSERT_GT(rocks.ActiveSims().Count(), 0u);
+
+    jump(*away_gate, *away);
+    EXPECT_EQ(rocks.ActivationCount(), 0u);
+    EXPECT_EQ(rocks.ActiveSims().Count(), 0u);
+    EXPECT_FALSE(belt->WasInside());
+
+    // The camera comes back with the player, far out of the belt.
+    focus(*home, {0, 0, 5000});
+    jump(*home_gate, *home);
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    EXPECT_FALSE(belt->WasInside());
+    EXPECT_EQ(rocks.ActivationCount(), 0u);
+    EXPECT_EQ(rocks.ActiveSims().Count(), 0u);
+    EXPECT_EQ(rocks.FreeSims().Count(), 20u);
+}
+
+TEST_F(CapsuleJumpTest, PlayerShipDriftsInCapsuleSpaceAndOnlyThere) {
+    icShip& player = ChargedShip();
+    player.AttachPilot(new icPlayerPilot);
+    ASSERT_EQ(icPlayerShip::Get(), &player);
+    icCapsuleSpaceSystem& tunnel = *cluster.CapsuleSpaceSystem();
+    tunnel.SetNonPlayerWorld(home);
+    home->RemoveSim(&player);
+    tunnel.AddSim(&player);
+    EXPECT_TRUE(player.IsDrifting());
+    tunnel.RemoveSim(&player);
+    EXPECT_FALSE(player.IsDrifting());
+    home->AddSim(&player);
+}
+
+/// The player's jump loses its destination once it has reached a given state.
+class CapsuleJumpDropTest : public CapsuleJumpTest, public testing::WithParamInterface<icCapsuleSpace::eState> {};
+
+TEST_P(CapsuleJumpDropTest, DestinationGoneInAnyStateGivesThePlayerBackControlsAndARealSystem) {
+    icShip& player = ChargedShip();
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    space.RegisterJump(player, *away_gate, 0, 0, 900, false);
+    for (int frame = 0; frame < 2000 && space.IsJumping(&player) && space.Jumps()[0].state != GetParam(); ++frame)
+        Frame();
+    ASSERT_TRUE(space.IsJumping(&player));
+    ASSERT_EQ(space.Jumps()[0].state, GetParam());
+    FcWorld* destination_world = away_gate->World();
+    destination_world->RemoveSim(away_gate);
+    delete away_gate;
+    Frame();
+    EXPECT_FALSE(space.IsJumping(&player));
+    EXPECT_FALSE(pilot->IsInputDisabled());
+    EXPECT_FALSE(space.HasDisabledPlayerInput());
+    EXPECT_EQ(FCast<icCapsuleEffectNode>(player.Avatar()), nullptr);
+    EXPECT_FALSE(player.IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_FALSE(player.IsDrifting());
+    EXPECT_NE(player.World(), cluster.CapsuleSpaceSystem());
+    EXPECT_TRUE(player.World() == home || player.World() == away);
+    EXPECT_EQ(cluster.ActiveSystem(), player.World());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, CapsuleJumpDropTest,
+                         testing::Values(icCapsuleSpace::eState::WaitingForEffect, icCapsuleSpace::eState::IntoTunnel,
+                                         icCapsuleSpace::eState::InTunnel, icCapsuleSpace::eState::Emerging,
+                                         icCapsuleSpace::eState::Finishing));
 
 TEST_F(CapsuleJumpTest, TheDirectorsSkipLetsThePlayerOutOfCapsuleSpace) {
     icDirector director;

@@ -77,6 +77,20 @@ TEST_F(SolarSystemTest, LoadBuildsTheBodiesOfTheFileWithTheirLinksAndSavedState)
     EXPECT_FALSE(far->IsKnown());
 }
 
+TEST_F(SolarSystemTest, BodyHiddenOnTheMapStaysHiddenOnItAfterALoad) {
+    FcSystemWriter file;
+    file.bodies.push_back({.kind = 2, .name = "Centre"});
+    file.bodies.push_back({.kind = 2, .name = "Secret Gate"});
+    file.bodies.push_back({.kind = 2, .name = "Open Gate"});
+    WriteSystem("geog/far/home", file);
+    icSaveGame save;
+    save.SetMapHidden("map:/geog/far/home", 1, true);
+    ASSERT_TRUE(system.Load("map:/geog/far/home"));
+    EXPECT_FALSE(system.GeographyAtIndex(1)->IsVisibleOnMap());
+    EXPECT_TRUE(save.IsHiddenOnMap("map:/geog/far/home", 1));
+    EXPECT_TRUE(system.GeographyAtIndex(2)->IsVisibleOnMap());
+}
+
 TEST_F(SolarSystemTest, BodiesOfEveryKindTakeTheirPlacesAndParents) {
     FcSystemWriter file;
     file.bodies.push_back({.kind = 5, .name = "Sun", .u8 = {{308, 3}}, .f32 = {{312, 5e8f}}});

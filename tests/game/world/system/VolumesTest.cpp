@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/effects/GasBallAvatar.h"
 #include "game/world/sky/StarfieldAvatar.h"
 #include "game/world/system/AsteroidBelt.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/Nebula.h"
+#include "game/world/system/PlanetsAvatar.h"
 #include "game/world/system/SimField.h"
 #include "tests/game/support/Bodies.h"
 
@@ -148,6 +150,30 @@ TEST_F(VolumesTest, TreesOfSceneryCloneAsTheirOwnClasses) {
     }
     EXPECT_EQ(nebulae, 1);
     EXPECT_EQ(starfields, 1);
+}
+
+TEST_F(VolumesTest, NebulaShowsItsCloudWhileItsSystemIsActiveAndItIsNotHidden) {
+    icPlanetsAvatar pass;
+    icNebula& nebula = AddBody<icNebula>(1);
+    nebula.SetRadius(20000);
+    nebula.SetPosition({1e6, 0, 0});
+    nebula.CreateAvatar();
+    ASSERT_NE(nebula.GasBall(), nullptr);
+    EXPECT_EQ(nebula.GasBall()->Nebula(), &nebula);
+    EXPECT_EQ(nebula.Avatar(), nullptr);  // the cloud is no sim's avatar
+    Focus({4e5, 0, 0}, {});
+    nebula.UpdateAvatar();
+    EXPECT_EQ(nebula.GasBall()->Position(), FcVector(6e5f, 0, 0));
+
+    nebula.SetHidden(true, false);
+    EXPECT_EQ(nebula.GasBall(), nullptr);
+    nebula.SetHidden(false, false);
+    ASSERT_NE(nebula.GasBall(), nullptr);
+    system.OnBecomeInactive();
+    EXPECT_EQ(nebula.GasBall(), nullptr);
+    FcWorld::m_p_active_world = nullptr;
+    nebula.CreateAvatar();  // an inactive system draws nothing
+    EXPECT_EQ(nebula.GasBall(), nullptr);
 }
 
 }  // namespace
