@@ -1,8 +1,11 @@
 #include <memory>
 
+#include "engine/utils/object/Value.h"
 #include "game/pilots/contacts/AIContactList.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
 #include "tests/game/pilots/ai/AIFixture.h"
 
 namespace {
@@ -77,4 +80,24 @@ TEST_F(AIContactListTest, ThePlayerIsAnEnemyOfTheShipsThePlayersListMarks) {
     EXPECT_EQ(Pass({friendly}), 0u);
 
     player.reset();
+}
+
+TEST_F(AIContactListTest, AFriendTurnsOnThePlayerAfterEnoughShots) {
+    icFactions::Create();
+    icFaction* side = icFactions::Instance()->CreateFaction("side", 1);
+    side->SetFeeling(side->ID(), 1);
+    icShip& player = SpawnShip({0, 0, 500});
+    ship.SetFaction(side);
+    player.SetFaction(side);
+    iiSim::SetPlayerPilot(player.Pilot());
+    icContact contact = Hostile(player, 500);
+    contact.flags = icContact::Friendly | icContact::CraftOrStation;
+
+    const int forgiven = ship.Property("max_player_shots_before_aggressive").Int();
+    for (int shot = 0; shot < forgiven; ++shot)
+        ship.ApplyDamage(1, iiSim::DS_Weapon, player.ID());
+    EXPECT_EQ(Pass({contact}), 0u);
+    ship.ApplyDamage(1, iiSim::DS_Weapon, player.ID());
+    EXPECT_EQ(Pass({contact}), player.ID());
+    icFactions::Destroy();
 }

@@ -471,6 +471,24 @@ TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
     EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
 }
 
+TEST_F(SteeringTest, ThePanelShowsMoreRowsInFullAndSaysWhenThereIsNoAuxiliaryTarget) {
+    icShip& ship = SpawnShip();
+    SteeringPilot& pilot = Steer(ship);
+    pilot.controller.SetData(PointTarget({0, 0, 500}));
+    Tick();
+    const auto rows = [&](unsigned page) {
+        FcPoint<float> pen{0, 0};
+        pilot.controller.Debug(nullptr, pen, page);
+        return pen.y / 10;
+    };
+    // Brief: the title, nine description rows, the terminations, eight lines of flags, three of the controller's
+    // rows and one line of its flags. In full also the miscellany, eleven controller rows and six lines of flags.
+    EXPECT_EQ(rows(0), 23);
+    EXPECT_EQ(rows(1), 37);
+    EXPECT_EQ(rows(2), 1);
+    pilot.controller.DebugRender();
+}
+
 TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(10, 4), 20);
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(0, 4), 5);
