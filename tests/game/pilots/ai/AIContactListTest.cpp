@@ -86,10 +86,11 @@ TEST_F(AIContactListTest, AFriendTurnsOnThePlayerAfterEnoughShots) {
     icFactions::Create();
     icFaction* side = icFactions::Instance()->CreateFaction("side", 1);
     side->SetFeeling(side->ID(), 1);
-    icShip& player = SpawnShip({0, 0, 500});
+    auto pilot = std::make_unique<icPlayerPilot>();
+    icShip& player = SpawnShip({0, 0, 500}, false);
+    player.AttachPilot(pilot.get());
     ship.SetFaction(side);
     player.SetFaction(side);
-    iiSim::SetPlayerPilot(player.Pilot());
     icContact contact = Hostile(player, 500);
     contact.flags = icContact::Friendly | icContact::CraftOrStation;
 
@@ -99,5 +100,6 @@ TEST_F(AIContactListTest, AFriendTurnsOnThePlayerAfterEnoughShots) {
     EXPECT_EQ(Pass({contact}), 0u);
     ship.ApplyDamage(1, iiSim::DS_Weapon, player.ID());
     EXPECT_EQ(Pass({contact}), player.ID());
+    pilot.reset();
     icFactions::Destroy();
 }
