@@ -271,3 +271,19 @@ void iiSim::SetSensorOverride(bool on) {
 }
 
 // ConfigureWeapons is defined with the weapons.
+
+bool iiSim::BelongsToAggressor(const FiSim& sim, uint32_t aggressor_id) {
+    if (sim.ID() == aggressor_id)
+        return true;
+    const auto* aggressor = FFind<FiSim>(aggressor_id);
+    if (!aggressor)
+        return false;
+    const auto hangs_from = [](const FiSim& child, const FiSim& ancestor) {
+        for (const FiSim* parent = child.StrongParent(); parent; parent = parent->StrongParent()) {
+            if (parent == &ancestor)
+                return true;
+        }
+        return false;
+    };
+    return hangs_from(sim, *aggressor) || hangs_from(*aggressor, sim);
+}

@@ -252,6 +252,9 @@ protected:
     static icElectricEffectAvatar* ElectricEffect(const FiSceneNode& avatar);
     /// Half the diagonal of a box.
     float CalculateRadius(float x, float y, float z) const;
+    /// Whether a sim is the aggressor, or hangs from it or it from the sim through strong parents: what a shot
+    /// must not strike.
+    static bool BelongsToAggressor(const FiSim& sim, uint32_t aggressor);
 
 private:
     static uint32_t ScorePorts(const icDockPort& first, const icDockPort& second);

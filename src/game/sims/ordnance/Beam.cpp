@@ -11,17 +11,6 @@ ZELK_REGISTER(icBeam, Property("length", &icBeam::m_length), Property("penetrati
               Property("damage_rate", &icBeam::m_damage_rate),
               Property("antimatter_based", &icBeam::m_antimatter_based));
 
-namespace {
-
-bool IsStronglyAttachedTo(const FiSim& sim, const FiSim& other) {
-    for (const FiSim* parent = sim.StrongParent(); parent; parent = parent->StrongParent())
-        if (parent == &other)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 icBeam::icBeam() {
     SetSensorType(eSensorType(0));
     SetType(T_Weapon);
@@ -63,12 +52,7 @@ bool icBeam::Load(const FcINIFile& file) {
 }
 
 bool icBeam::CanCollideWith(const FiSim& other) const {
-    if (!FiSim::CanCollideWith(other) || other.ID() == m_aggressor)
-        return false;
-    const auto* aggressor = FFind<FiSim>(m_aggressor);
-    if (!aggressor)
-        return true;
-    return !IsStronglyAttachedTo(other, *aggressor) && !IsStronglyAttachedTo(*aggressor, other);
+    return FiSim::CanCollideWith(other) && !BelongsToAggressor(other, m_aggressor);
 }
 
 void icBeam::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {

@@ -35,7 +35,7 @@ public:
     }
     bool IsAntimatterBasedWeapon() const override { return m_antimatter_based; }
 
-    /// Back to a stub at the muzzle, as a new shot starts.
+    /// Back to its shortest at the muzzle, as a new shot starts.
     void ResetLength() { m_length_fraction = kMinLengthFraction; }
 
     float Length() const { return m_length; }

@@ -38,13 +38,6 @@ constexpr const char* kHarmlessExplosion = "ini:/sims/explosions/harmless_shockw
 /// The scale of a solid sphere's moment of inertia: 2/5 m r^2.
 constexpr float kInertiaScale = 0.4f;
 
-bool IsStronglyAttachedTo(const FiSim& sim, const FiSim& other) {
-    for (const FiSim* parent = sim.StrongParent(); parent; parent = parent->StrongParent())
-        if (parent == &other)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 icMissile::icMissile() {
@@ -231,12 +224,7 @@ bool icMissile::CanCollideWith(const FiSim& other) const {
         return false;
     if (m_time >= kLauncherGraceTime)
         return true;
-    if (other.ID() == m_aggressor)
-        return false;
-    const auto* aggressor = FFind<FiSim>(m_aggressor);
-    if (!aggressor)
-        return true;
-    return !IsStronglyAttachedTo(other, *aggressor) && !IsStronglyAttachedTo(*aggressor, other);
+    return !BelongsToAggressor(other, m_aggressor);
 }
 
 void icMissile::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {

@@ -27,14 +27,6 @@ constexpr uint32_t kInertSensorType = 0;
 /// Ordnance is neither kept when out of interest, made on the server, nor sent in updates.
 const FcFlags kOrdnanceClearedFlags{FiSim::kKeepWhenUninteresting, FiSim::kCreateOnServer, FiSim::kSendUpdates};
 
-/// Whether the sim hangs, through strong parents, from the other.
-bool IsStronglyAttachedTo(const FiSim& sim, const FiSim& other) {
-    for (const FiSim* parent = sim.StrongParent(); parent; parent = parent->StrongParent())
-        if (parent == &other)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 iiProjectile::iiProjectile() {
@@ -60,12 +52,7 @@ void iiProjectile::Simulate(float seconds) {
 }
 
 bool iiProjectile::CanCollideWith(const FiSim& other) const {
-    if (!FiSim::CanCollideWith(other) || other.ID() == m_aggressor)
-        return false;
-    const auto* aggressor = FFind<FiSim>(m_aggressor);
-    if (!aggressor)
-        return true;
-    return !IsStronglyAttachedTo(other, *aggressor) && !IsStronglyAttachedTo(*aggressor, other);
+    return FiSim::CanCollideWith(other) && !BelongsToAggressor(other, m_aggressor);
 }
 
 void iiProjectile::OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {

@@ -55,7 +55,7 @@ private:
     float m_age = 0;
 };
 
-/// A cannon's shot: a streak that grows from a short stub to its full length as it flies and collides as the
+/// A cannon's shot: a streak that grows from a sliver to its full length as it flies and collides as the
 /// segment behind it, long enough each tick to span the distance flown. Its damage halves with every half time
 /// of age past the first. It stands still on the tick it is made, so that it first shows at the muzzle.
 class icBullet : public iiProjectile {
