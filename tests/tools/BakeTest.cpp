@@ -2,6 +2,7 @@
 
 #include "engine/graphics/font/Font.h"
 #include "engine/graphics/model/Model.h"
+#include "engine/sim/collision/HullMesh.h"
 #include "tests/support/Graphics.h"
 #include "tools/bake/Bake.h"
 #include "tools/bake/ImageRecipe.h"
@@ -156,6 +157,22 @@ TEST_F(BakeTest, SystemRecipeBecomesAMapFileWithItsLinks) {
     expected.links[1] = "a;;B";
     const FtBytes bytes = expected.Bytes();
     EXPECT_EQ(ReadFile("baked/geog/home.map"), std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BakeTest, HullIsTheBoxesOfItsRecipeAndABoxNeedsASize) {
+    WriteFile("source/ship.hull", "box at=0,0,2 size=4,2,10\nbox at=0,0,-1 size=12,1,2  # the wings\n");
+    WriteFile("source/flat.hull", "box size=4,0,10\n");
+    EXPECT_THAT(Bake(), testing::HasSubstr("flat.hull:1:"));
+    const FcHullMesh* hull = Resources().Load<FcHullMesh>("collision_hull:/baked/ship");
+    ASSERT_NE(hull, nullptr);
+    // Twelve triangles a box, and the bounds of both boxes together.
+    EXPECT_EQ(hull->TriangleCount(), 24u);
+    EXPECT_EQ(hull->Bounds().Size(), FcVector(12, 2, 10));
+    EXPECT_EQ(ReadFile("baked/flat.lwo"), "");
 }
 
 }  // namespace
