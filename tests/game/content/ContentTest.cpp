@@ -202,14 +202,17 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
         const icSolarSystem* elsewhere = cluster.FindSystem(name == kSystems[0] ? kSystems[1] : kSystems[0]);
         ASSERT_NE(elsewhere, nullptr);
         int suns = 0;
-        int ringed_worlds_with_air = 0;
+        int ringed_worlds = 0;
+        int worlds_with_air = 0;
         int stations = 0;
         int belts = 0;
         int gates = 0;
         for (FiSim* sim : system->Sims()) {
             suns += FCast<icSun>(sim) ? 1 : 0;
             const auto* planet = FCast<icPlanet>(sim);
-            ringed_worlds_with_air += planet && planet->NumberOfRings() > 0 && planet->AtmosphereIndex() >= 0;
+            // A ringed body never has air, so the air is another world's.
+            ringed_worlds += planet && planet->BodyType() == icPlanet::kRingedBody && planet->NumberOfRings() > 0;
+            worlds_with_air += planet && planet->AtmosphereStrength() > 0 && planet->AtmosphereIndex() >= 0;
             stations += FCast<icStation>(sim) ? 1 : 0;
             belts += FCast<icAsteroidBelt>(sim) ? 1 : 0;
             // Once the cluster has joined them, a gate leads to a point of the other system.
@@ -217,7 +220,8 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
                 gates += LeadsInto(*gate, *elsewhere) ? 1 : 0;
         }
         EXPECT_EQ(suns, 1);
-        EXPECT_GE(ringed_worlds_with_air, 1);
+        EXPECT_GE(ringed_worlds, 1);
+        EXPECT_GE(worlds_with_air, 1);
         EXPECT_GE(stations, 1);
         EXPECT_GE(belts, 1);
         EXPECT_EQ(gates, 2);
