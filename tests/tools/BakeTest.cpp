@@ -176,3 +176,36 @@ TEST_F(BakeTest, HullIsTheBoxesOfItsRecipeAndABoxNeedsASize) {
 }
 
 }  // namespace
+
+namespace {
+
+/// How far the samples move from one to the next, on the whole: what a low pass takes away.
+float Roughness(const std::vector<float>& samples) {
+    float sum = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        sum += std::fabs(samples[i] - samples[i - 1]);
+    return sum / float(samples.size());
+}
+
+TEST_F(BakeTest, SoundDecaysByHalvesAndALowPassSmoothsIt) {
+    WriteFile("square.sound", "length seconds=1\ntone frequency=441 amplitude=0.8 shape=square\ndecay time=0.5\n");
+    FcRecipe square("square.sound");
+    const std::vector<float> decayed = FMakeSound(square);
+    ASSERT_EQ(square.Errors(), "");
+    // A square wave keeps its full height, so the level shows plainly: half of it half a second in.
+    EXPECT_NEAR(decayed[1], 0.8f, 1e-3f);
+    EXPECT_NEAR(std::fabs(decayed[11025 + 1]), 0.4f, 1e-3f);
+
+    WriteFile("hiss.sound", "length seconds=0.5\nnoise amplitude=0.5 seed=2\n");
+    WriteFile("muffled.sound", "length seconds=0.5\nnoise amplitude=0.5 seed=2\nlowpass cutoff=400 to=100\n");
+    FcRecipe hiss("hiss.sound");
+    FcRecipe muffled("muffled.sound");
+    EXPECT_LT(Roughness(FMakeSound(muffled)), Roughness(FMakeSound(hiss)) / 10);
+
+    WriteFile("wrong.sound", "length seconds=0.5\ntone frequency=100 amplitude=1 shape=triangle\ndecay time=0\n");
+    FcRecipe wrong("wrong.sound");
+    FMakeSound(wrong);
+    EXPECT_THAT(wrong.Errors(), testing::AllOf(testing::HasSubstr(":2:"), testing::HasSubstr(":3:")));
+}
+
+}  // namespace
