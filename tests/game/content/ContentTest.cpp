@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/loader/Scene.h"
 #include "engine/graphics/model/Model.h"
 #include "engine/graphics/nodes/DetailLevelNode.h"
 #include "engine/graphics/nodes/DetailSwitchNode.h"
 #include "engine/graphics/nodes/ModelNode.h"
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/resources/media/Waveform.h"
 #include "engine/sim/collision/HullCollider.h"
 #include "engine/sim/collision/HullMesh.h"
 #include "engine/sim/world/World.h"
@@ -248,6 +250,40 @@ TEST_F(GameContentTest, EveryPlanetHasItsThreeModelsAndItsTextures) {
         ASSERT_FALSE(textures->IsEmpty());
         for (const auto& texture : *textures)
             EXPECT_NE(texture.Get(), nullptr);
+    }
+}
+
+TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
+    for (const char* request :
+         {"font:/fonts/ocrb_8pt", "font:/fonts/ocrb_10pt", "font:/fonts/ocrb_18pt", "font:/fonts/handelgothicbt_7pt",
+          "font:/fonts/handelgothicbt_8pt", "font:/fonts/square721bdexbt_8pt", "font:/fonts/square721bdexbt_19pt"})
+        EXPECT_NE(FcResourceManager::Instance().Load<FcFont>(request), nullptr) << request;
+    for (const char* request :
+         {"sound:/audio/music/loading", "sound:/audio/gui/bar_grow", "sound:/audio/gui/bar_shrink",
+          "sound:/audio/gui/sample_speech", "sound:/audio/weapons/plasma_cannon", "sound:/audio/weapons/heavy_cannon",
+          "sound:/audio/weapons/missile_launch", "sound:/audio/explosions/large", "sound:/audio/explosions/small",
+          "sound:/audio/explosions/impact", "sound:/audio/explosions/reactor", "sound:/audio/engines/fighter",
+          "sound:/audio/engines/corvette", "sound:/audio/sfx/capsule_tunnel_drone"}) {
+        const FcWaveform* sound = FcResourceManager::Instance().Load<FcWaveform>(request);
+        ASSERT_NE(sound, nullptr) << request;
+        EXPECT_GT(sound->Size(), 0u) << request;
+    }
+    for (const char* request :
+         {"csv:/text/gui", "csv:/text/input", "csv:/text/ldsi", "csv:/text/clusters", "csv:/text/faction_names",
+          "csv:/text/geog/voroviriz", "csv:/text/geog/ossian", "ini:/fields/asteroid", "ini:/fields/debris",
+          "ini:/audio/sfx/capsule_entry", "ini:/audio/sfx/capsule_tunnel", "ini:/subsims/dockports/refuel_port",
+          "ini:/subsims/dockports/spewer_cargo_port_only"})
+        EXPECT_NE(FcResourceManager::Instance().FindFile(request), nullptr) << request;
+    // Textures are the graphics device's to read, so only their files are looked for.
+    for (const char* path : {"images/gui/gui", "images/gui/gui_alphamaps", "images/gui/shady_bar", "images/sfx/cloud",
+                             "images/debug/triangle"})
+        EXPECT_GT(ReadFile(BesideProgram("../content/") + path + ".ztc").size(), 0u) << path;
+
+    // The field descriptions name the rocks and the wreckage that fill them.
+    for (const char* request : {"ini:/sims/fields/rock", "ini:/sims/fields/wreckage"}) {
+        const std::unique_ptr<FiSim> piece = FiSim::Create(request);
+        ASSERT_NE(piece, nullptr) << request;
+        EXPECT_NE(piece->Avatar(), nullptr) << request;
     }
 }
 

@@ -1,7 +1,7 @@
 // Pictures of the game's own ships and star systems on the real device, for a person to look at:
-// content_showcase FOLDER writes FOLDER/<view>.png. Each ship is shown near and at middle distance, where its
-// middle detail level draws; then a fight near the station of Voroviriz and the bodies of Ossian. Run it under a
-// display, or xvfb-run.
+// content_showcase FOLDER writes FOLDER/<view>.png. Each ship is shown near, and then as far off as its middle and
+// its lowest detail levels draw; then a fight near the station of Voroviriz and the bodies of Ossian. Run it under
+// a display, or xvfb-run.
 
 #include <chrono>
 #include <cstdio>
@@ -125,7 +125,9 @@ bool ShowVoroviriz(const ScopedScreen& screen, SteppedClock& clock, const std::s
             return false;
         const FcDoubleVector quarter(0.9, 0.45, 1.0);
         views.push_back({std::string(ship.name) + "_near", at + quarter * (ship.size * 1.4), at});
-        views.push_back({std::string(ship.name) + "_middle", at + quarter * (ship.size * 9), at});
+        // Far enough for the middle detail level, and then for the lowest.
+        views.push_back({std::string(ship.name) + "_middle", at + quarter * (ship.size * 18), at});
+        views.push_back({std::string(ship.name) + "_far", at + quarter * (ship.size * 40), at});
     }
 
     // A fight by the station: the player's fighter from behind, raiders ahead and the corvette beyond them.
