@@ -15,6 +15,11 @@ class iiHUDUnderlayElement : public iiHUDElement {
 
 class iiHUDOverlayElement : public iiHUDElement {
     ZELK_CLASS(iiHUDOverlayElement, iiHUDElement)
+
+public:
+    /// An element that takes typed text (the edit box) starts from that text and takes the keyboard from the
+    /// commands until the text is entered or dropped. Others refuse.
+    virtual bool TakeKeyboard(const FcString& /*text*/) { return false; }
 };
 
 /// A panel stacked in one of the screen's corners. The HUD places it every frame before it draws; the panel
