@@ -93,6 +93,10 @@ public:
     iiHUDMenuNode* MainRoot() const { return m_p_main_root.Get(); }
     iiHUDMenuNode* RemoteRoot() const { return m_p_remote_root.Get(); }
     iiHUDMenuNode* CurrentNode() const { return m_p_current_node.Get(); }
+    /// The root the menu was opened at, where it times out.
+    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
+    /// Seconds before a menu waiting at its root closes by itself.
+    float MenuTimeLeft() const { return m_menu_time_left; }
     iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
     iiHUDMenuElement* Page() const { return m_p_page; }
     /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
