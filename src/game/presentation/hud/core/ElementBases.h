@@ -32,6 +32,12 @@ public:
 
 protected:
     explicit iiHUDBlockElement(eCorner corner = C_TopLeft) : m_corner(corner) {}
+    /// The panel behind the block, its corner nearest the screen's centre cut off, fading out at its edges.
+    /// It leaves a translation to the block's top left pushed, in which the block draws; EndPanel pops it.
+    void DrawPanel() const;
+    static void EndPanel();
+    /// A panel's side rounded up to a whole number of its grid's squares, at least one.
+    static float SnapToGrid(float size);
     void SetSize(float width, float height) {
         m_width = width;
         m_height = height;
