@@ -9,6 +9,7 @@
 #include "engine/utils/maths/Rect.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/object/Ptr.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
 
@@ -18,6 +19,8 @@ class iiHUDElement;
 class iiSim;
 struct icContact;
 class iiHUDMenuElement;
+class iiHUDMenuNode;
+class FmBase;
 
 /// The head-up display of a flight: it owns the HUD's elements and menus, runs their update and draw passes and
 /// keeps the readouts of the player's ship. There is one while a world is built; the ship, the pilot and the
@@ -76,11 +79,63 @@ public:
     bool Effects() const { return m_effects; }
     void SetEffects(bool on) { m_effects = on; }
 
+    // The menu. It opens at the root of the tree that applies (MenuRoot) and steps from node to node; a page node
+    // shows its page. It closes on a null node, on cancel at a level, when it waits at its root for
+    // "menu_timeout" seconds, when the applicable root changes, and while comms waits for the player's answer.
+
     /// While it is open the player's pilot holds its menu lock.
     bool IsMenuOpen() const { return m_menu_open; }
     /// While locked, menu commands do nothing and an open menu does not time out.
     bool IsMenuLocked() const { return m_menu_locked; }
     void LockMenu(bool locked) { m_menu_locked = locked; }
+    /// The main tree, or during a remote link the remote tree; null while linked to a missile or to nothing.
+    iiHUDMenuNode* MenuRoot() const;
+    iiHUDMenuNode* MainRoot() const { return m_p_main_root.Get(); }
+    iiHUDMenuNode* RemoteRoot() const { return m_p_remote_root.Get(); }
+    iiHUDMenuNode* CurrentNode() const { return m_p_current_node.Get(); }
+    iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
+    iiHUDMenuElement* Page() const { return m_p_page; }
+    /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
+    void OpenMenu();
+    /// Leaves the current node and closes the menu.
+    void CloseMenu();
+    /// Leaves the current node for this one, opening the menu first; null closes it.
+    void SetCurrentNode(iiHUDMenuNode* node);
+    /// Hands a menu command to the current node, unless the menu is locked.
+    void MenuCommand(uint32_t command);
+    /// Enables or disables the node of the main tree with that caption key.
+    void SetMenuNodeEnabled(const FcString& key, bool enabled);
+    bool IsScoreSheetShown() const;
+    /// Whether a direction is held down, and which (the menu reticle lights it).
+    bool IsCommandHeld() const { return m_command_held; }
+    uint32_t HeldCommand() const { return m_held_command; }
+    /// A page going away lets go of its node and of the HUD.
+    void ForgetPage(const iiHUDMenuElement& page);
+
+    /// The HUD's input commands, in the order the mapper numbers them.
+    enum eCommand : uint32_t {
+        CMD_MenuUp,
+        CMD_MenuDown,
+        CMD_MenuLeft,
+        CMD_MenuRight,
+        CMD_MenuSelect,
+        CMD_MenuCancel,
+        CMD_Objectives,
+        CMD_Engineering,
+        CMD_Starmap,
+        CMD_Log,
+        CMD_Statistics,
+        CMD_Count
+    };
+    /// Takes the HUD's input commands.
+    void OnMessage(FcPtr<FmBase> message) override;
+
+    // The mouse pointer, for pages that use it.
+    bool IsPointerActive() const { return m_pointer_active; }
+    int32_t PointerX() const { return m_pointer_position[0]; }
+    int32_t PointerY() const { return m_pointer_position[1]; }
+    /// Centres the pointer and forgets the buttons; it shows again once the mouse moves.
+    void ResetPointer();
 
     /// The player's ship was struck at a point given relative to the ship in the camera's axes; the hit
     /// indicator shows it from the next update on.
@@ -166,6 +221,8 @@ public:
     void DrawBlocks();
     /// Shows the page in place of the elements; null shows them again.
     void ShowPage(iiHUDMenuElement* page) { m_p_page = page; }
+    /// Builds the main and the remote tree of the menu from the elements there are.
+    void BuildMenu();
 
 private:
     static icShip* PlayerShip();
@@ -178,6 +235,11 @@ private:
     void DrawScreenEffects(const icShip& ship, float frame_seconds);
     void UpdateFlash(float frame_seconds);
     void UpdateShake(float frame_seconds);
+    void RegisterCommands();
+    void MenuInput(uint32_t command, uint32_t event);
+    void PageInput(uint32_t command);
+    void UpdatePointer();
+    void UpdateMenu(float frame_seconds);
 
     static inline bool m_use_thick_lines = true;
     static inline float m_flash_delay = 6;
@@ -233,6 +295,22 @@ private:
     FcString m_target_type;
     FcArray<sContact> m_contacts;
 
+    FcPtr<iiHUDMenuNode> m_p_open_root;
+    FcPtr<iiHUDMenuNode> m_p_main_root;
+    FcPtr<iiHUDMenuNode> m_p_remote_root;
+    FcPtr<iiHUDMenuNode> m_p_current_node;
+    FcPtr<iiHUDMenuNode> m_p_previous_node;
+    iiHUDElement* m_p_menu_reticle = nullptr;
     bool m_menu_open = false;
+    bool m_swallow_release = false;
     bool m_menu_locked = false;
+    float m_menu_time_left = 0;
+    bool m_command_held = false;
+    uint32_t m_held_command = 0;
+
+    bool m_pointer_active = false;
+    std::array<int32_t, 2> m_mouse_position{};
+    std::array<int32_t, 2> m_pointer_position{};
+    std::array<bool, 2> m_button_down{};
+    std::array<bool, 2> m_button_clicked{};
 };

@@ -48,6 +48,11 @@ bool icHUDEditBoxElement::Activate() {
     return true;
 }
 
+bool icHUDEditBoxElement::TakeKeyboard(const FcString& text) {
+    SetText(text);
+    return Activate();
+}
+
 void icHUDEditBoxElement::Deactivate() {
     FlushKeys();
     m_active = false;

@@ -32,6 +32,8 @@ public:
     /// Takes the keyboard; outside a network session it refuses and answers false.
     bool Activate();
     void Deactivate();
+    /// Starts from the text and takes the keyboard, as Activate does.
+    bool TakeKeyboard(const FcString& text) override;
     /// A frame that passed since the last without the box drawn gives the keyboard back.
     void Update() override;
     void Draw() override;

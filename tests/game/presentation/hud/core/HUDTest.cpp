@@ -34,6 +34,9 @@ class TestPage : public iiHUDMenuElement {
 
 public:
     void Draw() override { Log().push_back("page"); }
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void OnCommand(uint32_t /*command*/) override {}
 };
 
 class TestBlock : public iiHUDBlockElement {
