@@ -109,6 +109,9 @@ public:
     /// Whether a direction is held down, and which (the menu reticle lights it).
     bool IsCommandHeld() const { return m_command_held; }
     uint32_t HeldCommand() const { return m_held_command; }
+    /// The root the menu was opened at, and the seconds it waits there before it closes.
+    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
+    float MenuTimeLeft() const { return m_menu_time_left; }
     /// A page going away lets go of its node and of the HUD.
     void ForgetPage(const iiHUDMenuElement& page);
 
