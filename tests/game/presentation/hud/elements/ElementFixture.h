@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/frame/input/InputMapper.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "tests/game/support/HUDFixture.h"
 
@@ -17,6 +18,12 @@
 class ElementFixture : public HUDFixture {
 protected:
     ElementFixture() {
+        // The HUD's fonts, as a sample face, loaded again over the defaults that the HUD found.
+        for (const char* name : {"fonts/ocrb_8pt.zrf", "fonts/ocrb_10pt.zrf", "fonts/ocrb_18pt.zrf"})
+            WriteFile(name, TestFont().Bytes());
+        iiHUDElement::ReleaseResources();
+        FcResourceManager::Instance().PurgeUnreferencedResources();
+        iiHUDElement::LoadResources();
         pilot->DisableInput(false);
         player.AttachPilot(pilot.get());
     }
