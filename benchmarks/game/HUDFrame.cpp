@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/manager/ResourceManager.h"
@@ -24,8 +24,11 @@ constexpr int32_t kHeight = 768;
 constexpr uint32_t kContacts = 30;
 constexpr float kFrameSeconds = 1.0f / 60;
 
-void UseContent() {
+/// The content's folder, for the resource manager to start on.
+void SearchContent() {
     FcResourceManager::m_search_paths = {FcString(BesideProgram("../content").c_str())};
+}
+void UseContent() {
     FcLocalisedText::Instance().Add("csv:/text/hud");
 }
 
@@ -63,6 +66,7 @@ private:
 };
 
 void Frame(benchmark::State& state) {
+    SearchContent();
     HUDFrames frames;
     if (!frames.Start(state))
         return;
@@ -85,6 +89,7 @@ constexpr int32_t kFontTexture = iiHUDElement::TX_Count;
 /// The primitives of one frame of the same fight, as the recording device saw them, moved into the screen.
 std::vector<sBareDraw> RecordFrame() {
     std::vector<sBareDraw> draws;
+    SearchContent();
     ScopedGraphics graphics;
     ScratchFolder folder;
     UseContent();
@@ -127,6 +132,7 @@ std::vector<sBareDraw> RecordFrame() {
 
 void BareFrame(benchmark::State& state) {
     const std::vector<sBareDraw> draws = RecordFrame();
+    SearchContent();
     HUDFrames frames;
     if (!frames.Start(state))
         return;
