@@ -197,8 +197,9 @@ public:
     const sContact* FindContactRecord(uint32_t sim_id) const;
     /// This frame's record of the target, or null.
     const sContact* Target() const { return m_target_index < 0 ? nullptr : &m_contacts[uint32_t(m_target_index)]; }
-    /// The last target's record, kept while the target lasts; its pointers are looked up again each frame.
-    const sContact& LastTarget() const { return m_target; }
+    /// The last target's record, kept while the target lasts. Only its identifier is kept from frame to frame: its
+    /// pointers are looked up again at every call, and are null once the target is gone.
+    const sContact& LastTarget() const;
     float TargetHull() const { return m_target_hull; }
     int32_t TargetHullPercent() const { return m_target_hull_percent; }
     const FcString& TargetFaction() const { return m_target_faction; }
@@ -287,7 +288,7 @@ private:
     bool m_brightness_high = false;
 
     int32_t m_target_index = -1;
-    sContact m_target;
+    mutable sContact m_target;
     uint32_t m_subtarget_id = 0;
     bool m_subtarget_is_system = false;
     FcVector m_subtarget_screen;

@@ -19,7 +19,7 @@ icHUDClock::icHUDClock() : iiHUDBlockElement(C_TopRight) {
     float width = 0;
     float height = 0;
     MeasureText(F_Small, kTemplate, width, height);
-    SetSize(SnapToGrid(width + kPadding), SnapToGrid(height + kPadding));
+    SetSize(width + kPadding, height + kPadding);
 }
 
 FcString icHUDClock::Reading(uint32_t milliseconds) {

@@ -29,7 +29,7 @@ icHUDContactList::icHUDContactList()
     : iiHUDBlockElement(C_BottomRight), m_name_caption(m_font, float(kNameChars) * m_fonts[m_font].advance + 3) {
     m_mode_mask = 3;
     m_name_caption.Restart();
-    SetSize(SnapToGrid(m_fonts[m_font].advance * float(m_line_chars) + 16), m_line_height * kRows);
+    SetSize(m_fonts[m_font].advance * float(m_line_chars) + 16, m_line_height * kRows);
 }
 
 FcString icHUDContactList::RowText(const FcString& faction, const FcString& type, const FcString& range,
