@@ -5,6 +5,7 @@
 #include "engine/utils/config/DeveloperMode.h"
 #include "game/presentation/hud/elements/Debug.h"
 #include "game/presentation/hud/elements/EditBox.h"
+#include "game/presentation/hud/elements/MenuReticle.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
 #include "tests/support/FakeInputDevice.h"
 #include "tests/support/LoopbackDevice.h"
@@ -122,6 +123,30 @@ TEST_F(DebugTest, TheNotesShowOnlyInDeveloperModeAndOnlyAStringTracker) {
     EXPECT_EQ(Draws().size(), untracked);  // another type counts as no tracker
     FcScriptGlobal::Instance().Destroy(icHUDDebug::kMissionGlobal);
     FcDeveloperMode::Enable(was);
+}
+
+}  // namespace
+
+namespace {
+
+using MenuReticleTest = ElementFixture;
+
+TEST_F(MenuReticleTest, TheMenuShowsOnlyWhileOpenWithItsRootsTimeout) {
+    icHUDMenuReticle& menu = Add<icHUDMenuReticle>();
+    Frame();
+    Device().Clear();
+    menu.Draw();
+    EXPECT_TRUE(Draws().empty());
+
+    hud.OpenMenu();
+    ASSERT_TRUE(hud.IsMenuOpen());
+    Device().Clear();
+    menu.Draw();
+    EXPECT_GT(CountOf(91), 0u);  // the ring
+    EXPECT_FALSE(menu.IsSpinStarted());
+
+    const FcString timeout = icHUDMenuReticle::TimeoutText(9.96f);
+    EXPECT_TRUE(timeout.View().ends_with("10.0s")) << timeout.CString();
 }
 
 }  // namespace

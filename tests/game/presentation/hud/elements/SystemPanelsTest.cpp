@@ -95,7 +95,11 @@ TEST_F(SystemPanelsTest, ShieldsTakeARowEachUpToTwoAndNoRoomWithoutAny) {
     Mount("ini:/systems/lda");
     Frame();
     EXPECT_EQ(shields.Height(), 80);
-    // Charge over a capacity of 0 reads as an empty bar, not as NaN.
+    // Charge over a capacity of 0 reads as an empty bar, not as NaN; and so does NaN given to the bars.
+    EXPECT_TRUE(AllFinite());
+    Device().Clear();
+    iiHUDElement::DrawSegmentBar(0, 0, 74, std::nanf(""), 1, true);
+    iiHUDElement::DrawVerticalSegmentBar(0, 0, 40, std::nanf(""));
     EXPECT_TRUE(AllFinite());
 }
 
