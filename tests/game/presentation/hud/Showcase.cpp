@@ -17,6 +17,7 @@
 #include "engine/utils/native/System.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/elements/ListPages.h"
 #include "game/presentation/hud/elements/ReferenceGrid.h"
@@ -118,6 +119,35 @@ void DrawReticle(float x, float y) {
     engine.End();
 }
 
+/// A corner panel with nothing in it but its frame.
+class ShowcasePanel : public iiHUDBlockElement {
+    ZELK_CLASS(ShowcasePanel, iiHUDBlockElement)
+
+public:
+    explicit ShowcasePanel(eCorner corner = C_TopLeft, float width = 16, float height = 16)
+        : iiHUDBlockElement(corner) {
+        SetSize(width, height);
+    }
+    void Draw() override {
+        DrawPanel();
+        EndPanel();
+    }
+};
+
+ZELK_REGISTER(ShowcasePanel);
+
+/// One panel in each corner, placed as the HUD stacks them.
+void DrawPanels(float width, float height) {
+    using B = iiHUDBlockElement;
+    for (const B::eCorner corner : {B::C_TopLeft, B::C_TopRight, B::C_BottomLeft, B::C_BottomRight}) {
+        ShowcasePanel panel(corner, 150, 70);
+        const bool right = corner == B::C_TopRight || corner == B::C_BottomRight;
+        const bool bottom = corner == B::C_BottomLeft || corner == B::C_BottomRight;
+        panel.SetPosition(right ? width - 6 - 8 - panel.Width() : 6, bottom ? height - 6 - 8 - panel.Height() : 6);
+        panel.Draw();
+    }
+}
+
 void DrawFrame(int32_t width, int32_t height, const FiSim& ship, icHUDReferenceGrid& grid) {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.BeginFrame();
@@ -133,6 +163,7 @@ void DrawFrame(int32_t width, int32_t height, const FiSim& ship, icHUDReferenceG
     DrawSprites(10, 10);
     DrawTexts(10, float(height) - 130);
     DrawWidgets(float(width) - 340, float(height) - 260);
+    DrawPanels(float(width), float(height));
     engine.SetColour(H::kGreen * 0.9f);
     H::DrawScanLines(0, 0, float(width), float(height), 0.12f);
     H::DrawLCDEdges();

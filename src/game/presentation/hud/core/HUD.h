@@ -93,6 +93,10 @@ public:
     iiHUDMenuNode* MainRoot() const { return m_p_main_root.Get(); }
     iiHUDMenuNode* RemoteRoot() const { return m_p_remote_root.Get(); }
     iiHUDMenuNode* CurrentNode() const { return m_p_current_node.Get(); }
+    /// The root the menu was opened at, where it times out.
+    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
+    /// Seconds before a menu waiting at its root closes by itself.
+    float MenuTimeLeft() const { return m_menu_time_left; }
     iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
     iiHUDMenuElement* Page() const { return m_p_page; }
     /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
@@ -109,9 +113,6 @@ public:
     /// Whether a direction is held down, and which (the menu reticle lights it).
     bool IsCommandHeld() const { return m_command_held; }
     uint32_t HeldCommand() const { return m_held_command; }
-    /// The root the menu was opened at, and the seconds it waits there before it closes.
-    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
-    float MenuTimeLeft() const { return m_menu_time_left; }
     /// A page going away lets go of its node and of the HUD.
     void ForgetPage(const iiHUDMenuElement& page);
 
