@@ -15,34 +15,58 @@ class iiHUDUnderlayElement : public iiHUDElement {
 
 class iiHUDOverlayElement : public iiHUDElement {
     ZELK_CLASS(iiHUDOverlayElement, iiHUDElement)
+
+public:
+    /// An element that takes typed text (the edit box) starts from that text and takes the keyboard from the
+    /// commands until the text is entered or dropped. Others refuse.
+    virtual bool TakeKeyboard(const FcString& /*text*/) { return false; }
 };
 
 /// A panel stacked in one of the screen's corners. The HUD places it every frame before it draws; the panel
-/// says how big it is.
+/// says how big it is, in whole cells of the panel's grid. Its frame is a rectangle with the corner nearest the
+/// screen's centre cut off, faintly filled and gridded, fading out over its edges; panels at the top have a title
+/// strip. A block's Draw begins with DrawPanel and ends with EndPanel, and draws its contents between them from
+/// its own top-left corner.
 class iiHUDBlockElement : public iiHUDElement {
     ZELK_CLASS(iiHUDBlockElement, iiHUDElement)
 
 public:
     enum eCorner : uint32_t { C_TopLeft, C_TopRight, C_BottomLeft, C_BottomRight, C_Count };
 
+    static constexpr float kCell = 16;      ///< Panels are whole cells, and the grid is drawn at this pitch.
+    static constexpr float kLeftInset = 8;  ///< Added to the x of a panel on the left.
+    static constexpr float kCut = 16;       ///< The cut corner's two sides.
+    static constexpr float kFeather = 4;    ///< How far the fill fades out beyond the frame.
+    static constexpr float kFillShade = 0.15f;
+    static constexpr float kFillAlpha = 0.5f;
+    static constexpr float kOutlineAlpha = 0.1f;
+    static constexpr float kGridAlpha = 0.04f;
+    static constexpr float kTitleAlpha = 0.25f;
+
     eCorner Corner() const { return m_corner; }
     float Width() const { return m_width; }
     float Height() const { return m_height; }
     float X() const { return m_x; }
     float Y() const { return m_y; }
-    void SetPosition(float x, float y) {
-        m_x = x;
-        m_y = y;
-    }
+    /// Where the HUD stacks the panel; a panel on the left moves in by kLeftInset.
+    void SetPosition(float x, float y);
+    bool HasTitleStrip() const;
 
 protected:
     explicit iiHUDBlockElement(eCorner corner = C_TopLeft) : m_corner(corner) {}
-    void SetSize(float width, float height) {
-        m_width = width;
-        m_height = height;
-    }
+    /// Rounded up to whole cells, at least one. A height of 0 keeps the width as it is: the panel takes no room.
+    void SetSize(float width, float height);
+    /// Moves to the panel's corner and draws its frame.
+    void DrawPanel();
+    void EndPanel();
+    /// The strip across the panel's first cell row, under its title.
+    void DrawTitleStrip() const;
 
 private:
+    void DrawFill() const;
+    void DrawOutline() const;
+    void DrawGrid() const;
+
     eCorner m_corner = C_TopLeft;
     float m_x = 0;
     float m_y = 0;

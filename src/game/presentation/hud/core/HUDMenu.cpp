@@ -83,7 +83,7 @@ iiHUDMenuNode* icHUD::MenuRoot() const {
     const icShip* linked = pilot->Ship();
     // A guided missile flown by link has no menu of its own.
     const FcClass* missile = FcRegistry::Instance().ClassFromName("icRemoteMissile");
-    if (!linked || (missile && linked->DynamicClass()->IsDerivedFrom(missile)))
+    if (!linked || (missile && linked->IsKindOf(missile)))
         return nullptr;
     return m_p_remote_root.Get();
 }
@@ -151,7 +151,7 @@ void icHUD::SetMenuNodeEnabled(const FcString& key, bool enabled) {
 
 bool icHUD::IsScoreSheetShown() const {
     const FcClass* score = FcRegistry::Instance().ClassFromName("icHUDScore");
-    return m_p_page && score && m_p_page->DynamicClass()->IsDerivedFrom(score);
+    return m_p_page && score && m_p_page->IsKindOf(score);
 }
 
 void icHUD::ForgetPage(const iiHUDMenuElement& page) {
@@ -205,14 +205,15 @@ void icHUD::PageInput(uint32_t command) {
         SetCurrentNode(m_p_previous_node.Get());
         return;
     }
+    // Becoming current leaves the node that was, once, and remembers it, so that the next press goes back there.
+    // A menu opened for the page remembers nothing, so that the next press closes it again.
     if (!m_menu_open) {
         OpenMenu();
         if (!m_menu_open)
             return;
+        if (const FcPtr<iiHUDMenuNode> opened_at = std::exchange(m_p_current_node, nullptr))
+            opened_at->Leave();
     }
-    const FcPtr<iiHUDMenuNode> old = std::exchange(m_p_current_node, nullptr);
-    if (old)
-        old->Leave();
     node->Activate();
 }
 
