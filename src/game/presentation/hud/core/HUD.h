@@ -160,6 +160,7 @@ public:
     bool IsBrightnessHigh() const { return m_brightness_high; }
     /// Nine intensities by rows, from the top left: where on the screen the last hit shows.
     const std::array<float, 9>& HitZones() const { return m_hit_zones; }
+    const FcGenericVector<float>& Shake() const { return m_shake; }
     const std::vector<iiHUDElement*>& Underlays() const { return m_underlays; }
     const std::vector<iiHUDElement*>& Overlays() const { return m_overlays; }
     const std::vector<iiHUDElement*>& Blocks(uint32_t corner) const { return m_blocks[corner]; }
