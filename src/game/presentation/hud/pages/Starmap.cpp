@@ -628,14 +628,14 @@ void icHUDStarmap::OnJumpDestinationCommand(uint32_t command) {
 
 // The mouse.
 
-std::array<float, 2> icHUDStarmap::PointerFromCentre() const {
+std::array<float, 2> icHUDStarmap::Pointer() const {
     if (!m_p_hud)
-        return {0, 0};
-    return {float(m_p_hud->PointerX()) - m_p_hud->Width() / 2, float(m_p_hud->PointerY()) - m_p_hud->Height() / 2};
+        return {-FLT_MAX, -FLT_MAX};
+    return {float(m_p_hud->PointerX()), float(m_p_hud->PointerY())};
 }
 
-icSolarSystem* icHUDStarmap::PickSystem() const {
-    const std::array<float, 2> p = PointerFromCentre();
+icSolarSystem* icHUDStarmap::PickSystem(float x, float y) const {
+    const std::array<float, 2> p{x - m_screen_width / 2, y - m_screen_height / 2};
     icSolarSystem* nearest = nullptr;
     float least = FLT_MAX;
     for (icSolarSystem* system : m_systems) {
@@ -650,8 +650,8 @@ icSolarSystem* icHUDStarmap::PickSystem() const {
     return least < kPickRadiusSquared ? nearest : nullptr;
 }
 
-icGeography* icHUDStarmap::PickBody() const {
-    const std::array<float, 2> p = PointerFromCentre();
+icGeography* icHUDStarmap::PickBody(float x, float y) const {
+    const std::array<float, 2> p{x - m_screen_width / 2, y - m_screen_height / 2};
     icGeography* nearest = nullptr;
     float least = FLT_MAX;
     for (const sMark& mark : m_marks) {
@@ -669,9 +669,9 @@ icGeography* icHUDStarmap::PickBody() const {
     return least < kPickRadiusSquared ? nearest : nullptr;
 }
 
-void icHUDStarmap::OnPrimaryClick(int32_t /*x*/, int32_t /*y*/) {
+void icHUDStarmap::OnPrimaryClick(int32_t x, int32_t y) {
     if (m_view == MV_Cluster) {
-        icSolarSystem* picked = PickSystem();
+        icSolarSystem* picked = PickSystem(float(x), float(y));
         if (!picked) {
             PlaySound(AC_InvalidInput);
         } else if (m_selected_system >= m_systems.Count() || picked != m_systems[m_selected_system]) {
@@ -684,7 +684,7 @@ void icHUDStarmap::OnPrimaryClick(int32_t /*x*/, int32_t /*y*/) {
             ZoomIntoSystem(picked);
         }
     } else if (m_view == MV_System) {
-        icGeography* picked = PickBody();
+        icGeography* picked = PickBody(float(x), float(y));
         if (!picked) {
             PlaySound(AC_InvalidInput);
             return;

@@ -178,9 +178,11 @@ private:
     bool HasVisibleChildren(const icGeography* body) const;
     float DescendantExtent(const icGeography& body) const;
     float NearestChildDistance(const icGeography& body) const;
-    icSolarSystem* PickSystem() const;
-    icGeography* PickBody() const;
-    std::array<float, 2> PointerFromCentre() const;
+    /// What lies under a point given in pixels from the screen's top left.
+    icSolarSystem* PickSystem(float x, float y) const;
+    icGeography* PickBody(float x, float y) const;
+    /// The HUD's pointer, in pixels from the top left.
+    std::array<float, 2> Pointer() const;
     void ZoomIntoSystem(icSolarSystem* system);
     void SetNavigationTarget(const iiSim& target);
 

@@ -290,7 +290,8 @@ void icHUDStarmap::DrawClusterView(float seconds) {
     }
 
     engine.SetColour(kOrange);
-    const icSolarSystem* hovered = PickSystem();
+    const std::array<float, 2> pointer = Pointer();
+    const icSolarSystem* hovered = PickSystem(pointer[0], pointer[1]);
     for (uint32_t i = 0; i < m_systems.Count(); ++i) {
         const std::array<float, 2> p = ClusterPoint(*m_systems[i]);
         const bool highlighted = i == m_selected_system || m_systems[i] == hovered;
@@ -440,7 +441,8 @@ void icHUDStarmap::DrawSystemView(float seconds) {
         else
             AddOrbit(mark, radius, body == selected, m_selected_orbit, m_selected_tangent);
     }
-    const icGeography* hovered = PickBody();
+    const std::array<float, 2> pointer = Pointer();
+    const icGeography* hovered = PickBody(pointer[0], pointer[1]);
     for (const sMark& mark : m_marks)
         DrawBodyMark(mark, mark.body == selected || mark.body == m_p_level || mark.body == hovered);
 
