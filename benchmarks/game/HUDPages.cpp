@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/frame/input/InputMapper.h"
 #include "game/career/SaveGame.h"

@@ -31,12 +31,12 @@
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/factions/Factions.h"
+#include "game/world/system/Geography.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/Png.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
 #include "tests/support/SteppedClock.h"
-#include "game/world/system/Geography.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ public:
         m_root.Adopt(std::move(sun));
         m_root.SetAutoDelete(false);
         m_graph.Add(&m_root);
+        m_other->SetSimFlag(FiSim::kInteresting);
         m_graph.Add(m_other->Avatar());
         icHUD::SetElementNames({"icHUDStarmap", "icHUDEngineering", "icHUDTargetMFD"});
         m_hud = std::make_unique<icHUD>();
@@ -193,15 +194,17 @@ int main(int argc, char** argv) {
         FcLocalisedText::Instance().Add("csv:/text/hud_addendum");
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         ScratchFolder scratch;
-        WriteFile("systems/reactor.ini", "[Class]\nname = icReactor\n[Properties]\nhit_points = 100\noutput_power = 500\n");
+        WriteFile("systems/reactor.ini",
+                  "[Class]\nname = icReactor\n[Properties]\nhit_points = 100\noutput_power = 500\n");
         WriteFile("systems/drive.ini", "[Class]\nname = icDrive\n[Properties]\nhit_points = 100\npower = 50\n");
         WriteFile("systems/sensor.ini", "[Class]\nname = icSensor\n[Properties]\nhit_points = 100\nrange = 20000\n");
         WriteFile("systems/eps.ini",
                   "[Class]\nname = icEPS\n[Properties]\nhit_points = 100\ncapacity = 100\noutput_power = 10\n");
-        WriteFile("ships/fighter.ini",
-                  "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nwidth = 10\nheight = 5\nlength = 20\n"
-                  "type = T_Fighter\ntype_name = hud_type_fighter\n[Subsims]\ntemplate[0] = ini:/systems/reactor\n"
-                  "template[1] = ini:/systems/drive\ntemplate[2] = ini:/systems/sensor\ntemplate[3] = ini:/systems/eps\n");
+        WriteFile(
+            "ships/fighter.ini",
+            "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nwidth = 10\nheight = 5\nlength = 20\n"
+            "type = T_Fighter\ntype_name = hud_type_fighter\n[Subsims]\ntemplate[0] = ini:/systems/reactor\n"
+            "template[1] = ini:/systems/drive\ntemplate[2] = ini:/systems/sensor\ntemplate[3] = ini:/systems/eps\n");
         Scene scene;
         scene.Frames(30, clock);
         Shot(folder + "/target_" + size + ".png", screen, width, height);
