@@ -154,6 +154,10 @@ TEST_F(EngineeringTest, DetailRowsFollowTheSystemAndNeverReadNaN) {
     broken.SetHitPoints(0);
     Open<Eng>();
     page.UpdateReadouts(0.1f);
+    EXPECT_EQ(page.HullFraction(), 1);
+    own->SetMaxHitPoints(0);  // a hull without a maximum reads as whole, not as NaN
+    page.UpdateReadouts(0.1f);
+    EXPECT_EQ(page.HullFraction(), 1);
     EXPECT_TRUE(page.HasRow(Eng::RW_Health));
     EXPECT_FALSE(page.HasRow(Eng::RW_Status));
     page.OnCommand(kDown);
