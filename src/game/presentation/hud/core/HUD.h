@@ -93,6 +93,10 @@ public:
     iiHUDMenuNode* MainRoot() const { return m_p_main_root.Get(); }
     iiHUDMenuNode* RemoteRoot() const { return m_p_remote_root.Get(); }
     iiHUDMenuNode* CurrentNode() const { return m_p_current_node.Get(); }
+    /// The root the menu was opened at, where it times out.
+    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
+    /// Seconds before a menu waiting at its root closes by itself.
+    float MenuTimeLeft() const { return m_menu_time_left; }
     iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
     iiHUDMenuElement* Page() const { return m_p_page; }
     /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
@@ -193,8 +197,9 @@ public:
     const sContact* FindContactRecord(uint32_t sim_id) const;
     /// This frame's record of the target, or null.
     const sContact* Target() const { return m_target_index < 0 ? nullptr : &m_contacts[uint32_t(m_target_index)]; }
-    /// The last target's record, kept while the target lasts; its pointers are looked up again each frame.
-    const sContact& LastTarget() const { return m_target; }
+    /// The last target's record, kept while the target lasts. Only its identifier is kept from frame to frame: its
+    /// pointers are looked up again at every call, and are null once the target is gone.
+    const sContact& LastTarget() const;
     float TargetHull() const { return m_target_hull; }
     int32_t TargetHullPercent() const { return m_target_hull_percent; }
     const FcString& TargetFaction() const { return m_target_faction; }
@@ -283,7 +288,7 @@ private:
     bool m_brightness_high = false;
 
     int32_t m_target_index = -1;
-    sContact m_target;
+    mutable sContact m_target;
     uint32_t m_subtarget_id = 0;
     bool m_subtarget_is_system = false;
     FcVector m_subtarget_screen;

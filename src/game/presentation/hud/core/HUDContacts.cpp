@@ -182,3 +182,12 @@ const icHUD::sContact* icHUD::FindContactRecord(uint32_t sim_id) const {
     }
     return nullptr;
 }
+
+const icHUD::sContact& icHUD::LastTarget() const {
+    // The target may have gone since the records were made, by a world that ticked without a HUD update.
+    m_target.sim = m_target.sim_id != 0 ? FCast<iiSim>(FcRegistry::Instance().FindInstance(m_target.sim_id)) : nullptr;
+    m_target.ship = FCast<icShip>(m_target.sim);
+    const icPlayerContactList* contacts = icPlayerContactList::Instance();
+    m_target.contact = m_target.sim && contacts ? contacts->Find(m_target.sim_id) : nullptr;
+    return m_target;
+}

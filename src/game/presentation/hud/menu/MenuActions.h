@@ -19,6 +19,15 @@ protected:
     FcColour m_colour;
 };
 
+/// A label for one of a page's commands, which the page carries out itself: choosing the entry does nothing
+/// more than close the menu.
+class icHUDMenuEntry : public iiHUDMenuAction {
+public:
+    icHUDMenuEntry(FcString caption_key, uint32_t icon, const FcColour& colour)
+        : iiHUDMenuAction(std::move(caption_key), icon, colour) {}
+    void Execute() override {}
+};
+
 /// Calls a script function by name, with no arguments.
 class icHUDScriptAction : public iiHUDMenuAction {
 public:

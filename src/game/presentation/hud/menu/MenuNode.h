@@ -23,7 +23,8 @@ public:
     enum eCommand : uint32_t { MC_Up, MC_Down, MC_Left, MC_Right, MC_Select, MC_Cancel };
 
     const FcString& CaptionKey() const { return m_caption_key; }
-    void SetCaptionKey(FcString key) { m_caption_key = std::move(key); }
+    /// A page may rename its node while it shows, and name it back as it goes.
+    void SetCaptionKey(const FcString& key) { m_caption_key = key; }
     bool IsAction() const { return m_is_action != 0; }
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }

@@ -90,4 +90,22 @@ TEST_F(ContactRecordsTest, TheTargetKeepsOnlyItsIdentifierWhenItGoes) {
     EXPECT_TRUE(m_watcher->m_new_target);
 }
 
+TEST_F(ContactRecordsTest, TheLastTargetIsLookedUpAgainWhenItIsRead) {
+    Sense({&m_ahead});
+    contacts.TargetSim(m_ahead.ID());
+    Update();
+    EXPECT_EQ(hud.LastTarget().ship, &m_ahead);
+    EXPECT_EQ(hud.LastTarget().contact, contacts.Find(m_ahead.ID()));
+
+    // Gone before the next update: the record keeps nothing that points at it.
+    const uint32_t id = m_ahead.ID();
+    m_ahead.Destroy();
+    Tick();
+    ASSERT_EQ(FcRegistry::Instance().FindInstance(id), nullptr);
+    EXPECT_EQ(hud.LastTarget().sim_id, id);
+    EXPECT_EQ(hud.LastTarget().sim, nullptr);
+    EXPECT_EQ(hud.LastTarget().ship, nullptr);
+    EXPECT_EQ(hud.LastTarget().contact, nullptr);
+}
+
 }  // namespace

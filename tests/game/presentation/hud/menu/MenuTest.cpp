@@ -5,6 +5,7 @@
 #include "game/presentation/hud/elements/ListPages.h"
 #include "game/presentation/hud/menu/ScrollingMenus.h"
 #include "tests/game/support/MenuFixture.h"
+#include "tests/support/Scripts.h"
 
 namespace {
 
@@ -157,6 +158,22 @@ TEST_F(MenuTest, TheOrderMenusLieOnEitherSideOfComms) {
     EXPECT_EQ(order->Function(), "iwingmen.AttackTarget");
     // The script packages of the orders are not loaded here; the order is still given and the menu closes.
     hud->MenuCommand(kRight);
+    EXPECT_FALSE(hud->IsMenuOpen());
+}
+
+TEST_F(MenuTest, AScriptActionCallsItsFunctionByNameAndClosesTheMenu) {
+    ScopedScripts scripts;
+    int calls = 0;
+    scripts.action = [&](FcArgs&, FcScriptTask&) { ++calls; };
+    const FcPtr<iiHUDMenuNode> order(new icHUDScriptAction("hud_menu_wingmen_report", "Probe.Act"));
+    Walk({kDown, kDown});
+    order->Activate();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(hud->IsMenuOpen());
+    // A function that no package has is the script engine's to report; the menu closes all the same.
+    const FcPtr<iiHUDMenuNode> missing(new icHUDScriptAction("hud_menu_call_tovik", "nowhere.Nothing"));
+    Walk({});
+    missing->Activate();
     EXPECT_FALSE(hud->IsMenuOpen());
 }
 
