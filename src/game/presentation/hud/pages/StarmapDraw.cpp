@@ -32,7 +32,7 @@ constexpr float kIndicatorX = 36, kPanIndicatorX = 72, kIndicatorY = 126;
 constexpr uint32_t kIndicatorBackdrop = 53, kZoomOutSprite = 36, kZoomInSprite = 37, kPanSprite = 29;
 constexpr float kLine1Y = 60, kLine2Y = 80, kLineX = 20;
 constexpr float kLabelDrop = 16;
-constexpr float kHighlightedAlpha = 1.0f, kVisitedAlpha = 0.7f, kOtherAlpha = 0.3f;
+constexpr float kHighlightedAlpha = 1.0f, kVisitedIconAlpha = 0.7f, kOtherAlpha = 0.3f;
 constexpr float kAxisAlpha = 0.3f;
 constexpr float kAxisReach = 2.1f;  ///< Half screen diagonals.
 constexpr float kSmallestOrbit = 15, kFullOrbit = 25;
@@ -297,7 +297,7 @@ void icHUDStarmap::DrawClusterView(float seconds) {
         const bool highlighted = i == m_selected_system || m_systems[i] == hovered;
         const bool visited = IsVisited(m_systems[i]->Name());
         engine.SetColour(kOrange);
-        engine.SetAlpha(highlighted ? kHighlightedAlpha : (visited ? kVisitedAlpha : kOtherAlpha));
+        engine.SetAlpha(highlighted ? kHighlightedAlpha : (visited ? kVisitedIconAlpha : kOtherAlpha));
         BeginSprites(TX_Sprites, false);
         AddSprite(p[0], p[1], i < m_system_sprites.Count() ? m_system_sprites[i] : kSystemSprite);
         engine.End();
