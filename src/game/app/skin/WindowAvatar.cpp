@@ -4,6 +4,7 @@
 
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/gui/controls/ListBox.h"
 #include "engine/gui/windows/Window.h"
 
 ZELK_REGISTER(icWindowAvatar);
@@ -169,6 +170,27 @@ void icCustomisableWindowAvatar::Draw() {
         const float x = m_centred ? static_cast<float>(area.left + area.right) / 2 : text_left;
         graphics.DrawText({x, static_cast<float>(area.top)}, window->Title(), window->FontResource(),
                           m_centred ? FcRenderState::AL_Centre : FcRenderState::AL_Left);
+    }
+    DrawChildren();
+}
+
+ZELK_REGISTER(icListBoxAvatar);
+
+void icListBoxAvatar::Draw() {
+    auto* list = FCast<FcListBox>(Window());
+    if (m_orangy_bar && list) {
+        const int32_t focused = list->FocusedEntry();
+        const FcWindow* entry = focused >= 0 ? FFind<FcWindow>(list->Entry(static_cast<uint32_t>(focused))) : nullptr;
+        if (entry && entry->Visible()) {
+            FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+            const FcPoint<int> at = entry->GetDrawingOffset();
+            graphics.SetTextureImage(nullptr);
+            graphics.SetLineWidth(0);
+            graphics.SetBlend(FcRenderState::B_AlphaPlusInvAlpha);
+            graphics.SetColour(Orange());
+            graphics.SetAlpha(kBarAlpha);
+            graphics.DrawFilledRect(entry->ViewAreaAtOrigin() + at);
+        }
     }
     DrawChildren();
 }

@@ -94,3 +94,24 @@ private:
     bool m_centred = false;
     uint32_t m_indent = 0;
 };
+
+/// The game's list box: orange text, and, when switched on, an orange bar behind the focused entry.
+class icListBoxAvatar : public icWindowAvatar {
+    ZELK_CLASS(icListBoxAvatar, icWindowAvatar)
+
+public:
+    /// The bar's opacity.
+    static constexpr float kBarAlpha = 0.35f;
+
+    explicit icListBoxAvatar(FcWindow* window = nullptr) : icWindowAvatar(window) {}
+    icListBoxAvatar(const icListBoxAvatar& other) = default;
+    icListBoxAvatar& operator=(const icListBoxAvatar& other) = default;
+
+    void SetOrangyBar(bool on) { m_orangy_bar = on; }
+    bool HasOrangyBar() const { return m_orangy_bar; }
+
+    void Draw() override;
+
+private:
+    bool m_orangy_bar = true;
+};
