@@ -18,6 +18,8 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/Cluster.h"
@@ -33,6 +35,18 @@ constexpr uint32_t kFogState = FcRenderState::kStateFogEnabled;
 constexpr float kPortraitShare = 0.125f;
 constexpr int32_t kCommsMargin = 5;
 constexpr int32_t kCommsBottomMargin = 20;
+
+/// The HUD, the overlay and the comms text are drawn without fog, which the world's pass may leave on.
+class FogOff {
+public:
+    FogOff() {
+        FcGraphicsEngine::Instance().Push(kFogState);
+        FcGraphicsEngine::Instance().EnableFog(false);
+    }
+    ~FogOff() { FcGraphicsEngine::Instance().Pop(); }
+    FogOff(const FogOff&) = delete;
+    FogOff& operator=(const FogOff&) = delete;
+};
 
 }  // namespace
 
@@ -122,19 +136,52 @@ void icClient::RenderPlay(FiSim* viewpoint) {
         m_p_world = FcWorld::ActiveWorld();
         return;
     }
+    icDirector* director = icDirector::Instance();
+    icHUD* hud = icHUD::Instance();
+    if (director) {
+        director->Tick();
+        director->Apply();
+    }
+    if (hud)
+        hud->Update();
     if (m_render_world && !m_blackout && m_p_world)
         m_p_world->Render(viewpoint);
-    if (m_render_director)
-        RenderDirectorView();
+
+    // The HUD is drawn over the views from the pilot's seat, and over the score sheet whatever the camera.
+    const bool player_view = director && director->CameraFlags().IsSet(icDirector::CF_PLAYER_VIEW);
+    if (!player_view && !IsScoreSheetShown()) {
+        if (m_render_director)
+            RenderDirectorView();
+        return;
+    }
+    if (m_render_headup && !m_blackout && hud) {
+        FogOff fog;
+        DrawHUD();
+    }
+    if (m_render_director && director) {
+        FogOff fog;
+        director->RenderOverlay();
+    }
+}
+
+bool icClient::IsScoreSheetShown() {
+    // The director asks the HUD for its score sheet, and remembers that it did.
+    const icDirector* director = icDirector::Instance();
+    return icHUD::Instance() && director && director->ScoreSheetShown();
+}
+
+void icClient::DrawHUD() {
+    if (icHUD* hud = icHUD::Instance())
+        hud->Draw();
 }
 
 void icClient::RenderDirectorView() {
+    FogOff fog;
+    if (icDirector* director = icDirector::Instance())
+        director->RenderOverlay();
     icComms* comms = icComms::Instance();
     if (!comms)
         return;
-    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    graphics.Push(kFogState);
-    graphics.EnableFog(false);
     const int32_t width = FcGame::Width();
     const int32_t height = FcGame::Height();
     if (!comms->IsPortraitAvailable()) {
@@ -144,7 +191,6 @@ void icClient::RenderDirectorView() {
         comms->RenderPortrait(kCommsMargin, kCommsMargin, side - kCommsMargin, side - kCommsMargin);
         comms->RenderText(side + kCommsMargin, kCommsMargin, width - kCommsMargin, height);
     }
-    graphics.Pop();
 }
 
 void icClient::RenderMessage(const FcString& text) {

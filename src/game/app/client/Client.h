@@ -66,6 +66,8 @@ public:
     void Render(FiSim* viewpoint);
     /// Draws a line of text in the middle of the screen, in the HUD's green.
     void RenderMessage(const FcString& text);
+    /// Draws the head-up display, when there is one.
+    static void DrawHUD();
 
     /// Calls a function of the running game's package, at once or as a task spread over frames.
     void CallScript(const FcString& name, FcArgs& args);
@@ -144,6 +146,7 @@ private:
     static bool BuildRestoreStates();
     static bool BuildFinalSetupScripts();
     static bool BuildCamera();
+    static bool BuildObjectivesLog();
 
     // LoadingScreen.cpp
     static void BeginLoadProgress();
@@ -153,7 +156,9 @@ private:
     void WaitForFullBar();
 
     void RenderPlay(FiSim* viewpoint);
-    void RenderDirectorView();
+    /// The director's overlay and the comms text, over a view from outside the cockpit.
+    static void RenderDirectorView();
+    static bool IsScoreSheetShown();
 
     uint32_t m_killed_count = 0;
     uint32_t m_player_score = 0;

@@ -22,6 +22,8 @@
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/cluster/CapsuleSpace.h"
@@ -145,12 +147,27 @@ bool icClient::BuildFinalSetupScripts() {
 }
 
 bool icClient::BuildCamera() {
-    // The cockpit camera is the director's to choose once the director is built with the world.
+    if (icDirector* director = icDirector::Instance())
+        director->ChangeCamera(icDirector::CAM_INTERNAL_COCKPIT);
+    return true;
+}
+
+bool icClient::BuildObjectivesLog() {
+    // The log is new with each world, the objectives last the session: the new log learns those still open.
+    const icObjectives* objectives = icObjectives::Instance();
+    icLog* log = icLog::Instance();
+    if (!objectives || !log)
+        return true;
+    for (uint32_t i = 0; i < objectives->Count(); ++i) {
+        FcString name;
+        icObjectives::eState state = icObjectives::Current;
+        if (objectives->GetObjective(i, name, state) && state == icObjectives::Current)
+            log->LogEvent(icLog::E_ObjectiveAdded, name);
+    }
     return true;
 }
 
 bool icClient::RunBuildSteps() {
-    // The director and the HUD join the build once they can be made; until then their steps only count.
     static const sBuildStep kWorldSteps[] = {
         {"Purging resources", &BuildPurge},
         {"Loading planet properties", &MakeSingleton<icPlanetProperties>},
@@ -159,15 +176,15 @@ bool icClient::RunBuildSteps() {
         {"Creating capsule space", &MakeSingleton<icCapsuleSpace>},
         {"Loading stellar cluster", &MakeSingleton<icCluster>},
         {nullptr, &BuildLoadCluster, false},
-        {"Creating director", [] { return true; }},
+        {"Creating director", &MakeSingleton<icDirector>},
         {"Creating log", &MakeSingleton<icLog>},
-        {nullptr, [] { return true; }, false},
+        {nullptr, &BuildObjectivesLog, false},
         {"Preloading sims", &BuildPreload},
         {"Loading comms heads", &BuildCommsHeads},
         {"Creating player", &MakeSingleton<icPlayerPilot>},
         {"Creating contact list", &MakeSingleton<icPlayerContactList>},
         {"Loading cockpit", &BuildCockpit},
-        {"Creating HUD", [] { return true; }},
+        {"Creating HUD", &MakeSingleton<icHUD>},
         {"Loading visual effects", &MakeSingleton<icVisualEffects>},
         {"Loading force feedback effects", &MakeSingleton<icFFEffects>},
         {"Loading asteroids", &MakeSingleton<icAsteroidField>},
@@ -330,12 +347,14 @@ void icClient::TearDownWorld(bool entered) {
         comms->Abort(false);
         comms->DestroyHeads();
     }
+    icHUD::Destroy();
     m_p_cockpit.reset();
     icPlayerPilot::Destroy();
     icPlayerContactList::Destroy();
     icLog::Destroy();
     if (icObjectives* objectives = icObjectives::Instance())
         objectives->RemoveCompleted();
+    icDirector::Destroy();
     if (icCluster* cluster = icCluster::Instance())
         cluster->Stop();
     icCluster::Destroy();

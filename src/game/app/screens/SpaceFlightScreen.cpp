@@ -16,6 +16,7 @@
 #include "game/app/client/Client.h"
 #include "game/career/Comms.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/cluster/Cluster.h"
 
 namespace {
@@ -270,6 +271,9 @@ void icSpaceFlightScreenOverlay::Unpause() {
     ResumeSound();
     if (icPlayerPilot* pilot = icPlayerPilot::Instance())
         pilot->DisableInput(false);
+    // Camera moves made while paused are dropped, not played out at once.
+    if (icDirector* director = icDirector::Instance())
+        director->ResetInput();
     FcScriptableBindings::Instance().Resume();
 }
 

@@ -7,6 +7,8 @@
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CloudAvatar.h"
@@ -25,17 +27,25 @@ namespace {
 /// How many of the world's singletons exist.
 int CountWorldSingletons() {
     const bool made[] = {
-        icPlanetProperties::Instance() != nullptr, icPlanetsAvatar::Instance() != nullptr,
-        icCloudAvatar::Instance() != nullptr,      icCapsuleSpace::Instance() != nullptr,
-        icCluster::Instance() != nullptr,          icLog::Instance() != nullptr,
-        icPlayerPilot::Instance() != nullptr,      icPlayerContactList::Instance() != nullptr,
-        icClient::CockpitAvatar() != nullptr,      icVisualEffects::Instance() != nullptr,
-        icFFEffects::Instance() != nullptr,        icAsteroidField::Instance() != nullptr,
+        icPlanetProperties::Instance() != nullptr,
+        icPlanetsAvatar::Instance() != nullptr,
+        icCloudAvatar::Instance() != nullptr,
+        icCapsuleSpace::Instance() != nullptr,
+        icCluster::Instance() != nullptr,
+        icLog::Instance() != nullptr,
+        icPlayerPilot::Instance() != nullptr,
+        icPlayerContactList::Instance() != nullptr,
+        icClient::CockpitAvatar() != nullptr,
+        icVisualEffects::Instance() != nullptr,
+        icFFEffects::Instance() != nullptr,
+        icAsteroidField::Instance() != nullptr,
         icDebrisField::Instance() != nullptr,
+        icDirector::Instance() != nullptr,
+        icHUD::Instance() != nullptr,
     };
     return static_cast<int>(std::count(std::begin(made), std::end(made), true));
 }
-constexpr int kWorldSingletons = 13;
+constexpr int kWorldSingletons = 15;
 
 /// A client whose world building can be called directly, as the engine calls it.
 class BuildingClient : public icClient {
@@ -60,6 +70,8 @@ TEST_F(ClientWorldTest, SinglePlayerWorldIsBuiltInTheStartSystemAndTornDown) {
         EXPECT_FALSE(FcScriptEngine::Instance().IsPaused());
         EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
         EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+        // The flight opens in the cockpit.
+        EXPECT_EQ(icDirector::Instance()->Camera(), icDirector::CAM_INTERNAL_COCKPIT);
 
         client.Tick();
         EXPECT_EQ(client.State(), FcClient::eState::Playing);
