@@ -1,6 +1,9 @@
 #include "game/app/client/Client.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/script/Args.h"
@@ -11,6 +14,8 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/native/FileSystem.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Registry.h"
 #include "game/career/Comms.h"
@@ -54,6 +59,13 @@ bool icClient::m_render_world = true;
 bool icClient::m_render_headup = true;
 bool icClient::m_render_director = true;
 FcArray<FcString> icClient::m_preload_sims;
+
+namespace {
+
+/// Nothing adds to it: it stands where tools that read the statistics expect it.
+FcStatistic g_startup_script_bytes("Startup script bytes", FcStatisticRegistry::Instance().UserStatistics());
+
+}  // namespace
 
 ZELK_REGISTER(icClient, StaticProperty("render_world", &icClient::m_render_world),
               StaticProperty("render_headup", &icClient::m_render_headup),
@@ -220,6 +232,41 @@ void icClient::CallScriptTask(const FcString& name, const FcArgs& args) {
 void icClient::PreloadSims() {
     for (const FcString& name : m_preload_sims)
         FiSim::Preload(name);
+    if (!FcResourceManager::m_generate_access_log)
+        return;
+    // So that the access log lists every template, each one under the roots' sim folders is loaded.
+    FcArray<FcString> roots = FcResourceManager::m_search_paths;
+    roots.Add(FcString());
+    for (const FcString& root : roots) {
+        FcList<FcString> files;
+        FindFilesRecursive(root.IsEmpty() ? FcString(kSimFolder) : root + "/" + kSimFolder, "*.ini", files);
+        for (const FcString& file : files)
+            FiSim::Preload(SimRequest(file));
+    }
+}
+
+void icClient::FindFilesRecursive(const FcString& folder, const FcString& pattern, FcList<FcString>& files) {
+    for (const FcString& file : FnFileSystemWin32::FindFiles(folder + "/" + pattern))
+        files.AddTail(file);
+    for (const FcString& path : FnFileSystemWin32::FindDirectories(folder + "/*")) {
+        const std::string_view view = path.View();
+        const size_t slash = view.find_last_of("/\\");
+        const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
+        if (name == "." || name == "..")
+            continue;
+        FindFilesRecursive(folder + "/" + FcString(name), pattern, files);
+    }
+}
+
+FcString icClient::SimRequest(const FcString& file) {
+    // "content/sims/ships/Tug.ini" is the template "ini:/sims/ships/tug".
+    std::string path(file.View());
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    path.resize(path.size() >= kExtensionLength ? path.size() - kExtensionLength : 0);
+    const size_t sims = path.find(kSimFolder);
+    if (sims != std::string::npos)
+        path.erase(0, sims);
+    return FcString("ini:/") + FcString(path);
 }
 
 void icClient::SetPlayerShip(icShip* ship) {

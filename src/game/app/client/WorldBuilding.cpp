@@ -10,6 +10,8 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/memory/ScratchMemory.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/streams/INIFile.h"
@@ -55,6 +57,12 @@ template <typename T>
 bool MakeSingleton() {
     T::Create();
     return true;
+}
+
+/// The time of the outermost world build, in the loading timers.
+FcStatisticTimer& OverallLoadTime() {
+    static FcStatisticTimer timer("Overall load time", FcStatisticRegistry::Instance().LoadTimer());
+    return timer;
 }
 
 /// Set by the step that finds it, read by the step that activates it.
@@ -254,7 +262,8 @@ bool icClient::ReadMapFile(const FcString& map_file) {
 FcWorld* icClient::CreateWorld(const FcString& map_file, const FcString& /*package_name*/) {
     if (FcSoundStreamManager* streams = FcSoundStreamManager::Instance())
         streams->Play(FcSoundStreamManager::kMusic, kLoadingMusic, true, true);
-    ++m_build_nesting;
+    if (m_build_nesting++ == 0)
+        OverallLoadTime().Start();
     if (FcGame* game = FcGame::Instance())
         game->SetFrameRateLimit(kLoadingFrameRate);
     FcScriptEngine::Instance().Pause();
@@ -286,8 +295,13 @@ FcWorld* icClient::CreateWorld(const FcString& map_file, const FcString& /*packa
         game->SetFrameRateLimit(0);
     if (icPlayerPilot* pilot = icPlayerPilot::Instance())
         pilot->DisableInput(false);
-    --m_build_nesting;
+    LeaveBuild();
     return g_p_start_system;
+}
+
+void icClient::LeaveBuild() {
+    if (m_build_nesting > 0 && --m_build_nesting == 0)
+        OverallLoadTime().Stop();
 }
 
 void icClient::UndoFailedBuild() {
@@ -297,7 +311,7 @@ void icClient::UndoFailedBuild() {
         game->SetFrameRateLimit(0);
     ReleaseLoadingResources();
     EndLoadProgress();
-    --m_build_nesting;
+    LeaveBuild();
 }
 
 void icClient::DestroyWorld(FcWorld* /*world*/) {

@@ -21,6 +21,7 @@
 #include "tests/game/support/WorldBuilding.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/TestSim.h"
 
 namespace {
 
@@ -252,6 +253,42 @@ TEST_F(LoadingBarTest, LoadingTitleAloneIsOneWholeFrameAndNoneWithoutItsFont) {
     icGame::RenderLoadingScreen();
     EXPECT_EQ(device.frames, frames_before + 1);
     EXPECT_FALSE(device.draws.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientWorldTest, AccessLogPreloadsEveryTemplateUnderTheSimFoldersOfEachRoot) {
+    EXPECT_EQ(icClient::SimRequest("content/sims/Ships/Tug.ini"), "ini:/sims/ships/tug");
+    EXPECT_EQ(icClient::SimRequest("sims/a.ini"), "ini:/sims/a");
+
+    TestSim::WriteTemplate("content/sims/ships/tug");
+    TestSim::WriteTemplate("sims/rock");
+    TestSim::WriteTemplate("elsewhere/sims_not");
+    const FcArray<FcString> earlier_paths = FcResourceManager::m_search_paths;
+    FcResourceManager::m_search_paths = {"content"};
+    // The manager takes its roots as it starts.
+    Resources().Terminate();
+    Resources().Initialise();
+    FiSim::CreateCache();
+    const auto count_sims = [] {
+        int count = 0;
+        for (auto it = TestSim::StaticClass()->InstanceIterator(); !it.IsDone(); it.Next())
+            ++count;
+        return count;
+    };
+    icClient client;
+    client.PreloadSims();
+    EXPECT_EQ(count_sims(), 0);
+    FcResourceManager::m_generate_access_log = true;
+    client.PreloadSims();
+    FcResourceManager::m_generate_access_log = false;
+    EXPECT_EQ(count_sims(), 2);
+    FiSim::DestroyCache();
+    FcResourceManager::m_search_paths = earlier_paths;
+    Resources().Terminate();
+    Resources().Initialise();
 }
 
 }  // namespace
