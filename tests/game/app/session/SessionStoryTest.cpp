@@ -1,0 +1,164 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/GameApp.h"
+#include "tests/support/Scripts.h"
+
+namespace {
+
+constexpr std::string_view kScheme =
+    "[Game.Quit]\nKeyboard, Q\n"
+    "[SpaceFlight.Quit]\nKeyboard, Escape\n"
+    "[SpaceFlight.Pause]\nKeyboard, P\n";
+
+/// The moments of a session, as the hooks of the story package record them.
+enum eMoment : int32_t {
+    SESSION_ENTER = 1,
+    GAME_ENTER,
+    SPACE_ENTER,
+    SYSTEM_ENTER,
+    FINAL_SETUP,
+    SPACE_EXIT,
+    SYSTEM_EXIT,
+    SESSION_EXIT,
+    ACT,  ///< The act's own script.
+};
+
+/// Whole sessions of the game, started by the player as the main menu's script would, with a hook on every moment.
+class SessionStoryTest : public GameAppTest {
+protected:
+    SessionStoryTest() {
+        WritePackage("story",
+                     "export SessionEnter() pushi8 1 call Probe.Record 1 pop ret\n"
+                     "export GameEnter() pushi8 2 call Probe.Record 1 pop ret\n"
+                     "export SpaceEnter() pushi8 3 call Probe.Record 1 pop ret\n"
+                     "export SystemEnter() pushi8 4 call Probe.Record 1 pop ret\n"
+                     "export FinalSetup() pushi8 5 call Probe.Record 1 pop ret\n"
+                     "export SpaceExit() pushi8 6 call Probe.Record 1 pop ret\n"
+                     "export SystemExit() pushi8 7 call Probe.Record 1 pop ret\n"
+                     "export SessionExit() pushi8 8 call Probe.Record 1 pop ret\n"
+                     "export Main() pushi8 9 call Probe.Record 1 pop call Probe.Act 0 pop ret\n");
+        WriteFile("scripts.ini",
+                  "[Session]\nenter[] = story.SessionEnter\nexit[] = story.SessionExit\n"
+                  "[Game]\nenter[] = story.GameEnter\n"
+                  "[Space]\nenter[] = story.SpaceEnter\nfinal_setup[] = story.FinalSetup\nexit[] = story.SpaceExit\n"
+                  "[System]\nenter[] = story.SystemEnter\nexit[] = story.SystemExit\n");
+        WriteFile("fonts/square721bdexbt_19pt.zrf", TestFont().Bytes());
+        WriteFile("images/gui/gui.image", "size = 4 4\n");
+        icSPMasterScreen::SetActPackage("story");
+        // Time passes while a world is built, so that its progress ticks draw frames at the loading rate.
+        FnSystem::SetEventPump([this] {
+            clock.Advance(kLoadingStep);
+            return FnSystem::eTickResult::Continue;
+        });
+    }
+    ~SessionStoryTest() override {
+        FnSystem::SetEventPump(nullptr);
+        icSPMasterScreen::SetActPackage({});
+    }
+
+    static constexpr std::chrono::milliseconds kLoadingStep{100};
+
+    /// The game again, as a player starts it once more in the same process.
+    void Restart() {
+        Game().Terminate();
+        FcApp::Destroy();
+        FcInputMapper::Destroy();
+        FcApp::Create("icGame");
+        Start(kScheme);
+    }
+    /// New game, from the main menu.
+    void NewGame() {
+        Game().PushScreen("icSPMasterScreen");
+        RunFrames(3);
+    }
+    static bool Flying() { return icClient::Instance() && icClient::Instance()->State() == FcClient::eState::Playing; }
+
+    ScopedScripts scripts;
+};
+
+TEST_F(SessionStoryTest, TwoSessionsRunTheirHooksInOrderAndLeaveNothingBehind) {
+    Start(kScheme);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scripts.values.clear();
+        const uint32_t frames_before = FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames;
+        NewGame();
+        ASSERT_TRUE(Flying());
+        EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+        // The loading screen drew a frame for each step that ticks.
+        EXPECT_GE(FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames - frames_before, 27u);
+        EXPECT_EQ(scripts.values,
+                  (std::vector<int32_t>{SESSION_ENTER, GAME_ENTER, SYSTEM_ENTER, SPACE_ENTER, ACT, FINAL_SETUP}));
+
+        // Back to the main menu, which the session's end uncovers.
+        scripts.values.clear();
+        icSpaceFlightScreenOverlay::QuitToPDA();
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "");
+        EXPECT_EQ(scripts.values, (std::vector<int32_t>{SPACE_EXIT, SYSTEM_EXIT, SESSION_EXIT}));
+        EXPECT_EQ(icCluster::Instance(), nullptr);
+        EXPECT_EQ(icFactions::Instance(), nullptr);
+
+        Tap(kKeyQ);
+        EXPECT_TRUE(Game().QuitRequested());
+        Restart();
+    }
+}
+
+TEST_F(SessionStoryTest, QuitPressedWhileLoadingIsTakenAndTheWorldStillComesUpWhole) {
+    Start(kScheme);
+    // The act's script runs in the middle of the build: the player presses quit there.
+    scripts.action = [](FcArgs&, FcScriptTask&) { FakeInputDevice::Get().Tap(kKeyQ); };
+    NewGame();
+    EXPECT_TRUE(Game().QuitRequested());
+    EXPECT_NE(icClient::Instance(), nullptr);
+    EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+}
+
+TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextStartFlies) {
+    Start(kScheme);
+    struct sCase {
+        const char* what;
+        const char* file;
+        bool flies;
+    };
+    const sCase cases[] = {
+        {"no cluster", "geog/clusters.ini", false},
+        {"no loading texture", "images/gui/gui.image", true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept = ReadFile(c.file);
+        std::filesystem::remove(c.file);
+        NewGame();
+        RunFrames(2);
+        EXPECT_EQ(Flying(), c.flies);
+        if (!c.flies) {
+            // The failed flight goes, and the world it began with it.
+            EXPECT_EQ(Stack(), "icSPMasterScreen");
+            EXPECT_EQ(icCluster::Instance(), nullptr);
+            EXPECT_EQ(Game().FrameRateLimit(), 0);
+        }
+        if (c.flies)
+            icSpaceFlightScreenOverlay::QuitToPDA();
+        else
+            Game().PopScreen();
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "");
+        WriteFile(c.file, kept);
+
+        NewGame();
+        EXPECT_TRUE(Flying());
+        icSpaceFlightScreenOverlay::QuitToPDA();
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "");
+    }
+}
+
+}  // namespace
