@@ -207,6 +207,7 @@ void icOptions::RestoreDefaults() {
     const bool restart = VideoDiffers(configuration, defaults);
     static_cast<FcINIFile&>(configuration) = defaults;
     FcInputMapper::Instance().ResetDefault();
+    FcRegistry::Instance().FinishInstanceRegistration();
     FcRegistry::Instance().LoadSystemConfiguration();
     if (restart)
         if (FcGame* game = FcGame::Instance())

@@ -442,6 +442,8 @@ void icOptions::Apply() const {
             }
         }
     }
+    // Objects made since the registry last filed its new ones would miss OnPropertiesChanged.
+    FcRegistry::Instance().FinishInstanceRegistration();
     FcRegistry::Instance().LoadSystemConfiguration();
 }
 

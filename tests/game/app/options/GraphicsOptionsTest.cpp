@@ -2,6 +2,7 @@
 
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/script/ScriptGlobal.h"
+#include "engine/gui/controls/ListBox.h"
 #include "engine/gui/windows/Window.h"
 #include "game/app/client/Client.h"
 #include "game/app/options/Options.h"
@@ -43,7 +44,8 @@ protected:
     }
     static int32_t WidthOf(uint32_t button) { return FFind<FcWindow>(button)->ViewArea().Width(); }
 
-    icOptions options;
+    std::unique_ptr<icOptions> owned_options = std::make_unique<icOptions>();
+    icOptions& options = *owned_options;
 };
 
 TEST_F(GraphicsOptionsTest, DriversAreOfferedByNameAndTheirModesFromSixHundredAndFortyByFourHundredAndEighty) {
@@ -130,6 +132,35 @@ TEST_F(GraphicsOptionsTest, DefaultsReplaceTheSettingsOnlyFromAWholeConfiguratio
     }
     EXPECT_TRUE(Device().IsInitialised());
     EXPECT_EQ(std::count(Device().calls.begin(), Device().calls.end(), "Initialise"), 0);
+    icClient::m_render_world = true;
+}
+
+TEST_F(GraphicsOptionsTest, AppliedOptionOutlastsARestartOfTheGame) {
+    auto* page = FCast<FcGUIScreen>(FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Tail().get());
+    auto* list = new FcListBox(page->WindowManager());
+    list->Set(nullptr, {0, 0, 400, 200}, FcListBox::kSingleSelection, {});
+    options.Register("render_world", "icClient", "render_world", false);
+    options.Register("renderer", "icOptions", "use_directx8", false);
+    options.CreateWindows(list);
+    FFind<FcWindow>(options.Option("render_world")->m_control)->Deselect();
+    FFind<FcWindow>(options.Option("renderer")->m_control)->Select();
+    options.Apply();
+    EXPECT_FALSE(icClient::m_render_world);
+    // Either position of the device switch names this system's one device.
+    EXPECT_EQ(FcConfig::Instance().String("FcGame", "graphics_device"), icOptions::kGraphicsDevice);
+    // The registry goes with its page, before the game ends: a live one would name its device at every load.
+    owned_options.reset();
+    Configure("graphics_device", FcString("RecordingDevice"));
+
+    // The game saves its settings as it ends, and the next start reads them.
+    Game().Terminate();
+    FcApp::Destroy();
+    icClient::m_render_world = true;
+    FcConfig::Instance().RemoveSection("icClient");
+    FcConfig::Instance().Load();
+    FcApp::Create("icGame");
+    Start("");
+    EXPECT_FALSE(icClient::m_render_world);
     icClient::m_render_world = true;
 }
 
