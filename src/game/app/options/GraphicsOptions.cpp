@@ -17,6 +17,7 @@
 #include "engine/utils/streams/DiskFile.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/options/Options.h"
+#include "game/app/skin/WindowAvatar.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ const char* const kVideoSection = "FcGame";
 /// What makes a file a whole configuration, and not a stray one of that name.
 const char* const kAppSection = "FcApp";
 const char* const kClassNameKey = "class_name";
+
+/// Black text on the inverse button's three pictures, one for each state.
+const FcColour kButtonText{0, 0, 0};
+constexpr uint32_t kButtonIndent = 9;
+const FcRect<float> kNeutralButton{3, 69, 4, 85};
+const FcRect<float> kFocusedButton{11, 69, 12, 85};
+const FcRect<float> kSelectedButton{19, 69, 20, 85};
+const char* const kButtonTexture = "texture:/images/gui/gui";
 
 bool VideoDiffers(const FcINIFile& current, const FcINIFile& defaults) {
     for (const char* key : {"width", "height", "bit_depth"})
@@ -99,6 +108,13 @@ uint32_t icOptions::MakeButton(FcWindowManager& manager, int32_t width, const Fc
     button->Set(nullptr, {0, 0, width, kButtonHeight});
     button->SetFont(kButtonFont);
     button->SetTitle(text);
+    if (icCustomisableWindowAvatar* avatar = Customise(*button)) {
+        avatar->SetTextFormatting(false, kButtonIndent);
+        avatar->SetStateColours(kButtonText, kButtonText, kButtonText);
+        avatar->SetStateTextures(kButtonTexture,
+                                 {kNeutralButton, kNeutralButton, kNeutralButton, kFocusedButton, kFocusedButton,
+                                  kFocusedButton, kSelectedButton, kSelectedButton, kSelectedButton});
+    }
     return button->ID();
 }
 

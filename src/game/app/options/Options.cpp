@@ -16,6 +16,8 @@
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Class.h"
 #include "engine/utils/object/Registry.h"
+#include "game/app/skin/WindowAvatar.h"
+#include "game/app/skin/WindowAvatarFactory.h"
 
 namespace {
 
@@ -69,7 +71,24 @@ void SetText(FcWindow& window, const FcString& text) {
     window.SetTitle(text);
 }
 
+/// The label's colours, from dim to bright: neutral, focused, selected.
+const FcColour kLabelColours[] = {{0.6f, 0.451f, 0.0f}, {1.0f, 0.749f, 0.0f}, {1.0f, 0.859f, 0.278f}};
+const FcColour kValueColour{1.0f, 0.749f, 0.0f};
+constexpr uint32_t kLabelIndent = 13;
+/// The cycling text's frame in the GUI texture: its left end, middle and right end, the same in every state.
+const FcRect<float> kValueLeft{92, 13, 99, 33};
+const FcRect<float> kValueMiddle{100, 13, 101, 33};
+const FcRect<float> kValueRight{102, 13, 109, 33};
+const char* const kValueTexture = "texture:/images/gui/gui";
+
 }  // namespace
+
+icCustomisableWindowAvatar* icOptions::Customise(FcWindow& window) {
+    window.ReplaceAvatar(icWindowAvatarFactory::kCustomisable);
+    return FCast<icCustomisableWindowAvatar>(window.Avatar());
+}
+
+namespace {}  // namespace
 
 bool icOptions::m_directx8_available = false;
 bool icOptions::m_use_directx8 = false;
@@ -200,6 +219,9 @@ void icOptions::UnregisterAll() {
 void icOptions::CreateWindows(FcListBox* list) {
     if (!list || !list->WindowManager())
         return;
+    // The rows draw their own highlight.
+    if (auto* avatar = FCast<icListBoxAvatar>(list->Avatar()))
+        avatar->SetOrangyBar(false);
     const int32_t width = list->ClientArea().Width();
     for (const FcString& name : m_order)
         if (sOption* option = m_options.Find(name))
@@ -213,6 +235,10 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
     label->Set(row, {0, 0, width / 2 - kLabelGap, kRowHeight});
     SetText(*label, FcLocalisedText::Instance().Field(option.m_name, 0).ToUpperCase());
     label->SetFont(kLabelFont);
+    if (icCustomisableWindowAvatar* avatar = Customise(*label)) {
+        avatar->SetTextFormatting(false, kLabelIndent);
+        avatar->SetStateColours(kLabelColours[0], kLabelColours[1], kLabelColours[2]);
+    }
 
     const sBinding& first = option.m_bindings[0];
     const int32_t left = width / 2 + kControlGap;
@@ -245,6 +271,13 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
         case OPTION_STRING: {
             auto* text = new FcStaticWindow(&manager);
             text->Set(row, control_rect);
+            if (icCustomisableWindowAvatar* avatar = Customise(*text)) {
+                avatar->SetTextFormatting(true, 0);
+                avatar->SetStateTextures(kValueTexture,
+                                         {kValueLeft, kValueMiddle, kValueRight, kValueLeft, kValueMiddle, kValueRight,
+                                          kValueLeft, kValueMiddle, kValueRight});
+                avatar->SetStateColours(kValueColour, kValueColour, kValueColour);
+            }
             const FcClass* record = FcRegistry::Instance().ClassFromName(first.m_class);
             const FcString current = record ? record->Property(first.m_property).String() : FcString();
             // A value that is not among the option's shows the first, where cycling starts.

@@ -15,6 +15,7 @@ class FcListBox;
 class FcWindow;
 class FcWindowManager;
 class FiSound;
+class icCustomisableWindowAvatar;
 
 /// The registry behind the options pages. An option is one row of a list box, a slider, a check box or a text that
 /// cycles through its values, and it drives static properties of registered classes: a volume of the sound
@@ -179,6 +180,8 @@ private:
     static void BindingMade();
     static void BindingGone();
 
+    /// Gives the window the avatar whose look the options set; null under a factory that has none.
+    static icCustomisableWindowAvatar* Customise(FcWindow& window);
     static FcList<FiGraphicsDevice::Driver> ListedDrivers();
     static FcList<FiGraphicsDevice::DisplayMode> ListedModes(const FiGraphicsDevice::Driver& driver);
     static FcWindowManager* ButtonManager();

@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kScheme =
     "[Game.Quit]\nKeyboard, Q\n"
     "[SpaceFlight.Quit]\nKeyboard, Escape\n"
-    "[SpaceFlight.Pause]\nKeyboard, P\n";
+    "[SpaceFlight.Pause]\nKeyboard, P\n"
+    "[SpaceFlight.PDA]\nKeyboard, Tab\n";
 
 /// The moments of a session, as the hooks of the story package record them.
 enum eMoment : int32_t {
@@ -77,6 +78,11 @@ protected:
         Game().PushScreen("icSPMasterScreen");
         RunFrames(3);
     }
+    void BackToMenu() {
+        Game().PopScreensTo("icMainMenuScreen");
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "icMainMenuScreen");
+    }
     static bool Flying() { return icClient::Instance() && icClient::Instance()->State() == FcClient::eState::Playing; }
 
     ScopedScripts scripts;
@@ -90,17 +96,21 @@ TEST_F(SessionStoryTest, TwoSessionsRunTheirHooksInOrderAndLeaveNothingBehind) {
         const uint32_t frames_before = FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames;
         NewGame();
         ASSERT_TRUE(Flying());
-        EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+        EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
         // The loading screen drew a frame for each step that ticks.
         EXPECT_GE(FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames - frames_before, 27u);
         EXPECT_EQ(scripts.values,
                   (std::vector<int32_t>{SESSION_ENTER, GAME_ENTER, SYSTEM_ENTER, SPACE_ENTER, ACT, FINAL_SETUP}));
 
-        // Back to the main menu, which the session's end uncovers.
+        // The PDA opens over the flight, which waits under it; from there the player leaves for the main menu.
+        Tap(kKeyTab);
+        EXPECT_EQ(Stack(),
+                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay) "
+                  "icPDAOverlayManager(icSPFlightPDAScreen)");
         scripts.values.clear();
         icSpaceFlightScreenOverlay::QuitToPDA();
         RunFrames(1);
-        EXPECT_EQ(Stack(), "");
+        EXPECT_EQ(Stack(), "icMainMenuScreen");
         EXPECT_EQ(scripts.values, (std::vector<int32_t>{SPACE_EXIT, SYSTEM_EXIT, SESSION_EXIT}));
         EXPECT_EQ(icCluster::Instance(), nullptr);
         EXPECT_EQ(icFactions::Instance(), nullptr);
@@ -140,24 +150,17 @@ TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextSta
         RunFrames(2);
         EXPECT_EQ(Flying(), c.flies);
         if (!c.flies) {
-            // The failed flight goes, and the world it began with it.
-            EXPECT_EQ(Stack(), "icSPMasterScreen");
+            // The failed flight goes for the PDA, and the world it began goes with it.
+            EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icPDAOverlayManager()");
             EXPECT_EQ(icCluster::Instance(), nullptr);
             EXPECT_EQ(Game().FrameRateLimit(), 0);
         }
-        if (c.flies)
-            icSpaceFlightScreenOverlay::QuitToPDA();
-        else
-            Game().PopScreen();
-        RunFrames(1);
-        EXPECT_EQ(Stack(), "");
+        BackToMenu();
         WriteFile(c.file, kept);
 
         NewGame();
         EXPECT_TRUE(Flying());
-        icSpaceFlightScreenOverlay::QuitToPDA();
-        RunFrames(1);
-        EXPECT_EQ(Stack(), "");
+        BackToMenu();
     }
 }
 
