@@ -7,6 +7,7 @@
 #include "game/world/cluster/Cluster.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/GameApp.h"
+#include "tests/support/FakeSoundDevice.h"
 #include "tests/support/Scripts.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
                      "export GameEnter() pushi8 2 call Probe.Record 1 pop ret\n"
                      "export SpaceEnter() pushi8 3 call Probe.Record 1 pop ret\n"
                      "export SystemEnter() pushi8 4 call Probe.Record 1 pop ret\n"
-                     "export FinalSetup() pushi8 5 call Probe.Record 1 pop ret\n"
+                     "export FinalSetup() pushi8 5 call Probe.Record 1 pop call Probe.Act 0 pop ret\n"
                      "export SpaceExit() pushi8 6 call Probe.Record 1 pop ret\n"
                      "export SystemExit() pushi8 7 call Probe.Record 1 pop ret\n"
                      "export SessionExit() pushi8 8 call Probe.Record 1 pop ret\n"
@@ -129,6 +130,34 @@ TEST_F(SessionStoryTest, QuitPressedWhileLoadingIsTakenAndTheWorldStillComesUpWh
     EXPECT_TRUE(Game().QuitRequested());
     EXPECT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+}
+
+TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus) {
+    Start(kScheme);
+    // The window loses the focus as the act starts; the final setup looks at the game a few frames later.
+    int calls = 0;
+    bool building_in_background = false;
+    bool sound_paused = false;
+    scripts.action = [&](FcArgs&, FcScriptTask&) {
+        if (calls++ == 0) {
+            Game().OnSuspend();
+            return;
+        }
+        building_in_background = Game().IsLoadingInBackground() && !Game().IsSuspended();
+        sound_paused = FakeSoundDevice::Get().paused;
+    };
+    NewGame();
+    EXPECT_TRUE(building_in_background);
+    EXPECT_TRUE(sound_paused);
+    // Once the world is up the game waits for the window like any other.
+    EXPECT_TRUE(Game().IsSuspended());
+    EXPECT_FALSE(Game().IsLoadingInBackground());
+
+    Game().OnRestore();
+    RunFrames(1);
+    EXPECT_FALSE(Game().IsSuspended());
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+    EXPECT_TRUE(Flying());
 }
 
 TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextStartFlies) {
