@@ -292,3 +292,26 @@ TEST_F(ClientWorldTest, AccessLogPreloadsEveryTemplateUnderTheSimFoldersOfEachRo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadingBarTest, FrameOfAWorldChangeDrawsNothingAndTheNextDrawsTheNewWorld) {
+    BuildSinglePlayer(client);
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Playing);
+    icClient::ReleaseLoadingResources();
+    auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+    const auto draws_of_a_frame = [&] {
+        device.Clear();
+        client.Render(nullptr);
+        return device.draws.size();
+    };
+    EXPECT_GT(draws_of_a_frame(), 0u);
+    FcWorld::m_p_active_world = icCluster::Instance()->FindSystem("map:/geog/farreach/beta");
+    EXPECT_EQ(draws_of_a_frame(), 0u);
+    EXPECT_EQ(client.World(), FcWorld::m_p_active_world);
+    EXPECT_GT(draws_of_a_frame(), 0u);
+    client.Terminate();
+}
+
+}  // namespace
