@@ -92,7 +92,6 @@ namespace {}  // namespace
 
 bool icOptions::m_directx8_available = false;
 bool icOptions::m_use_directx8 = false;
-icOptions* icOptions::m_p_instance = nullptr;
 uint32_t icOptions::m_binding_count = 0;
 std::unique_ptr<FiSound> icOptions::m_p_speech_sample;
 uint32_t icOptions::m_speech_due = kNeverDue;
@@ -129,20 +128,11 @@ void icOptions::BindingGone() {
     }
 }
 
-void icOptions::Create() {
-    m_p_instance = new icOptions;
-}
-
-void icOptions::Destroy() {
-    delete m_p_instance;
-    m_p_instance = nullptr;
-}
-
 icOptions::icOptions() {
     m_use_directx8 = FcConfig::Instance().String("FcGame", "graphics_device") == "vidcore8.fcGraphicsDeviceD3D";
 }
 
-icOptions::icOptions(const icOptions& other) : FcObject(other), m_order(other.m_order) {
+icOptions::icOptions(const icOptions& other) : iiSingleton(other), m_order(other.m_order) {
     for (const auto& entry : other.m_options)
         m_options[entry.key] = entry.value;
 }
@@ -159,8 +149,6 @@ icOptions& icOptions::operator=(const icOptions& other) {
 
 icOptions::~icOptions() {
     UnregisterAll();
-    if (m_p_instance == this)
-        m_p_instance = nullptr;
 }
 
 bool icOptions::CheckOption(const FcString& class_name, const FcString& property) const {
@@ -283,7 +271,7 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
             // A value that is not among the option's shows the first, where cycling starts.
             option.m_value_index = 0;
             for (uint32_t i = 0; i < option.m_values.Count(); ++i)
-                if (option.m_values[i] == current.ToUpperCase()) {
+                if (option.m_values[i] == current) {
                     option.m_value_index = i;
                     break;
                 }
@@ -317,7 +305,8 @@ bool icOptions::Step(sOption& option, int32_t direction) {
     if (!control || option.m_type != OPTION_STRING || option.m_values.Count() < 2)
         return false;
     const uint32_t count = option.m_values.Count();
-    option.m_value_index = (option.m_value_index + count + static_cast<uint32_t>(direction + 1) - 1) % count;
+    option.m_value_index =
+        direction > 0 ? (option.m_value_index + 1) % count : (option.m_value_index + count - 1) % count;
     SetText(*control, option.m_values[option.m_value_index]);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/utils/object/Object.h"
 #include "engine/utils/object/Value.h"
 #include "engine/utils/text/String.h"
+#include "game/Singleton.h"
 
 class FcListBox;
 class FcWindow;
@@ -26,8 +27,8 @@ class icCustomisableWindowAvatar;
 ///
 /// The options screens' scripts decide which options exist: nothing in the game registers one. The registry lives
 /// as long as the screen that makes it.
-class icOptions : public FcObject {
-    ZELK_CLASS(icOptions, FcObject)
+class icOptions : public iiSingleton<icOptions> {
+    ZELK_CLASS(icOptions, iiSingleton<icOptions>)
 
 public:
     enum eOptionType : uint32_t {
@@ -94,11 +95,6 @@ public:
     /// The one graphics device of this system, which both positions of the old device switch name.
     static inline const char* const kGraphicsDevice = "vidcore7.fcGraphicsDeviceD3D";
 
-    /// Makes a registry the instance; one that is there already is not deleted.
-    static void Create();
-    static void Destroy();
-    static icOptions* Instance() { return m_p_instance; }
-
     icOptions();
     icOptions(const icOptions& other);
     icOptions& operator=(const icOptions& other);
@@ -161,9 +157,6 @@ public:
     static bool m_directx8_available;
     static bool m_use_directx8;
 
-protected:
-    static void SetInstance(icOptions* instance) { m_p_instance = instance; }
-
 private:
     friend struct sBinding;
 
@@ -191,7 +184,6 @@ private:
     FcMap<FcString, sOption> m_options{kInitialBuckets};
     FcArray<FcString> m_order;
 
-    static icOptions* m_p_instance;
     static uint32_t m_binding_count;
     static std::unique_ptr<FiSound> m_p_speech_sample;
     static uint32_t m_speech_due;

@@ -18,7 +18,7 @@ public:
     static inline int32_t m_level = 0;
     static inline float m_scale = 1.25f;
     static inline bool m_shadows = true;
-    static inline FcString m_quality = "high";
+    static inline FcString m_quality = "HIGH";
     static inline float m_speech_volume = 0.5f;
 };
 
@@ -36,7 +36,7 @@ protected:
         OptionsProbe::m_detail = 2;
         OptionsProbe::m_scale = 1.25f;
         OptionsProbe::m_shadows = true;
-        OptionsProbe::m_quality = "high";
+        OptionsProbe::m_quality = "HIGH";
         list->Set(Top(), {0, 0, 400, 200}, FcListBox::kSingleSelection, {});
         options.Register("detail", "OptionsProbe", "detail", 0, 3, false);
         options.Register("scale", "OptionsProbe", "scale", 0.5f, 2.0f, false);
