@@ -62,8 +62,8 @@ bool icScroller::Create(const FcString& text_request, const FcRect<int>& rect) {
     auto* text = new FcTextWindow(m_p_manager.get());
     text->SetFont(kFont);
     text->SetResource(window, {0, rect.Height(), rect.Width(), rect.Height()}, text_request);
-    const FcRect<int> laid_out = text->ViewAreaInParent();
-    text->SetViewArea({0, 0, rect.Width(), laid_out.Height()});
+    // The text's canvas has grown down to hold the whole text.
+    text->SetViewArea({0, 0, rect.Width(), text->Canvas().Height()});
     m_length = static_cast<float>(rect.Height() + text->ViewAreaInParent().bottom);
 
     window->MakeInvisible();
