@@ -83,7 +83,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     Start(kScheme);
     Game().PushScreen("icSpaceFlightScreen");
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
     ASSERT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Ready);
     EXPECT_EQ(Game().FrameRateLimit(), 0);
@@ -93,7 +93,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     RunFrames(1);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
 
     const auto* overlay = FCast<icSpaceFlightScreenOverlay>(
         FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Head().get());
@@ -112,7 +112,8 @@ TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
     icSpaceFlightScreenOverlay::JoinNetworkGame(0);
     Game().PushScreen("icSPMasterScreen");
     RunFrames(3);
-    EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(),
+              "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
     EXPECT_EQ(icSpaceFlightScreenOverlay::GameType(), icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
     EXPECT_NE(icFactions::Instance(), nullptr);
     EXPECT_NE(icScoreTable::Instance(), nullptr);

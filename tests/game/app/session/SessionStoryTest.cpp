@@ -97,7 +97,8 @@ TEST_F(SessionStoryTest, TwoSessionsRunTheirHooksInOrderAndLeaveNothingBehind) {
         const uint32_t frames_before = FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames;
         NewGame();
         ASSERT_TRUE(Flying());
-        EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+        EXPECT_EQ(Stack(),
+                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
         // The loading screen drew a frame for each step that ticks.
         EXPECT_GE(FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames - frames_before, 27u);
         EXPECT_EQ(scripts.values,
@@ -106,7 +107,7 @@ TEST_F(SessionStoryTest, TwoSessionsRunTheirHooksInOrderAndLeaveNothingBehind) {
         // The PDA opens over the flight, which waits under it; from there the player leaves for the main menu.
         Tap(kKeyTab);
         EXPECT_EQ(Stack(),
-                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay) "
+                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen) "
                   "icPDAOverlayManager(icSPFlightPDAScreen)");
         scripts.values.clear();
         icSpaceFlightScreenOverlay::QuitToPDA();
