@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/script/ScriptableBindings.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/world/cluster/Cluster.h"
@@ -131,6 +132,23 @@ TEST_F(SessionStoryTest, QuitPressedWhileLoadingIsTakenAndTheWorldStillComesUpWh
     EXPECT_TRUE(Game().QuitRequested());
     EXPECT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+}
+
+TEST_F(SessionStoryTest, QuitWhilePausedLeavesForTheBaseWithInputAndSoundBack) {
+    Start(kScheme);
+    NewGame();
+    ASSERT_TRUE(Flying());
+    Tap(kKeyP);
+    EXPECT_TRUE(FakeSoundDevice::Get().paused);
+    EXPECT_TRUE(FcScriptableBindings::Instance().Suspended());
+    // The pause lets only the flight's own commands through, and its quit is one of them.
+    Tap(kKeyEscape);
+    EXPECT_EQ(Stack().rfind("icMainMenuScreen icSPMasterScreen icSPPlayerBaseScreen", 0), 0u) << Stack();
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+    EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
+    Tap(kKeyQ);
+    EXPECT_TRUE(Game().QuitRequested());
 }
 
 TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus) {
