@@ -213,3 +213,43 @@ TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextSta
 }
 
 }  // namespace
+
+namespace {
+
+using LoadingScreenTest = GameAppTest;
+
+TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloperModeDrawsWhite) {
+    Start("");
+    FcGame::SetWidth(640);
+    FcGame::SetHeight(480);
+    WriteFile("images/gui/gui.image", "size = 32 32\n");
+    icClient client;
+    icClient::AcquireLoadingResources();
+    auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        FcDeveloperMode::Enable(developer);
+        device.Clear();
+        client.PaintLoadingScreen(0.5f);
+        ASSERT_GE(device.draws.size(), 2u);
+        // The frame's top left corner: centred, 22 pixels below the line that divides the height at 0.618.
+        const auto& corner = device.draws[device.draws.size() - 9].vertices;
+        ASSERT_EQ(corner.size(), 4u);
+        EXPECT_EQ(corner[0].x, 224);
+        EXPECT_EQ(corner[0].y, 296 + 22);
+        EXPECT_EQ(corner[3].x - corner[0].x, 7);
+        EXPECT_EQ(corner[0].state.b, developer ? 1.0f : 0.0f);
+        // Half of the bar's 176 pixels, in the middle of the pulse.
+        const auto& bar = device.draws.back().vertices;
+        ASSERT_EQ(bar.size(), 4u);
+        EXPECT_EQ(bar[1].x, 232);
+        EXPECT_EQ(bar[1].y, 318 + 4);
+        EXPECT_EQ(bar[2].x, 232 + 88);
+        EXPECT_EQ(bar[0].y, 318 + 12);
+        EXPECT_FLOAT_EQ(bar[0].state.r, 0.6f);
+        EXPECT_FLOAT_EQ(bar[0].state.g, 0.4494f);
+    }
+    icClient::ReleaseLoadingResources();
+}
+
+}  // namespace
