@@ -53,12 +53,14 @@ bool SetPlayerShip(icShip* ship) {
     return PlayerShip() == ship->ID();
 }
 
-/// The ship gets an AI pilot, if it has none.
+/// The ship gets an AI pilot, if it has none; the player is first taken out of it.
 bool SetAIShip(icShip* ship) {
-    icClient* client = icClient::Instance();
-    if (!client || !ship)
+    if (!ship)
         return false;
-    client->SetAIShip(ship);
+    if (icClient* client = icClient::Instance())
+        client->SetAIShip(ship);
+    else if (!ship->Pilot())
+        ship->AttachPilot(new icAIPilot);
     return FCast<icAIPilot>(ship->Pilot()) != nullptr;
 }
 
