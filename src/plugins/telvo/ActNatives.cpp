@@ -3,7 +3,9 @@
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/object/Value.h"
 #include "game/app/client/Client.h"
+#include "game/app/session/SPMasterScreen.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
@@ -18,6 +20,32 @@ namespace {
 
 /// How a script's feeling of -1 (hatred) to 1 (love) is given.
 constexpr float kMostFeeling = 1;
+
+/// A script package's name: letters, digits and underscores, so that it can only ever name a package.
+bool IsPackageName(const FcString& name) {
+    return !name.IsEmpty() && std::ranges::all_of(name, [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+/// The package whose Main a new single-player game runs as its world is built. False for a name that is none.
+bool SetActPackage(FcString package) {
+    if (!IsPackageName(package))
+        return false;
+    icSPMasterScreen::SetActPackage(package);
+    return true;
+}
+
+/// The star system, of the cluster, in which a new single-player game starts.
+void SetStartSystem(FcString system) {
+    icSPMasterScreen::SetStartSystem(system);
+}
+
+/// Started, once, with the sim's identifier when the sim is killed. A sim with one earns nobody a score.
+bool SetDeathScript(iiSim* sim, FcString function) {
+    if (!sim)
+        return false;
+    sim->SetProperty("death_script", function);
+    return true;
+}
 
 /// Makes the sim of that template in the active world at that position (metres). The result names it, or is 0.
 uint32_t CreateShip(FcString request, float x, float y, float z) {
@@ -125,6 +153,7 @@ const FcPackage::cNativeRegistrar kActNatives(TelvoPackage(),
                                                ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip),
                                                ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
                                                ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip),
-                                               ZELK_NATIVE(EnterEndMode)});
+                                               ZELK_NATIVE(EnterEndMode), ZELK_NATIVE(SetActPackage),
+                                               ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript)});
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/utils/object/Value.h"
+#include "game/app/session/SPMasterScreen.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -50,6 +52,9 @@ TEST_F(TelvoNativesTest, AStoryStagesAFightBetweenFactionsThatHateEachOther) {
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->Agent(), icAIOrder::Attack);
 
+    EXPECT_TRUE(Call("SetDeathScript", FcArgs::Of(player, "story.PlayerDied")).Bool());
+    EXPECT_EQ(Ship(player)->Property("death_script").String(), "story.PlayerDied");
+
     EXPECT_TRUE(Call("SimExists", FcArgs::Of(raider)).Bool());
     Ship(raider)->Destroy();
     EXPECT_FALSE(Call("SimExists", FcArgs::Of(raider)).Bool());
@@ -70,6 +75,18 @@ TEST_F(TelvoNativesTest, TheDedicatedServerThisGameStartedIsStoppedOnce) {
     EXPECT_TRUE(Call("ClientRequestedToCycle").Bool());
     Call("ClientSetRequestedToCycle", FcArgs::Of(0));
     EXPECT_FALSE(Call("ClientRequestedToCycle").Bool());
+}
+
+TEST_F(TelvoNativesTest, ANewGameRunsTheActItNamesWhenTheNameIsAPackageName) {
+    EXPECT_TRUE(Call("SetActPackage", FcArgs::Of("first_act")).Bool());
+    Call("SetStartSystem", FcArgs::Of("ossian"));
+    EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "first_act.Main");
+    EXPECT_EQ(icSPMasterScreen::StartSystem(), "ossian");
+    for (const char* name : {"", "../act", "act.Main", "act b"})
+        EXPECT_FALSE(Call("SetActPackage", FcArgs::Of(name)).Bool()) << name;
+    EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "first_act.Main");
+    icSPMasterScreen::SetActPackage("");
+    icSPMasterScreen::SetStartSystem("");
 }
 
 TEST_F(TelvoNativesTest, WithoutAGameClientTheCountsAreZero) {
