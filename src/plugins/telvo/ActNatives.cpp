@@ -3,6 +3,7 @@
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/object/Registry.h"
 #include "engine/utils/object/Value.h"
 #include "game/app/client/Client.h"
 #include "game/app/session/SPMasterScreen.h"
@@ -47,17 +48,27 @@ bool SetDeathScript(iiSim* sim, FcString function) {
     return true;
 }
 
-/// Makes the sim of that template in the active world at that position (metres). The result names it, or is 0.
-uint32_t CreateShip(FcString request, float x, float y, float z) {
+/// Makes the sim of that template in the active world, at an offset (metres) from the anchor sim, or from the
+/// world's origin for 0. Offsets keep positions exact far from the origin, where a float cannot. The result names
+/// the new sim, or is 0.
+uint32_t CreateShip(FcString request, uint32_t anchor, float x, float y, float z) {
     FcWorld* world = FcWorld::ActiveWorld();
-    if (!world)
+    const FiSim* base = anchor != 0 ? FFind<FiSim>(anchor) : nullptr;
+    if (!world || (anchor != 0 && !base))
         return 0;
     std::unique_ptr<FiSim> sim = FiSim::Create(request);
     if (!sim)
         return 0;
     const uint32_t id = sim->ID();
-    world->PlaceSim(sim.release(), FcDoubleVector(x, y, z));
+    const FcDoubleVector origin = base ? base->Position() : FcDoubleVector();
+    world->PlaceSim(sim.release(), origin + FcDoubleVector(x, y, z));
     return id;
+}
+
+/// The sim of that name, such as a station of the system, or 0.
+uint32_t FindSim(FcString name) {
+    const FcObject* found = FcRegistry::Instance().FindInstance(name, FiSim::StaticClassID(), true);
+    return found ? found->ID() : 0;
 }
 
 /// A sim that exists and is not about to be deleted.
@@ -148,12 +159,11 @@ bool EnterEndMode() {
     return director && director->ChangeMode(icDirector::MODE_END, false);
 }
 
-const FcPackage::cNativeRegistrar kActNatives(TelvoPackage(),
-                                              {ZELK_NATIVE(CreateShip), ZELK_NATIVE(SimExists), ZELK_NATIVE(PlayerShip),
-                                               ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip),
-                                               ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
-                                               ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip),
-                                               ZELK_NATIVE(EnterEndMode), ZELK_NATIVE(SetActPackage),
-                                               ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript)});
+const FcPackage::cNativeRegistrar kActNatives(
+    TelvoPackage(),
+    {ZELK_NATIVE(CreateShip), ZELK_NATIVE(FindSim), ZELK_NATIVE(SimExists), ZELK_NATIVE(PlayerShip),
+     ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip), ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
+     ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip), ZELK_NATIVE(EnterEndMode),
+     ZELK_NATIVE(SetActPackage), ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript)});
 
 }  // namespace

@@ -22,12 +22,22 @@ protected:
 };
 
 TEST_F(TelvoNativesTest, AStoryStagesAFightBetweenFactionsThatHateEachOther) {
-    const uint32_t player = Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 0.0f, 0.0f, 1000.0f)).Unsigned();
-    const uint32_t raider = Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 0.0f, 0.0f, -1000.0f)).Unsigned();
+    icShip& station = SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10});
+    station.SetName("Anchorage");
+    const uint32_t anchorage = Call("FindSim", FcArgs::Of("Anchorage")).Unsigned();
+    EXPECT_EQ(anchorage, station.ID());
+    EXPECT_EQ(Call("FindSim", FcArgs::Of("Nowhere")).Unsigned(), 0u);
+
+    const uint32_t player = Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 0, 0.0f, 0.0f, 1000.0f)).Unsigned();
+    const uint32_t raider =
+        Call("CreateShip", FcArgs::Of("ini:/ships/fighter", anchorage, 1.0f, 0.0f, -1000.0f)).Unsigned();
     ASSERT_NE(Ship(player), nullptr);
     ASSERT_NE(Ship(raider), nullptr);
-    EXPECT_EQ(Ship(raider)->Position(), FcDoubleVector(0, 0, -1000));
-    EXPECT_EQ(Call("CreateShip", FcArgs::Of("ini:/ships/missing", 0.0f, 0.0f, 0.0f)).Unsigned(), 0u);
+    EXPECT_EQ(Ship(player)->Position(), FcDoubleVector(0, 0, 1000));
+    EXPECT_EQ(Ship(raider)->Position(), FcDoubleVector(4e10 + 1, 2e5, 1e10 - 1000)) << "exact, far from the origin";
+    EXPECT_EQ(Call("CreateShip", FcArgs::Of("ini:/ships/missing", 0, 0.0f, 0.0f, 0.0f)).Unsigned(), 0u);
+    EXPECT_EQ(Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 12345, 0.0f, 0.0f, 0.0f)).Unsigned(), 0u)
+        << "an anchor that is gone";
 
     const uint32_t rangers = Call("CreateFaction", FcArgs::Of("Rangers", 1)).Unsigned();
     const uint32_t raiders = Call("CreateFaction", FcArgs::Of("Raiders", 2)).Unsigned();
