@@ -3,6 +3,7 @@
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/screens/Screen.h"
+#include "engine/frame/screens/ScreenOverlayManager.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/object/Registry.h"
 #include "game/app/session/DebugTrace.h"
@@ -59,6 +60,20 @@ bool PopScreensTo(FcString class_name) {
     return game != nullptr;
 }
 
+/// Leaves the page on top of an overlay manager. The last page takes its manager with it, so that nothing empty is
+/// left on the stack.
+bool CloseOverlay() {
+    FcGame* game = FcGame::Instance();
+    const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
+    if (!manager)
+        return false;
+    if (manager->Overlays().Count() > 1)
+        game->RemoveLastOverlay();
+    else
+        game->PopScreen();
+    return true;
+}
+
 /// The game ends after the present frame, as it does on the quit command.
 bool Quit() {
     FcGame* game = FcGame::Instance();
@@ -69,6 +84,7 @@ bool Quit() {
 
 const FcPackage::cNativeRegistrar kScreenNatives(GuiPackage(), {ZELK_NATIVE(PushScreen), ZELK_NATIVE(SetScreen),
                                                                 ZELK_NATIVE(OverlayScreen), ZELK_NATIVE(PopScreen),
-                                                                ZELK_NATIVE(PopScreensTo), ZELK_NATIVE(Quit)});
+                                                                ZELK_NATIVE(PopScreensTo), ZELK_NATIVE(CloseOverlay),
+                                                                ZELK_NATIVE(Quit)});
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What a story's script needs to stage a fight: it makes the ships, names their sides and how those sides feel
 // about each other, gives the AI pilots their orders, watches who is still alive, and ends the player's game.
 
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptTask.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/object/Registry.h"
@@ -21,6 +23,11 @@ namespace {
 
 /// How a script's feeling of -1 (hatred) to 1 (love) is given.
 constexpr float kMostFeeling = 1;
+
+/// The calling task waits that many seconds of game time from its next yield, and takes no turns meanwhile.
+void Sleep(FcScriptTask& task, float seconds) {
+    FcScriptEngine::Instance().SleepTask(task.ID(), seconds);
+}
 
 /// A script package's name: letters, digits and underscores, so that it can only ever name a package.
 bool IsPackageName(const FcString& name) {
@@ -164,6 +171,6 @@ const FcPackage::cNativeRegistrar kActNatives(
     {ZELK_NATIVE(CreateShip), ZELK_NATIVE(FindSim), ZELK_NATIVE(SimExists), ZELK_NATIVE(PlayerShip),
      ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip), ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
      ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip), ZELK_NATIVE(EnterEndMode),
-     ZELK_NATIVE(SetActPackage), ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript)});
+     ZELK_NATIVE(SetActPackage), ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript), ZELK_NATIVE(Sleep)});
 
 }  // namespace

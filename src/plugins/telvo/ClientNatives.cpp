@@ -3,7 +3,10 @@
 #include <iterator>
 
 #include "engine/sim/client/Client.h"
+#include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
+#include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "plugins/telvo/TelvoPackage.h"
 
 namespace {
@@ -69,11 +72,22 @@ FcString ClientPlayerStats() {
     return client ? client->PlayerStats() : FcString();
 }
 
+/// Shows the HUD's page of that class, such as the star map. False without a HUD or such a page.
+bool ShowHUDPage(FcString class_name) {
+    icHUD* hud = icHUD::Instance();
+    const FcClass* record = FcRegistry::Instance().FindClass(class_name);
+    auto* page = hud && record ? FCast<iiHUDMenuElement>(hud->FindElement(record->ID())) : nullptr;
+    if (!page)
+        return false;
+    hud->ShowPage(page);
+    return true;
+}
+
 const FcPackage::cNativeRegistrar kClientNatives(
     TelvoPackage(),
     {ZELK_NATIVE(ClientIsGameEnded), ZELK_NATIVE(ClientEndGameInfoCount), ZELK_NATIVE(ClientEndGameInfoName),
      ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
      ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
-     ZELK_NATIVE(ClientPlayerStats)});
+     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage)});
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "engine/gui/text/TextWindow.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "game/app/session/SPMasterScreen.h"
 #include "tests/engine/frame/app/GameTest.h"
+#include "tests/plugins/ContentPackages.h"
 
 namespace {
 
@@ -68,6 +70,18 @@ TEST_F(GuiNativesTest, ScreensChangeByClassNameAndOnlyScreenClassesAreTaken) {
     RunFrames();
     EXPECT_EQ(Stack(), "B FcScreenOverlayManager(C)");
 
+    EXPECT_TRUE(Call("OverlayScreen", FcArgs::Of("A")).Bool());
+    RunFrames();
+    EXPECT_TRUE(Call("CloseOverlay").Bool());
+    RunFrames();
+    EXPECT_EQ(Stack(), "B FcScreenOverlayManager(C)");
+    EXPECT_TRUE(Call("CloseOverlay").Bool()) << "the last page takes its manager";
+    RunFrames();
+    EXPECT_EQ(Stack(), "B");
+    EXPECT_FALSE(Call("CloseOverlay").Bool());
+
+    Call("PushScreen", FcArgs::Of("C"));
+    RunFrames();
     EXPECT_TRUE(Call("PopScreen").Bool());
     RunFrames();
     EXPECT_EQ(Stack(), "B");
@@ -120,6 +134,42 @@ TEST_F(GuiNativesTest, WindowNativesRefuseWhatTheyCannotReach) {
     EXPECT_TRUE(Call("DeleteWindow", FcArgs::Of(text)).Bool());
     EXPECT_EQ(FFind<FcWindow>(text), nullptr);
     EXPECT_FALSE(Call("SetText", FcArgs::Of(text, "z")).Bool());
+}
+
+}  // namespace
+
+namespace {
+
+/// The titles of the buttons of the current page, front to back.
+std::vector<std::string> ButtonTitles(FcWindow& top) {
+    std::vector<std::string> titles;
+    for (FcWindow* window : top.ChildrenBackToFront()) {
+        if (FCast<FcButton>(window))
+            titles.emplace_back(window->ChildrenBackToFront()[0]->Title().View());
+    }
+    return titles;
+}
+
+TEST_F(GuiNativesTest, TheMainMenuStartsANewGameInTheFarReachOrQuits) {
+    WriteContentPackage("iFrontendGUI");
+    ScriptedPage::builder = "ifrontendgui.MainMenuScreen";
+    StartWith({"ScriptedPage"});
+    EXPECT_THAT(ButtonTitles(*Top()), ElementsAre("New game", "Options", "Credits", "Quit"));
+    FcWindow* new_game = FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus();
+    ASSERT_NE(new_game, nullptr);
+    ASSERT_NE(new_game->NextControlFocus(), nullptr);
+    EXPECT_EQ(new_game->NextControlFocus()->ChildrenBackToFront()[0]->Title(), "Options");
+
+    FcWindowManager::Deliver(*new_game, FcWindowManager::kControlFocusSelect);
+    EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "iFarReachAct.Main");
+    EXPECT_EQ(icSPMasterScreen::StartSystem(), "voroviriz");
+    icSPMasterScreen::SetActPackage("");
+    icSPMasterScreen::SetStartSystem("");
+
+    FcWindow* quit = new_game->NextControlFocus()->NextControlFocus()->NextControlFocus();
+    ASSERT_NE(quit, nullptr);
+    FcWindowManager::Deliver(*quit, FcWindowManager::kControlFocusSelect);
+    EXPECT_TRUE(Game().QuitRequested());
 }
 
 }  // namespace

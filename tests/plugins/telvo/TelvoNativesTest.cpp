@@ -105,6 +105,7 @@ TEST_F(TelvoNativesTest, WithoutAGameClientTheCountsAreZero) {
     EXPECT_EQ(Call("ClientKilledCount").Int(), 0);
     EXPECT_EQ(Call("ClientPlayerScore").Int(), 0);
     EXPECT_FALSE(Call("EnterEndMode").Bool());
+    EXPECT_FALSE(Call("ShowHUDPage", FcArgs::Of("icHUDStarmap")).Bool()) << "no HUD outside flight";
 }
 
 }  // namespace
