@@ -83,7 +83,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     Start(kScheme);
     Game().PushScreen("icSpaceFlightScreen");
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
     ASSERT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Ready);
     EXPECT_EQ(Game().FrameRateLimit(), 0);
@@ -93,7 +93,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     RunFrames(1);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
 
     const auto* overlay = FCast<icSpaceFlightScreenOverlay>(
         FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Head().get());
@@ -112,7 +112,7 @@ TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
     icSpaceFlightScreenOverlay::JoinNetworkGame(0);
     Game().PushScreen("icSPMasterScreen");
     RunFrames(3);
-    EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
     EXPECT_EQ(icSpaceFlightScreenOverlay::GameType(), icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
     EXPECT_NE(icFactions::Instance(), nullptr);
     EXPECT_NE(icScoreTable::Instance(), nullptr);
@@ -121,7 +121,7 @@ TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
 
     icSpaceFlightScreenOverlay::QuitToPDA();
     RunFrames(1);
-    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
     EXPECT_EQ(icClient::Instance(), nullptr);
     EXPECT_EQ(icFactions::Instance(), nullptr);
     EXPECT_EQ(icScoreTable::Instance(), nullptr);
@@ -135,7 +135,7 @@ TEST_F(icGameTest, SavedGameThatDoesNotLoadEndsTheSessionBeforeItBegins) {
     Game().PushScreen("icSPMasterScreen");
     RunFrames(3);
     icSPMasterScreen::SetSavedGame({});
-    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
     EXPECT_EQ(icFactions::Instance(), nullptr);
 }
 
