@@ -6,8 +6,8 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
-#include "game/app/server/QueryKey.h"
 #include "game/app/session/DebugTrace.h"
+#include "game/app/skin/Version.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/system/SolarSystem.h"
@@ -19,9 +19,7 @@ constexpr uint32_t kTraceProgress = 2;
 
 }  // namespace
 
-FcString icServer::m_query_key;
-
-ZELK_REGISTER(icServer, StaticProperty("query_key", &icServer::m_query_key));
+ZELK_REGISTER(icServer);
 
 icServer::~icServer() {
     // The owner terminates first; a server deleted in a hurry still takes its cluster along.
@@ -31,6 +29,10 @@ icServer::~icServer() {
 void icServer::SetPackage(const FcString& name, const FcString& ini) {
     m_package_name = name;
     m_package_ini = ini;
+}
+
+uint32_t icServer::ProtocolVersion() const {
+    return ::ProtocolVersion();
 }
 
 FcString icServer::QueryKey() const {
@@ -103,7 +105,7 @@ FcString icServer::ReadMap(const FcString& map_file) {
 
 FcWorld* icServer::CreateWorld(const FcString& map_file) {
     m_game_name = kGameName;
-    m_game_version = FcString::Formatted("%u", kProtocolVersion);
+    m_game_version = FcString::Formatted("%u", ::ProtocolVersion());
     FcString system_name = ReadMap(map_file);
     FcString normalised;
     if (FcResourceManager::NormaliseRequest(system_name, normalised))

@@ -20,7 +20,6 @@ class icServer : public FcServer {
     ZELK_CLASS(icServer, FcServer)
 
 public:
-    static constexpr uint32_t kProtocolVersion = 24;
     static inline const char* const kGameName = "kavri";
     static inline const char* const kClusterName = "farreach";
     /// The frag lost by a player who kills himself.
@@ -31,11 +30,12 @@ public:
     icServer(const icServer&) = delete;
     icServer& operator=(const icServer&) = delete;
 
-    uint32_t ProtocolVersion() const override { return kProtocolVersion; }
+    uint32_t ProtocolVersion() const override;
     FcString PackageName() const override { return m_package_name; }
     FcString PackageINI() const override { return m_package_ini; }
     /// The package of the first game; later ones come from the cycle.
     void SetPackage(const FcString& name, const FcString& ini = {});
+    /// The setting that GameQueryKey reads.
     FcString QueryKey() const override;
 
     void Tick() override;
@@ -50,9 +50,6 @@ public:
 
     /// The system of the world being played, or null.
     icSolarSystem* ActiveSystem() const;
-
-    /// The setting behind GameQueryKey; empty gives its default.
-    static FcString m_query_key;
 
 protected:
     FcWorld* CreateWorld(const FcString& map_file) override;

@@ -5,8 +5,9 @@
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/net/NetworkMessages.h"
 #include "engine/sim/net/PeerSim.h"
-#include "game/app/server/QueryKey.h"
+#include "engine/utils/config/Config.h"
 #include "game/app/server/Server.h"
+#include "game/app/skin/Version.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/weapons/Weapon.h"
 #include "game/world/cluster/Cluster.h"
@@ -43,7 +44,7 @@ protected:
         FcServer::m_query_port = m_query_port;
         FcServer::m_cycle_packages = {};
         FcServer::m_cycle_maps = {};
-        icServer::m_query_key = {};
+        FcConfig::Instance().SetValue("icServer", "query_key", FcString());
     }
 
     bool Host(const FcString& map = "ini:/maps/duel") {
@@ -68,7 +69,7 @@ protected:
         device.Notify(FMakePtr<FmNetworkClientJoin>(0, player));
         device.Update();
         Update();
-        From(player, FMakePtr<FmMultiplayClientInfo>(ObjectID(player), icServer::kProtocolVersion, FcString(), 0));
+        From(player, FMakePtr<FmMultiplayClientInfo>(ObjectID(player), ProtocolVersion(), FcString(), 0));
         From(player, FMakePtr<FmMultiplayClientReady>(ObjectID(player)));
         std::unique_ptr<FiSim> model = FiSim::Create(request);
         model->SetName(name);
@@ -123,13 +124,10 @@ TEST_F(ServerTest, MapThatCannotBePlayedHostsNothing) {
     }
 }
 
-TEST_F(ServerTest, QueryKeyIsTheSettingOrItsDefault) {
-    const FcString default_key = GameQueryKey();
-    EXPECT_EQ(default_key.Length(), 6u);
-    EXPECT_EQ(server.QueryKey(), default_key);
-    icServer::m_query_key = "sekrit";
+TEST_F(ServerTest, QueryKeyIsTheSetting) {
+    EXPECT_EQ(server.QueryKey(), "");
+    FcConfig::Instance().SetValue("icServer", "query_key", FcString("sekrit"));
     EXPECT_EQ(server.QueryKey(), "sekrit");
-    EXPECT_EQ(GameQueryKey(), "sekrit");
 }
 
 TEST_F(ServerTest, PlayersShipsAreAdoptedAndAKillScoresAFragAndADeath) {
