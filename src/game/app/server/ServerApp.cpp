@@ -126,8 +126,8 @@ bool icServerApp::StartServer(const sParameters& parameters) {
     m_time_limit_milliseconds = m_p_server->QueryTimeLimit() * kMillisecondsPerMinute;
     m_game_start = FnTimeWin32::AppTime();
     m_game_world = WorldID();
-    FDebugTraceLevel(kTraceProgress, "Dedicated server playing \"%s\" on %s\n", package.CString(),
-                     parameters.map.CString());
+    FDebugTraceLevel(kTraceProgress, "Dedicated server playing \"%s\" on %s, port %u\n", package.CString(),
+                     parameters.map.CString(), FiNetworkDevice::Instance()->HostPort());
     return true;
 }
 
