@@ -22,6 +22,16 @@ TEST_F(BakeTest, TextIsCopiedWithTheEnginesLineEnds) {
     EXPECT_EQ(ReadFile("baked/text/table.csv"), "one\r\ntwo\r\nthree\r\n");
 }
 
+TEST_F(BakeTest, ScriptIsAssembledIntoAPackageOrNamesItsMistake) {
+    WriteFile("source/packages/Menu.script", "export Open  pushtrue ret\n");
+    EXPECT_EQ(Bake(), "");
+    const std::string package = ReadFile("baked/packages/Menu.pkg");
+    EXPECT_EQ(package.substr(0, 4), "FORM");
+
+    WriteFile("source/packages/broken.script", "export Open\n  fly\n");
+    EXPECT_EQ(Bake(), "source/packages/broken.script: line 2: there is no instruction \"fly\"\n");
+}
+
 TEST_F(BakeTest, ImageIsPaintedStepByStepOnACopy) {
     WriteFile("half.image", "canvas size=2 colour=0.5  # grey\npolygon points=0,0,0.5,0,0.5,1,0,1 colour=1,0,1\n");
     WriteFile("tinted.image", "copy of=half\n\ntint colour=0.5,1,1\n");
