@@ -139,7 +139,8 @@ TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFligh
     ASSERT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
     Game().AddOverlayScreen("icMultiplayScreenInGame");
     RunFrames(2);
-    ASSERT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icMultiplayScreenInGame)");
+    ASSERT_EQ(Stack(),
+              "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
 
     // The flight's overlay leaves for the client; the page over it must not pop the menu beneath as well.
     icClient::Instance()->OnRejected("mp_reject_server_full", false);
