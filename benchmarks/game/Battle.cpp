@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -6,55 +7,67 @@
 
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
-#include "engine/utils/object/Value.h"
-#include "engine/utils/streams/INIFile.h"
-#include "engine/utils/streams/MemoryFile.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/sims/ordnance/Projectile.h"
 #include "game/sims/ship/Ship.h"
-#include "game/sims/systems/Drive.h"
-#include "game/sims/systems/Reactor.h"
-#include "game/sims/systems/Thrusters.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "tests/support/Files.h"
+#include "tests/support/Resources.h"
 #include "tests/support/SteppedClock.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{16};
-/// Each fleet fills a cube this wide at 500 ships, and a smaller one of the same density at fewer; the two
-/// cubes face each other across the gap. Ships hear of each other within 8 km.
-constexpr float kFleetSpread = 40000;
-constexpr double kFleetSeparation = 2000;
+/// The battle is fought by squadrons of five a side, each ship within gun range of the enemy it attacks. The
+/// squadrons' skirmishes lie on a lattice, further apart than a sensor sees, so that a ship has as many others
+/// around it at every size and the benchmark measures how the world copes with more of them.
+constexpr int kSquadron = 5;
+constexpr double kSkirmishSpacing = 30000;
+constexpr float kSkirmishRadius = 1000;
+/// Long enough for every duel to have turned and opened fire.
+constexpr int kWarmUpFrames = 300;
+/// Every size is measured over the same two seconds of its battle, which wears on as ships die.
+constexpr int kMeasuredFrames = 120;
 constexpr float kPotentialCollisionRange = 8000;
-constexpr double kFullFleet = 500;
-constexpr float kInterestingRange = 100000;
+constexpr float kInterestingRange = 1e6f;
 
-template <typename System>
-FcSubsim* MakeSystem(float power) {
-    auto* system = new System;
-    system->SetProperty("hit_points", 100.0f);
-    system->SetProperty("max_hit_points", 100.0f);
-    system->SetProperty("power", power);
-    return system;
+std::string System(const char* class_name, const std::string& properties) {
+    return std::string("[Class]\nname = ") + class_name + "\n[Properties]\nhit_points = 100\n" + properties;
 }
 
-/// The hull of a fighter of 20 by 10 by 5 metres, as a template gives it.
-constexpr std::string_view kFighter =
-    "[Properties]\nhit_points = 1000\nthreat = 1\nwidth = 10\nheight = 5\nlength = 20\n"
-    "acceleration = (20, 20, 50)\nspeed = (50, 50, 200)\n"
-    "yaw_rate = 90\npitch_rate = 60\nroll_rate = 120\n"
-    "yaw_accel = 180\npitch_accel = 120\nroll_accel = 240\ntype = T_Fighter\n";
+/// A fighter of 20 by 10 by 5 metres with the systems it fights with: power, drive, thrusters, a sensor to see its
+/// enemies, a CPU and a cannon firing bolts of 1500 m/s for 2 s, five a second, that kill in a few seconds.
+void WriteFighter() {
+    WriteFile("systems/reactor.ini", System("icReactor", "output_power = 500\nramp_up_time = 0\n"));
+    WriteFile("systems/drive.ini", System("icDrive", "power = 50\n"));
+    WriteFile("systems/thrusters.ini", System("icThrusters", "power = 20\n"));
+    WriteFile("systems/sensor.ini", System("icSensor", "range = 20000\n"));
+    WriteFile("systems/cpu.ini", System("icCPU", ""));
+    WriteFile("ordnance/bolt.ini",
+              "[Class]\nname = icBullet\n[Properties]\nspeed = 1500\nlifetime = 2\n"
+              "damage = 20\nhalf_time = 1\nlength = 5\n");
+    WriteFile("weapons/cannon.ini", System("icCannon",
+                                           "projectile_template = ini:/ordnance/bolt\nrefire_delay = 0.2\n"
+                                           "horizontal_fire_arc = 30\nvertical_fire_arc = 30\n"));
+    WriteFile("ships/fighter.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nthreat = 1\nwidth = 10\nheight = 5\n"
+              "length = 20\nacceleration = (20, 20, 50)\nspeed = (50, 50, 200)\n"
+              "yaw_rate = 90\npitch_rate = 60\nroll_rate = 120\nyaw_accel = 180\npitch_accel = 120\n"
+              "roll_accel = 240\ntype = T_Fighter\n"
+              "[Subsims]\ntemplate[0] = ini:/systems/reactor\ntemplate[1] = ini:/systems/drive\n"
+              "template[2] = ini:/systems/thrusters\ntemplate[3] = ini:/systems/sensor\n"
+              "template[4] = ini:/systems/cpu\ntemplate[5] = ini:/weapons/cannon\n");
+}
 
-/// A fighter with a reactor, a drive and thrusters, flown by an AI pilot.
+/// A fighter of the faction, flown by an AI pilot.
 icShip* MakeFighter(icFaction* faction) {
-    auto* ship = new icShip;
-    FcMemoryFile file;
-    file.Open(kFighter.data(), FcMemoryFile::kRead, uint32_t(kFighter.size()));
-    ship->Load(FcINIFile(&file));
-    ship->AddSubsim(MakeSystem<icReactor>(0));
-    ship->AddSubsim(MakeSystem<icDrive>(50));
-    ship->AddSubsim(MakeSystem<icThrusters>(20));
+    std::unique_ptr<FiSim> sim = FiSim::Create("ini:/ships/fighter");
+    auto* ship = FCast<icShip>(sim.get());
+    if (!ship)
+        return nullptr;
+    sim.release();
     ship->SetFaction(faction);
     ship->AttachPilot(new icAIPilot);
     return ship;
@@ -63,6 +76,10 @@ icShip* MakeFighter(icFaction* faction) {
 /// One steady 16 ms tick of two hostile fleets of AI fighters, each ship attacking one of the other fleet:
 /// think, steer, fly and collide.
 void Battle(benchmark::State& state) {
+    ScratchFolder folder;
+    ScopedResources resources;
+    FiSim::CreateCache();
+    WriteFighter();
     SteppedClock clock;
     clock.StartTimers(kFrame);
     icFactions factions;
@@ -79,23 +96,26 @@ void Battle(benchmark::State& state) {
         world.Start();
 
         FcRandom random(1);
-        const float spread = kFleetSpread * float(std::cbrt(double(state.range(0)) / kFullFleet));
+        const auto skirmishes = int(state.range(0) / (2 * kSquadron));
+        const auto lattice = int(std::ceil(std::cbrt(double(skirmishes))));
         std::vector<icShip*> fleets[2];
-        for (int64_t i = 0; i < state.range(0); ++i) {
-            const int side = int(i % 2);
-            FcDoubleVector place;
-            for (const size_t axis : {0, 1, 2})
-                place[axis] = random.Float(-spread / 2, spread / 2);
-            place.z += side ? spread / 2 + kFleetSeparation : -spread / 2;
-            icShip* ship = MakeFighter(side ? red : blue);
-            world.PlaceSim(ship, place);
-            fleets[side].push_back(ship);
+        for (int skirmish = 0; skirmish < skirmishes; ++skirmish) {
+            const FcDoubleVector centre =
+                FcDoubleVector(skirmish % lattice, skirmish / lattice % lattice, skirmish / (lattice * lattice)) *
+                kSkirmishSpacing;
+            for (int i = 0; i < 2 * kSquadron; ++i) {
+                icShip* ship = MakeFighter(i % 2 ? red : blue);
+                if (!ship) {
+                    state.SkipWithError("the fighter did not load");
+                    return;
+                }
+                world.PlaceSim(ship, centre + FcDoubleVector(random.UnitVector() * random.Float(0, kSkirmishRadius)));
+                fleets[i % 2].push_back(ship);
+            }
         }
         for (int side = 0; side < 2; ++side) {
-            const std::vector<icShip*>& enemies = fleets[1 - side];
             for (size_t i = 0; i < fleets[side].size(); ++i) {
-                const icShip* enemy = enemies[i % enemies.size()];
-                icAITarget::cData data = icAIServices::DefaultAttack(enemy);
+                icAITarget::cData data = icAIServices::DefaultAttack(fleets[1 - side][i]);
                 fleets[side][i]->AIPilot()->AddOrder(icAIOrder("battle", data, icAIOrder::Attack, icAIOrder::NoFlags));
             }
         }
@@ -105,26 +125,34 @@ void Battle(benchmark::State& state) {
             world.Tick();
         };
         // Into the fight before measuring.
-        for (int frame = 0; frame < 60; ++frame)
+        for (int frame = 0; frame < kWarmUpFrames; ++frame)
             tick();
         for (auto _ : state)
             tick();
         state.SetItemsProcessed(state.iterations() * state.range(0));
 
-        // What the fleets were doing: ships still fighting, and their mean speed.
+        // What the battle was like: live shots, ships still fighting, and their mean speed.
+        double shots = 0;
+        double ships = 0;
         double fighting = 0;
         double speed = 0;
-        for (const std::vector<icShip*>& fleet : fleets)
-            for (const icShip* ship : fleet) {
-                fighting += ship->AIPilot()->TopAgent() != nullptr;
+        for (FiSim* sim : world.Sims()) {
+            shots += FCast<icBullet>(sim) != nullptr;
+            if (const auto* ship = FCast<icShip>(sim)) {
+                ++ships;
+                fighting += ship->AIPilot() && ship->AIPilot()->TopAgent();
                 speed += ship->Velocity().Length();
             }
+        }
+        state.counters["shots"] = shots;
+        state.counters["ships"] = ships;
         state.counters["fighting"] = fighting;
-        state.counters["mean_speed"] = speed / double(state.range(0));
+        state.counters["mean_speed"] = ships > 0 ? speed / ships : 0;
     }
     FcWorld::DeleteWorldlessSims();
+    FiSim::DestroyCache();
 }
 
-BENCHMARK(Battle)->Name("battle")->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(Battle)->Name("battle")->Arg(50)->Arg(500)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

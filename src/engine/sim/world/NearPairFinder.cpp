@@ -31,9 +31,9 @@ bool FcNearPairFinder::sCube::Overlaps(const sCube& other) const {
     return furthest <= half_width + other.half_width;
 }
 
-void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width) {
+void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask) {
     if (FFinite(centre) && !std::isnan(half_width))
-        m_cubes.push_back({centre, half_width, number});
+        m_cubes.push_back({centre, half_width, number, mask});
 }
 
 std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
@@ -115,7 +115,7 @@ void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
 void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i) {
         const sCube& other = m_cubes[i];
-        if (cube.Overlaps(other))
+        if ((cube.mask & other.mask) == 0 && cube.Overlaps(other))
             m_pairs.push_back({std::min(cube.number, other.number), std::max(cube.number, other.number)});
     }
 }

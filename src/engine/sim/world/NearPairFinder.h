@@ -18,8 +18,9 @@ public:
     };
 
     void Clear() { m_cubes.clear(); }
-    /// A cube that is nowhere, or whose size is not a number, overlaps nothing.
-    void Add(uint32_t number, const FcDoubleVector& centre, double half_width);
+    /// A cube that is nowhere, or whose size is not a number, overlaps nothing. Two cubes whose masks share a bit
+    /// never pair, as two sims with such collision masks never meet: a crowd of shots costs nothing among itself.
+    void Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask = 0);
 
     /// The overlapping pairs, ordered by first number and then by second. Valid until the next search.
     std::span<const sPair> FindPairs();
@@ -39,6 +40,7 @@ private:
         FcDoubleVector centre;
         double half_width = 0;
         uint32_t number = 0;
+        uint32_t mask = 0;
     };
     struct sNode {
         bool IsLeaf() const { return low == 0; }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/sim/world/NearPairFinder.h"
 #include "engine/utils/containers/Array.h"
@@ -149,7 +150,9 @@ private:
     virtual void RespondToCollisions();
     uint32_t Collidee(uint32_t number) const;
     std::span<const FcNearPairFinder::sPair> FindNearPairs();
-    void CheckPair(uint32_t first, uint32_t second);
+    /// Finds the collidees' sims again, after something has gone.
+    void ResolveCollidees();
+    void CheckPair(FiSim* a, FiSim* b);
     void CheckColliders(FiSim& a, FiSim& b);
 
     bool IsBeyondRenderingRange(double distance_squared) const;
@@ -174,5 +177,9 @@ private:
     FcCompactArray<uint32_t> m_static_collidees;
     FcCompactArray<uint32_t> m_mobile_collidees;
     FcNearPairFinder m_pair_finder;
+    /// The sim of each collidee by its number in the search, null when it has gone, as of the registry's removal
+    /// count beside it: a collision may delete sims, and the pointers are trusted only while nothing has gone.
+    std::vector<FiSim*> m_collidee_sims;
+    uint64_t m_collidee_removals = 0;
     FcArray<sContact> m_contacts;
 };

@@ -85,10 +85,11 @@ uint32_t FcWorld::Collidee(uint32_t number) const {
 std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
     const double half_range = std::max(m_potential_collision_range, 0.f) / 2.0;
     m_pair_finder.Clear();
-    for (uint32_t number = 0; number < m_static_collidees.Count() + m_mobile_collidees.Count(); ++number) {
-        if (const FiSim* sim = FFind<FiSim>(Collidee(number))) {
+    ResolveCollidees();
+    for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
+        if (const FiSim* sim = m_collidee_sims[number]) {
             const double half_width = (std::max(sim->BoundsRadius(), 0.f) + half_range) * kSearchMargin;
-            m_pair_finder.Add(number, sim->Position(), half_width);
+            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask());
         }
     }
     return m_pair_finder.FindPairs();
@@ -102,16 +103,25 @@ bool FcWorld::CheckCollisions() {
     statistics.collider_checks.Reset();
 
     m_contacts.Clear();
+    const FcRegistry& registry = FcRegistry::Instance();
     for (const FcNearPairFinder::sPair& pair : FindNearPairs()) {
-        if (pair.second >= static_count)
-            CheckPair(Collidee(pair.first), Collidee(pair.second));
+        if (pair.second < static_count)
+            continue;
+        if (registry.RemovalCount() != m_collidee_removals)
+            ResolveCollidees();
+        CheckPair(m_collidee_sims[pair.first], m_collidee_sims[pair.second]);
     }
     return !m_contacts.IsEmpty();
 }
 
-void FcWorld::CheckPair(uint32_t first, uint32_t second) {
-    FiSim* a = FFind<FiSim>(first);
-    FiSim* b = FFind<FiSim>(second);
+void FcWorld::ResolveCollidees() {
+    m_collidee_sims.resize(m_static_collidees.Count() + m_mobile_collidees.Count());
+    for (uint32_t number = 0; number < m_collidee_sims.size(); ++number)
+        m_collidee_sims[number] = FFind<FiSim>(Collidee(number));
+    m_collidee_removals = FcRegistry::Instance().RemovalCount();
+}
+
+void FcWorld::CheckPair(FiSim* a, FiSim* b) {
     if (!a || !b || (a->CollisionMask() & b->CollisionMask()) || a->Root() == b->Root())
         return;
 

@@ -220,6 +220,7 @@ void FcRegistry::RegisterInstance(FcObject& object) {
 }
 
 void FcRegistry::UnregisterInstance(FcObject& object) {
+    ++m_removals;
     if (object.m_p_class) {
         object.m_p_class->m_instances.Remove(object.m_id);
     } else if (const uint32_t index = object.m_pending_index; index != FcObject::kNotPending) {

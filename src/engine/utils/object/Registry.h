@@ -73,6 +73,9 @@ public:
     std::unique_ptr<FcObject> CreateInstance(uint32_t class_id) const;
 
     FcObject* FindInstance(uint32_t object_id) const { return m_objects.Get(object_id); }
+    /// Counts the objects that have gone, so that whoever holds pointers to objects for a while can tell, by
+    /// comparing two readings, that none of them can have gone in between.
+    uint64_t RemovalCount() const { return m_removals; }
     /// Class identifier 0 searches all objects.
     FcObject* FindInstance(const FcString& name, uint32_t class_id, bool search_derived) const;
     FcMapIterator<uint32_t, FcObject*> InstanceIterator(uint32_t class_id) const;
@@ -151,6 +154,7 @@ private:
     uint32_t m_next_serial = 1;
     std::deque<uint32_t> m_freed_serials;  ///< Oldest first.
     uint8_t m_machine = 0;
+    uint64_t m_removals = 0;
 
     FcMap<FcString, std::unique_ptr<FcExtension>> m_extensions;
     FcExtension* m_p_loading_extension = nullptr;
