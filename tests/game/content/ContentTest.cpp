@@ -328,9 +328,9 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
 
     // The field descriptions name the rocks and the wreckage that fill them.
     for (const char* request : {"ini:/sims/fields/rock", "ini:/sims/fields/wreckage"}) {
-        const std::unique_ptr<FiSim> piece = FiSim::Create(request);
-        ASSERT_NE(piece, nullptr) << request;
-        EXPECT_NE(piece->Avatar(), nullptr) << request;
+        const std::unique_ptr<FiSim> filler = FiSim::Create(request);
+        ASSERT_NE(filler, nullptr) << request;
+        EXPECT_NE(filler->Avatar(), nullptr) << request;
     }
 }
 
