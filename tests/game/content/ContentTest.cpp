@@ -146,10 +146,10 @@ TEST_F(GameContentTest, EveryShipFliesFightsAndSeesWithAModelOfThreeDetailLevels
         size_t cannons;
     };
     const sShip kShips[] = {
-        {"ini:/sims/ships/player/kestrel", iiSim::T_Fighter, 2},
+        {"ini:/ships/kestrel", iiSim::T_Fighter, 2},
         {"ini:/sims/ships/multiplayer/grey_skua", iiSim::T_Fighter, 2},
-        {"ini:/sims/ships/hostile/raider", iiSim::T_Fighter, 2},
-        {"ini:/sims/ships/hostile/warden", iiSim::T_Corvette, 4},
+        {"ini:/ships/raider", iiSim::T_Fighter, 2},
+        {"ini:/ships/corvette", iiSim::T_Corvette, 4},
     };
     for (const sShip& expected : kShips) {
         SCOPED_TRACE(expected.request);
@@ -197,8 +197,8 @@ TEST_F(GameContentTest, TheFightersCannonsKillARaiderAndTheCorvettesHurtTheFight
         world->PlaceSim(ship.get(), at);
         return *ship.release();
     };
-    icShip& kestrel = place("ini:/sims/ships/player/kestrel", {});
-    icShip& raider = place("ini:/sims/ships/hostile/raider", {0, 0, 500});
+    icShip& kestrel = place("ini:/ships/kestrel", {});
+    icShip& raider = place("ini:/ships/raider", {0, 0, 500});
     for (icCannon* cannon : SubsimsOf<icCannon>(kestrel)) {
         cannon->SetMode(iiWeapon::M_Automatic);
         cannon->SetTarget(raider.ID());
@@ -212,7 +212,7 @@ TEST_F(GameContentTest, TheFightersCannonsKillARaiderAndTheCorvettesHurtTheFight
     EXPECT_TRUE(raider.IsKilled()) << raider.HitPoints();
 
     // The corvette's heavy guns hurt the fighter that sits before them, and do not kill it at once.
-    icShip& warden = place("ini:/sims/ships/hostile/warden", {0, 0, 2000});
+    icShip& warden = place("ini:/ships/corvette", {0, 0, 2000});
     warden.SetOrientation(FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), kHalfTurn));
     for (icCannon* cannon : SubsimsOf<icCannon>(warden)) {
         cannon->SetMode(iiWeapon::M_Automatic);
@@ -328,9 +328,9 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
 
     // The field descriptions name the rocks and the wreckage that fill them.
     for (const char* request : {"ini:/sims/fields/rock", "ini:/sims/fields/wreckage"}) {
-        const std::unique_ptr<FiSim> piece = FiSim::Create(request);
-        ASSERT_NE(piece, nullptr) << request;
-        EXPECT_NE(piece->Avatar(), nullptr) << request;
+        const std::unique_ptr<FiSim> filler = FiSim::Create(request);
+        ASSERT_NE(filler, nullptr) << request;
+        EXPECT_NE(filler->Avatar(), nullptr) << request;
     }
 }
 
