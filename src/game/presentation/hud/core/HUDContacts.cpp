@@ -13,6 +13,7 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/factions/Faction.h"
+#include "game/world/system/Station.h"
 
 namespace {
 
@@ -136,10 +137,13 @@ void icHUD::UpdateTargetState(const icPlayerContactList& contacts) {
     m_target_hull = sim.MaxHitPoints() > 0 ? sim.HitPoints() / sim.MaxHitPoints() : 1;
     m_target_hull_percent = FTruncate(m_target_hull * 100);
     m_target_faction = sim.Faction() ? FcLocalisedText::Instance().Field(sim.Faction()->Name()) : FcString();
-    m_target_type =
-        m_target.unknown
-            ? FcString()
-            : iiHUDElement::m_long_type_texts[std::min<uint32_t>(m_target.type, iiHUDElement::kTypeCount - 1)];
+    // A station built as a hollowed asteroid is named as the rock it looks like.
+    uint32_t type = m_target.type;
+    if (const auto* station = FCast<icStation>(&sim); station && type == iiSim::T_Station && station->IsAsteroid())
+        type = iiSim::T_Asteroid;
+    m_target_type = m_target.unknown
+                        ? FcString()
+                        : iiHUDElement::m_long_type_texts[std::min<uint32_t>(type, iiHUDElement::kTypeCount - 1)];
 
     m_subtarget_screen = m_target.screen;
     m_subtarget_on_screen = m_target.on_screen;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/core/ElementBases.h"
+#include "game/world/system/Station.h"
 #include "tests/game/support/HUDFixture.h"
 
 namespace {
@@ -106,6 +107,29 @@ TEST_F(ContactRecordsTest, TheLastTargetIsLookedUpAgainWhenItIsRead) {
     EXPECT_EQ(hud.LastTarget().sim, nullptr);
     EXPECT_EQ(hud.LastTarget().ship, nullptr);
     EXPECT_EQ(hud.LastTarget().contact, nullptr);
+}
+
+TEST_F(ContactRecordsTest, AStationBuiltInAnAsteroidIsNamedAsOne) {
+    WriteFile("stations/hub.ini", "[Class]\nname = icStation\n[Properties]\nhit_points = 1000\ntype = T_Station\n");
+    std::unique_ptr<FiSim> sim = FiSim::Create("ini:/stations/hub");
+    auto* station = FCast<icStation>(sim.get());
+    ASSERT_NE(station, nullptr);
+    world->PlaceSim(sim.release(), {0, 0, 2000});
+    for (const uint32_t scene : {3u, icStation::kAsteroidScene}) {
+        station->SetScene(scene);
+        contacts.PreProcess();
+        icContact contact;
+        contact.sim = station->ID();
+        contact.offset = {0, 0, 2000};
+        contact.range = 2000;
+        contact.flags = icContact::CraftOrStation;
+        contacts.Process(contact);
+        contacts.PostProcess();
+        contacts.TargetSim(station->ID());
+        Update();
+        const uint32_t shown = scene == icStation::kAsteroidScene ? iiSim::T_Asteroid : iiSim::T_Station;
+        EXPECT_EQ(hud.TargetType(), iiHUDElement::m_long_type_texts[shown]) << scene;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/core/ElementBases.h"
@@ -5,6 +7,8 @@
 #include "game/presentation/hud/elements/ListPages.h"
 #include "game/presentation/hud/menu/ScrollingMenus.h"
 #include "tests/game/support/MenuFixture.h"
+#include "tests/support/FakeInputDevice.h"
+#include "tests/support/Files.h"
 #include "tests/support/Scripts.h"
 
 namespace {
@@ -333,6 +337,66 @@ TEST_F(MenuTest, TheTreesAreFreedWithTheirRootsAndOutliveNoPage) {
     EXPECT_EQ(page_node.Element(), nullptr);
     page_node.Command(kUp);
     page_node.Leave();
+}
+
+/// A page that takes the mouse, and keeps where it was clicked.
+class PointerPage : public iiHUDMenuElement {
+    ZELK_CLASS(PointerPage, iiHUDMenuElement)
+
+public:
+    PointerPage() : iiHUDMenuElement("hud_menu_map", false, true) {}
+    void Draw() override {}
+    void OnActivate() override { PrepareActivate(); }
+    void OnDeactivate() override {}
+    void OnCommand(uint32_t /*command*/) override {}
+    void OnPrimaryClick(int32_t x, int32_t y) override { clicks.push_back({x, y}); }
+    void OnSecondaryClick(int32_t x, int32_t y) override { clicks.push_back({-x, -y}); }
+    std::vector<std::pair<int32_t, int32_t>> clicks;
+};
+ZELK_REGISTER(PointerPage);
+
+TEST_F(MenuTest, APageThatTakesTheMouseIsClickedWhereThePointerIs) {
+    ScopedDevice<FakeInputDevice> input;
+    auto owned = std::make_unique<PointerPage>();
+    PointerPage& page = *owned;
+    hud->AddElement(std::move(owned));
+    const FcPtr<icHUDPageNode> node(new icHUDPageNode(page));
+    DrawFrame();
+    node->Activate();
+    // The pointer stays hidden at the centre until the mouse moves.
+    DrawFrame();
+    EXPECT_FALSE(hud->IsPointerActive());
+    EXPECT_EQ(hud->PointerX(), 320);
+    EXPECT_EQ(hud->PointerY(), 240);
+
+    input->MoveMouseTo(100, 120);
+    input->Update();
+    DrawFrame();
+    EXPECT_TRUE(hud->IsPointerActive());
+    input->Press(kMouseButton1);
+    input->Update();
+    DrawFrame();
+    DrawFrame();  // held down: still one click
+    input->Release(kMouseButton1);
+    input->Press(kMouseButton2);
+    input->Update();
+    DrawFrame();
+    EXPECT_EQ(page.clicks, (std::vector<std::pair<int32_t, int32_t>>{{100, 120}, {-100, -120}}));
+}
+
+TEST_F(MenuTest, BothShippedSchemesBindTheHUDsCommands) {
+    constexpr const char* kCommands[] = {"HUD.MenuUp",     "HUD.MenuDown",    "HUD.MenuLeft",   "HUD.MenuRight",
+                                         "HUD.MenuSelect", "HUD.MenuCancel",  "HUD.Objectives", "HUD.Log",
+                                         "HUD.Starmap",    "HUD.Engineering", "HUD.Statistics"};
+    for (const char* scheme : {"default.ini", "keyboard_only.ini"}) {
+        FcInputMapper::Destroy();
+        std::filesystem::copy_file(BesideProgram(std::string("../content/configs/") + scheme), scheme,
+                                   std::filesystem::copy_options::overwrite_existing);
+        FcInputMapper::Instance().LoadScheme(scheme);
+        for (const char* command : kCommands)
+            EXPECT_TRUE(FcInputMapper::Instance().Register(1, command, 0, FcInputMapper::PRESSED))
+                << scheme << " " << command;
+    }
 }
 
 TEST_F(MenuTest, WithoutAHUDTheFunctionsDoNothing) {
