@@ -49,13 +49,6 @@ bool HasKnownDestination(const icLagrangePointWaypoint& point) {
 
 }  // namespace
 
-void icHUDStarmapEntry::Execute() {
-    if (!m_goes_back)
-        return;
-    if (icHUD* hud = icHUD::Instance())
-        hud->SetCurrentNode(hud->PreviousNode());
-}
-
 icHUDStarmap::icHUDStarmap() : iiHUDMenuElement(kPageName, true, true) {
     m_systems.Reserve(16);
     m_system_sprites.Reserve(16);
@@ -69,13 +62,13 @@ icHUDStarmap::icHUDStarmap() : iiHUDMenuElement(kPageName, true, true) {
     m_orbit_tangents.Reserve(16);
     m_marks.Reserve(256);
     SetName(kPageName);
-    m_p_cancel_entry = new icHUDStarmapEntry("hud_menu_cancel", kCancelSprite, kPureRed, true);
-    m_p_next_entry = new icHUDStarmapEntry("hud_menu_next", kNextSprite, kGreen);
-    m_p_previous_entry = new icHUDStarmapEntry("hud_menu_prev", kPreviousSprite, kGreen);
-    m_p_zoom_in_entry = new icHUDStarmapEntry("hud_map_zoom_in", kZoomInSprite, kGreen);
-    m_p_zoom_out_entry = new icHUDStarmapEntry("hud_map_zoom_out", kZoomOutSprite, kGreen);
-    m_p_select_entry = new icHUDStarmapEntry("hud_map_select", SP_None, kGreen);
-    m_p_jump_entry = new icHUDStarmapEntry("hud_map_jump_destination", SP_None, kGreen);
+    m_p_cancel_entry = new icHUDMenuEntry("hud_menu_cancel", kCancelSprite, kPureRed);
+    m_p_next_entry = new icHUDMenuEntry("hud_menu_next", kNextSprite, kGreen);
+    m_p_previous_entry = new icHUDMenuEntry("hud_menu_prev", kPreviousSprite, kGreen);
+    m_p_zoom_in_entry = new icHUDMenuEntry("hud_map_zoom_in", kZoomInSprite, kGreen);
+    m_p_zoom_out_entry = new icHUDMenuEntry("hud_map_zoom_out", kZoomOutSprite, kGreen);
+    m_p_select_entry = new icHUDMenuEntry("hud_map_select", SP_None, kGreen);
+    m_p_jump_entry = new icHUDMenuEntry("hud_map_jump_destination", SP_None, kGreen);
     LocaliseTable(TX_Count, kTextKeys, m_texts.data());
 }
 

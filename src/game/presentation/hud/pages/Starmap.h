@@ -16,18 +16,6 @@ class icShip;
 class icSolarSystem;
 class iiSim;
 
-/// A label of the star map's page node: what the menu shows for a command while the map is open. Choosing one
-/// through the menu does nothing but the cancel label's going back.
-class icHUDStarmapEntry : public iiHUDMenuAction {
-public:
-    icHUDStarmapEntry(FcString caption_key, uint32_t icon, const FcColour& colour, bool goes_back = false)
-        : iiHUDMenuAction(std::move(caption_key), icon, colour), m_goes_back(goes_back) {}
-    void Execute() override;
-
-private:
-    bool m_goes_back = false;
-};
-
 /// The star map: a full-screen page of the HUD's menu with two maps of the game's geography. The cluster view shows
 /// every star system at its place on the cluster map, joined where a single Lagrange-point hop leads from one to the
 /// other; the system view shows the bodies of one system on its x-z plane as a tree of levels, from the system's

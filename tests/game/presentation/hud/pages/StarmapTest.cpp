@@ -37,6 +37,15 @@ protected:
             Draw();
     }
     bool IsShown() const { return hud->CurrentNode() == map.Node(); }
+    /// The captions that label the page node's up, down, left, right and select, "-" for none.
+    std::string Entries() const {
+        std::string captions;
+        for (uint32_t slot = kUp; slot <= kSelect; ++slot) {
+            const iiHUDMenuNode* entry = map.Node()->Child(slot);
+            captions += (slot == kUp ? "" : " ") + (entry ? std::string(entry->CaptionKey()) : std::string("-"));
+        }
+        return captions;
+    }
     /// Where a mark of the last drawn frame lies, in pixels from the screen's top left.
     std::array<float, 2> MarkOf(const char* name) const {
         for (const Map::sMark& mark : map.Marks())
@@ -56,6 +65,7 @@ TEST_F(StarmapTest, OpensOnTheLevelOfTheNearestBodyWithItSelected) {
     EXPECT_EQ(LevelNames(), "Planet One;Home to away;Planet Two;");
     EXPECT_EQ(Selected(), "Planet One");
     EXPECT_EQ(map.Extent(), map.TargetExtent());
+    EXPECT_EQ(Entries(), "hud_map_zoom_in hud_map_zoom_out hud_menu_prev hud_menu_next hud_map_select");
 
     // Nearest to the moon: the planet's level, the planet first and the moon selected.
     own->SetPosition({kMoon + 1000, 0, 0});
@@ -183,8 +193,10 @@ TEST_F(StarmapTest, AKnownPointOfTheOwnSystemChoosesItsDestination) {
     ASSERT_EQ(Selected(), "Home to away");
     auto* gate = FCast<icLagrangePointWaypoint>(Body("Home to away"));
     ASSERT_TRUE(map.IsJumpPoint());
+    EXPECT_EQ(Entries(), "hud_map_jump_destination hud_map_zoom_out hud_menu_prev hud_menu_next hud_map_select");
     map.OnCommand(kUp);
     EXPECT_EQ(map.View(), Map::MV_JumpDestination);
+    EXPECT_EQ(Entries(), "- hud_menu_cancel hud_menu_prev hud_menu_next -");
     ASSERT_GE(map.Destinations().Count(), 1u);
     // A destination that is not known is left out of the list, but its place in the point's own list is kept.
     const uint32_t count = gate->Destinations().Count();
@@ -235,6 +247,8 @@ TEST_F(StarmapTest, ClusterViewLinksSystemsAndZoomsBackIn) {
     EXPECT_EQ(map.View(), Map::MV_System);
     EXPECT_EQ(Level(), "Away Sun");
     EXPECT_EQ(LevelNames(), "Away to home;");
+    // A level of one entry offers no previous and next.
+    EXPECT_EQ(Entries(), "- hud_map_zoom_out - - hud_map_select");
     // Another system's point is no jump point, even with known destinations.
     EXPECT_FALSE(map.IsJumpPoint());
 }

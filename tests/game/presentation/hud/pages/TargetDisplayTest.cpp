@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/object/Value.h"
+#include "game/career/Inventory.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/pages/TargetDisplay.h"
+#include "game/sims/objects/CargoPod.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "tests/game/presentation/hud/pages/PagesFixture.h"
 
@@ -119,6 +123,65 @@ TEST_F(TargetDisplayTest, SubTargetFractionOfSimsAndSystems) {
     WriteFile("systems/frail.ini", "[Class]\nname = icCapacitor\n[Properties]\ncapacity = 5\n");
     std::unique_ptr<FcSubsim> frail = FcSubsim::Create("ini:/systems/frail");
     EXPECT_EQ(MFD::SubTargetFraction(frail.get()), 1);
+}
+
+TEST_F(TargetDisplayTest, CargoIsATradeItemByTypeCategoryOrSuperset) {
+    struct sCase {
+        std::vector<icTrade> trades;
+        int32_t type;
+        bool wanted;
+    };
+    const sCase cases[]{
+        {{}, 5, false},
+        {{{icTrade::CC_Type, 5}}, 5, true},
+        {{{icTrade::CC_Type, 6}}, 6, false},  // a system the player carries is never traded
+        {{{icTrade::CC_Category, 1}}, 7, true},
+        {{{icTrade::CC_Category, 1}}, 12, false},
+        {{{icTrade::CC_Type, 1}, {icTrade::CC_SuperSet, 0}}, 8, true},
+        {{{icTrade::CC_SuperSet, 0}}, 2, false},
+        {{{icTrade::CC_SuperSet, -1}}, 12, false},  // no category is in no superset
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        icInventory inventory;
+        inventory.AddCargo({"cargo_ore", 5, 3, false});
+        inventory.AddCargo({"cargo_shield", 6, 9, true});
+        inventory.AddCategory({0, 4});
+        inventory.AddCategory({5, 9});
+        inventory.AddSuperSet({1, 1});
+        for (const icTrade& trade : c.trades)
+            inventory.AddTrade(trade);
+        EXPECT_EQ(MFD::IsTradeItem(c.type), c.wanted);
+    }
+}
+
+TEST_F(TargetDisplayTest, ScannedPodShowsItsValueShipperAndWaybill) {
+    icInventory inventory;
+    inventory.AddCargo({"cargo_ore", 5, 3, false});
+    auto* cargo = FCast<icCargoPod>(pod);
+    ASSERT_NE(cargo, nullptr);
+    cargo->SetCargoType(5);
+    const auto line = [&](const FcString& shipper, int32_t allegiance) {
+        FcString text = FcString::Formatted("%s%d", MFD::Text(MFD::TX_CustomsValue).CString(), 3000) + shipper +
+                        MFD::Text(MFD::TX_Waybill) + FcString::Formatted("%d.5.%u", allegiance, pod->ID());
+        text.MakeUpperCase();
+        return text;
+    };
+    // Without the property the shipper is unknown, and the waybill's first number 0.
+    Target(pod);
+    Draw();
+    ASSERT_EQ(mfd.Mode(), MFD::MFD_Cargo);
+    EXPECT_EQ(mfd.Line2().Text(), line(MFD::Text(MFD::TX_UnknownShipper), 0));
+
+    const icFaction* shipper = factions.FindFactionByAllegiance(3);
+    ASSERT_NE(shipper, nullptr);
+    cargo->AddUserProperty("cargo_faction", FcValue(int32_t(3)));
+    Target(&other);
+    Draw();
+    Target(pod);
+    Draw();
+    EXPECT_EQ(mfd.Line2().Text(), line(MFD::Text(MFD::TX_Shipper) + FcLocalisedText::Instance().Field(shipper->Name()),
+                                       shipper->Allegiance()));
 }
 
 }  // namespace
