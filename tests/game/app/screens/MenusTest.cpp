@@ -125,6 +125,28 @@ TEST_F(MenusTest, ThePDAPlaysTheInterviewsThatAreOnUntilASetMovieTakesOver) {
     EXPECT_EQ(icPDAOverlayManager::Movie(), nullptr);
 }
 
+TEST_F(MenusTest, InterviewsTakeTurnsEachUntilItsTextHasScrolledThrough) {
+    WithMovieDevice(100000);
+    WriteFile("html/prison/harl.html", "<body>Harl speaks");
+    FcConfig::Instance().SetValue("icGUIMovie", "ek", true);
+    FcConfig::Instance().SetValue("icGUIMovie", "harl", true);
+    StartMenus();
+    OpenScreen("icPDAOverlayManager", "icSPMainPDAScreen");
+    RunFrames(2);
+    const FcString first = FakeMovieDevice::Get().movie;
+    ASSERT_TRUE(first == "\\movies\\ek" || first == "\\movies\\harl") << first.CString();
+    const icGUIMovie* movie = PDA()->OwnMovie();
+    ASSERT_NE(movie, nullptr);
+    ASSERT_NE(movie->ShownText(), nullptr);
+    // The text starts three quarters down its view and climbs 18 pixels a second until it has gone.
+    const float seconds = (movie->ShownText()->Length() - movie->Scroll()) / icMovie::kScrollSpeed;
+    RunFrames(static_cast<int>(seconds / 0.02f) - 10);
+    EXPECT_EQ(FakeMovieDevice::Get().movie, first);
+    RunFrames(20);
+    EXPECT_NE(FakeMovieDevice::Get().movie, first);
+    EXPECT_TRUE(FakeMovieDevice::Get().IsPlaying());
+}
+
 TEST_F(MenusTest, CreditsRollToTheirEndWithOrWithoutAMovieDevice) {
     for (const bool device : {false, true}) {
         SCOPED_TRACE(device);
