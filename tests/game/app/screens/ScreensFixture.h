@@ -16,6 +16,8 @@ protected:
         "[SpaceFlight.Pause]\nKeyboard, P\n";
 
     ScreensTest() {
+        Configure("width", 640);
+        Configure("height", 480);
         WritePackage("ifrontendgui", "export MainMenuScreen() pushi8 1 call Probe.Record 1 pop ret\n");
         WritePackage("ipdagui",
                      "export SPMainPDAScreen() pushi8 2 call Probe.Record 1 pop ret\n"
