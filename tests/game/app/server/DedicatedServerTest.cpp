@@ -79,7 +79,7 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
     const std::string shown =
         RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
-    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,"));
+    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,8,"));
     EXPECT_THAT(shown, HasSubstr("gamename=kavri"));
 
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
