@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "tools/bake/FontRecipe.h"
+#include "tools/bake/HullRecipe.h"
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
 #include "tools/bake/SoundRecipe.h"
@@ -51,6 +52,8 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".ztc"] = FPaintImage(recipe).Bytes();
     } else if (source.extension() == ".mesh") {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
+    } else if (source.extension() == ".hull") {
+        baked.files[".lwo"] = FBuildHull(recipe);
     } else if (source.extension() == ".system") {
         baked.files[".map"] = FBuildSystem(recipe).Bytes();
     } else if (source.extension() == ".sound") {
