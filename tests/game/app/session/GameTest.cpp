@@ -16,6 +16,35 @@
 #include "game/world/factions/Factions.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/GameApp.h"
+#include "tests/support/LoopbackDevice.h"
+
+/// A loopback device that notes the calls of the game's start-up, and can say that a lobby started the program.
+class StartUpNetworkDevice : public LoopbackDevice {
+    ZELK_CLASS(StartUpNetworkDevice, LoopbackDevice)
+
+public:
+    StartUpNetworkDevice() { lobby = m_lobby; }
+    bool Initialise() override {
+        m_calls.push_back("Initialise");
+        return true;
+    }
+    void SetServerApplication(const FcString& name) override {
+        m_calls.push_back("Server " + std::string(name.View()));
+    }
+    bool IsLobbySession() const override {
+        m_calls.push_back("IsLobbySession");
+        return lobby;
+    }
+    void Terminate() override {
+        m_calls.push_back("Terminate");
+        LoopbackDevice::Terminate();
+    }
+
+    static inline bool m_lobby = false;
+    static inline std::vector<std::string> m_calls;
+};
+
+ZELK_REGISTER(StartUpNetworkDevice);
 
 namespace {
 
@@ -37,6 +66,35 @@ TEST_F(icGameTest, GameQuitAndTheDeveloperModeAreCommandsOfTheApplication) {
     EXPECT_FALSE(Game().QuitRequested());
     Tap(kKeyQ);
     EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(icGameTest, NetworkDeviceOutlivesStartUpOnlyWhenALobbyStartedTheProgram) {
+    Start(kScheme);
+    EXPECT_EQ(FiNetworkDevice::Instance(), nullptr);
+    Game().Terminate();
+    FcApp::Destroy();
+
+    for (const bool lobby : {false, true}) {
+        SCOPED_TRACE(lobby);
+        StartUpNetworkDevice::m_lobby = lobby;
+        StartUpNetworkDevice::m_calls.clear();
+        Configure("network_device", FcString("StartUpNetworkDevice"));
+        FcInputMapper::Destroy();
+        FcApp::Create("icGame");
+        Start(kScheme);
+        std::vector<std::string> expected = {"Initialise", "Server kavri.icServerApp", "IsLobbySession"};
+        if (!lobby)
+            expected.push_back("Terminate");
+        EXPECT_EQ(StartUpNetworkDevice::m_calls, expected);
+        EXPECT_EQ(FiNetworkDevice::Instance() != nullptr, lobby);
+        Game().Terminate();
+        FcApp::Destroy();
+        if (FiNetworkDevice::Instance()) {
+            FiNetworkDevice::Instance()->Terminate();
+            FiNetworkDevice::Destroy();
+        }
+    }
+    StartUpNetworkDevice::m_lobby = false;
 }
 
 TEST_F(icGameTest, ShipInformationModesStepThroughTheirCycleBothWays) {
