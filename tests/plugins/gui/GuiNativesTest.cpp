@@ -112,6 +112,7 @@ TEST_F(GuiNativesTest, APageBuildsLabelledButtonsThatRunTheirScriptFunctions) {
     auto* text = FCast<FcTextWindow>(windows[1]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Title(), "Unknown key");
+    EXPECT_FALSE(text->Paragraphs().IsEmpty()) << "the text is laid out";
 
     EXPECT_EQ(FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus(), button);
     FcWindowManager::Deliver(*button, FcWindowManager::kControlFocusSelect);
