@@ -26,7 +26,7 @@ constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
 constexpr int32_t kFirstRowMiddle = 768 / 3 + 18;
 constexpr int32_t kRowHeight = 48;
 enum eMainMenuRow { kNewGame, kOptions, kCredits, kQuit };
-enum eFlightPDARow { kResume, kStarMap, kPDAOptions, kQuitToMenu };
+enum eFlightPDARow { kResume };
 
 /// Stars are many specks, all over the display.
 bool ShowsStarfield(const Picture& picture) {
@@ -87,9 +87,13 @@ protected:
         m_game.reset();
     }
 
-    /// Clicks the button of that row of a menu column.
+    /// Clicks the button of that row of a menu column, once the game has drawn the pointer over it: a press that
+    /// comes before the pointer has given the button the focus is nobody's.
     void Choose(int32_t row) {
+        m_desktop.Do({"mousemove", "10", "10"});
+        const Picture before = m_desktop.Look();
         m_desktop.Do({"mousemove", "512", std::to_string(kFirstRowMiddle + row * kRowHeight)});
+        EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(before) > 0; }));
         m_desktop.Do({"click", "1"});
     }
 
