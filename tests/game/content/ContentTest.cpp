@@ -1,6 +1,7 @@
 // The game's own content, as the bake makes it, read through the game's loaders: a template, scene, model or
 // table that is missing or unreadable fails here rather than in a player's first flight.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ private:
 
 /// Below this a side of a ship is too short for the flight model to turn it.
 constexpr float kShortestSide = 2.5f;
+constexpr std::chrono::milliseconds kFrame{100};
+/// Twenty seconds of fire, far more than a fight of two ships at close range needs.
+constexpr int kFramesToKill = 200;
+constexpr float kHalfTurn = 3.14159265f;
 
 class GameContentTest : public testing::Test {
 protected:
@@ -71,6 +76,11 @@ protected:
         FiSim::DestroyCache();
         FcSubsim::DestroyCache();
         FcWorld::DeleteWorldlessSims();
+    }
+
+    void Tick() {
+        clock.RunFrames(1, kFrame);
+        world->Tick();
     }
 
     template <typename T>
@@ -136,10 +146,10 @@ TEST_F(GameContentTest, EveryShipFliesFightsAndSeesWithAModelOfThreeDetailLevels
         size_t cannons;
     };
     const sShip kShips[] = {
-        {"ini:/sims/ships/player/kestrel", iiSim::T_Fighter, 2},
+        {"ini:/ships/kestrel", iiSim::T_Fighter, 2},
         {"ini:/sims/ships/multiplayer/grey_skua", iiSim::T_Fighter, 2},
-        {"ini:/sims/ships/hostile/raider", iiSim::T_Fighter, 2},
-        {"ini:/sims/ships/hostile/warden", iiSim::T_Corvette, 4},
+        {"ini:/ships/raider", iiSim::T_Fighter, 2},
+        {"ini:/ships/corvette", iiSim::T_Corvette, 4},
     };
     for (const sShip& expected : kShips) {
         SCOPED_TRACE(expected.request);
@@ -176,6 +186,43 @@ TEST_F(GameContentTest, EveryShipFliesFightsAndSeesWithAModelOfThreeDetailLevels
         for (const size_t surfaces : levels)
             EXPECT_GT(surfaces, 0u);
     }
+}
+
+TEST_F(GameContentTest, TheFightersCannonsKillARaiderAndTheCorvettesHurtTheFighter) {
+    clock.StartTimers(kFrame);
+    world->Start();
+    auto place = [&](const char* request, const FcDoubleVector& at) -> icShip& {
+        std::unique_ptr<icShip> ship = Make<icShip>(request);
+        EXPECT_NE(ship, nullptr) << request;
+        world->PlaceSim(ship.get(), at);
+        return *ship.release();
+    };
+    icShip& kestrel = place("ini:/ships/kestrel", {});
+    icShip& raider = place("ini:/ships/raider", {0, 0, 500});
+    for (icCannon* cannon : SubsimsOf<icCannon>(kestrel)) {
+        cannon->SetMode(iiWeapon::M_Automatic);
+        cannon->SetTarget(raider.ID());
+    }
+    // The bolts knock the raider about, so it is held where the fixed guns point, as a pilot would keep it there.
+    for (int frame = 0; frame < kFramesToKill && !raider.IsKilled(); ++frame) {
+        raider.SetPosition({0, 0, 500});
+        raider.SetVelocity({});
+        Tick();
+    }
+    EXPECT_TRUE(raider.IsKilled()) << raider.HitPoints();
+
+    // The corvette's heavy guns hurt the fighter that sits before them, and do not kill it at once.
+    icShip& warden = place("ini:/ships/corvette", {0, 0, 2000});
+    warden.SetOrientation(FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), kHalfTurn));
+    for (icCannon* cannon : SubsimsOf<icCannon>(warden)) {
+        cannon->SetMode(iiWeapon::M_Automatic);
+        cannon->SetTarget(kestrel.ID());
+    }
+    const float whole = kestrel.HitPoints();
+    for (int frame = 0; frame < kFramesToKill && kestrel.HitPoints() == whole; ++frame)
+        Tick();
+    EXPECT_LT(kestrel.HitPoints(), whole);
+    EXPECT_FALSE(kestrel.IsKilled());
 }
 
 TEST_F(GameContentTest, TheCargoPodAndTheBlastsAreThere) {
@@ -263,7 +310,7 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
           "sound:/audio/gui/sample_speech", "sound:/audio/weapons/plasma_cannon", "sound:/audio/weapons/heavy_cannon",
           "sound:/audio/weapons/missile_launch", "sound:/audio/explosions/large", "sound:/audio/explosions/small",
           "sound:/audio/explosions/impact", "sound:/audio/explosions/reactor", "sound:/audio/engines/fighter",
-          "sound:/audio/engines/corvette", "sound:/audio/sfx/capsule_tunnel_drone"}) {
+          "sound:/audio/engines/corvette", "sound:/audio/engines/missile", "sound:/audio/sfx/capsule_tunnel_drone"}) {
         const FcWaveform* sound = FcResourceManager::Instance().Load<FcWaveform>(request);
         ASSERT_NE(sound, nullptr) << request;
         EXPECT_GT(sound->Size(), 0u) << request;
@@ -281,9 +328,9 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
 
     // The field descriptions name the rocks and the wreckage that fill them.
     for (const char* request : {"ini:/sims/fields/rock", "ini:/sims/fields/wreckage"}) {
-        const std::unique_ptr<FiSim> piece = FiSim::Create(request);
-        ASSERT_NE(piece, nullptr) << request;
-        EXPECT_NE(piece->Avatar(), nullptr) << request;
+        const std::unique_ptr<FiSim> filler = FiSim::Create(request);
+        ASSERT_NE(filler, nullptr) << request;
+        EXPECT_NE(filler->Avatar(), nullptr) << request;
     }
 }
 

@@ -111,9 +111,9 @@ bool ShowVoroviriz(const ScopedScreen& screen, SteppedClock& clock, const std::s
         const char* request;
         double size;
     } kShips[] = {
-        {"kestrel", "ini:/sims/ships/player/kestrel", 21},
-        {"raider", "ini:/sims/ships/hostile/raider", 16},
-        {"warden", "ini:/sims/ships/hostile/warden", 46},
+        {"kestrel", "ini:/ships/kestrel", 21},
+        {"raider", "ini:/ships/raider", 16},
+        {"warden", "ini:/ships/corvette", 46},
         {"cargo_pod", "ini:/sims/objects/cargo_pod", 6},
     };
     std::vector<sView> views;
@@ -133,10 +133,10 @@ bool ShowVoroviriz(const ScopedScreen& screen, SteppedClock& clock, const std::s
     // A fight by the station: the player's fighter from behind, raiders ahead and the corvette beyond them.
     const FcDoubleVector fight = station + FcDoubleVector(0, 0, -600);
     const sShip kFight[] = {
-        {"ini:/sims/ships/player/kestrel", fight, Turned(0.1f)},
-        {"ini:/sims/ships/hostile/raider", fight + FcDoubleVector(-40, 12, 170), Turned(2.6f, 0.3f)},
-        {"ini:/sims/ships/hostile/raider", fight + FcDoubleVector(55, -20, 260), Turned(3.6f, -0.2f)},
-        {"ini:/sims/ships/hostile/warden", fight + FcDoubleVector(-60, 40, 520), Turned(2.2f)},
+        {"ini:/ships/kestrel", fight, Turned(0.1f)},
+        {"ini:/ships/raider", fight + FcDoubleVector(-40, 12, 170), Turned(2.6f, 0.3f)},
+        {"ini:/ships/raider", fight + FcDoubleVector(55, -20, 260), Turned(3.6f, -0.2f)},
+        {"ini:/ships/corvette", fight + FcDoubleVector(-60, 40, 520), Turned(2.2f)},
     };
     for (const sShip& ship : kFight)
         if (!AddShip(system, ship))

@@ -18,6 +18,7 @@
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Registry.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/career/Comms.h"
 #include "game/career/Log.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -222,11 +223,13 @@ void icClient::RenderMessage(const FcString& text) {
 }
 
 void icClient::CallScript(const FcString& name, FcArgs& args) {
-    FcScriptEngine::Instance().CallFunction(PackageName() + "." + name, args);
+    if (icNetworkNames::IsPackageName(PackageName()))
+        FcScriptEngine::Instance().CallFunction(PackageName() + "." + name, args);
 }
 
 void icClient::CallScriptTask(const FcString& name, const FcArgs& args) {
-    FcScriptEngine::Instance().StartTask(PackageName() + "." + name, args);
+    if (icNetworkNames::IsPackageName(PackageName()))
+        FcScriptEngine::Instance().StartTask(PackageName() + "." + name, args);
 }
 
 void icClient::PreloadSims() {

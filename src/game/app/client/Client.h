@@ -71,7 +71,23 @@ public:
     /// Draws the head-up display, when there is one.
     static void DrawHUD();
 
-    /// Calls a function of the running game's package, at once or as a task spread over frames.
+    // The events of a network game, each handed on to the package's function of the same name (ClientEvents.cpp).
+
+    void ForwardBroadcastMessage(const FcString& text, uint32_t sender, eBcastMessageType type) override;
+    void OnEndGame(const FtScoreTable& scores, const FcString& text, bool cycling) override;
+    void OnScores(const FtScoreTable& scores, const FcString& text) override;
+    /// Not cargo pods and gunstars, which are ships too.
+    bool IsPlayerSim(FiSim* sim) override;
+    void OnNewPlayer(FiSim* sim) override;
+    void OnPlayerLeave(FiSim* sim) override;
+    void OnRespawn(uint32_t sim_id) override;
+    void OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) override;
+    /// Counts the player's deaths and kills, and lets the sim die as it would in single player.
+    void OnSimDestruction(FiSim* sim, uint32_t last_attacker) override;
+    void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+
+    /// Calls a function of the running game's package, at once or as a task spread over frames. Nothing is called
+    /// while the server has named no package, or one whose name could reach another package's functions.
     void CallScript(const FcString& name, FcArgs& args);
     void CallScriptTask(const FcString& name, const FcArgs& args);
 

@@ -16,6 +16,7 @@
 #include "engine/utils/native/System.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/Client.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/career/Comms.h"
@@ -247,7 +248,9 @@ bool icClient::ReadMapFile(const FcString& map_file) {
     g_map_name = FcString();
     if (map_file.IsEmpty())
         return true;
-    std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(map_file);
+    // The name comes from the server, which must not lead the search out of the content's folders.
+    std::unique_ptr<FiFile> file =
+        icNetworkNames::IsSafeRequest(map_file) ? FcResourceManager::Instance().FindFile(map_file) : nullptr;
     if (!file) {
         FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", map_file.CString());
         return false;

@@ -130,7 +130,9 @@ void icMovie::Tick() {
     if (ViewportRect() != m_viewport) {
         OnResetScroller();
         OnRecreate();
-        Play(m_current);
+        // A movie that never played has nothing to restart.
+        if (!m_current.movie.IsEmpty())
+            Play(m_current);
         m_viewport = ViewportRect();
     }
     if (m_p_text) {
@@ -177,7 +179,8 @@ void icGUIMovie::OnPropertiesChanged() {
 }
 
 void icGUIMovie::Tick() {
-    if (m_index == -1)
+    // With no interview on, the settings are read once, not again every frame.
+    if (m_index == -1 && !m_listed)
         OnFinished();
     icMovie::Tick();
 }
@@ -186,6 +189,7 @@ void icGUIMovie::OnFinished() {
     if (m_index == -1) {
         StaticClass()->LoadConfiguration();
         OnPropertiesChanged();
+        m_listed = true;
         if (m_entries.IsEmpty())
             return;
         FcRandom random(FnTimeWin32::SystemCycles());
@@ -200,6 +204,7 @@ void icGUIMovie::OnFinished() {
 
 void icGUIMovie::Stop() {
     m_index = -1;
+    m_listed = false;
     icMovie::Stop();
 }
 

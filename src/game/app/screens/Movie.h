@@ -108,6 +108,7 @@ protected:
 private:
     FcArray<cMovieText> m_entries;
     int32_t m_index = -1;
+    bool m_listed = false;  ///< The list has been made since the last stop, even if it came out empty.
 };
 
 /// The credits: their movie, their text scrolling up over the display, and music. It pops itself when the text is

@@ -7,6 +7,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/skin/ShadyBar.h"
 #include "game/career/Comms.h"
@@ -106,12 +107,24 @@ icSPFlightPDAScreen::~icSPFlightPDAScreen() {
 
 void icSPFlightPDAScreen::Tick() {
     Super::Tick();
+    // Over the flight's own overlay the client is ticked already: a second tick would run the game twice as fast.
+    const FcGame* game = FcGame::Instance();
+    if (game && FCast<icSpaceFlightScreen>(game->CurrentScreen()))
+        return;
     const FiNetworkDevice* network = FiNetworkDevice::Instance();
     if (network && network->IsClientSession()) {
         if (FcClient* client = FcClient::Instance())
             client->Tick();
     }
 }
+
+icSPPDAOptionsScreen::icSPPDAOptionsScreen() {
+    // The registry comes with the options' own share of the game, and is looked for by name.
+    if (FcRegistry::Instance().IsClass(kOptionsClass))
+        m_p_options = FcRegistry::Instance().CreateInstance(FcString(kOptionsClass));
+}
+
+icSPPDAOptionsScreen::~icSPPDAOptionsScreen() = default;
 
 icSPMainPDAScreen::icSPMainPDAScreen() {
     icShadyBar::Create();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/app/screens/SPGUIScreen.h"
 
 // The pages of the front end and of the PDA. Each is created by its class name, usually inside the PDA.
@@ -18,7 +20,6 @@ KAVRI_SCRIPT_SCREEN(icSPPDALoadScreen, "iPDAGUI.SPPDALoadScreen");
 KAVRI_SCRIPT_SCREEN(icSPPDAResolutionScreen, "iPDAGUI.SPPDAResolutionScreen");
 KAVRI_SCRIPT_SCREEN(icSPPDASaveScreen, "iPDAGUI.SPPDASaveScreen");
 KAVRI_SCRIPT_SCREEN(icSPPDASoundScreen, "iPDAGUI.SPPDASoundScreen");
-KAVRI_SCRIPT_SCREEN(icSPPDAOptionsScreen, "iPDAGUI.SPPDAOptionsScreen");
 
 /// A page that a script chooses at run time: the function named by the string global "g_custom_gui_screen" when
 /// the page is made. Without such a global the page builds nothing and fails.
@@ -67,7 +68,7 @@ protected:
 };
 
 /// The PDA opened in flight: the player cannot fly and comms wait while it lives. A network game keeps running
-/// behind it.
+/// behind it, unless the page sits over the flight itself, which runs the game then.
 class icSPFlightPDAScreen : public iiSPGUIScreen {
     ZELK_CLASS(icSPFlightPDAScreen, iiSPGUIScreen)
 
@@ -108,4 +109,27 @@ public:
 
 protected:
     FcString ScriptFunction() const override { return "iPDAGUI.SPDemoMainScreen"; }
+};
+
+/// The options page, which holds the options registry while it lives: its controls are bound to the class
+/// properties through it.
+class icSPPDAOptionsScreen : public iiSPGUIScreen {
+    ZELK_CLASS(icSPPDAOptionsScreen, iiSPGUIScreen)
+
+public:
+    static inline const char* const kOptionsClass = "icOptions";
+
+    icSPPDAOptionsScreen();
+    ~icSPPDAOptionsScreen() override;
+    icSPPDAOptionsScreen(const icSPPDAOptionsScreen&) = delete;
+    icSPPDAOptionsScreen& operator=(const icSPPDAOptionsScreen&) = delete;
+
+    /// Null while the game has no options registry.
+    const FcObject* Options() const { return m_p_options.get(); }
+
+protected:
+    FcString ScriptFunction() const override { return "iPDAGUI.SPPDAOptionsScreen"; }
+
+private:
+    std::unique_ptr<FcObject> m_p_options;
 };

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/frame/app/Game.h"
 #include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/gui/windows/Mouse.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/utils/native/Time.h"
+#include "game/app/screens/PlayerBaseScreen.h"
 
 uint32_t icShadyBar::m_users = 0;
 FcPtr<FiTextureImage> icShadyBar::m_p_texture;
@@ -144,5 +149,30 @@ void icShadyBar::Render(bool edges, bool shaded) {
         graphics.DrawLine(right, top, right, bottom);
     }
     graphics.SetColour(colour);
+    if (this == &Vertical())
+        RenderCaption();
     graphics.Pop();
+}
+
+void icShadyBar::RenderCaption() const {
+    const FcGame* game = FcGame::Instance();
+    icSPPlayerBaseScreen* base = game ? FCast<icSPPlayerBaseScreen>(game->CurrentScreen()) : nullptr;
+    if (!base)
+        return;
+    const FcString& caption = base->Caption(base->Diorama());
+    if (caption.IsEmpty())
+        return;
+    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+    const FcPtr<FcFont> font = FcResourceManager::Instance().Load<FcFont>(kCaptionFont);
+    const FcRect<int> place{m_x + kCaptionInset, FcGame::Height() - kCaptionRise, m_x + m_width,
+                            FcGame::Height() - kCaptionRise + kCaptionHeight};
+    graphics.SetAlpha(m_opacity);
+    graphics.DrawText({static_cast<float>(place.left), static_cast<float>(place.top)}, caption, font.Get());
+    FcMouse* mouse = FcMouse::Instance();
+    if (!mouse)
+        return;
+    const FcPoint<int>& at = mouse->Cursor().GetPoint();
+    // The button is read only over the caption, so that clicks elsewhere stay the windows'.
+    if (place.Contains(at) && mouse->Pointer().Button1() == FcPointer::kPressed)
+        base->NextDiorama();
 }

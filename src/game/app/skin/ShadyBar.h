@@ -60,9 +60,19 @@ public:
 
     /// Draws the bar in the current colour: with `edges` a bright line down each side, with `shaded` its texture's
     /// gradient instead of a flat fill.
+    /// The vertical bar also prints the base's diorama caption while the base is up, and a click on the caption
+    /// moves to the next diorama.
     void Render(bool edges, bool shaded);
 
+    static inline const char* const kCaptionFont = "font:/fonts/handelgothic bt_8pt";
+    /// Where the caption sits, from the bar's left and from the display's bottom.
+    static constexpr int32_t kCaptionInset = 8;
+    static constexpr int32_t kCaptionRise = 40;
+    static constexpr int32_t kCaptionHeight = 16;
+
 private:
+    void RenderCaption() const;
+
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

@@ -85,4 +85,65 @@ TEST_F(ScriptScreensTest, OfTwoPagesInOneManagerOnlyTheUpperTicks) {
     icPopUpCommsScreen::SetInstance(nullptr);
 }
 
+TEST(ScreenClassesTest, EveryScreenThatIsReachedByNameIsRegistered) {
+    const FcRegistry& registry = FcRegistry::Instance();
+    const char* const pages[] = {"icMainMenuScreen",
+                                 "icControlScreen",
+                                 "icCustomGUIScreen",
+                                 "icFlightConfirmScreen",
+                                 "icModScreen",
+                                 "icMoviesScreen",
+                                 "icPDAConfirmScreen",
+                                 "icRestartScreen",
+                                 "icSPBasePDAScreen",
+                                 "icSPDemoMainScreen",
+                                 "icSPFlightPDAScreen",
+                                 "icSPMainPDAScreen",
+                                 "icSPPDAControlsScreen",
+                                 "icSPPDADeviceScreen",
+                                 "icSPPDAGraphicsScreen",
+                                 "icSPPDALoadScreen",
+                                 "icSPPDAOptionsScreen",
+                                 "icSPPDAResolutionScreen",
+                                 "icSPPDASaveScreen",
+                                 "icSPPDASoundScreen",
+                                 "icSPBaseScreen",
+                                 "icSPAddCargoScreen",
+                                 "icSPArchiveScreen",
+                                 "icSPCommsMainMenuScreen",
+                                 "icSPComputerCommsScreen",
+                                 "icSPComputerMenuScreen",
+                                 "icSPComputerPuzzleScreen",
+                                 "icSPComputerTradingScreen",
+                                 "icSPCustomiseScreen",
+                                 "icSPEncyclopaediaScreen",
+                                 "icSPHangarScreen",
+                                 "icSPInboxScreen",
+                                 "icSPInventoryScreen",
+                                 "icSPLoadoutScreen",
+                                 "icSPManifestScreen",
+                                 "icSPManufacturingScreen",
+                                 "icSPMessagesScreen",
+                                 "icSPRecyclingScreen",
+                                 "icSPShipTypeScreen",
+                                 "icSPStatisticsScreen"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        const FcClass* record = registry.FindClass(page);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->IsDerivedFrom(iiSPGUIScreen::StaticClass()));
+        EXPECT_FALSE(record->IsAbstract());
+    }
+    for (const char* screen : {"icPDAOverlayManager", "icSPPlayerBaseScreen", "icPauseScreen", "icCreditScreen",
+                               "icDebugScreen", "icDebugScreenShip", "icDebugScreenBounds"}) {
+        SCOPED_TRACE(screen);
+        const FcClass* record = registry.FindClass(screen);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->IsDerivedFrom(FiScreen::StaticClass()));
+    }
+    for (const char* other : {"icMovie", "icGUIMovie", "icScroller", "icPopUpCommsScreen", "icWindowAvatarFactory",
+                              "icListBoxAvatar", "icCustomisableWindowAvatar"})
+        EXPECT_NE(registry.FindClass(other), nullptr) << other;
+}
+
 }  // namespace

@@ -198,10 +198,11 @@ TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextSta
         RunFrames(2);
         EXPECT_EQ(Flying(), c.flies);
         if (!c.flies) {
-            // The failed flight goes for the PDA, and the world it began goes with it.
-            EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icPDAOverlayManager()");
+            // The failed flight goes for the PDA's network page, and the world it began goes with it, with the
+            // loading's 10 frames a second (the page's windows ask for the windowed rate of their own).
+            EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icPDAOverlayManager(icNetworkScreen)");
             EXPECT_EQ(icCluster::Instance(), nullptr);
-            EXPECT_EQ(Game().FrameRateLimit(), 0);
+            EXPECT_NE(Game().FrameRateLimit(), 10);
         }
         BackToMenu();
         WriteFile(c.file, kept);
