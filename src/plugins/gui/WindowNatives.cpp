@@ -1,12 +1,15 @@
 // The window natives: a menu page's script builds its windows under the current screen's top window. Texts are
-// keys of the localised tables, shown as they stand when no table knows them.
+// keys of the localised tables, shown as they stand when no table knows them. A text is a window's title, which the
+// game's window skin draws: a static window's in orange, a button's centred and brighter while it has the focus.
 
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/app/Game.h"
 #include "engine/gui/controls/Button.h"
-#include "engine/gui/text/TextWindow.h"
+#include "engine/gui/controls/StaticWindow.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "game/app/skin/WindowAvatar.h"
+#include "game/app/skin/WindowAvatarFactory.h"
 #include "plugins/gui/GuiPackage.h"
 
 namespace {
@@ -28,17 +31,14 @@ FcRect<int> Rectangle(int32_t left, int32_t top, int32_t width, int32_t height) 
     return {left, top, left + std::max(width, 0), top + std::max(height, 0)};
 }
 
-/// Shows the text, which stays the window's title so that it can be read back.
-void ShowText(FcTextWindow& window, const FcString& key) {
-    const FcString text = FcLocalisedText::String(key);
-    window.SetTitle(text);
-    window.SetText(text);
+void ShowText(FcWindow& window, const FcString& key) {
+    window.SetTitle(FcLocalisedText::String(key));
 }
 
 /// A text that takes no focus, so that clicks on it reach whatever lies beneath.
-FcTextWindow* NewLabel(FcWindow& parent, const FcRect<int>& rect, const FcString& key) {
-    auto* label = new FcTextWindow(parent.WindowManager());
-    if (!label->Set(&parent, rect, FcString())) {
+FcStaticWindow* NewLabel(FcWindow& parent, const FcRect<int>& rect, const FcString& key) {
+    auto* label = new FcStaticWindow(parent.WindowManager());
+    if (!label->Set(&parent, rect)) {
         FcWindowManager::DeleteWindow(label->ID());
         return nullptr;
     }
@@ -47,7 +47,7 @@ FcTextWindow* NewLabel(FcWindow& parent, const FcRect<int>& rect, const FcString
     return label;
 }
 
-/// A text window in the parent (0 for the top window). The result names it, or is 0.
+/// A text in the parent (0 for the top window). The result names it, or is 0.
 uint32_t CreateText(uint32_t parent, int32_t left, int32_t top, int32_t width, int32_t height, FcString key) {
     FcWindow* window = ParentOrTop(parent);
     if (!window || !window->WindowManager())
@@ -67,21 +67,19 @@ uint32_t CreateButton(uint32_t parent, int32_t left, int32_t top, int32_t width,
         FcWindowManager::DeleteWindow(button->ID());
         return 0;
     }
-    NewLabel(*button, rect - rect.TopLeft(), key);
+    ShowText(*button, key);
+    button->ReplaceAvatar(icWindowAvatarFactory::kCustomisable);
+    if (auto* avatar = FCast<icCustomisableWindowAvatar>(button->Avatar()))
+        avatar->SetTextFormatting(true, 0);
     return button->ID();
 }
 
-/// Sets the text of a text window made by CreateText, or of a button's label.
+/// Sets the text of a window made by CreateText or CreateButton.
 bool SetText(uint32_t window, FcString key) {
     FcWindow* target = FFind<FcWindow>(window);
-    auto* text = FCast<FcTextWindow>(target);
-    if (!text && target && FCast<FcButton>(target)) {
-        for (FcWindow* child : target->ChildrenBackToFront())
-            text = text ? text : FCast<FcTextWindow>(child);
-    }
-    if (!text)
+    if (!target || (!FCast<FcStaticWindow>(target) && !FCast<FcButton>(target)))
         return false;
-    ShowText(*text, key);
+    ShowText(*target, key);
     return true;
 }
 

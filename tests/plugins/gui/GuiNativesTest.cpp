@@ -1,6 +1,6 @@
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/gui/controls/Button.h"
-#include "engine/gui/text/TextWindow.h"
+#include "engine/gui/controls/StaticWindow.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "game/app/session/SPMasterScreen.h"
@@ -104,14 +104,12 @@ TEST_F(GuiNativesTest, APageBuildsLabelledButtonsThatRunTheirScriptFunctions) {
     auto* button = FCast<FcButton>(windows[0]);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->ViewAreaInParent(), FcRect<int>(40, 60, 240, 90));
-    auto* label = FCast<FcTextWindow>(button->ChildrenBackToFront()[0]);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Title(), "New game");
-    EXPECT_FALSE(label->AcceptFocus());
+    EXPECT_EQ(button->Title(), "New game");
 
-    auto* text = FCast<FcTextWindow>(windows[1]);
+    auto* text = FCast<FcStaticWindow>(windows[1]);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Title(), "Unknown key");
+    EXPECT_FALSE(text->AcceptFocus()) << "a click on a text reaches what lies beneath";
 
     EXPECT_EQ(FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus(), button);
     FcWindowManager::Deliver(*button, FcWindowManager::kControlFocusSelect);
@@ -130,7 +128,7 @@ TEST_F(GuiNativesTest, WindowNativesRefuseWhatTheyCannotReach) {
     const uint32_t text = Call("CreateText", FcArgs::Of(0, 0, 0, 10, 10, "x")).Unsigned();
     ASSERT_NE(text, 0u);
     EXPECT_TRUE(Call("SetText", FcArgs::Of(text, "y")).Bool());
-    EXPECT_EQ(FFind<FcTextWindow>(text)->Title(), "y");
+    EXPECT_EQ(FFind<FcWindow>(text)->Title(), "y");
     EXPECT_TRUE(Call("DeleteWindow", FcArgs::Of(text)).Bool());
     EXPECT_EQ(FFind<FcWindow>(text), nullptr);
     EXPECT_FALSE(Call("SetText", FcArgs::Of(text, "z")).Bool());
@@ -145,7 +143,7 @@ std::vector<std::string> ButtonTitles(FcWindow& top) {
     std::vector<std::string> titles;
     for (FcWindow* window : top.ChildrenBackToFront()) {
         if (FCast<FcButton>(window))
-            titles.emplace_back(window->ChildrenBackToFront()[0]->Title().View());
+            titles.emplace_back(window->Title().View());
     }
     return titles;
 }
@@ -158,7 +156,7 @@ TEST_F(GuiNativesTest, TheMainMenuStartsANewGameInTheFarReachOrQuits) {
     FcWindow* new_game = FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus();
     ASSERT_NE(new_game, nullptr);
     ASSERT_NE(new_game->NextControlFocus(), nullptr);
-    EXPECT_EQ(new_game->NextControlFocus()->ChildrenBackToFront()[0]->Title(), "Options");
+    EXPECT_EQ(new_game->NextControlFocus()->Title(), "Options");
 
     FcWindowManager::Deliver(*new_game, FcWindowManager::kControlFocusSelect);
     EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "iFarReachAct.Main");

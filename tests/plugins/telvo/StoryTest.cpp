@@ -12,10 +12,10 @@ namespace {
 class StoryTest : public ShipFixture {
 protected:
     StoryTest() {
-        for (const char* name : {"kestrel", "raider", "corvette"})
-            WriteFile(std::string("ships/") + name + ".ini", ReadFile("ships/fighter.ini"));
+        for (const char* name : {"player/kestrel", "hostile/raider", "hostile/warden"})
+            WriteFile(std::string("sims/ships/") + name + ".ini", ReadFile("ships/fighter.ini"));
         WriteContentPackage("iFarReachAct");
-        SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10}).SetName("Redod_Anchorage");
+        SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10}).SetName("Redod Anchorage");
     }
 
     /// The ships but the station, oldest first.
@@ -23,7 +23,7 @@ protected:
         std::vector<icShip*> ships;
         for (FiSim* sim : world->Sims()) {
             auto* ship = FCast<icShip>(sim);
-            if (ship && ship->Name() != "Redod_Anchorage" && !ship->IsSimFlagSet(FiSim::kDestroyed))
+            if (ship && ship->Name() != "Redod Anchorage" && !ship->IsSimFlagSet(FiSim::kDestroyed))
                 ships.push_back(ship);
         }
         return ships;
