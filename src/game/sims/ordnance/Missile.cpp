@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -15,6 +16,7 @@
 #include "game/sims/ordnance/Blast.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/sims/weapons/TargetGrid.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -204,9 +206,10 @@ void icMissile::FindTarget() {
         const icPlayerPilot* pilot = icPlayerPilot::Instance();
         const icPlayerContactList* list = icPlayerContactList::Instance();
         const bool players = pilot && pilot->Ship() && pilot->Ship()->ID() == m_aggressor;
-        for (FiSim* candidate : world->Sims()) {
-            const auto* sim = FCast<iiSim>(candidate);
-            if (!sim || sim->Type() < T_CargoPod || sim->Type() > T_Alien)
+        static thread_local std::vector<iiSim*> candidates;
+        icTargetGrid::Near(*world, Position(), m_sensor_radius, candidates);
+        for (const iiSim* sim : candidates) {
+            if (sim->Type() < T_CargoPod || sim->Type() > T_Alien)
                 continue;
             const float distance = FPositionSubtract(sim->Position(), Position()).LengthSquared();
             if (distance > best_distance)
