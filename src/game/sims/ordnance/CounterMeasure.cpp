@@ -39,7 +39,9 @@ void icSimTrackingMissile::OnDecoyGone(const icCounterMeasure& decoy) {
     SetTarget(m_decoyed_from);
     m_decoyed_from = 0;
     Brain().ValidateTargetSim(false);
-    // Warning the ship again is the ship's own incoming-missile handling, once it has one.
+    // The ship hears of the missile again, so that the player is warned and another decoy can go up.
+    if (auto* ship = FCast<icShip>(Brain().TargetSim()))
+        ship->OnIncomingMissile(*this);
 }
 
 // The counter-measure.

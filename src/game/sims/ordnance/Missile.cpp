@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
+#include "game/sims/objects/Waypoints.h"
 #include "game/sims/ordnance/Blast.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/systems/LDSDrive.h"
+#include "game/sims/weapons/TargetGrid.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -34,6 +39,7 @@ namespace {
 
 constexpr const char* kAntimatterExplosion = "ini:/sims/explosions/missile_antimatter_explosion";
 constexpr const char* kLDSIExplosion = "ini:/sims/explosions/ldsi_missile_explosion";
+constexpr const char* kLDSIWaypointName = "ldsi_waypoint_name";
 constexpr const char* kHarmlessExplosion = "ini:/sims/explosions/harmless_shockwave_explosion";
 /// The scale of a solid sphere's moment of inertia: 2/5 m r^2.
 constexpr float kInertiaScale = 0.4f;
@@ -200,9 +206,10 @@ void icMissile::FindTarget() {
         const icPlayerPilot* pilot = icPlayerPilot::Instance();
         const icPlayerContactList* list = icPlayerContactList::Instance();
         const bool players = pilot && pilot->Ship() && pilot->Ship()->ID() == m_aggressor;
-        for (FiSim* candidate : world->Sims()) {
-            const auto* sim = FCast<iiSim>(candidate);
-            if (!sim || sim->Type() < T_CargoPod || sim->Type() > T_Alien)
+        static thread_local std::vector<iiSim*> candidates;
+        icTargetGrid::Near(*world, Position(), m_sensor_radius, candidates);
+        for (const iiSim* sim : candidates) {
+            if (sim->Type() < T_CargoPod || sim->Type() > T_Alien)
                 continue;
             const float distance = FPositionSubtract(sim->Position(), Position()).LengthSquared();
             if (distance > best_distance)
@@ -310,6 +317,59 @@ bool icMissile::OnExplode() const {
     auto* explosion = new icExplosion(std::min(radius, kMaxExplosionRadius), 0);
     World()->PlaceSim(explosion, Position());
     return true;
+}
+
+void icMissile::OnExplodeRadiusEntry() {
+    if (!m_ldsi)
+        return;
+    auto* target = FFind<iiSim>(m_target);
+    if (target) {
+        SetPosition(target->Position());
+        target->SetVelocity({});
+    }
+    ScrambleLDSDrives(m_field_radius, m_field_life_time);
+
+    // The mark of the burst, for as long as the field holds; only the player who fired it sees it.
+    FcWorld* world = target && target->World() ? target->World() : World();
+    if (!world)
+        return;
+    auto* waypoint = new icTimedWaypoint();
+    waypoint->SetLifetime(m_field_life_time);
+    waypoint->SetName(FcLocalisedText::Instance().Field(FcString(kLDSIWaypointName), 0));
+    waypoint->SetRadius(1);
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const icShip* ship = pilot ? pilot->Ship() : nullptr;
+    const icShip* true_ship = pilot ? pilot->TrueShip() : nullptr;
+    waypoint->SetSensorVisibility(ship && m_aggressor != 0 &&
+                                  (ship->ID() == m_aggressor || (true_ship && true_ship->ID() == m_aggressor)));
+    world->PlaceSim(waypoint, Position());
+}
+
+void icMissile::ScrambleLDSDrives(float radius, float duration) const {
+    FcWorld* world = FcWorld::ActiveWorld();
+    if (!world)
+        return;
+    icPlayerPilot* pilot = icPlayerPilot::Instance();
+    for (FiSim* candidate : world->Sims()) {
+        auto* sim = FCast<iiThrusterSim>(candidate);
+        if (!sim || sim->ID() == m_aggressor)
+            continue;
+        const FcVector d = FPositionSubtract(sim->Position(), Position());
+        if (std::abs(d.x) > radius || std::abs(d.y) > radius || std::abs(d.z) > radius ||
+            d.LengthSquared() > radius * radius)
+            continue;
+        icLDSDrive* drive = sim->LDSDrive();
+        if (!drive)
+            continue;
+        if (drive->IsEngaged()) {
+            sim->SetVelocity({});
+            if (pilot && pilot->Ship() == sim) {
+                pilot->Reset(true);
+                pilot->RemoveAutopilot();
+            }
+        }
+        drive->Scramble(duration);
+    }
 }
 
 // The mine.

@@ -8,7 +8,8 @@
 /// A guided missile: a sim on the flight model that carries its own steering controller. It arms after a delay,
 /// then tracks the target it was launched at, or, for a seeker or a stationary one, searches for the nearest
 /// hostile first. It ends by contact, when the target enters its fuse radius, or when its lifetime runs out, and
-/// explodes by its kind: contact damage, a blast that fades across a sphere, or an antimatter shockwave.
+/// explodes by its kind: contact damage, a blast that fades across a sphere, an antimatter shockwave, or the
+/// shockwave of an LDS inhibitor, which throws ships out of LDS.
 ///
 /// A contact missile (no fuse radius) is ended only by contact or by its lifetime: its blast is the hit itself.
 class icMissile : public iiThrusterSim {
@@ -58,7 +59,8 @@ public:
 
     virtual void Blind(float) {}
     virtual void ReacquireTarget() {}
-    virtual void OnExplodeRadiusEntry() {}
+    /// An LDSI missile stops its target on the spot, scrambles the drives in its field and leaves a waypoint.
+    virtual void OnExplodeRadiusEntry();
     virtual bool TargetInRange() const;
     /// Warns the ship it has locked on to.
     virtual void OnTracking();
@@ -77,6 +79,9 @@ public:
     float Time() const { return m_time; }
     float ArmTime() const { return m_arm_time; }
     void SetLDSI(bool ldsi) { m_ldsi = ldsi; }
+    bool IsLDSI() const { return m_ldsi; }
+    float FieldRadius() const { return m_field_radius; }
+    float FieldLifeTime() const { return m_field_life_time; }
     eState State() const { return m_state; }
     bool IsBlind() const { return m_state == S_Blind; }
     bool IsTracking() const { return m_state == S_Tracking; }
@@ -87,6 +92,8 @@ protected:
     void SetMissileType(eMissileType type) { m_type = type; }
     icAITarget& Brain() { return m_brain; }
     float SensorRadius() const { return m_sensor_radius; }
+    /// Throws every LDS drive within the radius but the aggressor's out of LDS for the time given.
+    void ScrambleLDSDrives(float radius, float duration) const;
 
 private:
     void FindTarget();

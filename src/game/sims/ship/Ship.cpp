@@ -446,14 +446,18 @@ void icShip::OnIncomingMissile(icMissile& missile) {
 }
 
 void icShip::CountWeapons(uint32_t& missiles, uint32_t& guns) const {
-    // The magazines count their own rounds; until a kind of magazine is loaded there are none to count.
+    // Missiles are the rounds left in the missile magazines, leaving out the LDSI ones, which are no weapon of
+    // battle; every other weapon that is not a magazine is a gun.
     missiles = 0;
     guns = 0;
-    const FcClass* weapon = FcRegistry::Instance().FindClass("iiWeapon");
-    const FcClass* magazine = FcRegistry::Instance().FindClass("icMagazine");
-    for (const FcSubsim* subsim : SubsimArray())
-        if (weapon && subsim->IsKindOf(weapon) && !(magazine && subsim->IsKindOf(magazine)))
+    for (const FcSubsim* subsim : SubsimArray()) {
+        if (const auto* magazine = FCast<icMissileMagazine>(subsim)) {
+            if (!magazine->IsLDSI())
+                missiles += magazine->AmmoCount();
+        } else if (FCast<iiWeapon>(subsim) && !FCast<icMagazine>(subsim)) {
             ++guns;
+        }
+    }
 }
 
 // The developers' page.

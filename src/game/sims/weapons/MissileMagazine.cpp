@@ -9,6 +9,7 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/sims/ordnance/Missile.h"
+#include "game/sims/ordnance/RemoteMissile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/effects/FFEffects.h"
@@ -26,11 +27,6 @@ constexpr float kEscortCompletionVelocity = 5000.0f;
 constexpr float kEscortPollTime = 1.0f;
 constexpr uint32_t kEscortClearedFlags = 0x80000000;
 constexpr uint32_t kEscortExtendedFlags = 0x20 | 0x40 | 0x200;
-
-bool IsClass(const FcObject* object, const char* class_name) {
-    const FcClass* type = FcRegistry::Instance().FindClass(class_name);
-    return object && type && object->IsKindOf(type);
-}
 
 }  // namespace
 
@@ -92,7 +88,7 @@ void icMissileMagazine::Fire(const FcVector& /*direction*/, const unsigned int& 
         return;
     auto* missile = FCast<icMissile>(sim.get());
     auto* craft = FCast<icShip>(sim.get());
-    const bool remote = IsClass(sim.get(), "icRemoteMissile");
+    auto* remote = FCast<icRemoteMissile>(sim.get());
     if (!missile && !craft && !remote)
         return;
     if (craft && !remote) {
@@ -105,8 +101,8 @@ void icMissileMagazine::Fire(const FcVector& /*direction*/, const unsigned int& 
         missile->SetAggressor(aggressor);
         missile->SetTarget(target);
     } else if (remote) {
-        sim->SetProperty("aggressor", FcValue(aggressor));
-        sim->SetProperty("target", FcValue(uint32_t(target)));
+        remote->SetAggressor(aggressor);
+        remote->SetTarget(target);
     }
     if (auto* launched = FCast<iiSim>(sim.get()))
         launched->SetFaction(ship->Faction());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
@@ -11,6 +12,7 @@
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/SystemDisplay.h"
+#include "game/sims/weapons/TargetGrid.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -161,9 +163,11 @@ void icTurret::AcquireTarget() {
     if (world) {
         const FcDoubleVector origin = WorldPosition();
         float best_distance = kAcquireRangeSquared;
-        for (FiSim* candidate : world->Sims()) {
-            auto* sim = FCast<iiSim>(candidate);
-            if (!sim || sim == carrier || IsClass(sim, "icGeography"))
+        static const FcClass* geography = FcRegistry::Instance().FindClass(FcString("icGeography"));
+        static thread_local std::vector<iiSim*> candidates;
+        icTargetGrid::Near(*world, origin, std::sqrt(kAcquireRangeSquared), candidates);
+        for (iiSim* sim : candidates) {
+            if (sim == carrier || (geography && sim->IsKindOf(geography)))
                 continue;
             const bool missile = sim->Type() == iiSim::T_Missile;
             if (m_turret_mode == TM_AntiMissile ? !missile : sim->Type() < iiSim::T_Asteroid)

@@ -1,12 +1,21 @@
+#include "game/sims/objects/Waypoints.h"
 #include "game/sims/ordnance/Blast.h"
 #include "game/sims/ordnance/CounterMeasure.h"
+#include "game/sims/ordnance/LDSIMissile.h"
 #include "game/sims/ordnance/Missile.h"
+#include "game/sims/systems/LDSDrive.h"
 #include "game/sims/weapons/MissileMagazine.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/WeaponFixture.h"
 
 namespace {
+
+/// Asks for LDS all the time.
+class CruisingPilot : public TestPilot {
+public:
+    bool LDSEngaged() const override { return true; }
+};
 
 class MissileTest : public WeaponFixture {
 protected:
@@ -26,6 +35,13 @@ protected:
                   "[Class]\nname = icCounterMeasure\n[Properties]\nengage_time = 0.25\nlifetime = 1\n");
         WriteFile("ordnance/mine.ini",
                   "[Class]\nname = icMine\n" + body + "lifetime = -1\nsensor_radius = 500\nexplode_radius = 5\n");
+        WriteFile("systems/lds.ini",
+                  System("icLDSDrive", "max_speed = 20000\nacceleration = 0.5\nramp_up_time = 0.5\n"));
+        WriteFile("ordnance/ldsi.ini", "[Class]\nname = icLDSIMissile\n" + body +
+                                           "arm_time = 0.2\nlifetime = 30\nfield_radius = 3000\n"
+                                           "field_life_time = 20\n[Subsims]\ntemplate[0] = ini:/systems/lds\n");
+        WriteFile("sims/explosions/ldsi_missile_explosion.ini",
+                  "[Class]\nname = icShockwave\n[Properties]\nldsi = 1\nlifetime = 2\n");
         icFaction* ours = factions->CreateFaction("ours", 1);
         icFaction* theirs = factions->CreateFaction("theirs", 2);
         ours->SetFeeling(theirs->FactionID(), icFactions::FeelingLevel(icFactions::Hate));
@@ -148,6 +164,40 @@ TEST_F(MissileTest, ACounterMeasureDrawsTheMissilesAimedAtItsShipAndReleasesThem
     EXPECT_EQ(FFind<FiSim>(flare_id), nullptr);
     EXPECT_FALSE(missile.IsDecoyed());
     EXPECT_EQ(missile.Target(), 0u);
+}
+
+TEST_F(MissileTest, AnLDSIMissileDropsAShipOutOfLDSAndMarksTheSpot) {
+    icShip& prey = SpawnShip("ini:/ships/fighter", {0, 0, 5000});
+    std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString("ini:/systems/lds"));
+    auto* drive = FCast<icLDSDrive>(subsim.get());
+    ASSERT_NE(drive, nullptr);
+    prey.AddSubsim(subsim.release());
+    prey.AttachPilot(new CruisingPilot);
+    Tick(10);
+    ASSERT_TRUE(drive->IsEngaged());
+
+    auto& missile = Launch("ini:/ordnance/ldsi", {0, 0, 0}, prey.ID());
+    ASSERT_NE(FCast<icLDSIMissile>(&missile), nullptr);
+    ASSERT_NE(missile.LDSDrive(), nullptr);
+    const uint32_t id = missile.ID();
+    for (int tick = 0; tick < 600 && FFind<FiSim>(id); ++tick)
+        Tick(1);
+    ASSERT_EQ(FFind<FiSim>(id), nullptr);
+    EXPECT_TRUE(drive->IsScrambled());
+    EXPECT_FALSE(prey.IsLDSEngaged());
+
+    int waypoints = 0;
+    int shockwaves = 0;
+    for (FiSim* sim : world->Sims()) {
+        if (const auto* waypoint = FCast<icTimedWaypoint>(sim)) {
+            ++waypoints;
+            EXPECT_FLOAT_EQ(waypoint->Lifetime(), 20);
+            EXPECT_FALSE(waypoint->VisibleToSensor());  // nobody is the player here
+        }
+        shockwaves += FCast<icShockwave>(sim) ? 1 : 0;
+    }
+    EXPECT_EQ(waypoints, 1);
+    EXPECT_EQ(shockwaves, 1);
 }
 
 }  // namespace

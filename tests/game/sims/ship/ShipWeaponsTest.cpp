@@ -4,6 +4,7 @@
 
 #include "engine/frame/input/InputMapper.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ordnance/CounterMeasure.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/WeaponLink.h"
@@ -132,6 +133,61 @@ TEST_F(ShipWeaponsTest, AnIncomingMissileGoesToTheFirstReadyDecoyLauncherAndWarn
     own.AttachPilot(pilot.get());
     own.OnIncomingMissile(missile);
     EXPECT_EQ(pilot->IncomingMissileCount(), 1u);
+}
+
+TEST_F(ShipWeaponsTest, AMissileThatComesBackFromADecoyWarnsTheShipAgain) {
+    auto& decoys = MountDecoys(2);
+    Tick(1);  // reloaded
+    WriteFile("ordnance/tracker.ini",
+              "[Class]\nname = icSimTrackingMissile\n[Properties]\nhit_points = 10\nwidth = 1\nheight = 1\n"
+              "length = 3\nlifetime = 30\nexplode_radius = 5\nlevel = 0.5\n");
+    std::unique_ptr<FiSim> sim = FiSim::Create(FcString("ini:/ordnance/tracker"));
+    auto* missile = FCast<icSimTrackingMissile>(sim.get());
+    ASSERT_NE(missile, nullptr);
+    world->PlaceSim(sim.release(), {0, 0, 1000});
+    missile->SetTarget(own.ID());
+    sim = FiSim::Create(FcString("ini:/ordnance/flare"));
+    auto* flare = FCast<icCounterMeasure>(sim.get());
+    ASSERT_NE(flare, nullptr);
+    world->PlaceSim(sim.release(), {0, 0, 200});  // near the ship, and near the missile
+
+    missile->Decoy(*flare);
+    ASSERT_EQ(missile->Target(), flare->ID());
+    EXPECT_EQ(TargetOf::Of(decoys), 0u);
+    missile->OnDecoyGone(*flare);
+    EXPECT_EQ(missile->Target(), own.ID());
+    EXPECT_FALSE(missile->IsDecoyed());
+    EXPECT_EQ(TargetOf::Of(decoys), missile->ID());
+}
+
+TEST_F(ShipWeaponsTest, TheShipCountsTheMissilesLeftInItsMagazinesButNotTheLDSIOnesAndItsOtherWeapons) {
+    WriteFile("ordnance/ldsi.ini", "[Class]\nname = icLDSIMissile\n[Properties]\nhit_points = 10\nldsi = 1\n");
+    WriteFile("ordnance/missile.ini", "[Class]\nname = icMissile\n[Properties]\nhit_points = 10\n");
+    const auto mount = [&](const char* name, const char* projectile, unsigned int ammo) {
+        WriteFile(std::string(name) + ".ini", std::string("[Class]\nname = icMissileMagazine\n[Properties]\n"
+                                                          "hit_points = 100\nmax_ammo_count = 8\n"
+                                                          "projectile_template = ") +
+                                                  projectile + "\n");
+        std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString((std::string("ini:/") + name).c_str()));
+        auto* magazine = FCast<icMissileMagazine>(subsim.get());
+        ASSERT_NE(magazine, nullptr) << name;
+        magazine->SetAmmoCount(ammo);
+        own.AddSubsim(subsim.release());
+    };
+    uint32_t missiles = 1, guns = 1;
+    own.CountWeapons(missiles, guns);
+    EXPECT_EQ(missiles, 0u);
+    EXPECT_EQ(guns, 0u);
+
+    mount("rack", "ini:/ordnance/missile", 3);
+    mount("pod", "ini:/ordnance/missile", 5);
+    mount("inhibitor", "ini:/ordnance/ldsi", 4);
+    MountDecoys(2);
+    MountGun<icCannon>(own);
+    MountGun<icCannon>(own);
+    own.CountWeapons(missiles, guns);
+    EXPECT_EQ(missiles, 8u);
+    EXPECT_EQ(guns, 2u);
 }
 
 }  // namespace

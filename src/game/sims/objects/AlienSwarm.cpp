@@ -1,0 +1,94 @@
+#include "game/sims/objects/AlienSwarm.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
+#include "game/sims/ordnance/Blast.h"
+
+ZELK_REGISTER(icAlienSwarm);
+
+const FcString icAlienSwarm::m_pain_channel_names[kPainChannels] = {FcString("pain1"), FcString("pain2"),
+                                                                    FcString("pain3")};
+const FcString icAlienSwarm::m_damage_channel_name("damage");
+
+namespace {
+
+constexpr const char* kAlienExplosion = "ini:/sims/explosions/alien_explosion";
+
+/// A cheap estimate of a vector's length: the largest component, plus a share of the others.
+float EstimatedLength(const FcVector& d) {
+    float a = std::abs(d.x);
+    float b = std::abs(d.y);
+    float c = std::abs(d.z);
+    if (c < b)
+        std::swap(b, c);
+    if (c < a)
+        std::swap(a, c);
+    return c + 0.34375f * b + 0.25f * a;
+}
+
+}  // namespace
+
+icAlienSwarm::icAlienSwarm() {
+    SetSimFlag(FcFlags{kNoContactResponse});
+}
+
+icAlienSwarm::icAlienSwarm(const icAlienSwarm& other) : icShip(other) {
+    ClearSimFlag(FcFlags{kNoContactResponse});
+}
+
+std::unique_ptr<FcObject> icAlienSwarm::Clone() const {
+    return std::make_unique<icAlienSwarm>(*this);
+}
+
+void icAlienSwarm::OnPropertiesChanged() {
+    icShip::OnPropertiesChanged();
+    const float diameter = 2 * Radius();
+    SetWidth(diameter);
+    SetHeight(diameter);
+    SetLength(diameter);
+}
+
+void icAlienSwarm::UpdateAvatar() {
+    if (FiSceneNode* avatar = Avatar()) {
+        avatar->SetScale({Radius(), Radius(), Radius()});
+        if (m_hurt) {
+            // One flinch per hit, the next time the swarm is drawn.
+            const int pain = int(uint32_t(FnRandom::Draw()) % (2 * kPainChannels)) / 2;
+            avatar->SetChannelValue(m_pain_channel_names[pain], 1.0f);
+            m_hurt = false;
+        } else {
+            for (const FcString& channel : m_pain_channel_names)
+                avatar->SetChannelValue(channel, 0.0f);
+        }
+        if (MaxHitPoints() > 0)
+            avatar->SetChannelValue(m_damage_channel_name, 1 - HitPoints() / MaxHitPoints());
+    }
+    FiSim::UpdateAvatar();
+}
+
+float icAlienSwarm::ApplyWeaponDamage(float damage, float penetration, const FcGenericVector<double>& point,
+                                      const FcGenericVector<float>& direction, const iiSim& weapon, uint32_t aggressor,
+                                      eDamageSource source) {
+    m_hurt = true;
+    const FcVector away = FPositionSubtract(Position(), point);
+    const float length = EstimatedLength(away);
+    const FcVector unit = std::abs(length) >= 1e-6f ? away / length : away;
+    SetVelocity(Velocity() + unit * (kKnockBack * MaxSpeed(false).z));
+    if (!weapon.IsAntimatterBasedWeapon())
+        return 0;
+    return icShip::ApplyWeaponDamage(damage, penetration, point, direction, weapon, aggressor, source);
+}
+
+bool icAlienSwarm::OnExplode() const {
+    std::unique_ptr<icShockwave> wave = FCast<icShockwave>(FiSim::Create(FcString(kAlienExplosion)));
+    if (wave && World()) {
+        wave->SetProperty("final_radius", kShockwaveRadii * Radius());
+        wave->SetVelocity(Velocity());
+        World()->PlaceSim(wave.release(), Position());
+    }
+    return true;
+}
