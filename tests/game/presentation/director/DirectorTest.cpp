@@ -7,8 +7,8 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ordnance/Blast.h"
 #include "game/world/effects/FFEffects.h"
-#include "tests/support/FakeInputDevice.h"
 #include "tests/game/presentation/director/DirectorFixture.h"
+#include "tests/support/FakeInputDevice.h"
 
 ZELK_REGISTER(DirectorInbox);
 

@@ -1,6 +1,6 @@
 #include "engine/graphics/nodes/ClipPlaneNode.h"
-#include "engine/sim/world/World.h"
 #include "engine/graphics/nodes/LensFlareNode.h"
+#include "engine/sim/world/World.h"
 #include "game/sims/objects/Waypoints.h"
 #include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "tests/support/Scenes.h"
