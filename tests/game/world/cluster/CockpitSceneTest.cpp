@@ -53,6 +53,8 @@ TEST_F(CockpitSceneTest, TheCockpitIsDrawnInTheActiveSystemAndDownTheTunnel) {
         world->Render(nullptr);
         EXPECT_TRUE(cockpit->IsShown()) << world->ClassName();
     }
+    client.Terminate();
+    EXPECT_EQ(icClient::CockpitAvatar(), nullptr);
 }
 
 }  // namespace
