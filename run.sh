@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the scene viewer: ./run.sh [LOADER ARGUMENT...]
+# Installs what is missing, builds and starts the game: ./run.sh [LOADER ARGUMENT...]
+# The loader takes the arguments: ./run.sh -ac FcDemoApp shows the scene viewer instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -7,7 +8,7 @@ if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     echo "There is no display to open a window on: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
     exit 1
 fi
-scripts/build release viewer
+scripts/build release game
 
 # Settings, logs and screenshots live here. Only what is missing is put in, so they outlast a rebuild.
 mkdir -p build/release/home/configs
@@ -17,4 +18,4 @@ for file in content/zelk.ini content/configs/*.ini; do
     [[ -e ${file#content/} ]] || cp "$file" "${file#content/}"
 done
 
-exec ../bin/loader -ac FcDemoApp "$@"
+exec ../bin/loader "$@"

@@ -22,6 +22,11 @@ public:
     std::optional<int> Wait();
     /// Ends it at once, with no chance to tidy up.
     void Kill() { End(SIGKILL); }
+    /// Asks it to end, as a shell's kill does, and gives its exit status.
+    std::optional<int> Terminate() {
+        End(SIGTERM);
+        return m_status;
+    }
     std::string Output() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/font/Font.h"
 #include "engine/graphics/model/Model.h"
+#include "engine/sim/collision/HullMesh.h"
 #include "tests/support/Graphics.h"
 #include "tools/bake/Bake.h"
 #include "tools/bake/ImageRecipe.h"
@@ -20,6 +21,16 @@ TEST_F(BakeTest, TextIsCopiedWithTheEnginesLineEnds) {
     WriteFile("source/text/table.csv", "one\ntwo\r\nthree");
     EXPECT_EQ(Bake(), "");
     EXPECT_EQ(ReadFile("baked/text/table.csv"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(BakeTest, ScriptIsAssembledIntoAPackageOrNamesItsMistake) {
+    WriteFile("source/packages/Menu.script", "export Open  pushtrue ret\n");
+    EXPECT_EQ(Bake(), "");
+    const std::string package = ReadFile("baked/packages/Menu.pkg");
+    EXPECT_EQ(package.substr(0, 4), "FORM");
+
+    WriteFile("source/packages/broken.script", "export Open\n  fly\n");
+    EXPECT_EQ(Bake(), "source/packages/broken.script: line 2: there is no instruction \"fly\"\n");
 }
 
 TEST_F(BakeTest, ImageIsPaintedStepByStepOnACopy) {
@@ -156,6 +167,55 @@ TEST_F(BakeTest, SystemRecipeBecomesAMapFileWithItsLinks) {
     expected.links[1] = "a;;B";
     const FtBytes bytes = expected.Bytes();
     EXPECT_EQ(ReadFile("baked/geog/home.map"), std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BakeTest, HullIsTheBoxesOfItsRecipeAndABoxNeedsASize) {
+    WriteFile("source/ship.hull", "box at=0,0,2 size=4,2,10\nbox at=0,0,-1 size=12,1,2  # the wings\n");
+    WriteFile("source/flat.hull", "box size=4,0,10\n");
+    EXPECT_THAT(Bake(), testing::HasSubstr("flat.hull:1:"));
+    const FcHullMesh* hull = Resources().Load<FcHullMesh>("collision_hull:/baked/ship");
+    ASSERT_NE(hull, nullptr);
+    // Twelve triangles a box, and the bounds of both boxes together.
+    EXPECT_EQ(hull->TriangleCount(), 24u);
+    EXPECT_EQ(hull->Bounds().Size(), FcVector(12, 2, 10));
+    EXPECT_EQ(ReadFile("baked/flat.lwo"), "");
+}
+
+}  // namespace
+
+namespace {
+
+/// How far the samples move from one to the next, on the whole: what a low pass takes away.
+float Roughness(const std::vector<float>& samples) {
+    float sum = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        sum += std::fabs(samples[i] - samples[i - 1]);
+    return sum / float(samples.size());
+}
+
+TEST_F(BakeTest, SoundDecaysByHalvesAndALowPassSmoothsIt) {
+    WriteFile("square.sound", "length seconds=1\ntone frequency=441 amplitude=0.8 shape=square\ndecay time=0.5\n");
+    FcRecipe square("square.sound");
+    const std::vector<float> decayed = FMakeSound(square);
+    ASSERT_EQ(square.Errors(), "");
+    // A square wave keeps its full height, so the level shows plainly: half of it half a second in.
+    EXPECT_NEAR(decayed[1], 0.8f, 1e-3f);
+    EXPECT_NEAR(std::fabs(decayed[11025 + 1]), 0.4f, 1e-3f);
+
+    WriteFile("hiss.sound", "length seconds=0.5\nnoise amplitude=0.5 seed=2\n");
+    WriteFile("muffled.sound", "length seconds=0.5\nnoise amplitude=0.5 seed=2\nlowpass cutoff=400 to=100\n");
+    FcRecipe hiss("hiss.sound");
+    FcRecipe muffled("muffled.sound");
+    EXPECT_LT(Roughness(FMakeSound(muffled)), Roughness(FMakeSound(hiss)) / 10);
+
+    WriteFile("wrong.sound", "length seconds=0.5\ntone frequency=100 amplitude=1 shape=triangle\ndecay time=0\n");
+    FcRecipe wrong("wrong.sound");
+    FMakeSound(wrong);
+    EXPECT_THAT(wrong.Errors(), testing::AllOf(testing::HasSubstr(":2:"), testing::HasSubstr(":3:")));
 }
 
 }  // namespace

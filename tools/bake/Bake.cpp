@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "tools/bake/FontRecipe.h"
+#include "tools/bake/HullRecipe.h"
 #include "tools/bake/ImageRecipe.h"
 #include "tools/bake/MeshRecipe.h"
 #include "tools/bake/SoundRecipe.h"
 #include "tools/bake/SystemRecipe.h"
+#include "tools/writers/PackageAssembler.h"
 #include "tools/writers/WaveWriter.h"
 
 namespace {
@@ -28,6 +30,21 @@ sBaked CopyText(const FtPath& source) {
     return {.files = {{source.extension(), text.Bytes()}}};
 }
 
+/// A script package written as assembly text, named after its file.
+sBaked AssembleScript(const FtPath& source) {
+    std::ifstream file(source, std::ios::binary);
+    if (!file)
+        return {.errors = source.string() + ": cannot be read\n"};
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string name = source.stem().string();
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string error;
+    const std::optional<FcPackageWriter> package = FAssemblePackage(name, text, error);
+    if (!package)
+        return {.errors = source.string() + ": " + error + "\n"};
+    return {.files = {{".pkg", package->Bytes()}}};
+}
+
 sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
     FcRecipe recipe(source);
     sBaked baked;
@@ -35,10 +52,14 @@ sBaked BakeFile(const FtPath& source, const FtPath& typefaces) {
         baked.files[".ztc"] = FPaintImage(recipe).Bytes();
     } else if (source.extension() == ".mesh") {
         baked.files[".qxo"] = FBuildMesh(recipe).Bytes();
+    } else if (source.extension() == ".hull") {
+        baked.files[".lwo"] = FBuildHull(recipe);
     } else if (source.extension() == ".system") {
         baked.files[".map"] = FBuildSystem(recipe).Bytes();
     } else if (source.extension() == ".sound") {
         baked.files[".wav"] = FWriteWave(FMakeSound(recipe));
+    } else if (source.extension() == ".script") {
+        return AssembleScript(source);
     } else if (source.extension() == ".font") {
         const FsRasterisedFont rasterised = FRasteriseFont(recipe, typefaces);
         baked.files = {{".zrf", rasterised.font.Bytes()}, {".ztc", rasterised.page.Bytes()}};

@@ -10,6 +10,7 @@
 ///     name.font   ->  name.zrf, name.ztc    see FontRecipe.h
 ///     name.system ->  name.map              see SystemRecipe.h
 ///     name.sound  ->  name.wav              see SoundRecipe.h
+///     name.hull   ->  name.lwo              see HullRecipe.h
 ///
 /// Any other file is text that the engine reads itself, and is copied with the engine's line ends.
 /// Returns a line for each mistake, or nothing when all went well.

@@ -37,15 +37,34 @@ void Start(FtSamples& samples, FtStep& step) {
         step.Fail("a sound lasts more than 0 and at most 60 seconds");
 }
 
+/// One cycle of a wave at a phase from 0 to 1, from -1 to 1.
+float Sine(double phase) {
+    return float(std::sin(2 * std::numbers::pi * phase));
+}
+float Square(double phase) {
+    return phase < 0.5 ? 1.0f : -1.0f;
+}
+float Saw(double phase) {
+    return float(2 * phase - 1);
+}
+
+const std::map<std::string, float (*)(double)> kShapes = {{"sine", Sine}, {"square", Square}, {"saw", Saw}};
+
 void AddTone(FtSamples& samples, FtStep& step) {
     const float from = step.Number("frequency");
     const float to = step.Number("to", from);
     const float amplitude = step.Number("amplitude");
+    const auto shape = kShapes.find(step.Text("shape", "sine"));
+    if (shape == kShapes.end()) {
+        step.Fail("a tone is a sine, a square or a saw");
+        return;
+    }
     double phase = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         const float t = float(i) / float(samples.size());
-        phase += 2 * std::numbers::pi * (from + (to - from) * t) / kSampleRate;
-        samples[i] += amplitude * float(std::sin(phase));
+        phase += (from + (to - from) * t) / kSampleRate;
+        phase -= std::floor(phase);
+        samples[i] += amplitude * shape->second(phase);
     }
 }
 
@@ -82,8 +101,48 @@ void Fade(FtSamples& samples, FtStep& step) {
     }
 }
 
+void Decay(FtSamples& samples, FtStep& step) {
+    const float time = step.Number("time");
+    if (time <= 0) {
+        step.Fail("a decay takes a time above 0");
+        return;
+    }
+    // The level falls to a half every `time` seconds.
+    const float factor = std::exp2(-1 / (time * kSampleRate));
+    float level = 1;
+    for (float& sample : samples) {
+        sample *= level;
+        level *= factor;
+    }
+}
+
+void LowPass(FtSamples& samples, FtStep& step) {
+    const float from = step.Number("cutoff");
+    const float to = step.Number("to", from);
+    if (from <= 0 || to <= 0) {
+        step.Fail("a cut-off is above 0");
+        return;
+    }
+    // One pole, whose cut-off glides from `cutoff` to `to` over the sound.
+    float out = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float t = float(i) / float(samples.size());
+        const float cutoff = from + (to - from) * t;
+        const float share = 1 - std::exp(-2 * std::numbers::pi_v<float> * cutoff / kSampleRate);
+        out += share * (samples[i] - out);
+        samples[i] = out;
+    }
+}
+
+void Gain(FtSamples& samples, FtStep& step) {
+    const float gain = step.Number("by");
+    for (float& sample : samples)
+        sample *= gain;
+}
+
 const std::map<std::string, void (*)(FtSamples&, FtStep&)> kMakers = {
-    {"length", Start}, {"tone", AddTone}, {"noise", AddNoise}, {"crackle", AddCrackle}, {"fade", Fade},
+    {"length", Start}, {"tone", AddTone}, {"noise", AddNoise},  {"crackle", AddCrackle},
+    {"fade", Fade},    {"decay", Decay},  {"lowpass", LowPass}, {"gain", Gain},
 };
 
 }  // namespace

@@ -55,6 +55,7 @@ public:
     static float RepeatPeriod() { return m_repeat_period; }
     /// For text entry: while set, keys drive no command.
     static void SetIgnoreKeyboard(bool ignore) { m_ignore_keyboard = ignore; }
+    static bool IsIgnoringKeyboard() { return m_ignore_keyboard; }
 
     FcInputMapper() = default;
     ~FcInputMapper() override { UnloadLocalisedTextKeyTable(); }

@@ -1,6 +1,9 @@
 #include "game/app/client/Client.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/script/Args.h"
@@ -11,13 +14,18 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/native/FileSystem.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Registry.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/career/Comms.h"
 #include "game/career/Log.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/Cluster.h"
@@ -34,12 +42,31 @@ constexpr float kPortraitShare = 0.125f;
 constexpr int32_t kCommsMargin = 5;
 constexpr int32_t kCommsBottomMargin = 20;
 
+/// The HUD, the overlay and the comms text are drawn without fog, which the world's pass may leave on.
+class FogOff {
+public:
+    FogOff() {
+        FcGraphicsEngine::Instance().Push(kFogState);
+        FcGraphicsEngine::Instance().EnableFog(false);
+    }
+    ~FogOff() { FcGraphicsEngine::Instance().Pop(); }
+    FogOff(const FogOff&) = delete;
+    FogOff& operator=(const FogOff&) = delete;
+};
+
 }  // namespace
 
 bool icClient::m_render_world = true;
 bool icClient::m_render_headup = true;
 bool icClient::m_render_director = true;
 FcArray<FcString> icClient::m_preload_sims;
+
+namespace {
+
+/// Nothing adds to it: it stands where tools that read the statistics expect it.
+FcStatistic g_startup_script_bytes("Startup script bytes", FcStatisticRegistry::Instance().UserStatistics());
+
+}  // namespace
 
 ZELK_REGISTER(icClient, StaticProperty("render_world", &icClient::m_render_world),
               StaticProperty("render_headup", &icClient::m_render_headup),
@@ -122,19 +149,52 @@ void icClient::RenderPlay(FiSim* viewpoint) {
         m_p_world = FcWorld::ActiveWorld();
         return;
     }
+    icDirector* director = icDirector::Instance();
+    icHUD* hud = icHUD::Instance();
+    if (director) {
+        director->Tick();
+        director->Apply();
+    }
+    if (hud)
+        hud->Update();
     if (m_render_world && !m_blackout && m_p_world)
         m_p_world->Render(viewpoint);
-    if (m_render_director)
-        RenderDirectorView();
+
+    // The HUD is drawn over the views from the pilot's seat, and over the score sheet whatever the camera.
+    const bool player_view = director && director->CameraFlags().IsSet(icDirector::CF_PLAYER_VIEW);
+    if (!player_view && !IsScoreSheetShown()) {
+        if (m_render_director)
+            RenderDirectorView();
+        return;
+    }
+    if (m_render_headup && !m_blackout && hud) {
+        FogOff fog;
+        DrawHUD();
+    }
+    if (m_render_director && director) {
+        FogOff fog;
+        director->RenderOverlay();
+    }
+}
+
+bool icClient::IsScoreSheetShown() {
+    // The director asks the HUD for its score sheet, and remembers that it did.
+    const icDirector* director = icDirector::Instance();
+    return icHUD::Instance() && director && director->ScoreSheetShown();
+}
+
+void icClient::DrawHUD() {
+    if (icHUD* hud = icHUD::Instance())
+        hud->Draw();
 }
 
 void icClient::RenderDirectorView() {
+    FogOff fog;
+    if (icDirector* director = icDirector::Instance())
+        director->RenderOverlay();
     icComms* comms = icComms::Instance();
     if (!comms)
         return;
-    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    graphics.Push(kFogState);
-    graphics.EnableFog(false);
     const int32_t width = FcGame::Width();
     const int32_t height = FcGame::Height();
     if (!comms->IsPortraitAvailable()) {
@@ -144,7 +204,6 @@ void icClient::RenderDirectorView() {
         comms->RenderPortrait(kCommsMargin, kCommsMargin, side - kCommsMargin, side - kCommsMargin);
         comms->RenderText(side + kCommsMargin, kCommsMargin, width - kCommsMargin, height);
     }
-    graphics.Pop();
 }
 
 void icClient::RenderMessage(const FcString& text) {
@@ -164,16 +223,53 @@ void icClient::RenderMessage(const FcString& text) {
 }
 
 void icClient::CallScript(const FcString& name, FcArgs& args) {
-    FcScriptEngine::Instance().CallFunction(PackageName() + "." + name, args);
+    if (icNetworkNames::IsPackageName(PackageName()))
+        FcScriptEngine::Instance().CallFunction(PackageName() + "." + name, args);
 }
 
 void icClient::CallScriptTask(const FcString& name, const FcArgs& args) {
-    FcScriptEngine::Instance().StartTask(PackageName() + "." + name, args);
+    if (icNetworkNames::IsPackageName(PackageName()))
+        FcScriptEngine::Instance().StartTask(PackageName() + "." + name, args);
 }
 
 void icClient::PreloadSims() {
     for (const FcString& name : m_preload_sims)
         FiSim::Preload(name);
+    if (!FcResourceManager::m_generate_access_log)
+        return;
+    // So that the access log lists every template, each one under the roots' sim folders is loaded.
+    FcArray<FcString> roots = FcResourceManager::m_search_paths;
+    roots.Add(FcString());
+    for (const FcString& root : roots) {
+        FcList<FcString> files;
+        FindFilesRecursive(root.IsEmpty() ? FcString(kSimFolder) : root + "/" + kSimFolder, "*.ini", files);
+        for (const FcString& file : files)
+            FiSim::Preload(SimRequest(file));
+    }
+}
+
+void icClient::FindFilesRecursive(const FcString& folder, const FcString& pattern, FcList<FcString>& files) {
+    for (const FcString& file : FnFileSystemWin32::FindFiles(folder + "/" + pattern))
+        files.AddTail(file);
+    for (const FcString& path : FnFileSystemWin32::FindDirectories(folder + "/*")) {
+        const std::string_view view = path.View();
+        const size_t slash = view.find_last_of("/\\");
+        const std::string_view name = slash == std::string_view::npos ? view : view.substr(slash + 1);
+        if (name == "." || name == "..")
+            continue;
+        FindFilesRecursive(folder + "/" + FcString(name), pattern, files);
+    }
+}
+
+FcString icClient::SimRequest(const FcString& file) {
+    // "content/sims/ships/Tug.ini" is the template "ini:/sims/ships/tug".
+    std::string path(file.View());
+    std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return std::tolower(c); });
+    path.resize(path.size() >= kExtensionLength ? path.size() - kExtensionLength : 0);
+    const size_t sims = path.find(kSimFolder);
+    if (sims != std::string::npos)
+        path.erase(0, sims);
+    return FcString("ini:/") + FcString(path);
 }
 
 void icClient::SetPlayerShip(icShip* ship) {

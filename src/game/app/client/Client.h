@@ -49,6 +49,8 @@ public:
     static inline const char* const kLoadingMusic = "sound:/audio/music/loading";
     static inline const char* const kLDSIText = "csv:/text/ldsi";
     static inline const char* const kClusterName = "farreach";
+    static inline const char* const kSimFolder = "sims";
+    static constexpr size_t kExtensionLength = 4;  ///< ".ini"
 
     /// Makes a client the session's one, in place of none.
     static void Create();
@@ -66,13 +68,33 @@ public:
     void Render(FiSim* viewpoint);
     /// Draws a line of text in the middle of the screen, in the HUD's green.
     void RenderMessage(const FcString& text);
+    /// Draws the head-up display, when there is one.
+    static void DrawHUD();
 
-    /// Calls a function of the running game's package, at once or as a task spread over frames.
+    // The events of a network game, each handed on to the package's function of the same name (ClientEvents.cpp).
+
+    void ForwardBroadcastMessage(const FcString& text, uint32_t sender, eBcastMessageType type) override;
+    void OnEndGame(const FtScoreTable& scores, const FcString& text, bool cycling) override;
+    void OnScores(const FtScoreTable& scores, const FcString& text) override;
+    /// Not cargo pods and gunstars, which are ships too.
+    bool IsPlayerSim(FiSim* sim) override;
+    void OnNewPlayer(FiSim* sim) override;
+    void OnPlayerLeave(FiSim* sim) override;
+    void OnRespawn(uint32_t sim_id) override;
+    void OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) override;
+    /// Counts the player's deaths and kills, and lets the sim die as it would in single player.
+    void OnSimDestruction(FiSim* sim, uint32_t last_attacker) override;
+    void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+
+    /// Calls a function of the running game's package, at once or as a task spread over frames. Nothing is called
+    /// while the server has named no package, or one whose name could reach another package's functions.
     void CallScript(const FcString& name, FcArgs& args);
     void CallScriptTask(const FcString& name, const FcArgs& args);
 
     /// Loads the configured sim templates ahead of play, and every template when the access log is kept.
     void PreloadSims();
+    /// The template request of a sim's file: lower case, from its sims folder on, with no extension.
+    static FcString SimRequest(const FcString& file);
     /// Moves the player's pilot to that ship; null only takes the player out of the present one.
     void SetPlayerShip(icShip* ship);
     /// Gives the ship an AI pilot when it has none, first taking the player out of it.
@@ -128,6 +150,8 @@ private:
     void SaveScore();
     void RunExitScripts();
     void UndoFailedBuild();
+    /// The end of a build, done or failed; the load timer stops with the outermost.
+    static void LeaveBuild();
     static bool BuildPurge();
     static bool BuildCluster();
     static bool BuildLoadCluster();
@@ -144,6 +168,7 @@ private:
     static bool BuildRestoreStates();
     static bool BuildFinalSetupScripts();
     static bool BuildCamera();
+    static bool BuildObjectivesLog();
 
     // LoadingScreen.cpp
     static void BeginLoadProgress();
@@ -152,8 +177,13 @@ private:
     static bool CanAdvanceBar();
     void WaitForFullBar();
 
+    /// The files matching the pattern in the folder, then those of each of its subfolders in turn.
+    static void FindFilesRecursive(const FcString& folder, const FcString& pattern, FcList<FcString>& files);
+
     void RenderPlay(FiSim* viewpoint);
-    void RenderDirectorView();
+    /// The director's overlay and the comms text, over a view from outside the cockpit.
+    static void RenderDirectorView();
+    static bool IsScoreSheetShown();
 
     uint32_t m_killed_count = 0;
     uint32_t m_player_score = 0;

@@ -15,6 +15,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/app/client/Client.h"
 #include "game/app/session/Game.h"
+#include "game/app/skin/WindowAvatar.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr float kPulseHighGreen = 0.749f;
 
 /// The bar's frame is this wide; the bar inside it leaves a margin.
 constexpr int32_t kFrameWidth = 192;
+constexpr int32_t kFrameHeight = 16;
+constexpr int32_t kFrameBorder = 7;
 constexpr float kBarLeft = 8;
 constexpr float kBarTop = 4;
 constexpr float kBarBottom = 12;
@@ -165,10 +168,9 @@ void icClient::PaintLoadingScreen(float progress) {
         graphics.SetColour(kWhite);
     }
 
-    // The bar's frame, a plain outline until the window skin draws its fancy border.
-    graphics.SetTextureImage(nullptr);
-    graphics.SetLineWidth(0);
-    graphics.DrawRect(left, top, left + kFrameWidth, top + kTextLineOffset);
+    const FcRect<int> frame{0, 0, kFrameWidth, kFrameHeight};
+    icWindowAvatar::DrawBorder(frame, frame, {x, y + kLoadingGap + 2}, kFrameBorder, m_p_loading_texture.Get(),
+                               icWindowAvatar::m_fancy_border_corner, icWindowAvatar::m_fancy_border_straight);
 
     m_bar_pulse += FnTimeWin32::AppDeltaTimeSeconds() / kPulseSeconds * m_bar_pulse_direction;
     if (std::fabs(m_bar_pulse) > 1) {

@@ -10,10 +10,13 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/memory/ScratchMemory.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/Client.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/career/Comms.h"
@@ -22,6 +25,8 @@
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/cluster/CapsuleSpace.h"
@@ -53,6 +58,12 @@ template <typename T>
 bool MakeSingleton() {
     T::Create();
     return true;
+}
+
+/// The time of the outermost world build, in the loading timers.
+FcStatisticTimer& OverallLoadTime() {
+    static FcStatisticTimer timer("Overall load time", FcStatisticRegistry::Instance().LoadTimer());
+    return timer;
 }
 
 /// Set by the step that finds it, read by the step that activates it.
@@ -145,12 +156,27 @@ bool icClient::BuildFinalSetupScripts() {
 }
 
 bool icClient::BuildCamera() {
-    // The cockpit camera is the director's to choose once the director is built with the world.
+    if (icDirector* director = icDirector::Instance())
+        director->ChangeCamera(icDirector::CAM_INTERNAL_COCKPIT);
+    return true;
+}
+
+bool icClient::BuildObjectivesLog() {
+    // The log is new with each world, the objectives last the session: the new log learns those still open.
+    const icObjectives* objectives = icObjectives::Instance();
+    icLog* log = icLog::Instance();
+    if (!objectives || !log)
+        return true;
+    for (uint32_t i = 0; i < objectives->Count(); ++i) {
+        FcString name;
+        icObjectives::eState state = icObjectives::Current;
+        if (objectives->GetObjective(i, name, state) && state == icObjectives::Current)
+            log->LogEvent(icLog::E_ObjectiveAdded, name);
+    }
     return true;
 }
 
 bool icClient::RunBuildSteps() {
-    // The director and the HUD join the build once they can be made; until then their steps only count.
     static const sBuildStep kWorldSteps[] = {
         {"Purging resources", &BuildPurge},
         {"Loading planet properties", &MakeSingleton<icPlanetProperties>},
@@ -159,15 +185,15 @@ bool icClient::RunBuildSteps() {
         {"Creating capsule space", &MakeSingleton<icCapsuleSpace>},
         {"Loading stellar cluster", &MakeSingleton<icCluster>},
         {nullptr, &BuildLoadCluster, false},
-        {"Creating director", [] { return true; }},
+        {"Creating director", &MakeSingleton<icDirector>},
         {"Creating log", &MakeSingleton<icLog>},
-        {nullptr, [] { return true; }, false},
+        {nullptr, &BuildObjectivesLog, false},
         {"Preloading sims", &BuildPreload},
         {"Loading comms heads", &BuildCommsHeads},
         {"Creating player", &MakeSingleton<icPlayerPilot>},
         {"Creating contact list", &MakeSingleton<icPlayerContactList>},
         {"Loading cockpit", &BuildCockpit},
-        {"Creating HUD", [] { return true; }},
+        {"Creating HUD", &MakeSingleton<icHUD>},
         {"Loading visual effects", &MakeSingleton<icVisualEffects>},
         {"Loading force feedback effects", &MakeSingleton<icFFEffects>},
         {"Loading asteroids", &MakeSingleton<icAsteroidField>},
@@ -222,7 +248,9 @@ bool icClient::ReadMapFile(const FcString& map_file) {
     g_map_name = FcString();
     if (map_file.IsEmpty())
         return true;
-    std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(map_file);
+    // The name comes from the server, which must not lead the search out of the content's folders.
+    std::unique_ptr<FiFile> file =
+        icNetworkNames::IsSafeRequest(map_file) ? FcResourceManager::Instance().FindFile(map_file) : nullptr;
     if (!file) {
         FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", map_file.CString());
         return false;
@@ -237,7 +265,8 @@ bool icClient::ReadMapFile(const FcString& map_file) {
 FcWorld* icClient::CreateWorld(const FcString& map_file, const FcString& /*package_name*/) {
     if (FcSoundStreamManager* streams = FcSoundStreamManager::Instance())
         streams->Play(FcSoundStreamManager::kMusic, kLoadingMusic, true, true);
-    ++m_build_nesting;
+    if (m_build_nesting++ == 0)
+        OverallLoadTime().Start();
     if (FcGame* game = FcGame::Instance())
         game->SetFrameRateLimit(kLoadingFrameRate);
     FcScriptEngine::Instance().Pause();
@@ -269,8 +298,13 @@ FcWorld* icClient::CreateWorld(const FcString& map_file, const FcString& /*packa
         game->SetFrameRateLimit(0);
     if (icPlayerPilot* pilot = icPlayerPilot::Instance())
         pilot->DisableInput(false);
-    --m_build_nesting;
+    LeaveBuild();
     return g_p_start_system;
+}
+
+void icClient::LeaveBuild() {
+    if (m_build_nesting > 0 && --m_build_nesting == 0)
+        OverallLoadTime().Stop();
 }
 
 void icClient::UndoFailedBuild() {
@@ -280,7 +314,7 @@ void icClient::UndoFailedBuild() {
         game->SetFrameRateLimit(0);
     ReleaseLoadingResources();
     EndLoadProgress();
-    --m_build_nesting;
+    LeaveBuild();
 }
 
 void icClient::DestroyWorld(FcWorld* /*world*/) {
@@ -330,12 +364,14 @@ void icClient::TearDownWorld(bool entered) {
         comms->Abort(false);
         comms->DestroyHeads();
     }
+    icHUD::Destroy();
     m_p_cockpit.reset();
     icPlayerPilot::Destroy();
     icPlayerContactList::Destroy();
     icLog::Destroy();
     if (icObjectives* objectives = icObjectives::Instance())
         objectives->RemoveCompleted();
+    icDirector::Destroy();
     if (icCluster* cluster = icCluster::Instance())
         cluster->Stop();
     icCluster::Destroy();

@@ -14,8 +14,10 @@
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
+#include "game/app/screens/DebugScreens.h"
 #include "game/career/Comms.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/world/cluster/Cluster.h"
 
 namespace {
@@ -68,7 +70,9 @@ ZELK_REGISTER(icSpaceFlightScreenOverlay);
 ZELK_REGISTER(icSpaceFlightScreen);
 
 icSpaceFlightScreen::icSpaceFlightScreen() {
-    Push(std::make_unique<icSpaceFlightScreenOverlay>());
+    // Both wait for the manager's own activation, which reaches every overlay.
+    Append(std::make_unique<icSpaceFlightScreenOverlay>());
+    Append(std::make_unique<icDebugScreen>());
 }
 
 void icSpaceFlightScreenOverlay::JoinNetworkGame(uint32_t session_index) {
@@ -270,6 +274,9 @@ void icSpaceFlightScreenOverlay::Unpause() {
     ResumeSound();
     if (icPlayerPilot* pilot = icPlayerPilot::Instance())
         pilot->DisableInput(false);
+    // Camera moves made while paused are dropped, not played out at once.
+    if (icDirector* director = icDirector::Instance())
+        director->ResetInput();
     FcScriptableBindings::Instance().Resume();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/utils/archive/Archive.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/object/Registry.h"
+#include "game/app/session/DebugTrace.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/career/EmailStore.h"
 #include "game/career/Inventory.h"
@@ -42,6 +43,8 @@ constexpr std::array kCommands = {
     sCommand{"Game.DevReloadModifiedResources", icGame::CMD_RELOAD_MODIFIED_RESOURCES},
     sCommand{"Game.DevRemoteAll", icGame::CMD_REMOTE_ALL},
 };
+
+constexpr uint32_t kTraceAlways = 0;
 
 /// Ends the list of systems that SerialiseSolarSystems writes, and each system's list of stations.
 constexpr int32_t kEndOfStations = -1;
@@ -177,6 +180,13 @@ void icGame::RemoteAllShips() {
 }
 
 void icGame::Serialise(FcArchive& archive) {
+    // Outside a session there is nothing to save or to load into: the archive fails rather than the game.
+    if (!icObjectives::Instance() || !icInventory::Instance() || !icLoadout::Instance() || !icEmailStore::Instance() ||
+        !icScoreTable::Instance()) {
+        FDebugTraceLevel(kTraceAlways, "There is no session to save or load\n");
+        archive.Fail();
+        return;
+    }
     archive << icSPMasterScreen::m_start_system << icSPMasterScreen::m_start_waypoint
             << icSPMasterScreen::m_act_package;
     icObjectives::Instance()->Serialise(archive);

@@ -13,6 +13,7 @@
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
+#include "game/presentation/hud/toolkit/AnimatedText.h"
 
 class FmBase;
 class iiCamera;
@@ -150,6 +151,11 @@ public:
     static constexpr uint32_t kShipSensorType = 2;
     /// The share of the screen height that each letterbox bar covers.
     static constexpr float kLetterboxHeight = 0.125f;
+    static constexpr uint32_t kCaptionFont = 1;  ///< The HUD's medium font.
+    static constexpr float kCaptionWidth = 16;   ///< Until a caption is set, which sizes it to the screen.
+    static constexpr float kCaptionScreenShare = 0.75f;
+    static constexpr float kCaptionX = 4;
+    static constexpr float kCaptionAboveBar = 8;
     /// "cam_director_mode" and "cam_unknown_focus".
     enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_COUNT };
     static constexpr uint32_t kCameraLists = 5;
@@ -205,7 +211,9 @@ public:
 
     void SetCaption(const FcString& key, float hold_time);
     void SetLocalisedCaption(const FcString& text, float hold_time);
-    const FcString& Caption() const { return m_caption; }
+    const FcString& Caption() const { return m_caption.Text(); }
+    /// Whether the caption is still typing, or shown and not yet past its hold time.
+    bool IsCaptionActive() const { return m_caption.State() != iiHUDAnimatedText::AS_Finished; }
     void RenderOverlay();
     void FadeIn(float seconds, const FcColour& colour);
     void FadeOut(float seconds, const FcColour& colour);
@@ -308,6 +316,5 @@ private:
     float m_fov_rate = 0;
     float m_fov_from = 0;
     float m_fov_to = 0;
-    FcString m_caption;
-    float m_caption_hold = 0;
+    icHUDTypewriterText m_caption{kCaptionFont, kCaptionWidth};
 };

@@ -9,6 +9,9 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/career/Comms.h"
 #include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
+#include "game/presentation/hud/menu/MenuNode.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/CapsuleSpace.h"
 
@@ -163,13 +166,23 @@ void icDirector::OnButton(uint32_t command, uint32_t state) {
             break;
         case CMD_SKIP:
             if (m_mode == MODE_END) {
-                if (!m_score_sheet_shown)
+                if (!m_score_sheet_shown) {
+                    IHUDChangeToScoreSheet();
                     m_score_sheet_shown = true;
-                else
+                } else {
                     QuitToPDA();
+                }
             } else if (icCapsuleSpace* capsule = icCapsuleSpace::Instance()) {
                 // Outside the end of play, Skip cuts a capsule-jump sequence short.
                 capsule->Skip();
+            }
+            break;
+        case CMD_MENU_UP:
+        case CMD_MENU_DOWN:
+            // At the end of play the score sheet is paged with the menu's directions, which reach only the director.
+            if (m_mode == MODE_END && m_score_sheet_shown) {
+                if (icHUD* hud = icHUD::Instance())
+                    hud->MenuCommand(command == CMD_MENU_UP ? iiHUDMenuNode::MC_Up : iiHUDMenuNode::MC_Down);
             }
             break;
         default: break;

@@ -8,14 +8,16 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/native/Time.h"
 #include "game/presentation/director/Director.h"
+#include "game/presentation/hud/toolkit/HUDElement.h"
 
 void icDirector::SetCaption(const FcString& key, float hold_time) {
     SetLocalisedCaption(FcLocalisedText::Instance().Field(key), hold_time);
 }
 
 void icDirector::SetLocalisedCaption(const FcString& text, float hold_time) {
-    m_caption = text;
-    m_caption_hold = hold_time;
+    m_caption.SetHoldTime(hold_time);
+    m_caption.SetWidth(kCaptionScreenShare * float(FcGraphicsEngine::Instance().Viewport().m_width));
+    m_caption.SetText(text);
 }
 
 void icDirector::FadeIn(float seconds, const FcColour& colour) {
@@ -95,6 +97,17 @@ void icDirector::RenderOverlay() {
         engine.SetAlpha(m_letterbox >= 1 ? 1 : m_letterbox);
         engine.DrawFilledRect(0, 0, width, bar);
         engine.DrawFilledRect(0, height - bar, width, height);
+        // The caption types itself out above the lower bar once the bars are fully in.
+        if (IsCaptionActive() && m_letterbox == 1) {
+            float text_width = 0;
+            float text_height = 0;
+            iiHUDElement::MeasureText(kCaptionFont, m_caption.Text(), text_width, text_height);
+            engine.SetColour(iiHUDElement::kGreen);
+            engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+            engine.SetAlpha(1);
+            m_caption.Draw(iiHUDElement::S_Normal, kCaptionX,
+                           height - height * kLetterboxHeight - kCaptionAboveBar - text_height);
+        }
     }
     engine.SetAlpha(1);
     engine.Pop();

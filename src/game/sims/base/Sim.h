@@ -267,6 +267,10 @@ private:
     bool FindDockport(const icDockPort* port) const;
     void DetachAndFlingChild(iiSim& child);
     void DoFinalExplosion(eExplosion kind, bool destroy);
+    /// A blast of that radius at a random point of the surface.
+    void AddSubExplosion(float radius);
+    /// The last blasts of a large sim and its reactor's shockwave.
+    void AddFinalBlasts();
     void RunExplosion();
     /// Power-ups, explosions and shockwaves: contact with them is neither a blow nor a bounce.
     static bool IsUntouchable(const FiSim& sim);

@@ -20,6 +20,7 @@
 #include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/base/Sim.h"
+#include "game/sims/ordnance/Blast.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/weapons/BeamProjector.h"
 #include "game/world/effects/FFEffects.h"
@@ -58,6 +59,27 @@ float Uniform(float low, float high) {
         return low;
     const float r = Fraction();
     return (1 - r) * low + r * high;
+}
+
+/// The wave that a large sim's reactor makes as it goes, and how its strength follows the sim's size.
+constexpr const char* kReactorExplosion = "ini:/sims/explosions/reactor_explosion";
+constexpr float kMeanReactorRadius = 200;
+constexpr float kLeastReactorStrength = 0.25f;
+constexpr float kMostReactorStrength = 4;
+constexpr float kShockwaveReach = 4;
+/// The final blasts of a large sim: how many, their sizes and how far from its centre, all as shares of its radius.
+constexpr int kFinalBlasts = 4;
+constexpr float kFinalBlastLeast = 0.3f;
+constexpr float kFinalBlastMost = 0.6f;
+constexpr float kFinalBlastSpread = 0.4f;
+
+/// A visual explosion of that radius in the world, drifting with the velocity.
+void AddExplosion(FcWorld& world, float radius, const FcDoubleVector& position, const FcVector& velocity,
+                  const FcUnitQuaternion& orientation = {}) {
+    auto* explosion = new icExplosion(radius, 0);
+    explosion->SetOrientation(orientation);
+    explosion->SetVelocity(velocity);
+    world.PlaceSim(explosion, position);
 }
 
 /// The first of the events logged for the player's ship, by damage source.
@@ -160,8 +182,12 @@ void iiSim::OnKilled() {
 }
 
 bool iiSim::OnExplode() const {
-    if (BoundsRadius() < m_min_radius_for_dramatic_explosion)
+    if (BoundsRadius() < m_min_radius_for_dramatic_explosion) {
+        // A small sim goes in a single blast; a server shows none.
+        if (!IsServerSession() && World())
+            AddExplosion(*World(), BoundsRadius(), Position(), Velocity());
         return true;
+    }
     auto& self = const_cast<iiSim&>(*this);
     self.m_explosion_time = std::min(BoundsRadius() * m_explosion_length_scale, kLongestExplosion);
     self.m_next_subexplosion_time = 0;
@@ -199,6 +225,8 @@ void iiSim::RunExplosion() {
     m_explosion_time -= frame;
     m_next_subexplosion_time -= frame;
     if (m_next_subexplosion_time < 0) {
+        const float scale = Uniform(m_min_subexplosion_scale, m_max_subexplosion_scale) * BoundsRadius();
+        AddSubExplosion(scale);
         m_next_subexplosion_time = Uniform(m_min_time_before_subexplosion, m_max_time_before_subexplosion);
         const FcCompactArray<FiSim*> children = StrongChildren();
         if (children.Count() > 0 && !m_no_explode_fling_child) {
@@ -214,7 +242,43 @@ void iiSim::RunExplosion() {
     }
 }
 
+void iiSim::AddSubExplosion(float radius) {
+    FcDoubleVector point;
+    FcVector normal;
+    if (IsServerSession() || !World() || !FindSurfacePoint(point, normal))
+        return;
+    // The surface point is in the avatar's frame of drawing; the sim's own position places it in the world.
+    const FcDoubleVector offset = point - FcDoubleVector(Avatar()->WorldPosition());
+    AddExplosion(*World(), radius, Position() + offset, Velocity(), FRotationBetween(FcVector::AxisZ(), normal));
+}
+
+void iiSim::AddFinalBlasts() {
+    FcWorld* world = World();
+    if (!world)
+        return;
+    const float radius = BoundsRadius();
+    if (!IsServerSession()) {
+        for (int blast = 0; blast < kFinalBlasts; ++blast) {
+            const float size = Uniform(kFinalBlastLeast, kFinalBlastMost) * radius;
+            const FcVector offset = DirectionToWorld(FnRandom::UnitVector() * (kFinalBlastSpread * radius));
+            AddExplosion(*world, size, Position() + FcDoubleVector(offset), Velocity());
+        }
+    }
+    if (m_no_shockwave)
+        return;
+    std::unique_ptr<FiSim> sim = FiSim::Create(kReactorExplosion);
+    auto* wave = FCast<icShockwave>(sim.get());
+    if (!wave)
+        return;
+    wave->SetProperty("final_radius", kShockwaveReach * radius);
+    wave->SetInitialDamageRate(wave->InitialDamageRate() *
+                               std::clamp(radius / kMeanReactorRadius, kLeastReactorStrength, kMostReactorStrength));
+    wave->SetVelocity(Velocity());
+    world->PlaceSim(sim.release(), Position());
+}
+
 void iiSim::DoFinalExplosion(eExplosion /*kind*/, bool destroy) {
+    AddFinalBlasts();
     if (!destroy)
         return;
     for (;;) {

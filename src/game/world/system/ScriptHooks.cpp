@@ -20,8 +20,9 @@ void icScriptHooks::Run(const FcString& section, const FcString& key) {
     FcArray<FcString> functions;
     for (uint32_t n = 0; n < hooks.CountNumber(section, key); ++n) {
         const FcString function = hooks.NumberedString(section, key, n, {});
-        if (!function.IsEmpty())
-            functions.Add(function);
+        if (function.IsEmpty())
+            break;
+        functions.Add(function);
     }
     for (const FcString& function : functions)
         FcScriptEngine::Instance().CallFunction(function);

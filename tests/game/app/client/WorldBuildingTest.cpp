@@ -7,6 +7,8 @@
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CloudAvatar.h"
@@ -19,23 +21,32 @@
 #include "tests/game/support/WorldBuilding.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/RecordingDevice.h"
+#include "tests/support/TestSim.h"
 
 namespace {
 
 /// How many of the world's singletons exist.
 int CountWorldSingletons() {
     const bool made[] = {
-        icPlanetProperties::Instance() != nullptr, icPlanetsAvatar::Instance() != nullptr,
-        icCloudAvatar::Instance() != nullptr,      icCapsuleSpace::Instance() != nullptr,
-        icCluster::Instance() != nullptr,          icLog::Instance() != nullptr,
-        icPlayerPilot::Instance() != nullptr,      icPlayerContactList::Instance() != nullptr,
-        icClient::CockpitAvatar() != nullptr,      icVisualEffects::Instance() != nullptr,
-        icFFEffects::Instance() != nullptr,        icAsteroidField::Instance() != nullptr,
+        icPlanetProperties::Instance() != nullptr,
+        icPlanetsAvatar::Instance() != nullptr,
+        icCloudAvatar::Instance() != nullptr,
+        icCapsuleSpace::Instance() != nullptr,
+        icCluster::Instance() != nullptr,
+        icLog::Instance() != nullptr,
+        icPlayerPilot::Instance() != nullptr,
+        icPlayerContactList::Instance() != nullptr,
+        icClient::CockpitAvatar() != nullptr,
+        icVisualEffects::Instance() != nullptr,
+        icFFEffects::Instance() != nullptr,
+        icAsteroidField::Instance() != nullptr,
         icDebrisField::Instance() != nullptr,
+        icDirector::Instance() != nullptr,
+        icHUD::Instance() != nullptr,
     };
     return static_cast<int>(std::count(std::begin(made), std::end(made), true));
 }
-constexpr int kWorldSingletons = 13;
+constexpr int kWorldSingletons = 15;
 
 /// A client whose world building can be called directly, as the engine calls it.
 class BuildingClient : public icClient {
@@ -60,6 +71,8 @@ TEST_F(ClientWorldTest, SinglePlayerWorldIsBuiltInTheStartSystemAndTornDown) {
         EXPECT_FALSE(FcScriptEngine::Instance().IsPaused());
         EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
         EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+        // The flight opens in the cockpit.
+        EXPECT_EQ(icDirector::Instance()->Camera(), icDirector::CAM_INTERNAL_COCKPIT);
 
         client.Tick();
         EXPECT_EQ(client.State(), FcClient::eState::Playing);
@@ -240,6 +253,65 @@ TEST_F(LoadingBarTest, LoadingTitleAloneIsOneWholeFrameAndNoneWithoutItsFont) {
     icGame::RenderLoadingScreen();
     EXPECT_EQ(device.frames, frames_before + 1);
     EXPECT_FALSE(device.draws.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientWorldTest, AccessLogPreloadsEveryTemplateUnderTheSimFoldersOfEachRoot) {
+    EXPECT_EQ(icClient::SimRequest("content/sims/Ships/Tug.ini"), "ini:/sims/ships/tug");
+    EXPECT_EQ(icClient::SimRequest("sims/a.ini"), "ini:/sims/a");
+
+    TestSim::WriteTemplate("content/sims/ships/tug");
+    TestSim::WriteTemplate("sims/rock");
+    TestSim::WriteTemplate("elsewhere/sims_not");
+    const FcArray<FcString> earlier_paths = FcResourceManager::m_search_paths;
+    FcResourceManager::m_search_paths = {"content"};
+    // The manager takes its roots as it starts.
+    Resources().Terminate();
+    Resources().Initialise();
+    FiSim::CreateCache();
+    const auto count_sims = [] {
+        int count = 0;
+        for (auto it = TestSim::StaticClass()->InstanceIterator(); !it.IsDone(); it.Next())
+            ++count;
+        return count;
+    };
+    icClient client;
+    client.PreloadSims();
+    EXPECT_EQ(count_sims(), 0);
+    FcResourceManager::m_generate_access_log = true;
+    client.PreloadSims();
+    FcResourceManager::m_generate_access_log = false;
+    EXPECT_EQ(count_sims(), 2);
+    FiSim::DestroyCache();
+    FcResourceManager::m_search_paths = earlier_paths;
+    Resources().Terminate();
+    Resources().Initialise();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingBarTest, FrameOfAWorldChangeDrawsNothingAndTheNextDrawsTheNewWorld) {
+    BuildSinglePlayer(client);
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Playing);
+    icClient::ReleaseLoadingResources();
+    auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+    const auto draws_of_a_frame = [&] {
+        device.Clear();
+        client.Render(nullptr);
+        return device.draws.size();
+    };
+    EXPECT_GT(draws_of_a_frame(), 0u);
+    FcWorld::m_p_active_world = icCluster::Instance()->FindSystem("map:/geog/farreach/beta");
+    EXPECT_EQ(draws_of_a_frame(), 0u);
+    EXPECT_EQ(client.World(), FcWorld::m_p_active_world);
+    EXPECT_GT(draws_of_a_frame(), 0u);
+    client.Terminate();
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/Game.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/career/EmailStore.h"
+#include "game/career/Inventory.h"
+#include "game/career/Loadout.h"
+#include "game/career/Objectives.h"
 #include "game/career/ScoreTable.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/factions/Factions.h"
@@ -62,6 +66,52 @@ TEST_F(icGameTest, EarnedMoviesAreKeptByNameAndOthersAreNever) {
     icGame::SetEarnedMovie(icGame::MOVIE_JAIL_BREAK, false);
 }
 
+TEST_F(icGameTest, SessionIsSavedStartFirstAndNothingIsSavedOutsideOne) {
+    FcBitArchive nothing(FcArchive::eMode::Store);
+    Game().Serialise(nothing);
+    EXPECT_TRUE(nothing.HasFailed());
+
+    icObjectives::Create();
+    icInventory::Create();
+    icLoadout::Create();
+    icEmailStore::Create();
+    icScoreTable::Create();
+    icSPMasterScreen::SetStartSystem("beta");
+    icSPMasterScreen::SetStartWaypoint("gate");
+    icSPMasterScreen::SetActPackage("act2");
+    icObjectives::Instance()->AddToLog("a1_m01");
+    FcBitArchive out(FcArchive::eMode::Store);
+    Game().Serialise(out);
+    ASSERT_FALSE(out.HasFailed());
+
+    FcBitArchive start(FcArchive::eMode::Load);
+    start.SetBits(out.Bytes(), out.BitCount());
+    FcString system, waypoint, act;
+    start << system << waypoint << act;
+    EXPECT_EQ(system, "beta");
+    EXPECT_EQ(waypoint, "gate");
+    EXPECT_EQ(act, "act2");
+
+    icSPMasterScreen::SetStartSystem({});
+    icObjectives::Destroy();
+    icObjectives::Create();
+    FcBitArchive in(FcArchive::eMode::Load);
+    in.SetBits(out.Bytes(), out.BitCount());
+    Game().Serialise(in);
+    EXPECT_FALSE(in.HasFailed());
+    EXPECT_EQ(icSPMasterScreen::StartSystem(), "beta");
+    EXPECT_EQ(icObjectives::Instance()->Count(), 1u);
+
+    icObjectives::Destroy();
+    icInventory::Destroy();
+    icLoadout::Destroy();
+    icEmailStore::Destroy();
+    icScoreTable::Destroy();
+    icSPMasterScreen::SetStartSystem({});
+    icSPMasterScreen::SetStartWaypoint({});
+    icSPMasterScreen::SetActPackage({});
+}
+
 TEST_F(icGameTest, SolarSystemRecordEndsWithAnEmptyNameThatItsReaderStopsAt) {
     icCluster cluster;
     ASSERT_TRUE(cluster.Load("farreach"));
@@ -83,7 +133,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     Start(kScheme);
     Game().PushScreen("icSpaceFlightScreen");
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
     ASSERT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Ready);
     EXPECT_EQ(Game().FrameRateLimit(), 0);
@@ -93,7 +143,7 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     RunFrames(1);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
 
     const auto* overlay = FCast<icSpaceFlightScreenOverlay>(
         FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Head().get());
@@ -112,7 +162,8 @@ TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
     icSpaceFlightScreenOverlay::JoinNetworkGame(0);
     Game().PushScreen("icSPMasterScreen");
     RunFrames(3);
-    EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+    EXPECT_EQ(Stack(),
+              "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
     EXPECT_EQ(icSpaceFlightScreenOverlay::GameType(), icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
     EXPECT_NE(icFactions::Instance(), nullptr);
     EXPECT_NE(icScoreTable::Instance(), nullptr);
@@ -121,7 +172,7 @@ TEST_F(icGameTest, NewSinglePlayerSessionFliesAndQuittingToThePDAEndsIt) {
 
     icSpaceFlightScreenOverlay::QuitToPDA();
     RunFrames(1);
-    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
     EXPECT_EQ(icClient::Instance(), nullptr);
     EXPECT_EQ(icFactions::Instance(), nullptr);
     EXPECT_EQ(icScoreTable::Instance(), nullptr);
@@ -135,7 +186,7 @@ TEST_F(icGameTest, SavedGameThatDoesNotLoadEndsTheSessionBeforeItBegins) {
     Game().PushScreen("icSPMasterScreen");
     RunFrames(3);
     icSPMasterScreen::SetSavedGame({});
-    EXPECT_EQ(Stack(), "");
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
     EXPECT_EQ(icFactions::Instance(), nullptr);
 }
 

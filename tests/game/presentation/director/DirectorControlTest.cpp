@@ -5,6 +5,8 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "game/presentation/director/cameras/FollowCameras.h"
 #include "game/presentation/director/cameras/InternalCamera.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/ListPages.h"
 #include "tests/game/presentation/director/DirectorFixture.h"
 #include "tests/support/FakeSoundDevice.h"
 #include "tests/support/ScopedDevice.h"
@@ -217,6 +219,62 @@ TEST_F(DirectorControlTest, TheListenerFollowsTheCamera) {
     EXPECT_TRUE(IsNear(listener.position, Engine().Camera().m_position));
     EXPECT_TRUE(IsNear(FcVector(1, 0, 0) * view * listener.orientation, {1, 0, 0}, 1e-4f));
     EXPECT_TRUE(IsNear(listener.velocity, ship.Velocity(), 0.5f));
+}
+
+}  // namespace
+
+namespace {
+
+class DirectorHUDTest : public DirectorControlTest {
+protected:
+    DirectorHUDTest() {
+        icHUD::SetElementNames({"icHUDScore"});
+        hud = std::make_unique<icHUD>();
+    }
+    ~DirectorHUDTest() override {
+        hud.reset();
+        icHUD::SetElementNames({});
+    }
+    /// Draws with the bars in for that many frames, and counts the draws of the last.
+    size_t DrawOverlay(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock.RunFrames(1, kFrame);
+            Device().Clear();
+            director->RenderOverlay();
+        }
+        return Draws().size();
+    }
+
+    ScopedDevice<FakeSoundDevice> sound;
+    std::unique_ptr<icHUD> hud;
+};
+
+TEST_F(DirectorHUDTest, TheCaptionTypesAboveTheLowerBarOnceTheBarsAreIn) {
+    director->FadeIn(0, FcColour::Black());
+    ASSERT_TRUE(director->ChangeMode(D::MODE_DIRECTOR, true));
+    EXPECT_TRUE(director->IsCaptionActive());
+    // While the bars come in only they are drawn; once in, the caption types itself out over them.
+    EXPECT_EQ(DrawOverlay(5), 2u);
+    EXPECT_GT(DrawOverlay(30), 2u);
+    director->SetLocalisedCaption({}, 0);
+    EXPECT_EQ(DrawOverlay(1), 2u);
+}
+
+TEST_F(DirectorHUDTest, AtTheEndSkipShowsTheScoreSheetWhichTheMenuDirectionsPage) {
+    ASSERT_TRUE(director->ChangeMode(D::MODE_END, true));
+    constexpr uint32_t kSkip = 17, kMenuUp = 18, kMenuDown = 19;
+    Press(kMenuDown);
+    EXPECT_FALSE(hud->IsScoreSheetShown());
+    Press(kSkip);
+    ASSERT_TRUE(hud->IsScoreSheetShown());
+    EXPECT_TRUE(director->ScoreSheetShown());
+    icScoreTable table;
+    auto& score = static_cast<icHUDScore&>(*hud->Page());
+    score.OnActivate();
+    Press(kMenuDown);
+    Press(kMenuDown);
+    Press(kMenuUp);
+    EXPECT_EQ(score.Selection(), 1u);
 }
 
 }  // namespace

@@ -17,11 +17,15 @@
 #include "engine/utils/native/System.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/ListPages.h"
 #include "game/presentation/hud/elements/ReferenceGrid.h"
+#include "game/presentation/hud/menu/MenuNode.h"
 #include "game/presentation/hud/toolkit/AnimatedText.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/sims/ship/Ship.h"
+#include "game/world/system/LagrangePoint.h"
 #include "tests/game/support/Png.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
@@ -115,6 +119,35 @@ void DrawReticle(float x, float y) {
     engine.End();
 }
 
+/// A corner panel with nothing in it but its frame.
+class ShowcasePanel : public iiHUDBlockElement {
+    ZELK_CLASS(ShowcasePanel, iiHUDBlockElement)
+
+public:
+    explicit ShowcasePanel(eCorner corner = C_TopLeft, float width = 16, float height = 16)
+        : iiHUDBlockElement(corner) {
+        SetSize(width, height);
+    }
+    void Draw() override {
+        DrawPanel();
+        EndPanel();
+    }
+};
+
+ZELK_REGISTER(ShowcasePanel);
+
+/// One panel in each corner, placed as the HUD stacks them.
+void DrawPanels(float width, float height) {
+    using B = iiHUDBlockElement;
+    for (const B::eCorner corner : {B::C_TopLeft, B::C_TopRight, B::C_BottomLeft, B::C_BottomRight}) {
+        ShowcasePanel panel(corner, 150, 70);
+        const bool right = corner == B::C_TopRight || corner == B::C_BottomRight;
+        const bool bottom = corner == B::C_BottomLeft || corner == B::C_BottomRight;
+        panel.SetPosition(right ? width - 6 - 8 - panel.Width() : 6, bottom ? height - 6 - 8 - panel.Height() : 6);
+        panel.Draw();
+    }
+}
+
 void DrawFrame(int32_t width, int32_t height, const FiSim& ship, icHUDReferenceGrid& grid) {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.BeginFrame();
@@ -130,6 +163,7 @@ void DrawFrame(int32_t width, int32_t height, const FiSim& ship, icHUDReferenceG
     DrawSprites(10, 10);
     DrawTexts(10, float(height) - 130);
     DrawWidgets(float(width) - 340, float(height) - 260);
+    DrawPanels(float(width), float(height));
     engine.SetColour(H::kGreen * 0.9f);
     H::DrawScanLines(0, 0, float(width), float(height), 0.12f);
     H::DrawLCDEdges();
@@ -164,8 +198,19 @@ public:
         m_graph.Add(&m_root);
         for (icShip* ship : m_ships)
             m_graph.Add(ship->Avatar());
-        icHUD::SetElementNames({"icHUDBrackets", "icHUDContrails", "icHUDReferenceGrid", "icHUDMessage"});
+        auto point = std::make_unique<icLagrangePointWaypoint>();
+        m_point = point.get();
+        m_world.AddSim(point.release());
+        m_point->SetPosition({900, -350, 9000});
+        icHUD::SetElementNames({"icHUDBrackets", "icHUDContrails", "icHUDLagrangeIcon", "icHUDWaypointIcon",
+                                "icHUDReferenceGrid", "icHUDMessage", "icHUDLog"});
         m_hud = std::make_unique<icHUD>();
+    }
+
+    /// Opens the event log's page in place of the flight's elements.
+    void ShowLog() {
+        if (auto* log = FCast<iiHUDMenuElement>(m_hud->FindElement(icHUDLog::StaticClassID())))
+            log->Node()->Activate();
     }
 
     void Frames(int count, SteppedClock& clock) {
@@ -209,6 +254,12 @@ private:
             contact.feeling = ship == m_ships[2] ? 3 : 0;
             m_contacts.Process(contact);
         }
+        icContact point;
+        point.sim = m_point->ID();
+        point.offset = FcVector(m_point->Position() - m_player->Position());
+        point.range = point.offset.Length();
+        point.flags = icContact::Navigation;
+        m_contacts.Process(point);
         m_contacts.PostProcess();
     }
 
@@ -234,6 +285,7 @@ private:
     FcWorld m_world;
     icShip* m_player = nullptr;
     std::vector<icShip*> m_ships;
+    icLagrangePointWaypoint* m_point = nullptr;
     icPlayerContactList m_contacts;
     icLog m_log;
     FcSceneNode m_root;
@@ -279,9 +331,13 @@ int main(int argc, char** argv) {
         {
             Fight fight;
             fight.Frames(90, clock);
+            ScopedScreen::Finish();
+            WritePng(folder + "/fight_" + size + ".png", screen.Pixels(), width, height);
+            fight.ShowLog();
+            fight.Frames(40, clock);
         }
         ScopedScreen::Finish();
-        WritePng(folder + "/fight_" + size + ".png", screen.Pixels(), width, height);
+        WritePng(folder + "/fight_log_" + size + ".png", screen.Pixels(), width, height);
         std::printf("%s\n", size.c_str());
     }
     return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/career/Log.h"
+#include "game/sims/ordnance/Blast.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/world/factions/Faction.h"
@@ -92,6 +93,57 @@ TEST_F(SimDamageTest, ASmallSimGoesAtOnceAndALargeOneExplodesForItsRadiusOverThi
     EXPECT_FALSE(hulk.IsSimFlagSet(FiSim::kDestroyed));
     Tick(3);
     EXPECT_EQ(FFind<iiSim>(hulk_id), nullptr);
+}
+
+TEST_F(SimDamageTest, ADyingSimLeavesExplosionsAndALargeOneItsReactorsShockwave) {
+    WriteFile("sims/explosions/reactor_explosion.ini",
+              "[Class]\nname = icShockwave\n[Properties]\ninitial_damage_rate = 100\nlifetime = 3\n");
+    const auto blasts = [&] {
+        std::vector<const icExplosion*> found;
+        for (FiSim* sim : world->Sims())
+            if (const auto* explosion = FCast<icExplosion>(sim);
+                explosion && !explosion->IsSimFlagSet(FiSim::kDestroyed))
+                found.push_back(explosion);
+        return found;
+    };
+    const auto waves = [&] {
+        std::vector<const icShockwave*> found;
+        for (FiSim* sim : world->Sims())
+            if (const auto* wave = FCast<icShockwave>(sim))
+                found.push_back(wave);
+        return found;
+    };
+
+    iiSim& rock = SpawnSim("ini:/sims/rock", {0, 0, 500});
+    rock.SetVelocity({0, 0, 30});
+    rock.Kill();
+    ASSERT_EQ(blasts().size(), 1u);
+    EXPECT_EQ(blasts()[0]->BoundsRadius(), rock.BoundsRadius());
+    EXPECT_EQ(blasts()[0]->Position(), FcDoubleVector(0, 0, 500));
+    EXPECT_EQ(blasts()[0]->Velocity(), FcVector(0, 0, 30));
+    EXPECT_TRUE(waves().empty()) << "a small sim has no reactor blast";
+
+    iiSim& hulk = SpawnSim("ini:/sims/hulk", {0, 0, -5000});
+    hulk.Kill();
+    Tick(22);
+    EXPECT_EQ(blasts().size(), 1u + 4u) << "with no model to burst from, only the final four";
+    ASSERT_EQ(waves().size(), 1u);
+    const icShockwave& wave = *waves()[0];
+    EXPECT_FLOAT_EQ(wave.FinalRadius(), 4 * 60);
+    EXPECT_FLOAT_EQ(wave.InitialDamageRate(), 100 * 0.3f);
+    for (const icExplosion* blast : blasts()) {
+        if ((blast->Position() - FcDoubleVector(0, 0, -5000)).Length() < 100) {
+            EXPECT_GE(blast->BoundsRadius(), 0.3f * 60 - 1e-3f);
+            EXPECT_LE(blast->BoundsRadius(), 0.6f * 60 + 1e-3f);
+        }
+    }
+
+    WriteFile("sims/quiet_hulk.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 100\nmass = 10\n"
+              "radius = 60\nno_shockwave = 1\n");
+    SpawnSim("ini:/sims/quiet_hulk", {0, 5000, 0}).Kill();
+    Tick(22);
+    EXPECT_EQ(waves().size(), 1u) << "no second wave";
 }
 
 TEST_F(SimDamageTest, ASimWithoutAShipTicksItsSystems) {

@@ -4,10 +4,12 @@
 
 #include <cmath>
 
+#include "engine/frame/input/InputMapper.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/object/Registry.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/menu/MenuNode.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Reactor.h"
 
@@ -23,13 +25,22 @@ constexpr float kSmallestOutput = 1e-6f;
 }  // namespace
 
 icHUD::icHUD() {
+    RegisterCommands();
+    ResetPointer();
     for (const char* table : kTextTables)
         FcLocalisedText::Instance().Add(table);
     iiHUDElement::LoadResources();
     CreateElements();
+    BuildMenu();
 }
 
 icHUD::~icHUD() {
+    // The pages go first, and unbind themselves from their nodes as they go.
+    m_p_current_node = nullptr;
+    m_p_previous_node = nullptr;
+    m_p_open_root = nullptr;
+    m_p_page = nullptr;
+    m_p_menu_reticle = nullptr;
     for (auto* list : {&m_underlays, &m_overlays, &m_menus, &m_blocks[0], &m_blocks[1], &m_blocks[2], &m_blocks[3]}) {
         for (iiHUDElement* element : *list)
             delete element;
@@ -38,6 +49,9 @@ icHUD::~icHUD() {
     iiHUDElement::ReleaseResources();
     for (const char* table : kTextTables)
         FcLocalisedText::Instance().Remove(table);
+    FcInputMapper::Instance().UnregisterRecipient(ID());
+    m_p_main_root = nullptr;
+    m_p_remote_root = nullptr;
 }
 
 void icHUD::CreateElements() {
@@ -72,6 +86,8 @@ void icHUD::AddElement(std::unique_ptr<iiHUDElement> element) {
     if (!list || std::ranges::find(*list, element.get()) != list->end())
         return;
     element->SetHUD(this);
+    if (list == &m_overlays && !m_p_menu_reticle && std::string_view(element->ClassName()) == "icHUDMenuReticle")
+        m_p_menu_reticle = element.get();
     list->push_back(element.release());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/utils/maths/Rect.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
+#include "engine/utils/object/Ptr.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
 
@@ -18,6 +19,8 @@ class iiHUDElement;
 class iiSim;
 struct icContact;
 class iiHUDMenuElement;
+class iiHUDMenuNode;
+class FmBase;
 
 /// The head-up display of a flight: it owns the HUD's elements and menus, runs their update and draw passes and
 /// keeps the readouts of the player's ship. There is one while a world is built; the ship, the pilot and the
@@ -76,11 +79,67 @@ public:
     bool Effects() const { return m_effects; }
     void SetEffects(bool on) { m_effects = on; }
 
+    // The menu. It opens at the root of the tree that applies (MenuRoot) and steps from node to node; a page node
+    // shows its page. It closes on a null node, on cancel at a level, when it waits at its root for
+    // "menu_timeout" seconds, when the applicable root changes, and while comms waits for the player's answer.
+
     /// While it is open the player's pilot holds its menu lock.
     bool IsMenuOpen() const { return m_menu_open; }
     /// While locked, menu commands do nothing and an open menu does not time out.
     bool IsMenuLocked() const { return m_menu_locked; }
     void LockMenu(bool locked) { m_menu_locked = locked; }
+    /// The main tree, or during a remote link the remote tree; null while linked to a missile or to nothing.
+    iiHUDMenuNode* MenuRoot() const;
+    iiHUDMenuNode* MainRoot() const { return m_p_main_root.Get(); }
+    iiHUDMenuNode* RemoteRoot() const { return m_p_remote_root.Get(); }
+    iiHUDMenuNode* CurrentNode() const { return m_p_current_node.Get(); }
+    /// The root the menu was opened at, where it times out.
+    iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
+    /// Seconds before a menu waiting at its root closes by itself.
+    float MenuTimeLeft() const { return m_menu_time_left; }
+    iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
+    iiHUDMenuElement* Page() const { return m_p_page; }
+    /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
+    void OpenMenu();
+    /// Leaves the current node and closes the menu.
+    void CloseMenu();
+    /// Leaves the current node for this one, opening the menu first; null closes it.
+    void SetCurrentNode(iiHUDMenuNode* node);
+    /// Hands a menu command to the current node, unless the menu is locked.
+    void MenuCommand(uint32_t command);
+    /// Enables or disables the node of the main tree with that caption key.
+    void SetMenuNodeEnabled(const FcString& key, bool enabled);
+    bool IsScoreSheetShown() const;
+    /// Whether a direction is held down, and which (the menu reticle lights it).
+    bool IsCommandHeld() const { return m_command_held; }
+    uint32_t HeldCommand() const { return m_held_command; }
+    /// A page going away lets go of its node and of the HUD.
+    void ForgetPage(const iiHUDMenuElement& page);
+
+    /// The HUD's input commands, in the order the mapper numbers them.
+    enum eCommand : uint32_t {
+        CMD_MenuUp,
+        CMD_MenuDown,
+        CMD_MenuLeft,
+        CMD_MenuRight,
+        CMD_MenuSelect,
+        CMD_MenuCancel,
+        CMD_Objectives,
+        CMD_Engineering,
+        CMD_Starmap,
+        CMD_Log,
+        CMD_Statistics,
+        CMD_Count
+    };
+    /// Takes the HUD's input commands.
+    void OnMessage(FcPtr<FmBase> message) override;
+
+    // The mouse pointer, for pages that use it.
+    bool IsPointerActive() const { return m_pointer_active; }
+    int32_t PointerX() const { return m_pointer_position[0]; }
+    int32_t PointerY() const { return m_pointer_position[1]; }
+    /// Centres the pointer and forgets the buttons; it shows again once the mouse moves.
+    void ResetPointer();
 
     /// The player's ship was struck at a point given relative to the ship in the camera's axes; the hit
     /// indicator shows it from the next update on.
@@ -105,6 +164,8 @@ public:
     bool IsBrightnessHigh() const { return m_brightness_high; }
     /// Nine intensities by rows, from the top left: where on the screen the last hit shows.
     const std::array<float, 9>& HitZones() const { return m_hit_zones; }
+    /// Pixels by which this frame's hit shakes the display.
+    const FcGenericVector<float>& Shake() const { return m_shake; }
     const std::vector<iiHUDElement*>& Underlays() const { return m_underlays; }
     const std::vector<iiHUDElement*>& Overlays() const { return m_overlays; }
     const std::vector<iiHUDElement*>& Blocks(uint32_t corner) const { return m_blocks[corner]; }
@@ -137,8 +198,9 @@ public:
     const sContact* FindContactRecord(uint32_t sim_id) const;
     /// This frame's record of the target, or null.
     const sContact* Target() const { return m_target_index < 0 ? nullptr : &m_contacts[uint32_t(m_target_index)]; }
-    /// The last target's record, kept while the target lasts; its pointers are looked up again each frame.
-    const sContact& LastTarget() const { return m_target; }
+    /// The last target's record, kept while the target lasts. Only its identifier is kept from frame to frame: its
+    /// pointers are looked up again at every call, and are null once the target is gone.
+    const sContact& LastTarget() const;
     float TargetHull() const { return m_target_hull; }
     int32_t TargetHullPercent() const { return m_target_hull_percent; }
     const FcString& TargetFaction() const { return m_target_faction; }
@@ -164,6 +226,8 @@ public:
     void DrawBlocks();
     /// Shows the page in place of the elements; null shows them again.
     void ShowPage(iiHUDMenuElement* page) { m_p_page = page; }
+    /// Builds the main and the remote tree of the menu from the elements there are.
+    void BuildMenu();
 
 private:
     static icShip* PlayerShip();
@@ -176,6 +240,11 @@ private:
     void DrawScreenEffects(const icShip& ship, float frame_seconds);
     void UpdateFlash(float frame_seconds);
     void UpdateShake(float frame_seconds);
+    void RegisterCommands();
+    void MenuInput(uint32_t command, uint32_t event);
+    void PageInput(uint32_t command);
+    void UpdatePointer();
+    void UpdateMenu(float frame_seconds);
 
     static inline bool m_use_thick_lines = true;
     static inline float m_flash_delay = 6;
@@ -220,7 +289,7 @@ private:
     bool m_brightness_high = false;
 
     int32_t m_target_index = -1;
-    sContact m_target;
+    mutable sContact m_target;
     uint32_t m_subtarget_id = 0;
     bool m_subtarget_is_system = false;
     FcVector m_subtarget_screen;
@@ -231,6 +300,22 @@ private:
     FcString m_target_type;
     FcArray<sContact> m_contacts;
 
+    FcPtr<iiHUDMenuNode> m_p_open_root;
+    FcPtr<iiHUDMenuNode> m_p_main_root;
+    FcPtr<iiHUDMenuNode> m_p_remote_root;
+    FcPtr<iiHUDMenuNode> m_p_current_node;
+    FcPtr<iiHUDMenuNode> m_p_previous_node;
+    iiHUDElement* m_p_menu_reticle = nullptr;
     bool m_menu_open = false;
+    bool m_swallow_release = false;
     bool m_menu_locked = false;
+    float m_menu_time_left = 0;
+    bool m_command_held = false;
+    uint32_t m_held_command = 0;
+
+    bool m_pointer_active = false;
+    std::array<int32_t, 2> m_mouse_position{};
+    std::array<int32_t, 2> m_pointer_position{};
+    std::array<bool, 2> m_button_down{};
+    std::array<bool, 2> m_button_clicked{};
 };

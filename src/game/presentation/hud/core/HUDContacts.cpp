@@ -13,6 +13,7 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/factions/Faction.h"
+#include "game/world/system/Station.h"
 
 namespace {
 
@@ -136,10 +137,13 @@ void icHUD::UpdateTargetState(const icPlayerContactList& contacts) {
     m_target_hull = sim.MaxHitPoints() > 0 ? sim.HitPoints() / sim.MaxHitPoints() : 1;
     m_target_hull_percent = FTruncate(m_target_hull * 100);
     m_target_faction = sim.Faction() ? FcLocalisedText::Instance().Field(sim.Faction()->Name()) : FcString();
-    m_target_type =
-        m_target.unknown
-            ? FcString()
-            : iiHUDElement::m_long_type_texts[std::min<uint32_t>(m_target.type, iiHUDElement::kTypeCount - 1)];
+    // A station built as a hollowed asteroid is named as the rock it looks like.
+    uint32_t type = m_target.type;
+    if (const auto* station = FCast<icStation>(&sim); station && type == iiSim::T_Station && station->IsAsteroid())
+        type = iiSim::T_Asteroid;
+    m_target_type = m_target.unknown
+                        ? FcString()
+                        : iiHUDElement::m_long_type_texts[std::min<uint32_t>(type, iiHUDElement::kTypeCount - 1)];
 
     m_subtarget_screen = m_target.screen;
     m_subtarget_on_screen = m_target.on_screen;
@@ -181,4 +185,13 @@ const icHUD::sContact* icHUD::FindContactRecord(uint32_t sim_id) const {
             return &record;
     }
     return nullptr;
+}
+
+const icHUD::sContact& icHUD::LastTarget() const {
+    // The target may have gone since the records were made, by a world that ticked without a HUD update.
+    m_target.sim = m_target.sim_id != 0 ? FCast<iiSim>(FcRegistry::Instance().FindInstance(m_target.sim_id)) : nullptr;
+    m_target.ship = FCast<icShip>(m_target.sim);
+    const icPlayerContactList* contacts = icPlayerContactList::Instance();
+    m_target.contact = m_target.sim && contacts ? contacts->Find(m_target.sim_id) : nullptr;
+    return m_target;
 }

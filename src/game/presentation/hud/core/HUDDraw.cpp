@@ -142,11 +142,19 @@ void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
         UpdateMissileBeep(pilot->IncomingMissileCount(), pilot->NearestIncomingMissileDistance(), frame_seconds);
     if (m_effects && m_hit_pending)
         TakeHit(ship.Width(), ship.Height(), ship.Length());
+    UpdatePointer();
+    UpdateMenu(frame_seconds);
 
     if (m_p_page) {
         if (!m_page_shown)
             m_page_fade = 0;
         m_page_shown = true;
+        if (m_p_page->UsesPointer() && m_pointer_active) {
+            if (m_button_clicked[0])
+                m_p_page->OnPrimaryClick(m_pointer_position[0], m_pointer_position[1]);
+            if (m_button_clicked[1] && m_p_page)
+                m_p_page->OnSecondaryClick(m_pointer_position[0], m_pointer_position[1]);
+        }
     } else {
         m_page_shown = false;
     }
@@ -184,6 +192,8 @@ void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
         }
     } else {
         DrawElement(*m_p_page);
+        if (m_p_page && m_p_page->ShowsMenuReticle() && m_p_menu_reticle)
+            DrawElement(*m_p_menu_reticle);
     }
     DrawScreenEffects(ship, frame_seconds);
 }

@@ -16,3 +16,12 @@ void IHUDSetPrompt(const FcString& first_key, const FcString& second_key, const 
 /// Elements of that class flash for a while.
 void IHUDFlashElement(const FcString& class_name);
 void IHUDPlayAudioCue(iiHUDElement::eAudioCue cue);
+/// What the menu shows: the page's name while a page is up, else the current node's caption key; empty while
+/// the menu is closed.
+FcString IHUDMenuFocusName();
+/// Opens the edit box with that text, while the player looks from inside the ship.
+void IHUDGiveEditBoxControl(const FcString& text);
+/// Shows the score sheet, opening the menu for it.
+void IHUDChangeToScoreSheet();
+/// Enables or disables the node of the main menu tree with that caption key.
+void IHUDSetMenuNodeEnabled(const FcString& key, bool enabled);

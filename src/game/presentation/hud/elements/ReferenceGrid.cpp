@@ -63,11 +63,20 @@ void icHUDReferenceGrid::DrawFor(const FiSim& ship, float frame_seconds) {
 
     BeginLines3D(0, float(kDepthInSpacings * spacing), 0, Brightness(speed), 0, 1, false);
     SetLineColour(on_lds ? kGreen : kOrange);
+    // The lattice is regular and the batch's transform linear, so its points are stepped to in screen space.
+    const FcMatrix4x4& to_screen = BatchTransform();
+    const FcVector corner = FcVector(origin) * to_screen;
+    const float step = float(spacing);
+    const FcVector step_a = to_screen.TransformVector({step, 0, 0});
+    const FcVector step_b = to_screen.TransformVector({0, step, 0});
+    const FcVector step_c = to_screen.TransformVector({0, 0, step});
+    const FcVector tail = to_screen.TransformVector(streak);
     for (int32_t a = 0; a < kPointsPerSide; ++a) {
         for (int32_t b = 0; b < kPointsPerSide; ++b) {
+            const FcVector row = corner + step_a * float(a) + step_b * float(b);
             for (int32_t c = 0; c < kPointsPerSide; ++c) {
-                const FcVector point(origin + FcDoubleVector{a * spacing, b * spacing, c * spacing});
-                AddLine3D(point, point - streak, 1, 1);
+                const FcVector point = row + step_c * float(c);
+                AddTransformedLine3D(point, point - tail, 1, 1);
             }
         }
     }

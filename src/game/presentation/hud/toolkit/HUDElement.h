@@ -275,6 +275,10 @@ public:
                              float store_high, bool thin_only);
     static void SetLineColour(const FcColour& colour);
     static void AddLine3D(const FcVector& a, const FcVector& b, float intensity_a, float intensity_b);
+    /// The same for ends already taken through BatchTransform, for callers that step along a lattice.
+    static void AddTransformedLine3D(FcVector a, FcVector b, float intensity_a, float intensity_b);
+    /// From the open batch's local space to its screen space, where z is the distance ahead.
+    static const FcMatrix4x4& BatchTransform() { return m_batch.to_screen; }
     static void EndLines3D();
     static const FcArray<sScreenLine>& WideLines() { return m_wide_lines; }
     static const FcArray<sScreenLine>& ThinLines() { return m_thin_lines; }

@@ -73,8 +73,10 @@ void iiHUDElement::SetLineColour(const FcColour& colour) {
 }
 
 void iiHUDElement::AddLine3D(const FcVector& a, const FcVector& b, float intensity_a, float intensity_b) {
-    FcVector near_end = a * m_batch.to_screen;
-    FcVector far_end = b * m_batch.to_screen;
+    AddTransformedLine3D(a * m_batch.to_screen, b * m_batch.to_screen, intensity_a, intensity_b);
+}
+
+void iiHUDElement::AddTransformedLine3D(FcVector near_end, FcVector far_end, float intensity_a, float intensity_b) {
     if (far_end.z < near_end.z) {
         std::swap(near_end, far_end);
         std::swap(intensity_a, intensity_b);

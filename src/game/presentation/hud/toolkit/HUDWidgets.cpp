@@ -144,7 +144,8 @@ void iiHUDElement::DrawSegmentBar(float x, float y, float width, float fraction,
     const float pitch = bar.Pitch();
     const float available = capped ? width - bar.end_width : width;
     const float count = available / pitch;
-    const float filled = (std::floor(count) + (capped ? 1.0f : 0.0f)) * std::clamp(fraction, 0.0f, 1.0f);
+    const float filled =
+        (std::floor(count) + (capped ? 1.0f : 0.0f)) * std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
     const float full = std::floor(filled);
     BeginSpriteList(true);
     FcGraphicsEngine& engine = Engine();
@@ -157,7 +158,8 @@ void iiHUDElement::DrawSegmentBar(float x, float y, float width, float fraction,
 }
 
 void iiHUDElement::DrawVerticalSegmentBar(float x, float y, float height, float fraction) {
-    const float filled = std::floor(height / kVerticalPitch) * std::clamp(fraction, 0.0f, 1.0f);
+    const float filled =
+        std::floor(height / kVerticalPitch) * std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
     const float full = std::floor(filled);
     BeginSpriteList(true);
     FcGraphicsEngine& engine = Engine();
@@ -234,7 +236,7 @@ void iiHUDElement::DrawGaugeFrame(const sGauge& gauge) {
 void iiHUDElement::DrawGaugeBar(const sGauge& gauge, float value) {
     FcGraphicsEngine& engine = Engine();
     engine.SetTextureImage(nullptr);
-    const float v = std::clamp(value, 0.0f, 1.0f);
+    const float v = std::clamp(std::isnan(value) ? 0.0f : value, 0.0f, 1.0f);
     const float filled = float(gauge.Segments()) * v;
     const float full = std::floor(filled);
     const bool safe = gauge.alarm_below ? value >= gauge.alarm_level : value <= gauge.alarm_level;

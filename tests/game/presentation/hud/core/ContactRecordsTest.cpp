@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/core/ElementBases.h"
+#include "game/world/system/Station.h"
 #include "tests/game/support/HUDFixture.h"
 
 namespace {
@@ -88,6 +89,47 @@ TEST_F(ContactRecordsTest, TheTargetKeepsOnlyItsIdentifierWhenItGoes) {
     EXPECT_EQ(hud.LastTarget().sim, nullptr);
     EXPECT_EQ(hud.LastTarget().sim_id, 0u);
     EXPECT_TRUE(m_watcher->m_new_target);
+}
+
+TEST_F(ContactRecordsTest, TheLastTargetIsLookedUpAgainWhenItIsRead) {
+    Sense({&m_ahead});
+    contacts.TargetSim(m_ahead.ID());
+    Update();
+    EXPECT_EQ(hud.LastTarget().ship, &m_ahead);
+    EXPECT_EQ(hud.LastTarget().contact, contacts.Find(m_ahead.ID()));
+
+    // Gone before the next update: the record keeps nothing that points at it.
+    const uint32_t id = m_ahead.ID();
+    m_ahead.Destroy();
+    Tick();
+    ASSERT_EQ(FcRegistry::Instance().FindInstance(id), nullptr);
+    EXPECT_EQ(hud.LastTarget().sim_id, id);
+    EXPECT_EQ(hud.LastTarget().sim, nullptr);
+    EXPECT_EQ(hud.LastTarget().ship, nullptr);
+    EXPECT_EQ(hud.LastTarget().contact, nullptr);
+}
+
+TEST_F(ContactRecordsTest, AStationBuiltInAnAsteroidIsNamedAsOne) {
+    WriteFile("stations/hub.ini", "[Class]\nname = icStation\n[Properties]\nhit_points = 1000\ntype = T_Station\n");
+    std::unique_ptr<FiSim> sim = FiSim::Create("ini:/stations/hub");
+    auto* station = FCast<icStation>(sim.get());
+    ASSERT_NE(station, nullptr);
+    world->PlaceSim(sim.release(), {0, 0, 2000});
+    for (const uint32_t scene : {3u, icStation::kAsteroidScene}) {
+        station->SetScene(scene);
+        contacts.PreProcess();
+        icContact contact;
+        contact.sim = station->ID();
+        contact.offset = {0, 0, 2000};
+        contact.range = 2000;
+        contact.flags = icContact::CraftOrStation;
+        contacts.Process(contact);
+        contacts.PostProcess();
+        contacts.TargetSim(station->ID());
+        Update();
+        const uint32_t shown = scene == icStation::kAsteroidScene ? iiSim::T_Asteroid : iiSim::T_Station;
+        EXPECT_EQ(hud.TargetType(), iiHUDElement::m_long_type_texts[shown]) << scene;
+    }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ class TestPage : public iiHUDMenuElement {
 
 public:
     void Draw() override { Log().push_back("page"); }
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void OnCommand(uint32_t /*command*/) override {}
 };
 
 class TestBlock : public iiHUDBlockElement {
@@ -109,7 +112,7 @@ TEST_F(HUDTest, ElementsAreMadeByNameAndFiledByKind) {
     hud.UpdateFor(m_ship);
     EXPECT_EQ(Drawn("update"), std::vector<std::string>{"update underlay"});
     DrawFrame();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"underlay", "block 6,6", "overlay"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"underlay", "block 14,6", "overlay"}));
 
     // A page is drawn in place of every element.
     hud.ShowPage(static_cast<iiHUDMenuElement*>(hud.Menus()[0]));
@@ -135,8 +138,9 @@ TEST_F(HUDTest, CornerPanelsStackFromTheirCorners) {
     hud.AddElement(std::make_unique<TestBlock>(iiHUDBlockElement::C_BottomRight, 80, 30));
     DrawFrame();
     // A panel of no height takes its place but leaves it to the next.
-    const std::vector<std::string> expected{"block 6,6",   "block 6,67",    "block 6,67",   "block 6,426",
-                                            "block 506,6", "block 546,436", "block 546,395"};
+    // Panels are whole cells of 16 pixels, and those on the left sit in by 8.
+    const std::vector<std::string> expected{"block 14,6",  "block 14,81",   "block 14,81",  "block 14,418",
+                                            "block 498,6", "block 546,434", "block 546,391"};
     EXPECT_EQ(Drawn("block"), expected);
 }
 
@@ -220,6 +224,32 @@ TEST_F(HUDTest, ReadoutsFollowTheShip) {
     EXPECT_FALSE(hud.IsHullCritical());
     EXPECT_GE(hud.ReactorOutput(), 0);
     EXPECT_LE(hud.ReactorOutput(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlockPanelTest, PanelsAreWholeCellsAndOnlyTallPanelsAtTheTopHaveATitleStrip) {
+    struct sCase {
+        iiHUDBlockElement::eCorner corner;
+        float width, height;
+        float rounded_width, rounded_height;
+        bool title;
+    };
+    const sCase cases[] = {
+        {iiHUDBlockElement::C_TopLeft, 100, 20, 112, 32, true},
+        {iiHUDBlockElement::C_TopRight, 5, 1, 16, 16, false},
+        {iiHUDBlockElement::C_TopLeft, 70, 0, 70, 0, false},
+        {iiHUDBlockElement::C_BottomLeft, 100, 40, 112, 48, false},
+        {iiHUDBlockElement::C_BottomRight, 32, 32, 32, 32, false},
+    };
+    for (const sCase& test : cases) {
+        const TestBlock block(test.corner, test.width, test.height);
+        EXPECT_EQ(block.Width(), test.rounded_width) << test.width << "x" << test.height;
+        EXPECT_EQ(block.Height(), test.rounded_height) << test.width << "x" << test.height;
+        EXPECT_EQ(block.HasTitleStrip(), test.title) << test.width << "x" << test.height;
+    }
 }
 
 }  // namespace

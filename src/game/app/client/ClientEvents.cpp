@@ -1,0 +1,169 @@
+// What the game makes of the events of a network game. Each becomes its effects in play and a call of the running
+// game package's function of the same name, which decides the scores, messages and respawn screens.
+
+#include "engine/frame/media/SoundStreamManager.h"
+#include "engine/frame/script/Args.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "game/app/client/Client.h"
+#include "game/app/client/NetworkFire.h"
+#include "game/app/client/NetworkNames.h"
+#include "game/career/Comms.h"
+#include "game/career/Conversation.h"
+#include "game/career/Log.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
+#include "game/sims/objects/PowerUp.h"
+#include "game/sims/ship/Ship.h"
+
+namespace {
+
+/// Shown for a line that no sim sent, such as the server's own.
+const char* const kNoSenderName = "***";
+/// Between the sender and the text of a line in the event log.
+const char* const kLogSeparator = "+ : +";
+
+/// The identifier of the ship that the player flies, 0 without one.
+uint32_t PlayerShipID() {
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const icShip* ship = pilot ? pilot->TrueShip() : nullptr;
+    return ship ? ship->ID() : 0;
+}
+
+void SayOnComms(uint32_t sender_id, const FcString& name, const FcString& text) {
+    icComms* comms = icComms::Instance();
+    if (!comms)
+        return;
+    icConversation* conversation = comms->CurrentConversation();
+    if (!conversation) {
+        conversation = comms->CreateConversation(0, false);
+        if (!conversation)
+            return;
+        conversation->Begin();
+    }
+    conversation->Say(sender_id, name, text, false);
+}
+
+/// The request is another machine's: only a sound, from no folder above the content's, and only with streams.
+void PlayRequestedSound(const FcString& request) {
+    FcSoundStreamManager* streams = FcSoundStreamManager::Instance();
+    if (streams && icNetworkNames::IsSoundRequest(request))
+        streams->Play(FcSoundStreamManager::kSpeech, request, false, false);
+}
+
+}  // namespace
+
+void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eBcastMessageType type) {
+    const FiSim* sim = FFind<FiSim>(ResolveProxyID(sender));
+    const uint32_t sender_id = sim ? sim->ID() : 0;
+    FcString name = sim ? sim->Name() : FcString();
+    if (name.IsEmpty())
+        name = kNoSenderName;
+    switch (type) {
+        case eBcastMessageType::CommsLine: SayOnComms(sender_id, name, text); break;
+        case eBcastMessageType::LogEntry:
+            if (icLog* log = icLog::Instance())
+                log->LogEvent(icLog::E_ScriptEvent, name + kLogSeparator + text, 0);
+            break;
+        case eBcastMessageType::Prompt: IHUDSetPrompt(name, text, false); break;
+        case eBcastMessageType::SoundStream: PlayRequestedSound(text); break;
+        case eBcastMessageType::None: break;
+    }
+}
+
+void icClient::OnEndGame(const FtScoreTable& /*scores*/, const FcString& text, bool cycling) {
+    // Scripts read the table itself through the package's natives.
+    FcArgs args = FcArgs::Of(text, static_cast<int32_t>(cycling));
+    CallScript("ClientEndGame", args);
+}
+
+void icClient::OnScores(const FtScoreTable& /*scores*/, const FcString& text) {
+    FcArgs args = FcArgs::Of(text);
+    CallScript("ClientScores", args);
+}
+
+void icClient::OnRespawn(uint32_t sim_id) {
+    icPlayerPilot* pilot = icPlayerPilot::Instance();
+    icShip* ship = pilot ? pilot->Ship() : nullptr;
+    if (ship && ship->ID() == sim_id) {
+        pilot->Reset(true);
+        ship->EnableDrift(false);
+    }
+    FcArgs args = FcArgs::Of(sim_id);
+    CallScript("ClientRespawn", args);
+}
+
+void icClient::OnNewPlayer(FiSim* sim) {
+    if (const icShip* ship = FCast<icShip>(sim)) {
+        // The field shows the player's name wherever the ship's is shown. A name that is not a player ship's
+        // could be the key of any text, so it gets none.
+        if (icNetworkNames::IsPlayerShipName(ship->Name()))
+            FcLocalisedText::Instance().AddField(ship->Name(), icNetworkNames::PlayerName(ship->Name()));
+        FcArgs args = FcArgs::Of(ship->ID());
+        CallScript("ClientPlayerEnter", args);
+    }
+    FcClient::OnNewPlayer(sim);
+}
+
+void icClient::OnPlayerLeave(FiSim* sim) {
+    if (const icShip* ship = FCast<icShip>(sim)) {
+        const uint32_t id = ship->ID();
+        const FcString name = ship->Name();
+        FcArgs args = FcArgs::Of(id);
+        CallScript("ClientPlayerLeave", args);
+        if (icNetworkNames::IsPlayerShipName(name))
+            FcLocalisedText::Instance().RemoveField(name);
+    }
+    FcClient::OnPlayerLeave(sim);
+}
+
+bool icClient::IsPlayerSim(FiSim* sim) {
+    const icShip* ship = FCast<icShip>(sim);
+    return ship && ship->Type() != iiSim::T_CargoPod && ship->Type() != iiSim::T_Gunstar;
+}
+
+void icClient::OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) {
+    CallScriptTask("ClientOnUserMessage", FcArgs::Of(type, first_id, second_id, data));
+}
+
+void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
+    auto* victim = FCast<iiSim>(sim);
+    if (!victim) {
+        FcClient::OnSimDestruction(sim, last_attacker);
+        return;
+    }
+    // The scripts called below may destroy the sim, so it is looked up again after each.
+    const uint32_t id = victim->ID();
+    if (last_attacker != 0)
+        victim->SetLastAggressor(last_attacker);
+    victim->SetSimFlag(FiSim::kDestroyLocally);
+    FcClient::OnSimDestruction(victim, last_attacker);
+
+    const uint32_t player_ship = PlayerShipID();
+    if (auto* ship = FCast<icShip>(victim); ship && id == player_ship) {
+        ++m_killed_count;
+        if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+            pilot->RemoveAutopilot();
+        FcArgs none;
+        CallScript("ClientPlayerKilled", none);
+        if ((ship = FFind<icShip>(id)) && !ship->IsKilled())
+            ship->OnKilled();
+    } else if (ship) {
+        if (player_ship != 0 && ship->LastAggressor(false) == player_ship) {
+            ++m_player_score;
+            FcArgs args = FcArgs::Of(id);
+            CallScript("ClientOpponentKilled", args);
+        }
+        if ((ship = FFind<icShip>(id)))
+            OnPlayerLeave(ship);
+        if ((ship = FFind<icShip>(id)) && !ship->IsKilled() && !ship->IsSimFlagSet(FiSim::kHidden))
+            ship->OnKilled();
+    } else if (auto* power_up = FCast<icPowerUp>(victim); power_up && !power_up->IsSimFlagSet(FiSim::kHidden)) {
+        power_up->OnKilled();
+    }
+    if ((victim = FFind<iiSim>(id)) && !victim->IsKilled())
+        victim->Destroy();
+}
+
+void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {
+    icNetworkFire::Apply(ResolveProxyID(firer_id), weapon, ResolveProxyID(target_id), target_name);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/utils/text/String.h"
+
+/// Names that a server hands its clients, and a client the server, before anything acts on them. The package
+/// name picks the script functions that the client calls, a map or sound request picks a file, and a ship's name
+/// becomes a field of the text tables: another machine must not be able to reach any other function, file or field
+/// through them.
+class icNetworkNames {
+public:
+    /// The ship of a player is named this, followed by the player's name.
+    static inline const char* const kPlayerNamePrefix = "MP_NAME_";
+    static inline const char* const kSoundRequestType = "sound:";
+
+    /// Letters, digits and "_" only, and at least one of them.
+    static bool IsPackageName(const FcString& name);
+    /// A resource request that climbs no folder.
+    static bool IsSafeRequest(const FcString& request);
+    /// A safe request of the type "sound:".
+    static bool IsSoundRequest(const FcString& request);
+    /// The prefix with a player's name after it.
+    static bool IsPlayerShipName(const FcString& name);
+    /// What follows the prefix; empty for a name that is not a player ship's.
+    static FcString PlayerName(const FcString& ship_name);
+};

@@ -1,0 +1,158 @@
+#include "game/app/server/Server.h"
+
+#include <memory>
+
+#include "engine/resources/manager/ResourceManager.h"
+#include "engine/utils/streams/INIFile.h"
+#include "game/app/client/NetworkFire.h"
+#include "game/app/client/NetworkNames.h"
+#include "game/app/session/DebugTrace.h"
+#include "game/app/skin/Version.h"
+#include "game/sims/ship/Ship.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/system/SolarSystem.h"
+
+namespace {
+
+constexpr uint32_t kTraceAlways = 0;
+constexpr uint32_t kTraceProgress = 2;
+
+}  // namespace
+
+ZELK_REGISTER(icServer);
+
+icServer::~icServer() {
+    // The owner terminates first; a server deleted in a hurry still takes its cluster along.
+    icCluster::Destroy();
+}
+
+void icServer::SetPackage(const FcString& name, const FcString& ini) {
+    m_package_name = name;
+    m_package_ini = ini;
+}
+
+uint32_t icServer::ProtocolVersion() const {
+    return ::ProtocolVersion();
+}
+
+FcString icServer::QueryKey() const {
+    return GameQueryKey();
+}
+
+void icServer::Tick() {
+    if (IsRunning())
+        if (icCluster* cluster = icCluster::Instance())
+            cluster->Tick();
+    FcServer::Tick();
+}
+
+bool icServer::IsPlayerSim(FiSim* sim) {
+    const icShip* ship = FCast<icShip>(sim);
+    return ship && ship->Type() != iiSim::T_CargoPod && ship->Type() != iiSim::T_Gunstar;
+}
+
+bool icServer::IsOpponentSim(FiSim* sim, FiSim* other) {
+    return sim != other && IsPlayerSim(sim) && IsPlayerSim(other);
+}
+
+uint32_t icServer::FindLastAttacker(FiSim* sim) {
+    const iiSim* victim = FCast<iiSim>(sim);
+    return victim ? victim->LastAggressor(false) : 0;
+}
+
+void icServer::OnSimDestruction(FiSim* sim) {
+    if (const iiSim* ship = FCast<iiSim>(sim); ship && IsPlayerSim(sim) && ClientIndexFromID(ship->ID()) >= 0)
+        ScoreDeath(*ship);
+    FcServer::OnSimDestruction(sim);
+}
+
+void icServer::ScoreDeath(const iiSim& ship) {
+    const auto victim = static_cast<uint32_t>(ClientIndexFromID(ship.ID()));
+    SetClientKilledCount(victim, ClientKilledCount(victim) + 1);
+    const uint32_t attacker_id = ship.LastAggressor(false);
+    const int32_t attacker = ClientIndexFromID(attacker_id);
+    if (attacker_id == ship.ID()) {
+        SetClientFragCount(victim, ClientFragCount(victim) - kSuicidePenalty);
+    } else if (attacker >= 0) {
+        const auto killer = static_cast<uint32_t>(attacker);
+        SetClientFragCount(killer, ClientFragCount(killer) + 1);
+        if (QueryFragLimit() > 0 && ClientFragCount(killer) >= static_cast<int32_t>(QueryFragLimit()))
+            SetEndGame();
+    }
+    SignalStateChange();
+}
+
+void icServer::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {
+    // A client names its own sims by its own identifiers, and the server's by the server's.
+    const auto local = [this](uint32_t id) { return FFind<FiSim>(id) ? id : ResolveProxyID(id); };
+    icNetworkFire::Apply(local(firer_id), weapon, local(target_id), target_name);
+}
+
+FcString icServer::ReadMap(const FcString& map_file) {
+    if (!icNetworkNames::IsSafeRequest(map_file))
+        return {};
+    const std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(map_file);
+    if (!file) {
+        FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", map_file.CString());
+        return {};
+    }
+    const FcINIFile ini(file.get());
+    const FcString map = ini.String("General", "map");
+    if (map.IsEmpty())
+        FDebugTraceLevel(kTraceAlways, "Could not find a map entry in %s\n", map_file.CString());
+    return map;
+}
+
+FcWorld* icServer::CreateWorld(const FcString& map_file) {
+    m_game_name = kGameName;
+    m_game_version = FcString::Formatted("%u", ::ProtocolVersion());
+    FcString system_name = ReadMap(map_file);
+    FcString normalised;
+    if (FcResourceManager::NormaliseRequest(system_name, normalised))
+        system_name = normalised;
+
+    icCluster::Destroy();
+    icCluster::Create();
+    icCluster& cluster = *icCluster::Instance();
+    icSolarSystem* system =
+        system_name.IsEmpty() || !cluster.Load(kClusterName) ? nullptr : cluster.FindSystem(system_name);
+    if (!system) {
+        icCluster::Destroy();
+        return nullptr;
+    }
+    cluster.SetActiveSystem(system);
+    FDebugTraceLevel(kTraceProgress, "Serving \"%s\" in %s\n", m_package_name.CString(), system_name.CString());
+    return system;
+}
+
+void icServer::DestroyWorld(FcWorld* /*world*/) {
+    // The systems belong to the cluster, and go with it.
+    if (icCluster* cluster = icCluster::Instance())
+        cluster->Stop();
+    icCluster::Destroy();
+    m_p_world = nullptr;
+}
+
+icSolarSystem* icServer::ActiveSystem() const {
+    const icCluster* cluster = icCluster::Instance();
+    return cluster ? cluster->ActiveSystem() : nullptr;
+}
+
+void icServer::ResetWorld() {
+    // The server keeps running between games, with no world while the next cannot be built.
+    DestroyWorld(m_p_world);
+    if (IsCycling()) {
+        FcString map;
+        GetNextCycleInfo(m_package_name, map, m_package_ini);
+        SetNextCycle();
+        m_world_name = map;
+    }
+    m_p_world = CreateWorld(m_world_name);
+    if (!m_p_world) {
+        FDebugTraceLevel(kTraceAlways, "Server failed to create world \"%s\"\n", m_world_name.CString());
+        return;
+    }
+    m_p_world->SetName(m_world_name);
+    if (IsRunning())
+        m_p_world->Start();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sim/server/Server.h"
+#include "engine/utils/text/String.h"
+
+class iiSim;
+class icSolarSystem;
+
+/// The game's side of a network game's server. Over the engine's server it builds the world of a map, a star
+/// system of the network cluster, and builds the next when a game ends; it knows the players' ships among the
+/// sims, scores a free-for-all (a frag for each opponent killed, one off for dying by one's own hand, and a
+/// death for each time a ship is lost), ends the game at its frag limit, and aims the weapons that clients
+/// report firing, as the client does.
+///
+/// A map is the file that names its star system, as "ini:/multiplayer/maps/duel": its key "map" of [General].
+/// The package is the script package that the clients run for the game.
+class icServer : public FcServer {
+    ZELK_CLASS(icServer, FcServer)
+
+public:
+    static inline const char* const kGameName = "kavri";
+    static inline const char* const kClusterName = "farreach";
+    /// The frag lost by a player who kills himself.
+    static constexpr int32_t kSuicidePenalty = 1;
+
+    icServer() = default;
+    ~icServer() override;
+    icServer(const icServer&) = delete;
+    icServer& operator=(const icServer&) = delete;
+
+    uint32_t ProtocolVersion() const override;
+    FcString PackageName() const override { return m_package_name; }
+    FcString PackageINI() const override { return m_package_ini; }
+    /// The package of the first game; later ones come from the cycle.
+    void SetPackage(const FcString& name, const FcString& ini = {});
+    /// The setting that GameQueryKey reads.
+    FcString QueryKey() const override;
+
+    void Tick() override;
+
+    /// Ships, but not cargo pods and gunstars, which are ships too.
+    bool IsPlayerSim(FiSim* sim) override;
+    /// Two players' ships other than each other.
+    bool IsOpponentSim(FiSim* sim, FiSim* other) override;
+    /// Scores the death of a player's ship before the engine forgets whose it was.
+    void OnSimDestruction(FiSim* sim) override;
+    void ResetWorld() override;
+
+    /// The system of the world being played, or null.
+    icSolarSystem* ActiveSystem() const;
+
+protected:
+    FcWorld* CreateWorld(const FcString& map_file) override;
+    void DestroyWorld(FcWorld* world) override;
+    uint32_t FindLastAttacker(FiSim* sim) override;
+    void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+
+private:
+    /// The star system that the map file names, or empty when the file cannot be read.
+    static FcString ReadMap(const FcString& map_file);
+    void ScoreDeath(const iiSim& ship);
+
+    FcString m_package_name;
+    FcString m_package_ini;
+};

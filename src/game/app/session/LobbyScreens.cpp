@@ -1,0 +1,146 @@
+#include "game/app/session/LobbyScreens.h"
+
+#include "engine/frame/app/Game.h"
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/sim/browser/ServerBrowser.h"
+#include "engine/sim/client/Client.h"
+#include "engine/utils/native/Time.h"
+#include "game/app/client/NetworkNames.h"
+#include "game/app/screens/SpaceFlightScreen.h"
+#include "game/app/skin/Version.h"
+
+ZELK_REGISTER(icMultiplayLANScreen);
+ZELK_REGISTER(icMultiplayOptionsScreen);
+ZELK_REGISTER(icMultiplayServerScreen);
+ZELK_REGISTER(icMultiplayServerScreenEx);
+ZELK_REGISTER_ABSTRACT(iiMultiplayClientScreen);
+ZELK_REGISTER(icMultiplayScreen);
+ZELK_REGISTER(icMultiplayScreenInGame);
+ZELK_REGISTER(icMultiplayTeamScreen);
+
+namespace {
+
+/// Over the flight the in-flight overlay owns the client: it ticks it, and leaves when it is rejected.
+bool IsOverFlight() {
+    const FcGame* game = FcGame::Instance();
+    return game && FCast<icSpaceFlightScreen>(game->CurrentScreen());
+}
+
+}  // namespace
+
+icMultiplayLANScreen::icMultiplayLANScreen() {
+    const FcString version = FcString::Formatted("%d", static_cast<int>(ProtocolVersion()));
+    if (!FcServerBrowser::Instance()) {
+        FcServerBrowser::Create();
+        FcServerBrowser::Instance()->Initialise(kGameName, GameQueryKey(), version);
+    }
+    FcScriptEngine::Instance().Resume();
+}
+
+icMultiplayLANScreen::~icMultiplayLANScreen() {
+    FcServerBrowser::Destroy();
+}
+
+void icMultiplayLANScreen::Tick() {
+    iiSPGUIScreen::Tick();
+    if (FcServerBrowser* browser = FcServerBrowser::Instance())
+        browser->Tick();
+}
+
+FcString iiMultiplayClientScreen::ScriptFunction() const {
+    const FcClient* client = FcClient::Instance();
+    // The package's name comes from the server, and must not reach another package's functions.
+    if (!client || !icNetworkNames::IsPackageName(client->PackageName()))
+        return {};
+    return client->PackageName() + "." + kClientFunction;
+}
+
+bool iiMultiplayClientScreen::Initialise() {
+    if (!FcClient::Instance())
+        return false;
+    FcGUIScreen::Initialise();
+    const FcString function = ScriptFunction();
+    return !function.IsEmpty() && FcScriptEngine::Instance().CallFunction(function);
+}
+
+bool iiMultiplayClientScreen::TickClient() {
+    FcClient* client = FcClient::Instance();
+    if (!client || IsOverFlight())
+        return true;
+    switch (client->State()) {
+        case FcClient::eState::Joining: return true;
+        case FcClient::eState::Rejected:
+            if (FcGame* game = FcGame::Instance())
+                game->PopScreen();
+            return false;
+        default: client->Tick(); return true;
+    }
+}
+
+bool icMultiplayScreen::Initialise() {
+    if (!FcClient::Instance())
+        return false;
+    FcGUIScreen::Initialise();
+    FcInputMapper::SetIgnoreKeyboard(false);
+    if (FcGame* game = FcGame::Instance())
+        game->UnregisterInput(kFlightOverlay);
+    m_start_time = FnTimeWin32::SystemMilliseconds();
+    const FcString function = ScriptFunction();
+    return !function.IsEmpty() && FcScriptEngine::Instance().CallFunction(function);
+}
+
+icMultiplayScreen::~icMultiplayScreen() {
+    FcInputMapper::SetIgnoreKeyboard(false);
+}
+
+void icMultiplayScreen::Tick() {
+    if (!TickClient())
+        return;
+    const FcClient* client = FcClient::Instance();
+    FcGame* game = FcGame::Instance();
+    if (client && game && FnTimeWin32::SystemMilliseconds() - m_start_time > kCycleGraceMilliseconds &&
+        client->ServerRequestCycling()) {
+        game->RemoveLastOverlay();
+        game->PopScreen();
+        game->PushScreen(kPDAManager);
+        game->AddOverlayScreen(kNetworkScreen);
+        return;
+    }
+    iiSPGUIScreen::Tick();
+}
+
+bool icMultiplayScreenInGame::Initialise() {
+    if (!FcClient::Instance())
+        return false;
+    FcGUIScreen::Initialise();
+    FcInputMapper::SetIgnoreKeyboard(false);
+    FcInputMapper::Instance().Register(ID(), kScoreCommand, kScoreIndex, FcInputMapper::RELEASED);
+    const FcString function = ScriptFunction();
+    return !function.IsEmpty() && FcScriptEngine::Instance().CallFunction(function);
+}
+
+icMultiplayScreenInGame::~icMultiplayScreenInGame() {
+    FcInputMapper::SetIgnoreKeyboard(false);
+}
+
+void icMultiplayScreenInGame::OnMessage(FcPtr<FmBase> message) {
+    const auto* button = FCast<FmInputButton>(message.Get());
+    if (!button || button->Command() != kScoreIndex) {
+        FcObject::OnMessage(std::move(message));
+        return;
+    }
+    if (FcGame* game = FcGame::Instance())
+        game->RemoveOverlaysAfter(kFlightOverlay);
+}
+
+void icMultiplayScreenInGame::Tick() {
+    if (TickClient())
+        iiSPGUIScreen::Tick();
+}
+
+void icMultiplayTeamScreen::Tick() {
+    if (TickClient())
+        iiSPGUIScreen::Tick();
+}

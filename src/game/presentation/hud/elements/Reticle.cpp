@@ -1,0 +1,509 @@
+#include "game/presentation/hud/elements/Reticle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/native/Time.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/elements/Fraction.h"
+#include "game/sims/ship/Ship.h"
+#include "game/sims/systems/LDSDrive.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/WeaponLink.h"
+
+ZELK_REGISTER(icHUDReticle);
+
+namespace {
+
+constexpr uint32_t kRing = 90;
+constexpr uint32_t kWedge = 95;  ///< A quarter of the ring's area, whose hot spot is the centre.
+constexpr uint32_t kThrottleMarker = 19;
+constexpr uint32_t kSubTargetMarker = 3;
+constexpr uint32_t kPointer = 35;
+constexpr uint32_t kCentreMarker = 92;
+constexpr uint32_t kCentreNavigationMarker = 94;
+constexpr uint32_t kCentreSpinningMarker = 93;
+constexpr uint32_t kUnknownIcon = 49;
+constexpr uint32_t kUnknownFrame = 48;
+constexpr uint32_t kWaypointIcon = 47;
+constexpr uint32_t kLagrangeIcon = 60;
+constexpr uint32_t kNavigationFrame = 46;
+constexpr uint32_t kHostileEdgeMarker = 45;
+constexpr uint32_t kFriendlyEdgeMarker = 44;
+constexpr uint32_t kFriendlyDisposition = 3;  ///< Dispositions from this one up are friends.
+constexpr float kHullAlpha = 0.65f;
+constexpr float kClosingScale = 0.0002f;  ///< Per metre a second: a quarter turn a second at 5000 m/s.
+constexpr float kSpeedTextX = -100;
+constexpr float kOutOfRangeFlash = 1.4f;  ///< Seconds.
+constexpr float kThrustThreshold = 1e-6f;
+constexpr float kArrowsInArc = 20;
+constexpr float kArrowsSeeking = 30;
+constexpr float kArrowTurnMilliseconds = 3000;
+constexpr float kNameCaptionX = 14;
+constexpr float kNameCaptionY = -4;
+constexpr uint32_t kSensorCraft = 1;  ///< The sensor types aimed at: craft and the like.
+constexpr uint32_t kSensorInert = 2;
+const FcColour kPureRed{1, 0, 0};
+
+FcGraphicsEngine& Engine() {
+    return FcGraphicsEngine::Instance();
+}
+
+void BeginSprites(uint32_t texture, bool linear) {
+    FcGraphicsEngine& engine = Engine();
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+    engine.SetTexture(iiHUDElement::m_textures[texture]);
+    engine.SetTextureFilter(linear ? FcGraphicsEngine::TF_Linear : FcGraphicsEngine::TF_None);
+    engine.Begin(FcGraphicsEngine::PT_Triangles);
+}
+
+void AddSpriteAlone(float x, float y, uint32_t sprite, uint32_t texture, bool linear, float angle = 0) {
+    BeginSprites(texture, linear);
+    iiHUDElement::AddSprite(x, y, sprite, 0, angle);
+    Engine().End();
+}
+
+/// A point turned about the origin as sprites are turned about their hot spots.
+std::pair<float, float> Turned(float x, float y, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {x * c + y * s, -x * s + y * c};
+}
+
+/// A wedge of the ring's quarter from the centre, opening from the left by `degrees` (up to 90) upward; the
+/// mirrors put it on the right or below. The texture keeps its place, so the ring's image is cut, not turned.
+void AddWedge(float degrees, bool mirror_x, bool mirror_y) {
+    const iiHUDElement::sSprite& sprite = iiHUDElement::m_sprites[kWedge];
+    const float side = sprite.width;
+    const float u_per_pixel = (sprite.right - sprite.left) / sprite.width;
+    const float v_per_pixel = (sprite.bottom - sprite.top) / sprite.height;
+    FcGraphicsEngine& engine = Engine();
+    const auto vertex = [&](float x, float y) {
+        engine.SetTexCoord(sprite.right + x * u_per_pixel, sprite.bottom + y * v_per_pixel);
+        engine.AddVertex(mirror_x ? -x : x, mirror_y ? -y : y, iiHUDElement::kDepth);
+    };
+    // The far corners lie on the quarter's square: along its left side up to 45 degrees, then along its top.
+    const auto edge = [&](float angle) -> std::pair<float, float> {
+        if (angle <= 45)
+            return {-side, -side * std::tan(angle * kPi / 180)};
+        return {-side + side * std::tan((angle - 45) * kPi / 180), -side};
+    };
+    degrees = std::clamp(degrees, 0.0f, 90.0f);
+    if (degrees <= 0)
+        return;
+    const auto [x1, y1] = edge(std::min(degrees, 45.0f));
+    vertex(0, 0);
+    vertex(-side, 0);
+    vertex(x1, y1);
+    if (degrees > 45) {
+        const auto [x2, y2] = edge(degrees);
+        vertex(0, 0);
+        vertex(-side, -side);
+        vertex(x2, y2);
+    }
+}
+
+float Fraction(float value) {
+    return value - std::floor(value);
+}
+
+bool IsNavigation(uint32_t type) {
+    return type == iiSim::T_Waypoint || type == iiSim::T_LagrangePoint;
+}
+
+uint32_t Disposition(const icHUD::sContact& record) {
+    return record.contact ? record.contact->feeling : 0;
+}
+
+}  // namespace
+
+icHUDReticle::icHUDReticle()
+    : m_name_caption(F_Small, 12 * m_fonts[F_Small].advance),
+      m_destination_caption(F_Small, 12 * m_fonts[F_Small].advance) {
+    m_mode_mask = 3;
+    m_name_caption.Restart();
+    m_destination_caption.Restart();
+    m_lds_text = FcLocalisedText::Instance().Field("hud_lds");
+    m_icons = {{
+        {-0.125f, 70, 21, kOrange, 11},
+        {-0.1875f, 70, 22, kOrange, 11},
+        {-0.25f, 70, 23, kOrange, 11},
+        {-0.3125f, 70, 24, kOrange, 11},
+        {-0.125f, 30, 25, kGreen, 11},
+        {-0.375f, 30, 27, kOrange, 13},
+        {0.125f, 30, 30, kGreen, 11},
+        {1.0f, 30, 62, kOrange, 9},
+        {0.875f, 30, 63, kOrange, 9},
+        {0.75f, 30, 64, kOrange, 9},
+        {0.375f, 30, 78, kRed, 9},
+        {1.125f, 30, 86, kGreen, 9},
+        {1.125f, 30, 87, kGreen, 9},
+        {1.25f, 30, 88, kGreen, 13},
+        {1.25f, 30, 89, kGreen, 13},
+    }};
+}
+
+FcString icHUDReticle::FormatRange(double metres) {
+    if (metres < 1000)
+        return FcString::Formatted("%.1fm", metres);
+    const double kilometres = metres / 1000;
+    if (kilometres < 1000)
+        return FcString::Formatted("%.1fkm", kilometres);
+    char digits[1024];
+    std::snprintf(digits, sizeof(digits), "%.0f", kilometres);
+    const std::string_view plain(digits);
+    FcString grouped;
+    const size_t lead = plain.size() % 3 == 0 ? 3 : plain.size() % 3;
+    grouped += FcString(std::string(plain.substr(0, lead)).c_str());
+    for (size_t i = lead; i < plain.size(); i += 3)
+        grouped += FcString(("," + std::string(plain.substr(i, 3))).c_str());
+    return grouped + "km";
+}
+
+FcString icHUDReticle::FormatSpeed(float metres_per_second) {
+    return FcString::Formatted("%+04dm/s", std::clamp(FTruncate(metres_per_second), -kFastestShown, kFastestShown));
+}
+
+float icHUDReticle::SpeedFraction(float speed, float top_speed, bool& in_range) {
+    const float f = ReadoutFraction(speed, top_speed);
+    in_range = f >= -kSpeedInRange && f <= kSpeedInRange;
+    return std::clamp(f, -1.0f, 1.0f);
+}
+
+float icHUDReticle::LDSFraction(float speed, float maximum) {
+    return std::clamp(FiniteOrZero(std::log(speed - kLDSFloor) / std::log(maximum - kLDSFloor)), 0.0f, 1.0f);
+}
+
+FcVector icHUDReticle::AveragedAim() const {
+    FcVector sum;
+    for (const FcVector& sample : m_aim_history)
+        sum = sum + sample;
+    return sum * m_aim_weight;
+}
+
+void icHUDReticle::Update() {
+    m_world_to_screen = Engine().WorldToScreen();
+}
+
+void icHUDReticle::Draw() {
+    if (!m_p_hud || m_p_hud->IsMenuOpen())
+        return;
+    const icHUD::sContact* target = m_p_hud->Target();
+    if (m_new_target) {
+        m_new_target = false;
+        m_name_caption.SetText(target && target->sim ? target->name : FcString());
+    }
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const icShip* ship = pilot ? pilot->Ship() : nullptr;
+    FcGraphicsEngine& engine = Engine();
+    engine.Push(FcGraphicsEngine::kStateAll);
+    engine.ConcatenateTransform(FcMatrix4x4::FromTranslation({m_p_hud->Width() / 2, m_p_hud->Height() / 2, 0}));
+    DrawReticle(ship, pilot, FnTimeWin32::GameDeltaTimeSeconds());
+    engine.Pop();
+}
+
+void icHUDReticle::DrawReticle(const icShip* ship, const icPlayerPilot* pilot, float frame_seconds) {
+    FcGraphicsEngine& engine = Engine();
+    engine.SetColour(kGreen);
+    engine.SetAlpha(1);
+    AddSpriteAlone(0, 0, kRing, TX_Reticle, true);
+    DrawHullArc();
+    if (ship) {
+        const icLDSDrive* lds = ship->LDSDrive();
+        if (lds && lds->State() == icLDSDrive::Running)
+            DrawLDSSpeedGauge(*ship);
+        else
+            DrawSpeedGauge(*ship, pilot);
+    }
+    if (const icHUD::sContact* target = m_p_hud->Target(); target && target->sim)
+        DrawTargetParts(*target, ship, pilot, frame_seconds);
+    UpdateStatusIcons(ship, pilot, frame_seconds);
+}
+
+void icHUDReticle::DrawHullArc() const {
+    const float hull = m_p_hud->Hull();
+    FcGraphicsEngine& engine = Engine();
+    engine.SetColour(StatusColour(hull));
+    engine.SetAlpha(kHullAlpha);
+    BeginSprites(TX_Reticle, true);
+    // On the right of the ring, rising from three o'clock to the top as the hull fills.
+    AddWedge(std::clamp(FiniteOrZero(hull), 0.0f, 1.0f) * 90, true, false);
+    engine.End();
+}
+
+void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot) const {
+    FcGraphicsEngine& engine = Engine();
+    const float speed = FDotProduct(ship.Velocity(), ship.OrientationMatrix().Row(2));
+    const float top_speed = ship.BaseSpeed().z;
+    bool in_range = true;
+    const float f = SpeedFraction(speed, top_speed, in_range);
+    engine.SetAlpha(std::abs(f) * 0.4f + 0.3f);
+    engine.SetColour(in_range || Fraction(float(FnTimeWin32::GameTime()) / 1000 / kOutOfRangeFlash) <= 0.5f ? kOrange
+                                                                                                            : kPureRed);
+    BeginSprites(TX_Reticle, true);
+    AddWedge(std::abs(f) * 45, false, f < 0);
+    engine.End();
+    engine.SetAlpha(1);
+    DrawText(F_Small, S_Bright, kSpeedTextX, 0, FormatSpeed(speed), H_Right, V_Centre);
+
+    // The throttle's marker, while the player flies the ship.
+    if (!pilot || pilot->Ship() != &ship || ship.AIPilot())
+        return;
+    engine.SetColour(kOrange);
+    float value = 0;
+    const icLDSDrive* lds = ship.LDSDrive();
+    if (lds && lds->State() == icLDSDrive::WarmingUp) {
+        engine.SetColour(kGreen);
+        value = top_speed;
+    } else {
+        const iiPilot::sYoke& yoke = pilot->Yoke();
+        if (std::abs(yoke.lateral.z) >= kThrustThreshold) {
+            engine.SetColour(kPureRed);
+            value = yoke.lateral.z > 0 ? top_speed : -top_speed;
+        } else {
+            value = top_speed * yoke.throttle;
+        }
+    }
+    const float marker = std::clamp(ReadoutFraction(value, top_speed), -1.0f, 1.0f);
+    const float angle = -marker * kPi / 4;
+    const auto [x, y] = Turned(-kMarkerRadius, 0, angle);
+    AddSpriteAlone(x, y, kThrottleMarker, TX_Sprites, true, angle);
+}
+
+void icHUDReticle::DrawLDSSpeedGauge(const icShip& ship) const {
+    const icLDSDrive& lds = *ship.LDSDrive();
+    FcGraphicsEngine& engine = Engine();
+    const float f = LDSFraction(lds.Speed(), lds.MaximumSpeed());
+    engine.SetColour(kGreen);
+    engine.SetAlpha(f * 0.6f + 0.4f);
+    BeginSprites(TX_Reticle, true);
+    AddWedge((1 - f) * 45, false, false);
+    engine.End();
+    const float target = LDSFraction(lds.TargetSpeed(), lds.MaximumSpeed());
+    engine.SetAlpha(1);
+    const float angle = (-1 - target) * kPi / 4;
+    const auto [x, y] = Turned(-kMarkerRadius, 0, angle);
+    AddSpriteAlone(x, y, kThrottleMarker, TX_Sprites, true, angle);
+}
+
+void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* ship, const icPlayerPilot* pilot,
+                                   float frame_seconds) {
+    const float half_width = m_p_hud->Width() / 2;
+    const float half_height = m_p_hud->Height() / 2;
+    const float dx = record.screen.x - half_width;
+    const float dy = record.screen.y - half_height;
+
+    FcVector sample;
+    bool in_range = false;
+    bool in_arc = false;
+    const uint32_t sensor_type = uint32_t(record.sim->SensorType());
+    if (ship && pilot && (sensor_type == kSensorCraft || sensor_type == kSensorInert)) {
+        const FcObject* aimed = m_p_hud->SubTargetID() != 0 ? FFind<FcObject>(m_p_hud->SubTargetID()) : nullptr;
+        if (!FindAimPoint(*pilot, *ship, aimed ? *aimed : *record.sim, sample, in_range, in_arc)) {
+            sample = {};
+            in_range = in_arc = false;
+        }
+    }
+    // Frames without an aim point count as the origin, so the arrows drift for a few frames once it is lost.
+    m_aim_history[m_aim_index] = sample;
+    m_aim_index = (m_aim_index + 1) % kAimSamples;
+    FcVector aim = AveragedAim();
+    const bool aim_on_screen = ProjectAimPoint(aim);
+
+    FcGraphicsEngine& engine = Engine();
+    engine.SetColour(record.colour);
+    if (m_p_hud->SubTargetID() != 0 && m_p_hud->IsSubTargetOnScreen())
+        DrawSubTargetMarker(m_p_hud->SubTargetScreen().x - half_width, m_p_hud->SubTargetScreen().y - half_height);
+
+    bool caption = false;
+    if (record.on_screen && dx * dx + dy * dy <= kCentralRadius * kCentralRadius) {
+        DrawCentreTargetMarker(record, ship, frame_seconds);
+        engine.SetColour(record.colour);
+        if (record.unknown)
+            AddSpriteAlone(dx, dy, kUnknownIcon, TX_Sprites, true);
+        else if (record.type == iiSim::T_Waypoint)
+            AddSpriteAlone(dx, dy, kWaypointIcon, TX_Sprites, false);
+        else if (record.type == iiSim::T_LagrangePoint)
+            AddSpriteAlone(dx, dy, kLagrangeIcon, TX_Sprites, false);
+        caption = true;
+    } else {
+        DrawTargetPointer(dx, dy, record.screen.z < 0);
+        DrawTargetMarker(record, dx, dy);
+    }
+    DrawTargetReadout(record, ship, kReadoutX, 0, caption);
+
+    if (aim_on_screen) {
+        const float x = aim.x - half_width;
+        const float y = aim.y - half_height;
+        engine.SetColour(record.colour);
+        if (in_arc)
+            DrawFourArrows(x, y, 0, kArrowsInArc, !in_range);
+        else
+            DrawFourArrows(x, y, 2 * kPi * Fraction(float(FnTimeWin32::GameTime()) / kArrowTurnMilliseconds),
+                           kArrowsSeeking, !in_range);
+    }
+}
+
+void icHUDReticle::DrawCentreTargetMarker(const icHUD::sContact& record, const icShip* ship, float frame_seconds) {
+    FcGraphicsEngine& engine = Engine();
+    engine.SetAlpha(1);
+    if (!record.unknown && (IsNavigation(record.type) || Disposition(record) >= kFriendlyDisposition)) {
+        BeginSprites(TX_Reticle, true);
+        AddMirroredSprite(0, 0, IsNavigation(record.type) ? kCentreNavigationMarker : kCentreMarker);
+        engine.End();
+        return;
+    }
+    // Spins with the rate at which the target closes: a quarter turn a second at 5000 m/s.
+    if (ship && record.contact) {
+        FcVector direction = record.contact->offset;
+        if (const float length = direction.Length(); length > 0)
+            direction = direction / length;
+        const float closing = std::clamp(
+            (FDotProduct(direction, ship->Velocity()) - FDotProduct(direction, record.sim->Velocity())) * kClosingScale,
+            -1.0f, 1.0f);
+        m_spin -= closing * frame_seconds * kPi / 2;
+    }
+    BeginSprites(TX_Reticle, true);
+    for (int32_t k = 0; k < 4; ++k)
+        AddSprite(0, 0, kCentreSpinningMarker, 0, m_spin + float(k) * kPi / 2);
+    engine.End();
+}
+
+void icHUDReticle::DrawTargetPointer(float dx, float dy, bool behind) const {
+    const float px = behind ? -dx : dx;
+    const float py = behind ? -dy : dy;
+    const float angle = std::atan2(-py, px);
+    const auto [x, y] = Turned(kRingRadius - 10, 0, angle);
+    AddSpriteAlone(x, y, kPointer, TX_Sprites, true, angle);
+}
+
+void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, float dy) {
+    const float half_width = m_p_hud->Width() / 2;
+    const float half_height = m_p_hud->Height() / 2;
+    float x = dx;
+    float y = dy;
+    if (!record.on_screen) {
+        // Off screen the marker stands on the screen's edge, in the target's direction.
+        const float sign = record.screen.z < 0 ? -1.0f : 1.0f;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float scale = length > 0 ? std::numbers::sqrt2_v<float> * half_width / length : 0;
+        x = std::clamp(sign * dx * scale, -half_width, half_width);
+        y = std::clamp(sign * dy * scale, -half_height, half_height);
+    } else {
+        m_name_caption.Draw(S_Normal, std::floor(dx) + kNameCaptionX, std::floor(dy) + kNameCaptionY);
+    }
+    FcGraphicsEngine& engine = Engine();
+    engine.SetColour(record.colour);
+    engine.SetAlpha(1);
+    BeginSprites(TX_Sprites, true);
+    if (record.unknown) {
+        AddSprite(x, y, kUnknownIcon);
+        AddSprite(x, y, kUnknownFrame);
+    } else if (record.type == iiSim::T_Waypoint) {
+        AddSprite(x, y, kWaypointIcon);
+        AddSprite(x, y, kNavigationFrame);
+    } else if (record.type == iiSim::T_LagrangePoint) {
+        AddSprite(x, y, kLagrangeIcon);
+        AddSprite(x, y, kNavigationFrame);
+    } else if (!record.on_screen) {
+        AddSprite(x, y, Disposition(record) < kFriendlyDisposition ? kHostileEdgeMarker : kFriendlyEdgeMarker);
+    }
+    engine.End();
+}
+
+void icHUDReticle::DrawSubTargetMarker(float x, float y) const {
+    AddSpriteAlone(x, y, kSubTargetMarker, TX_Sprites, false);
+}
+
+void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip* ship, float x, float y,
+                                     bool caption) {
+    const sFont& small = m_fonts[F_Small];
+    const sFont& medium = m_fonts[F_Medium];
+    const float height = 2 * small.line_height + medium.line_height;
+    const float x0 = std::floor(x);
+    const float y0 = std::floor(y - height / 2);
+    float text_x = x0;
+    float name_x = x0;
+    FcGraphicsEngine& engine = Engine();
+    if (record.sim->MaxHitPoints() > 0 && !record.unknown) {
+        const float hull = m_p_hud->TargetHull();
+        engine.SetColour(StatusColour(hull));
+        DrawVerticalSegmentBar(x0, y0 - 4, height, hull);
+        DrawText(F_Small, S_Bright, x0 + 9, y0, FcString::Formatted("%03d", m_p_hud->TargetHullPercent()));
+        text_x = x0 + 9;
+        name_x = text_x + 4 * small.advance;
+    }
+    engine.SetColour(record.colour);
+    if (caption)
+        m_name_caption.Draw(S_Bright, name_x, y0);
+    const float y1 = y0 + small.line_height;
+    if (!ship || record.sim->World() != ship->World()) {
+        DrawText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);
+        return;
+    }
+    DrawText(F_Medium, S_Bright, text_x - 1, y1, FormatRange(record.distance));
+    const float y2 = y1 + medium.line_height;
+    float speed_x = text_x;
+    if (record.ship && record.ship->LDSDrive() && record.ship->LDSDrive()->State() == icLDSDrive::Running) {
+        DrawText(F_Small, S_Bright, text_x, y2, m_lds_text);
+        speed_x = text_x + 4 * small.advance;
+    }
+    const float speed = record.sim->Velocity().Length();
+    if (speed > 0) {
+        const FcString distance = FormatDistance(speed);
+        const bool thousands = distance.Length() > 0 && distance.CString()[distance.Length() - 1] == 'k';
+        DrawText(F_Small, S_Bright, speed_x, y2, distance + (thousands ? "m/s" : "/s"));
+    }
+}
+
+bool icHUDReticle::FindAimPoint(const icPlayerPilot& pilot, const icShip& ship, const FcObject& target, FcVector& aim,
+                                bool& in_range, bool& in_arc) {
+    const int32_t index = pilot.CurrentWeaponIndex();
+    if (index < 0 || uint32_t(index) >= pilot.Weapons().Count())
+        return false;
+    const FcObject* selected = FFind<FcObject>(pilot.Weapons()[uint32_t(index)]);
+    const iiGun* gun = FCast<iiGun>(selected);
+    if (const auto* link = FCast<icWeaponLink>(selected))
+        gun = link->WeaponCount() > 0 ? FCast<iiGun>(link->Weapon(0)) : nullptr;
+    if (!gun)
+        return false;
+    FcVector position;
+    FcVector velocity;
+    gun->FindLocalTarget(&target, position, velocity);
+    const float distance_squared = position.LengthSquared();
+    if (distance_squared > kFarthestAim * kFarthestAim)
+        return false;
+    in_range = distance_squared <= gun->Range() * gun->Range();
+    float speed = gun->MuzzleSpeed();
+    const FcVector lead = iiGun::FindAimPoint(position, velocity, speed);
+    in_arc = in_range && pilot.AimAssist() && iiGun::IsInFireArc(lead, gun->HorizontalArc(), gun->VerticalArc());
+    FcDoubleVector muzzle;
+    FcUnitQuaternion orientation;
+    gun->FindWorldMuzzle(muzzle, orientation);
+    const FcDoubleVector origin = ship.World() ? ship.World()->GraphicsFocus() : FcDoubleVector{};
+    aim = FcVector(muzzle + FcDoubleVector(orientation.Rotate(lead)) - origin);
+    return true;
+}
+
+bool icHUDReticle::ProjectAimPoint(FcVector& point) const {
+    FcGraphicsEngine& engine = Engine();
+    engine.Push(FcGraphicsEngine::kStateAll);
+    bool on_screen = false;
+    if (icDirector* director = icDirector::Instance()) {
+        director->Apply(director->Camera());
+        engine.SetIdentityTransform();
+        on_screen = engine.TransformToViewportChecked(engine.WorldToScreen(), point);
+    } else {
+        // Without a director the view is the one the contacts were projected with this frame.
+        on_screen = engine.TransformToViewportChecked(m_world_to_screen, point);
+    }
+    engine.Pop();
+    return on_screen;
+}

@@ -1,0 +1,176 @@
+// What a story's script needs to stage a fight: it makes the ships, names their sides and how those sides feel
+// about each other, gives the AI pilots their orders, watches who is still alive, and ends the player's game.
+
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/frame/script/ScriptTask.h"
+#include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/object/Registry.h"
+#include "engine/utils/object/Value.h"
+#include "game/app/client/Client.h"
+#include "game/app/session/SPMasterScreen.h"
+#include "game/pilots/ai/AIOrder.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/ai/AIServices.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/sims/ship/Ship.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
+#include "plugins/telvo/TelvoPackage.h"
+
+namespace {
+
+/// How a script's feeling of -1 (hatred) to 1 (love) is given.
+constexpr float kMostFeeling = 1;
+
+/// The calling task waits that many seconds of game time from its next yield, and takes no turns meanwhile.
+void Sleep(FcScriptTask& task, float seconds) {
+    FcScriptEngine::Instance().SleepTask(task.ID(), seconds);
+}
+
+/// A script package's name: letters, digits and underscores, so that it can only ever name a package.
+bool IsPackageName(const FcString& name) {
+    return !name.IsEmpty() && std::ranges::all_of(name, [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+/// The package whose Main a new single-player game runs as its world is built. False for a name that is none.
+bool SetActPackage(FcString package) {
+    if (!IsPackageName(package))
+        return false;
+    icSPMasterScreen::SetActPackage(package);
+    return true;
+}
+
+/// The star system, of the cluster, in which a new single-player game starts.
+void SetStartSystem(FcString system) {
+    icSPMasterScreen::SetStartSystem(system);
+}
+
+/// Started, once, with the sim's identifier when the sim is killed. A sim with one earns nobody a score.
+bool SetDeathScript(iiSim* sim, FcString function) {
+    if (!sim)
+        return false;
+    sim->SetProperty("death_script", function);
+    return true;
+}
+
+/// Makes the sim of that template in the active world, at an offset (metres) from the anchor sim, or from the
+/// world's origin for 0. Offsets keep positions exact far from the origin, where a float cannot. The result names
+/// the new sim, or is 0.
+uint32_t CreateShip(FcString request, uint32_t anchor, float x, float y, float z) {
+    FcWorld* world = FcWorld::ActiveWorld();
+    const FiSim* base = anchor != 0 ? FFind<FiSim>(anchor) : nullptr;
+    if (!world || (anchor != 0 && !base))
+        return 0;
+    std::unique_ptr<FiSim> sim = FiSim::Create(request);
+    if (!sim)
+        return 0;
+    const uint32_t id = sim->ID();
+    const FcDoubleVector origin = base ? base->Position() : FcDoubleVector();
+    world->PlaceSim(sim.release(), origin + FcDoubleVector(x, y, z));
+    return id;
+}
+
+/// The sim of that name, such as a station of the system, or 0.
+uint32_t FindSim(FcString name) {
+    const FcObject* found = FcRegistry::Instance().FindInstance(name, FiSim::StaticClassID(), true);
+    return found ? found->ID() : 0;
+}
+
+/// A sim that exists and is not about to be deleted.
+bool SimExists(uint32_t sim) {
+    const FiSim* found = FFind<FiSim>(sim);
+    return found && !found->IsSimFlagSet(FiSim::kDestroyed);
+}
+
+/// The ship that the player flies, or 0.
+uint32_t PlayerShip() {
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    return pilot && pilot->TrueShip() ? pilot->TrueShip()->ID() : 0;
+}
+
+/// The player takes over the ship.
+bool SetPlayerShip(icShip* ship) {
+    icClient* client = icClient::Instance();
+    if (!client || !ship)
+        return false;
+    client->SetPlayerShip(ship);
+    return PlayerShip() == ship->ID();
+}
+
+/// The ship gets an AI pilot, if it has none; the player is first taken out of it.
+bool SetAIShip(icShip* ship) {
+    if (!ship)
+        return false;
+    if (icClient* client = icClient::Instance())
+        client->SetAIShip(ship);
+    else if (!ship->Pilot())
+        ship->AttachPilot(new icAIPilot);
+    return FCast<icAIPilot>(ship->Pilot()) != nullptr;
+}
+
+/// The faction of that name, made with that allegiance when there is none yet. The result names it, or is 0.
+uint32_t CreateFaction(FcString name, int32_t allegiance) {
+    if (icFaction* found = icFactions::FindFaction(name))
+        return found->FactionID();
+    icFactions* factions = icFactions::Instance();
+    const bool listed = allegiance > 0 && static_cast<uint32_t>(allegiance) < icFactions::Count() &&
+                        allegiance != icFactions::kUnlistedAllegiance;
+    if (!factions || name.IsEmpty() || !listed)
+        return 0;
+    const icFaction* faction = factions->CreateFaction(name, allegiance);
+    icFactions::SetDirty();
+    return faction ? faction->FactionID() : 0;
+}
+
+/// Both factions feel the same about each other, from -1 (hatred) to 1 (love).
+bool SetFeeling(icFaction* first, icFaction* second, float feeling) {
+    if (!first || !second)
+        return false;
+    const float clamped = std::clamp(feeling, -kMostFeeling, kMostFeeling);
+    first->SetFeeling(second->FactionID(), clamped);
+    second->SetFeeling(first->FactionID(), clamped);
+    return true;
+}
+
+bool SetFaction(iiSim* sim, icFaction* faction) {
+    if (!sim || !faction)
+        return false;
+    sim->SetFaction(faction);
+    return true;
+}
+
+/// The ship's AI pilot drops what it was doing and attacks the target.
+bool OrderAttack(icShip* ship, iiSim* target) {
+    auto* pilot = ship ? FCast<icAIPilot>(ship->Pilot()) : nullptr;
+    if (!pilot || !target || target == ship)
+        return false;
+    pilot->ClearOrders();
+    pilot->AddOrder(
+        icAIOrder("ScriptedAttack", icAIServices::DefaultAttack(target), icAIOrder::Attack, icAIOrder::NoFlags));
+    return true;
+}
+
+/// The ship is no longer drawn: what was the player's is gone from view while the director shows the end.
+bool HideShip(icShip* ship) {
+    if (!ship || !ship->Avatar())
+        return false;
+    std::unique_ptr<FiSceneNode> avatar = ship->DetachAvatar();
+    return true;
+}
+
+/// Play is over: only the director takes input, and its skip command brings up the score sheet.
+bool EnterEndMode() {
+    icDirector* director = icDirector::Instance();
+    return director && director->ChangeMode(icDirector::MODE_END, false);
+}
+
+const FcPackage::cNativeRegistrar kActNatives(
+    TelvoPackage(),
+    {ZELK_NATIVE(CreateShip), ZELK_NATIVE(FindSim), ZELK_NATIVE(SimExists), ZELK_NATIVE(PlayerShip),
+     ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip), ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
+     ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip), ZELK_NATIVE(EnterEndMode),
+     ZELK_NATIVE(SetActPackage), ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript), ZELK_NATIVE(Sleep)});
+
+}  // namespace

@@ -1,0 +1,93 @@
+// What the game's multiplayer package reads of the game client: how the game ended and what the player did.
+
+#include <iterator>
+
+#include "engine/sim/client/Client.h"
+#include "engine/utils/object/Registry.h"
+#include "game/app/client/Client.h"
+#include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "plugins/telvo/TelvoPackage.h"
+
+namespace {
+
+bool ClientIsGameEnded() {
+    const FcClient* client = FcClient::Instance();
+    return client && client->IsGameEnded();
+}
+
+/// Entries of the score table that came with the end of the game.
+int32_t ClientEndGameInfoCount() {
+    const FcClient* client = FcClient::Instance();
+    return client ? static_cast<int32_t>(client->EndGameInfo().Count()) : 0;
+}
+
+/// Null past the end.
+const FcMultiplayGameInfo* EndGameEntry(int32_t index) {
+    const FcClient* client = FcClient::Instance();
+    if (!client || index < 0 || static_cast<uint32_t>(index) >= client->EndGameInfo().Count())
+        return nullptr;
+    return &*std::next(client->EndGameInfo().begin(), index);
+}
+
+FcString ClientEndGameInfoName(int32_t index) {
+    const FcMultiplayGameInfo* entry = EndGameEntry(index);
+    return entry ? entry->Name() : FcString();
+}
+
+FcString ClientEndGameInfoTeam(int32_t index) {
+    const FcMultiplayGameInfo* entry = EndGameEntry(index);
+    return entry ? entry->Team() : FcString();
+}
+
+int32_t ClientEndGameInfoScore(int32_t index) {
+    const FcMultiplayGameInfo* entry = EndGameEntry(index);
+    return entry ? entry->Score() : 0;
+}
+
+int32_t ClientEndGameInfoDied(int32_t index) {
+    const FcMultiplayGameInfo* entry = EndGameEntry(index);
+    return entry ? entry->Died() : 0;
+}
+
+int32_t ClientPlayerCount() {
+    const FcClient* client = FcClient::Instance();
+    return client ? static_cast<int32_t>(client->PlayerCount()) : 0;
+}
+
+/// Times the player's ship was destroyed.
+int32_t ClientKilledCount() {
+    const icClient* client = icClient::Instance();
+    return client ? static_cast<int32_t>(client->KilledCount()) : 0;
+}
+
+/// Opponents the player destroyed.
+int32_t ClientPlayerScore() {
+    const icClient* client = icClient::Instance();
+    return client ? static_cast<int32_t>(client->PlayerScore()) : 0;
+}
+
+FcString ClientPlayerStats() {
+    const icClient* client = icClient::Instance();
+    return client ? client->PlayerStats() : FcString();
+}
+
+/// Shows the HUD's page of that class, such as the star map. False without a HUD or such a page.
+bool ShowHUDPage(FcString class_name) {
+    icHUD* hud = icHUD::Instance();
+    const FcClass* record = FcRegistry::Instance().FindClass(class_name);
+    auto* page = hud && record ? FCast<iiHUDMenuElement>(hud->FindElement(record->ID())) : nullptr;
+    if (!page)
+        return false;
+    hud->ShowPage(page);
+    return true;
+}
+
+const FcPackage::cNativeRegistrar kClientNatives(
+    TelvoPackage(),
+    {ZELK_NATIVE(ClientIsGameEnded), ZELK_NATIVE(ClientEndGameInfoCount), ZELK_NATIVE(ClientEndGameInfoName),
+     ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
+     ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
+     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage)});
+
+}  // namespace

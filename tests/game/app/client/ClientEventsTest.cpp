@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame/media/SoundStreamManager.h"
+#include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/net/ControlMessages.h"
+#include "game/app/client/Client.h"
+#include "game/career/Comms.h"
+#include "game/career/Conversation.h"
+#include "game/career/Log.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ship/Ship.h"
+#include "tests/game/support/WorldBuilding.h"
+#include "tests/support/LoopbackDevice.h"
+#include "tests/support/Scripts.h"
+
+namespace {
+
+/// Every function of the package says its name, then the numbers it was given.
+constexpr const char* kDuelPackage = R"(
+export ClientMain() ret
+export ClientExit() ret
+export ClientPlayerKilled() newstr "killed" mark call Probe.Say 1 pop collect ret
+export ClientOpponentKilled(id) newstr "opponent" mark call Probe.Say 1 pop load id call Probe.Record 1 pop collect ret
+export ClientPlayerEnter(id) newstr "enter" mark call Probe.Say 1 pop load id call Probe.Record 1 pop collect ret
+export ClientPlayerLeave(id) newstr "leave" mark call Probe.Say 1 pop load id call Probe.Record 1 pop collect ret
+export ClientRespawn(id) newstr "respawn" mark call Probe.Say 1 pop load id call Probe.Record 1 pop collect ret
+export ClientEndGame(text, flag) load text call Probe.Say 1 pop load flag call Probe.Record 1 pop ret
+export ClientScores(text) load text call Probe.Say 1 pop ret
+)";
+
+/// A client that joined a server of the far reach playing the package "duel", as machine 2, with the player
+/// flying a fighter among the other players' ships.
+class NetworkClientTest : public WorldBuildingTest {
+protected:
+    NetworkClientTest() {
+        WriteFile("geog/multiplayer_clusters.ini",
+                  "[farreach]\nsystem[] = map:/geog/farreach/alpha\nsystem[] = map:/geog/farreach/beta\n");
+        WriteFile("maps/duel.ini", "[General]\nmap = map:/geog/farreach/alpha\n");
+        WriteFile("ships/fighter.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\n");
+        WriteFile("ships/pod.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\ntype = T_CargoPod\n");
+        WriteFile("ships/gunstar.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\ntype = T_Gunstar\n");
+        WritePackage("duel", kDuelPackage);
+        icComms::Create();
+        host.HostSession("Duel", 0, 8);
+        FiNetworkDevice::m_p_instance = &device;
+    }
+    ~NetworkClientTest() override {
+        client.Terminate();
+        FiNetworkDevice::m_p_instance = nullptr;
+        FcRegistry::Instance().SetUniqueMachineID(0);
+        icComms::Destroy();
+    }
+
+    /// Hears of the world that the server names, and builds it.
+    void HearOfWorld(const FcString& package, const FcString& map_file) {
+        client.InitialiseMultiPlayer(0);
+        client.Start();
+        client.Tick();
+        device.Receive(FiNetworkDevice::kServerMachine,
+                       FMakePtr<FmMultiplayWorldInfo>(77, icClient::kProtocolVersion, map_file, package, "", false));
+        client.Tick();
+        client.Tick();
+    }
+
+    void Join(const FcString& package = "Duel") {
+        HearOfWorld(package, "ini:/maps/duel");
+        ASSERT_NE(client.World(), nullptr);
+        player_ship = &Spawn("ini:/ships/fighter", "MP_NAME_Me");
+        player_ship->AttachPilot(icPlayerPilot::Instance());
+    }
+
+    icShip& Spawn(const char* request, const char* name) {
+        std::unique_ptr<FiSim> sim = FiSim::Create(request);
+        auto* ship = FCast<icShip>(sim.get());
+        EXPECT_NE(ship, nullptr) << request;
+        ship->SetName(name);
+        client.World()->PlaceSim(sim.release(), {});
+        return *ship;
+    }
+
+    ScopedScripts scripts;
+    LoopbackDevice host;
+    LoopbackDevice device;
+    icClient client;
+    icShip* player_ship = nullptr;
+};
+
+TEST_F(NetworkClientTest, KillsAreCountedAndToldToThePackage) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    icShip& enemy = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    const uint32_t enemy_id = enemy.ID();
+    client.OnSimDestruction(&enemy, player_ship->ID());
+    EXPECT_EQ(client.PlayerScore(), 1u);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"opponent", "leave"}));
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{static_cast<int32_t>(enemy_id), static_cast<int32_t>(enemy_id)}));
+    EXPECT_TRUE(enemy.IsKilled());
+
+    // Another's kill scores nothing for the player.
+    scripts.texts.clear();
+    icShip& bystander = Spawn("ini:/ships/fighter", "MP_NAME_Bob");
+    client.OnSimDestruction(&bystander, enemy_id);
+    EXPECT_EQ(client.PlayerScore(), 1u);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"leave"}));
+
+    scripts.texts.clear();
+    client.OnSimDestruction(player_ship, enemy_id);
+    EXPECT_EQ(client.KilledCount(), 1u);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"killed"}));
+    EXPECT_TRUE(player_ship->IsKilled());
+}
+
+TEST_F(NetworkClientTest, OnlyShipsThatPlayersFlyArePlayerSims) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    EXPECT_TRUE(client.IsPlayerSim(player_ship));
+    EXPECT_FALSE(client.IsPlayerSim(&Spawn("ini:/ships/pod", "pod")));
+    EXPECT_FALSE(client.IsPlayerSim(&Spawn("ini:/ships/gunstar", "gunstar")));
+    EXPECT_FALSE(client.IsPlayerSim(nullptr));
+}
+
+TEST_F(NetworkClientTest, PlayersNamesAreShownWhileTheyPlayAndNoOtherTextIsTouched) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    FcLocalisedText& text = FcLocalisedText::Instance();
+    text.AddField("gui_title", "Kavri");
+    icShip& ann = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    icShip& impostor = Spawn("ini:/ships/fighter", "gui_title");
+    icShip& nameless = Spawn("ini:/ships/fighter", "MP_NAME_");
+    for (icShip* ship : {&ann, &impostor, &nameless})
+        client.OnNewPlayer(ship);
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "Ann");
+    EXPECT_EQ(FcLocalisedText::String("gui_title"), "Kavri");
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_"), "MP_NAME_");
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"enter", "enter", "enter"}));
+
+    for (icShip* ship : {&ann, &impostor, &nameless})
+        client.OnPlayerLeave(ship);
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "MP_NAME_Ann");
+    EXPECT_EQ(FcLocalisedText::String("gui_title"), "Kavri");
+    text.RemoveField("gui_title");
+}
+
+TEST_F(NetworkClientTest, RespawnOfThePlayersShipStopsItsDriftAndTellsThePackage) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    player_ship->EnableDrift(true);
+    client.OnRespawn(player_ship->ID());
+    EXPECT_FALSE(player_ship->IsDrifting());
+    client.OnEndGame({}, "red", true);
+    client.OnScores({}, "blue");
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"respawn", "red", "blue"}));
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{static_cast<int32_t>(player_ship->ID()), 1}));
+}
+
+TEST_F(NetworkClientTest, PackageNamesThatCouldReachOtherFunctionsCallNothing) {
+    // A name that is a path would find a package in another folder.
+    WritePackage("extra/duel", kDuelPackage);
+    ASSERT_NO_FATAL_FAILURE(Join("extra/duel"));
+    client.OnRespawn(player_ship->ID());
+    client.OnScores({}, "blue");
+    EXPECT_TRUE(scripts.texts.empty());
+    EXPECT_TRUE(scripts.values.empty());
+}
+
+TEST_F(NetworkClientTest, MapFileThatClimbsOutOfTheContentIsNotOpened) {
+    HearOfWorld("Duel", "ini:/maps/../maps/duel");
+    EXPECT_EQ(client.State(), FcClient::eState::Rejected);
+    EXPECT_EQ(client.World(), nullptr);
+}
+
+TEST_F(NetworkClientTest, BroadcastsReachCommsTheLogThePromptAndTheSpeechStream) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    // The server's own lines come from no sim.
+    client.ForwardBroadcastMessage("hello", 0, eBcastMessageType::CommsLine);
+    const icConversation* chat = icComms::Instance()->CurrentConversation();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->Lines().Count(), 1u);
+    EXPECT_EQ(chat->Lines()[0].name, "***");
+    EXPECT_EQ(chat->Lines()[0].text, "hello");
+
+    const uint32_t logged = icLog::Instance()->HistoryCount();
+    client.ForwardBroadcastMessage("gg", 0, eBcastMessageType::LogEntry);
+    EXPECT_EQ(icLog::Instance()->HistoryCount(), logged + 1);
+
+    struct sCase {
+        const char* request;
+        bool played;
+    };
+    const sCase cases[] = {
+        {"sound:/audio/taunts/ha", true},
+        {"texture:/images/gui/gui", false},
+        {"sound:/../../secret", false},
+        {"", false},
+    };
+    // Without a stream manager nothing plays, and nothing breaks.
+    client.ForwardBroadcastMessage(cases[0].request, 0, eBcastMessageType::SoundStream);
+    FcSoundStreamManager::Create();
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.request);
+        client.ForwardBroadcastMessage(c.request, 0, eBcastMessageType::SoundStream);
+        EXPECT_EQ(FcSoundStreamManager::Instance()->IsPlaying(FcSoundStreamManager::kSpeech, c.request), c.played);
+        FcSoundStreamManager::Instance()->StopAll();
+    }
+    FcSoundStreamManager::Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "game/app/screens/DebugScreens.h"
+#include "game/app/screens/PopUpCommsScreen.h"
+#include "game/app/screens/Scroller.h"
+#include "tests/support/Graphics.h"
+#include "tests/support/Resources.h"
+#include "tests/support/SteppedClock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(PopUpCommsTest, ThePanelSlidesInAndOutEvenAtAThousandFramesASecond) {
+    SteppedClock clock;
+    clock.StartTimers(1ms);
+    icPopUpCommsScreen panel;
+    const auto run = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            clock.RunFrames(1, 1ms);
+            panel.Tick();
+        }
+    };
+    panel.OnBeginConversation();
+    // 426 pixels a second are less than one a frame, which whole pixels alone would never move.
+    run(250);
+    EXPECT_EQ(panel.State(), icPopUpCommsScreen::SLIDING_IN);
+    EXPECT_EQ(panel.Y(), -200 + 106);
+    run(251);
+    EXPECT_EQ(panel.State(), icPopUpCommsScreen::SHOWN);
+    EXPECT_EQ(panel.Y(), icPopUpCommsScreen::kShownTop);
+
+    panel.OnEndConversation();
+    run(100);
+    // A conversation that starts while it leaves brings it back from where it is.
+    panel.OnBeginConversation();
+    const int32_t turned_at = panel.Y();
+    EXPECT_LT(turned_at, icPopUpCommsScreen::kShownTop);
+    run(1);
+    EXPECT_GE(panel.Y(), turned_at);
+    panel.OnEndConversation();
+    run(600);
+    EXPECT_EQ(panel.State(), icPopUpCommsScreen::HIDDEN);
+    EXPECT_EQ(panel.Y(), -200);
+}
+
+class ScrollerTest : public testing::Test {
+protected:
+    ScrollerTest() {
+        WriteFile("fonts/handelgothic bt_8pt.zrf", TestFont().Bytes());
+        WriteFile("html/credits/credits.html", "<body>Made by many<br>and more<br>and more");
+    }
+
+    ScopedResources resources;
+};
+
+TEST_F(ScrollerTest, ScrollersShareOneManagerThatTheLastOneTakesWithIt) {
+    {
+        icScroller first;
+        icScroller second;
+        ASSERT_TRUE(first.Create("html:/html/credits/credits", {0, 0, 300, 100}));
+        ASSERT_TRUE(second.Create("html:/html/credits/credits", {0, 0, 300, 100}));
+        EXPECT_EQ(icScroller::ManagerUsers(), 2u);
+        // Made hidden; the length runs from one rectangle below the top to past the text's end.
+        EXPECT_FALSE(first.IsVisible());
+        EXPECT_GT(first.Length(), 200.0f);
+        first.Show();
+        EXPECT_TRUE(first.IsVisible());
+
+        // Making one again replaces its window rather than adding one.
+        ASSERT_TRUE(first.Create("html:/html/credits/credits", {0, 0, 300, 50}));
+        EXPECT_EQ(icScroller::ManagerUsers(), 2u);
+        first.Destroy();
+        EXPECT_NE(icScroller::Manager(), nullptr);
+        icScroller moved = std::move(second);
+        EXPECT_TRUE(moved.IsCreated());
+        EXPECT_FALSE(second.IsCreated());
+    }
+    EXPECT_EQ(icScroller::ManagerUsers(), 0u);
+    EXPECT_EQ(icScroller::Manager(), nullptr);
+
+    icScroller again;
+    ASSERT_TRUE(again.Create("html:/html/credits/credits", {0, 0, 300, 100}));
+    EXPECT_NE(icScroller::Manager(), nullptr);
+}
+
+TEST_F(ScrollerTest, AScrollerThatWasNeverMadeDrawsNothing) {
+    icScroller never;
+    never.Render(10, {0, 0, 100, 100});
+    never.Show();
+    EXPECT_FALSE(never.IsVisible());
+    EXPECT_EQ(icScroller::Manager(), nullptr);
+}
+
+TEST(DebugScreensTest, TheBoundsToggleStepsThroughItsCycle) {
+    std::vector<int32_t> cycle;
+    int32_t flags = 0;
+    for (int press = 0; press < 6; ++press)
+        cycle.push_back(flags = icDebugScreenBounds::NextFlags(flags));
+    EXPECT_EQ(cycle, (std::vector<int32_t>{1, 2, 3, 4, 8, 0}));
+}
+
+}  // namespace

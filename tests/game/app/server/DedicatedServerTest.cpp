@@ -1,0 +1,97 @@
+#include <filesystem>
+#include <regex>
+
+#include <gmock/gmock.h>
+
+#include "engine/sim/net/ControlMessages.h"
+#include "game/app/skin/Version.h"
+#include "tests/game/support/StarSystems.h"
+#include "tests/support/Datagrams.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/OutsideTool.h"
+#include "tests/support/Process.h"
+#include "tests/support/Station.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+/// The dedicated server as players start it, the host program beside the tests, in a folder of the far reach's
+/// network cluster with the map "duel" and the package "deathmatch". Nothing it sends leaves this machine: the test
+/// plays its master server.
+class DedicatedServerTest : public StarSystemTest {
+protected:
+    DedicatedServerTest() {
+        WriteSystem("geog/farreach/alpha");
+        WriteSystem("geog/farreach/beta");
+        WriteFile("geog/multiplayer_clusters.ini",
+                  "[farreach]\nsystem[] = map:/geog/farreach/alpha\nsystem[] = map:/geog/farreach/beta\n");
+        WriteFile("multiplayer/maps/duel.ini", "[General]\nmap = map:/geog/farreach/beta\n");
+        WriteFile("multiplayer/packages/deathmatch.ini", "[Default]\nPackageName = iDeathmatch\n");
+        WriteFile("zelk.ini",
+                  "[FcResourceManager]\nsearch_paths[] = .\n[fcNetworkDeviceENet]\nport = 0\n"
+                  "search_port = 0\n[FcDiscovery]\nmaster_server = \"" +
+                      m_master.Endpoint().Text() +
+                      "\"\n[icServer]\nquery_key = sekrit\n[Debug]\ntrace_to_log = 1\ntrace_level = 2\n");
+    }
+
+    static std::string Loader() {
+        return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "loader").string();
+    }
+
+    /// What the server has written to its trace log.
+    static std::string Log() { return ReadFile("zelk.log"); }
+
+    /// The port that the server says it hosts on, once it says so.
+    static uint32_t HostPort() {
+        std::smatch match;
+        std::string output;
+        const bool said = Eventually([&] {
+            output = Log();
+            return std::regex_search(output, match, std::regex("Dedicated server playing .* port ([0-9]+)"));
+        });
+        EXPECT_TRUE(said) << output;
+        return said ? std::stoul(match[1]) : 0;
+    }
+
+    TestSocket m_master;
+    /// A port of the system's choosing, given to the server for its status answers.
+    const uint32_t m_query_port = TestSocket().Port();
+};
+
+TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASignal) {
+    Process server(
+        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
+        "server.txt");
+    const uint32_t port = HostPort();
+    ASSERT_NE(port, 0u);
+
+    // A player's machine joins, and is told the world and the package to play.
+    Station player;
+    ASSERT_TRUE(player.Join(port));
+    player.Await<FmMultiplaySendClientInfo>();
+    player.Say<FmMultiplayClientInfo>(0, ProtocolVersion(), FcString(), 0);
+    const FcPtr<FmMultiplayWorldInfo> world = player.Await<FmMultiplayWorldInfo>();
+    EXPECT_EQ(world->WorldName(), "ini:/multiplayer/maps/duel");
+    EXPECT_EQ(world->PackageName(), "iDeathmatch");
+    EXPECT_EQ(world->ProtocolVersion(), ProtocolVersion());
+
+    const std::string shown =
+        RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
+    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,"));
+    EXPECT_THAT(shown, HasSubstr("gamename=kavri"));
+
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+    EXPECT_THAT(Log(), HasSubstr("Dedicated server stopping"));
+}
+
+TEST_F(DedicatedServerTest, ServerWithoutItsPackageEndsAtOnceAndSaysWhy) {
+    Process server({Loader(), "-ac", "kavri.icServerApp", "-server_package", "missing", "-server_map",
+                    "ini:/multiplayer/maps/duel"},
+                   "server.txt");
+    EXPECT_EQ(server.Wait(), 1);
+    EXPECT_THAT(Log(), HasSubstr("no package \"missing\""));
+}
+
+}  // namespace

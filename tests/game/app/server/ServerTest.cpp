@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "engine/sim/body/Subsim.h"
+#include "engine/sim/net/ControlMessages.h"
+#include "engine/sim/net/GameMessages.h"
+#include "engine/sim/net/NetworkMessages.h"
+#include "engine/sim/net/PeerSim.h"
+#include "engine/utils/config/Config.h"
+#include "game/app/server/Server.h"
+#include "game/app/skin/Version.h"
+#include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Weapon.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/system/SolarSystem.h"
+#include "tests/game/support/WorldBuilding.h"
+#include "tests/support/LoopbackDevice.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A server of the far reach's network cluster on the map "duel", which names the system beta.
+class ServerTest : public FarReachTest {
+protected:
+    static constexpr uint32_t ShipID(uint8_t player) { return uint32_t{player} << FcRegistry::kSerialBits | 1; }
+    static constexpr uint32_t ObjectID(uint8_t player) { return 100 + player; }
+
+    ServerTest() {
+        WriteFile("geog/multiplayer_clusters.ini",
+                  "[farreach]\nsystem[] = map:/geog/farreach/alpha\nsystem[] = map:/geog/farreach/beta\n");
+        WriteFile("maps/duel.ini", "[General]\nmap = map:/geog/farreach/beta\n");
+        WriteFile("maps/nowhere.ini", "[General]\nmap = map:/geog/farreach/gamma\n");
+        WriteFile("ships/fighter.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\n");
+        WriteFile("ships/pod.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\ntype = T_CargoPod\n");
+        FcServer::m_query_port = 0;
+        FiNetworkDevice::m_p_instance = &device;
+        clock.StartTimers(100ms);
+        server.SetPackage("Duel");
+    }
+    ~ServerTest() override {
+        server.Terminate();
+        FiNetworkDevice::m_p_instance = nullptr;
+        FcRegistry::Instance().SetUniqueMachineID(0);
+        FcServer::m_query_port = m_query_port;
+        FcServer::m_cycle_packages = {};
+        FcServer::m_cycle_maps = {};
+        FcConfig::Instance().SetValue("icServer", "query_key", FcString());
+    }
+
+    bool Host(const FcString& map = "ini:/maps/duel") {
+        if (!server.Initialise(map, "TCP/IP", "Arena", 8))
+            return false;
+        server.Start();
+        return true;
+    }
+
+    void From(uint8_t player, const FcPtr<FmBase>& message) {
+        device.Receive(player, message);
+        device.Update();
+    }
+    void Update() {
+        clock.RunFrames(1, 101ms);
+        server.Tick();
+        device.TakeSent();
+    }
+
+    /// A client machine joins and announces its ship; answers the server's proxy of it.
+    icShip& JoinWithShip(uint8_t player, const char* name, const char* request = "ini:/ships/fighter") {
+        device.Notify(FMakePtr<FmNetworkClientJoin>(0, player));
+        device.Update();
+        Update();
+        From(player, FMakePtr<FmMultiplayClientInfo>(ObjectID(player), ProtocolVersion(), FcString(), 0));
+        From(player, FMakePtr<FmMultiplayClientReady>(ObjectID(player)));
+        std::unique_ptr<FiSim> model = FiSim::Create(request);
+        model->SetName(name);
+        FcPtr<FmBase> announcement = FAnnounceSim(*model, *model->CreateMemento(), false);
+        announcement->SetSender(ShipID(player));
+        model.reset();
+        From(player, announcement);
+        Update();
+        FiSim* proxy = server.World()->FindFirstSimWithNameAndClass(name, icShip::StaticClassID());
+        EXPECT_NE(proxy, nullptr) << name;
+        return *FCast<icShip>(proxy);
+    }
+
+    /// The systems that the server is not playing in; its own is named after the map.
+    static std::string SystemsAside() {
+        std::string names;
+        for (const icSolarSystem* system : icCluster::Instance()->InactiveSystems())
+            names += std::string(system->Name().CString()) + ' ';
+        return names;
+    }
+
+    LoopbackDevice device;
+    icServer server;
+
+private:
+    uint32_t m_query_port = FcServer::m_query_port;
+};
+
+TEST_F(ServerTest, HostsTheSystemThatTheMapNamesAndTellsBrowsersTheGame) {
+    ASSERT_TRUE(Host());
+    ASSERT_NE(server.ActiveSystem(), nullptr);
+    EXPECT_EQ(server.World(), server.ActiveSystem());
+    EXPECT_EQ(server.World()->Name(), "ini:/maps/duel");
+    EXPECT_NE(SystemsAside().find("map:/geog/farreach/alpha"), std::string::npos) << SystemsAside();
+    EXPECT_EQ(SystemsAside().find("map:/geog/farreach/beta"), std::string::npos) << SystemsAside();
+    EXPECT_EQ(server.PackageName(), "Duel");
+
+    std::array<char, 512> answer{};
+    server.QueryBasic(answer.data(), answer.size());
+    EXPECT_NE(std::string(answer.data()).find("\\gamename\\kavri\\gamever\\24"), std::string::npos) << answer.data();
+    server.Terminate();
+    EXPECT_EQ(icCluster::Instance(), nullptr);
+}
+
+TEST_F(ServerTest, MapThatCannotBePlayedHostsNothing) {
+    for (const char* map : {"ini:/maps/nowhere", "ini:/maps/missing", "ini:/maps/../maps/duel"}) {
+        SCOPED_TRACE(map);
+        EXPECT_FALSE(Host(map));
+        EXPECT_EQ(server.World(), nullptr);
+        EXPECT_EQ(icCluster::Instance(), nullptr);
+        server.Terminate();
+    }
+}
+
+TEST_F(ServerTest, QueryKeyIsTheSetting) {
+    EXPECT_EQ(server.QueryKey(), "");
+    FcConfig::Instance().SetValue("icServer", "query_key", FcString("sekrit"));
+    EXPECT_EQ(server.QueryKey(), "sekrit");
+}
+
+TEST_F(ServerTest, PlayersShipsAreAdoptedAndAKillScoresAFragAndADeath) {
+    ASSERT_TRUE(Host());
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    ASSERT_EQ(server.ClientCount(), 2u);
+    const int32_t anns = server.ClientIndexFromID(ann.ID());
+    const int32_t bobs = server.ClientIndexFromID(bob.ID());
+    ASSERT_GE(anns, 0);
+    ASSERT_GE(bobs, 0);
+    EXPECT_TRUE(server.IsOpponentSim(&ann, &bob));
+    EXPECT_FALSE(server.IsOpponentSim(&ann, &ann));
+
+    bob.SetLastAggressor(ann.ID());
+    server.OnSimDestruction(&bob);
+    EXPECT_EQ(server.ClientFragCount(anns), 1);
+    EXPECT_EQ(server.ClientKilledCount(bobs), 1u);
+    EXPECT_EQ(server.ClientFragCount(bobs), 0);
+
+    // Dying by one's own hand costs a frag.
+    ann.SetLastAggressor(ann.ID());
+    server.OnSimDestruction(&ann);
+    EXPECT_EQ(server.ClientFragCount(anns), 0);
+    EXPECT_EQ(server.ClientKilledCount(anns), 1u);
+}
+
+TEST_F(ServerTest, ReportedShotAimsTheShootersWeaponOnTheServer) {
+    WriteFile("cannon.ini",
+              "[Class]\nname = icCannon\n[Properties]\nhit_points = 100\nprojectile_template = ini:/ordnance/bullet\n"
+              "horizontal_fire_arc = 30\nvertical_fire_arc = 30\n");
+    WriteFile("ordnance/bullet.ini", "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\n");
+    WriteFile("cpu.ini", "[Class]\nname = icCPU\n[Properties]\nhit_points = 100\n");
+    FiSim::CreateCache();
+    std::unique_ptr<FcSubsim> cannon = FcSubsim::Create(FcString("ini:/cannon"));
+    std::unique_ptr<FcSubsim> bridge = FcSubsim::Create(FcString("ini:/cpu"));
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(bridge, nullptr);
+    cannon->SetName(FcString("cannon"));
+    bridge->SetName(FcString("bridge"));
+    auto* gun = FCast<iiWeapon>(cannon.get());
+    ASSERT_NE(gun, nullptr);
+
+    ASSERT_TRUE(Host());
+    JoinWithShip(2, "MP_NAME_Ann").AddSubsim(cannon.release());
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    bob.AddSubsim(bridge.release());
+
+    // Ann's client names her ship by its own identifier, and Bob's by the server's.
+    From(2, FMakePtr<FmMultiplayFire>(ShipID(2), 0.f, "cannon", bob.ID(), "bridge"));
+    EXPECT_TRUE(gun->ExplicitNetworkFiring());
+    server.Terminate();
+    FiSim::DestroyCache();
+}
+
+TEST_F(ServerTest, CargoPodsAreNoPlayersShips) {
+    ASSERT_TRUE(Host());
+    JoinWithShip(2, "pod", "ini:/ships/pod");
+    EXPECT_EQ(server.ClientCount(), 0u);
+}
+
+TEST_F(ServerTest, FragLimitEndsTheGameAndTheCycleBuildsTheNextMap) {
+    WriteFile("maps/other.ini", "[General]\nmap = map:/geog/farreach/alpha\n");
+    WriteFile("multiplayer/packages/ctf.ini", "[Default]\nPackageName = Flags\n");
+    FcServer::m_cycle_packages = {"ctf"};
+    FcServer::m_cycle_maps = {"ini:/maps/other"};
+    server.SetQueryFragLimit(1);
+    ASSERT_TRUE(Host());
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    bob.SetLastAggressor(ann.ID());
+    server.OnSimDestruction(&bob);
+    Update();
+    EXPECT_EQ(server.ClientCount(), 0u);
+    ASSERT_NE(server.ActiveSystem(), nullptr);
+    EXPECT_EQ(server.World()->Name(), "ini:/maps/other");
+    EXPECT_NE(SystemsAside().find("map:/geog/farreach/beta"), std::string::npos) << SystemsAside();
+    EXPECT_EQ(server.PackageName(), "Flags");
+    EXPECT_TRUE(server.IsRunning());
+}
+
+}  // namespace

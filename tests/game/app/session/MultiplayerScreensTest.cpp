@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/sim/browser/ServerBrowser.h"
+#include "engine/sim/client/Client.h"
+#include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
+#include "game/career/Comms.h"
+#include "game/career/Inventory.h"
+#include "game/career/Loadout.h"
+#include "game/career/ScoreTable.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/GameApp.h"
+#include "tests/support/LoopbackDevice.h"
+#include "tests/support/Scripts.h"
+
+namespace {
+
+constexpr std::string_view kScheme = "[Game.Quit]\nKeyboard, Q\n[Multiplayer.Score]\nKeyboard, S\n";
+
+/// The network pages say which was built, and the rejection page its reason.
+constexpr std::string_view kNetworkGUI =
+    "export NetworkScreen() newstr \"network\" mark call Probe.Say 1 pop collect ret\n"
+    "export RejectionScreen(reason) load reason call Probe.Say 1 pop ret\n"
+    "export NetworkLANScreen() newstr \"lan\" mark call Probe.Say 1 pop collect ret\n";
+
+/// The game as a player would enter multiplayer from its main menu, on the loopback network device.
+class MultiplayerScreensTest : public GameAppTest {
+protected:
+    MultiplayerScreensTest() {
+        WritePackage("ifrontendgui", "export MainMenuScreen() ret\n");
+        WritePackage("inetworkgui", kNetworkGUI);
+        Configure("network_device", FcString(LoopbackDevice::m_static_class_name));
+    }
+    ~MultiplayerScreensTest() override { FcClient::WasRejected(); }
+
+    void StartOnTheMenu() {
+        Start(kScheme);
+        RunFrames(2);
+    }
+
+    /// A client that the server turned away, as the engine leaves it.
+    static void Reject(const char* reason) {
+        FcClient client;
+        client.OnRejected(reason, false);
+    }
+
+    ScopedScripts scripts;
+};
+
+TEST_F(MultiplayerScreensTest, MasterOpensTheNetworkPageAndMakesTheDeviceOnce) {
+    StartOnTheMenu();
+    Game().PushScreen("icMPMasterScreen");
+    RunFrames(3);
+    EXPECT_EQ(Stack(), "icMainMenuScreen icMPMasterScreen icPDAOverlayManager(icNetworkScreen)");
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"network"}));
+    EXPECT_NE(icFactions::Instance(), nullptr);
+    EXPECT_NE(icInventory::Instance(), nullptr);
+    EXPECT_NE(icComms::Instance(), nullptr);
+    EXPECT_NE(icScoreTable::Instance(), nullptr);
+    EXPECT_NE(icLoadout::Instance(), nullptr);
+    const FiNetworkDevice* device = FiNetworkDevice::Instance();
+    ASSERT_NE(device, nullptr);
+
+    Game().AddOverlayScreen("icNetworkScreen");
+    RunFrames(3);
+    EXPECT_EQ(FiNetworkDevice::Instance(), device);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"network", "network"}));
+
+    Game().PopScreensTo("icMainMenuScreen");
+    RunFrames(2);
+    EXPECT_EQ(icFactions::Instance(), nullptr);
+    EXPECT_EQ(icComms::Instance(), nullptr);
+    EXPECT_EQ(icLoadout::Instance(), nullptr);
+}
+
+TEST_F(MultiplayerScreensTest, MasterKeepsASessionsSingletonsAndDeletesThemWhenItGoes) {
+    StartOnTheMenu();
+    icComms::Create();
+    const icComms* comms = icComms::Instance();
+    Game().PushScreen("icMPMasterScreen");
+    RunFrames(2);
+    EXPECT_EQ(icComms::Instance(), comms);
+    Game().PopScreensTo("icMainMenuScreen");
+    RunFrames(2);
+    EXPECT_EQ(icComms::Instance(), nullptr);
+}
+
+TEST_F(MultiplayerScreensTest, AfterARejectionTheNetworkPageGivesTheReasonOnce) {
+    FcLocalisedText::Instance().AddField("mp_reject_server_full", "The server is <full>");
+    Reject("mp_reject_server_full");
+    StartOnTheMenu();
+    Game().PushScreen("icNetworkScreen");
+    RunFrames(2);
+    Game().PopScreen();
+    RunFrames(2);
+    Game().PushScreen("icNetworkScreen");
+    RunFrames(2);
+    ASSERT_EQ(scripts.texts.size(), 2u);
+    EXPECT_NE(scripts.texts[0], "network");
+    EXPECT_NE(scripts.texts[0].find("The server is"), std::string::npos) << scripts.texts[0];
+    EXPECT_EQ(scripts.texts[1], "network");
+}
+
+TEST_F(MultiplayerScreensTest, LANPageOwnsTheServerBrowser) {
+    StartOnTheMenu();
+    Game().PushScreen("icMultiplayLANScreen");
+    RunFrames(2);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"lan"}));
+    EXPECT_NE(FcServerBrowser::Instance(), nullptr);
+    Game().PopScreen();
+    RunFrames(2);
+    EXPECT_EQ(FcServerBrowser::Instance(), nullptr);
+}
+
+TEST_F(MultiplayerScreensTest, ClientPagesNeedAClientAndLeaveWhenItIsRejected) {
+    StartOnTheMenu();
+    // Without a client the page builds nothing; it stays until it is closed.
+    Game().PushScreen("icMultiplayTeamScreen");
+    RunFrames(2);
+    EXPECT_EQ(Stack(), "icMainMenuScreen icMultiplayTeamScreen");
+    Game().PopScreen();
+
+    for (const char* page : {"icMultiplayScreen", "icMultiplayScreenInGame", "icMultiplayTeamScreen"}) {
+        SCOPED_TRACE(page);
+        icClient::Create();
+        icClient::Instance()->OnRejected("mp_reject_server_full", false);
+        Game().PushScreen(page);
+        RunFrames(3);
+        EXPECT_EQ(Stack(), "icMainMenuScreen");
+        delete icClient::Instance();
+    }
+}
+
+TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFlight) {
+    StartOnTheMenu();
+    Game().PushScreen("icSpaceFlightScreen");
+    RunFrames(3);
+    ASSERT_NE(icClient::Instance(), nullptr);
+    ASSERT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
+    Game().AddOverlayScreen("icMultiplayScreenInGame");
+    RunFrames(2);
+    ASSERT_EQ(Stack(),
+              "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
+
+    // The flight's overlay leaves for the client; the page over it must not pop the menu beneath as well.
+    icClient::Instance()->OnRejected("mp_reject_server_full", false);
+    RunFrames(3);
+    EXPECT_EQ(Stack(), "icMainMenuScreen icPDAOverlayManager(icNetworkScreen)");
+}
+
+}  // namespace

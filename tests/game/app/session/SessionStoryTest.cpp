@@ -1,0 +1,256 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/frame/script/ScriptableBindings.h"
+#include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
+#include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/GameApp.h"
+#include "tests/support/FakeSoundDevice.h"
+#include "tests/support/Scripts.h"
+
+namespace {
+
+constexpr std::string_view kScheme =
+    "[Game.Quit]\nKeyboard, Q\n"
+    "[SpaceFlight.Quit]\nKeyboard, Escape\n"
+    "[SpaceFlight.Pause]\nKeyboard, P\n"
+    "[SpaceFlight.PDA]\nKeyboard, Tab\n";
+
+/// The moments of a session, as the hooks of the story package record them.
+enum eMoment : int32_t {
+    SESSION_ENTER = 1,
+    GAME_ENTER,
+    SPACE_ENTER,
+    SYSTEM_ENTER,
+    FINAL_SETUP,
+    SPACE_EXIT,
+    SYSTEM_EXIT,
+    SESSION_EXIT,
+    ACT,  ///< The act's own script.
+};
+
+/// Whole sessions of the game, started by the player as the main menu's script would, with a hook on every moment.
+class SessionStoryTest : public GameAppTest {
+protected:
+    SessionStoryTest() {
+        WritePackage("story",
+                     "export SessionEnter() pushi8 1 call Probe.Record 1 pop ret\n"
+                     "export GameEnter() pushi8 2 call Probe.Record 1 pop ret\n"
+                     "export SpaceEnter() pushi8 3 call Probe.Record 1 pop ret\n"
+                     "export SystemEnter() pushi8 4 call Probe.Record 1 pop ret\n"
+                     "export FinalSetup() pushi8 5 call Probe.Record 1 pop call Probe.Act 0 pop ret\n"
+                     "export SpaceExit() pushi8 6 call Probe.Record 1 pop ret\n"
+                     "export SystemExit() pushi8 7 call Probe.Record 1 pop ret\n"
+                     "export SessionExit() pushi8 8 call Probe.Record 1 pop ret\n"
+                     "export Main() pushi8 9 call Probe.Record 1 pop call Probe.Act 0 pop ret\n");
+        WriteFile("scripts.ini",
+                  "[Session]\nenter[] = story.SessionEnter\nexit[] = story.SessionExit\n"
+                  "[Game]\nenter[] = story.GameEnter\n"
+                  "[Space]\nenter[] = story.SpaceEnter\nfinal_setup[] = story.FinalSetup\nexit[] = story.SpaceExit\n"
+                  "[System]\nenter[] = story.SystemEnter\nexit[] = story.SystemExit\n");
+        WriteFile("fonts/square721bdexbt_19pt.zrf", TestFont().Bytes());
+        WriteFile("images/gui/gui.image", "size = 4 4\n");
+        icSPMasterScreen::SetActPackage("story");
+        // Time passes while a world is built, so that its progress ticks draw frames at the loading rate.
+        FnSystem::SetEventPump([this] {
+            clock.Advance(kLoadingStep);
+            return FnSystem::eTickResult::Continue;
+        });
+    }
+    ~SessionStoryTest() override {
+        FnSystem::SetEventPump(nullptr);
+        icSPMasterScreen::SetActPackage({});
+    }
+
+    static constexpr std::chrono::milliseconds kLoadingStep{100};
+
+    /// The game again, as a player starts it once more in the same process.
+    void Restart() {
+        Game().Terminate();
+        FcApp::Destroy();
+        FcInputMapper::Destroy();
+        FcApp::Create("icGame");
+        Start(kScheme);
+    }
+    /// New game, from the main menu.
+    void NewGame() {
+        Game().PushScreen("icSPMasterScreen");
+        RunFrames(3);
+    }
+    void BackToMenu() {
+        Game().PopScreensTo("icMainMenuScreen");
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "icMainMenuScreen");
+    }
+    static bool Flying() { return icClient::Instance() && icClient::Instance()->State() == FcClient::eState::Playing; }
+
+    ScopedScripts scripts;
+};
+
+TEST_F(SessionStoryTest, TwoSessionsRunTheirHooksInOrderAndLeaveNothingBehind) {
+    Start(kScheme);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scripts.values.clear();
+        const uint32_t frames_before = FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames;
+        NewGame();
+        ASSERT_TRUE(Flying());
+        EXPECT_EQ(Stack(),
+                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
+        // The loading screen drew a frame for each step that ticks.
+        EXPECT_GE(FCast<RecordingDevice>(FiGraphicsDevice::Instance())->frames - frames_before, 27u);
+        EXPECT_EQ(scripts.values,
+                  (std::vector<int32_t>{SESSION_ENTER, GAME_ENTER, SYSTEM_ENTER, SPACE_ENTER, ACT, FINAL_SETUP}));
+
+        // The PDA opens over the flight, which waits under it; from there the player leaves for the main menu.
+        Tap(kKeyTab);
+        EXPECT_EQ(Stack(),
+                  "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen) "
+                  "icPDAOverlayManager(icSPFlightPDAScreen)");
+        scripts.values.clear();
+        icSpaceFlightScreenOverlay::QuitToPDA();
+        RunFrames(1);
+        EXPECT_EQ(Stack(), "icMainMenuScreen");
+        EXPECT_EQ(scripts.values, (std::vector<int32_t>{SPACE_EXIT, SYSTEM_EXIT, SESSION_EXIT}));
+        EXPECT_EQ(icCluster::Instance(), nullptr);
+        EXPECT_EQ(icFactions::Instance(), nullptr);
+
+        Tap(kKeyQ);
+        EXPECT_TRUE(Game().QuitRequested());
+        Restart();
+    }
+}
+
+TEST_F(SessionStoryTest, QuitPressedWhileLoadingIsTakenAndTheWorldStillComesUpWhole) {
+    Start(kScheme);
+    // The act's script runs in the middle of the build: the player presses quit there.
+    scripts.action = [](FcArgs&, FcScriptTask&) { FakeInputDevice::Get().Tap(kKeyQ); };
+    NewGame();
+    EXPECT_TRUE(Game().QuitRequested());
+    EXPECT_NE(icClient::Instance(), nullptr);
+    EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
+}
+
+TEST_F(SessionStoryTest, QuitWhilePausedLeavesForTheBaseWithInputAndSoundBack) {
+    Start(kScheme);
+    NewGame();
+    ASSERT_TRUE(Flying());
+    Tap(kKeyP);
+    EXPECT_TRUE(FakeSoundDevice::Get().paused);
+    EXPECT_TRUE(FcScriptableBindings::Instance().Suspended());
+    // The pause lets only the flight's own commands through, and its quit is one of them.
+    Tap(kKeyEscape);
+    EXPECT_EQ(Stack().rfind("icMainMenuScreen icSPMasterScreen icSPPlayerBaseScreen", 0), 0u) << Stack();
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+    EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
+    Tap(kKeyQ);
+    EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus) {
+    Start(kScheme);
+    // The window loses the focus as the act starts; the final setup looks at the game a few frames later.
+    int calls = 0;
+    bool building_in_background = false;
+    bool sound_paused = false;
+    scripts.action = [&](FcArgs&, FcScriptTask&) {
+        if (calls++ == 0) {
+            Game().OnSuspend();
+            return;
+        }
+        building_in_background = Game().IsLoadingInBackground() && !Game().IsSuspended();
+        sound_paused = FakeSoundDevice::Get().paused;
+    };
+    NewGame();
+    EXPECT_TRUE(building_in_background);
+    EXPECT_TRUE(sound_paused);
+    // Once the world is up the game waits for the window like any other.
+    EXPECT_TRUE(Game().IsSuspended());
+    EXPECT_FALSE(Game().IsLoadingInBackground());
+
+    Game().OnRestore();
+    RunFrames(1);
+    EXPECT_FALSE(Game().IsSuspended());
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+    EXPECT_TRUE(Flying());
+}
+
+TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextStartFlies) {
+    Start(kScheme);
+    struct sCase {
+        const char* what;
+        const char* file;
+        bool flies;
+    };
+    const sCase cases[] = {
+        {"no cluster", "geog/clusters.ini", false},
+        {"no loading texture", "images/gui/gui.image", true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string kept = ReadFile(c.file);
+        std::filesystem::remove(c.file);
+        NewGame();
+        RunFrames(2);
+        EXPECT_EQ(Flying(), c.flies);
+        if (!c.flies) {
+            // The failed flight goes for the PDA's network page, and the world it began goes with it, with the
+            // loading's 10 frames a second (the page's windows ask for the windowed rate of their own).
+            EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icPDAOverlayManager(icNetworkScreen)");
+            EXPECT_EQ(icCluster::Instance(), nullptr);
+            EXPECT_NE(Game().FrameRateLimit(), 10);
+        }
+        BackToMenu();
+        WriteFile(c.file, kept);
+
+        NewGame();
+        EXPECT_TRUE(Flying());
+        BackToMenu();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using LoadingScreenTest = GameAppTest;
+
+TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloperModeDrawsWhite) {
+    Start("");
+    FcGame::SetWidth(640);
+    FcGame::SetHeight(480);
+    WriteFile("images/gui/gui.image", "size = 32 32\n");
+    icClient client;
+    icClient::AcquireLoadingResources();
+    auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
+    for (const bool developer : {false, true}) {
+        SCOPED_TRACE(developer);
+        FcDeveloperMode::Enable(developer);
+        device.Clear();
+        client.PaintLoadingScreen(0.5f);
+        ASSERT_GE(device.draws.size(), 2u);
+        // The frame's top left corner: centred, 22 pixels below the line that divides the height at 0.618.
+        const auto& corner = device.draws[device.draws.size() - 9].vertices;
+        ASSERT_EQ(corner.size(), 4u);
+        EXPECT_EQ(corner[0].x, 224);
+        EXPECT_EQ(corner[0].y, 296 + 22);
+        EXPECT_EQ(corner[3].x - corner[0].x, 7);
+        EXPECT_EQ(corner[0].state.b, developer ? 1.0f : 0.0f);
+        // Half of the bar's 176 pixels, in the middle of the pulse.
+        const auto& bar = device.draws.back().vertices;
+        ASSERT_EQ(bar.size(), 4u);
+        EXPECT_EQ(bar[1].x, 232);
+        EXPECT_EQ(bar[1].y, 318 + 4);
+        EXPECT_EQ(bar[2].x, 232 + 88);
+        EXPECT_EQ(bar[0].y, 318 + 12);
+        EXPECT_FLOAT_EQ(bar[0].state.r, 0.6f);
+        EXPECT_FLOAT_EQ(bar[0].state.g, 0.4494f);
+    }
+    icClient::ReleaseLoadingResources();
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "game/presentation/hud/elements/ContactList.h"
+#include "game/presentation/hud/elements/OrbRadar.h"
+#include "game/sims/systems/Sensor.h"
+#include "tests/game/presentation/hud/elements/ElementFixture.h"
+
+namespace {
+
+/// Seven fighters ahead of the player's, in the sensor's view of both sensor panels.
+class SensorPanelsTest : public ElementFixture {
+protected:
+    SensorPanelsTest() {
+        for (int i = 0; i < 7; ++i) {
+            ships.push_back(&SpawnShip("ini:/ships/fighter", {double(i) * 50 - 150, 0, 800 + double(i) * 100}));
+            ships.back()->SetName(FcString::Formatted("raider %d", i));
+        }
+    }
+    void SenseFirst(size_t count) {
+        contacts.PreProcess();
+        for (size_t i = 0; i < count; ++i) {
+            icContact contact;
+            contact.sim = ships[i]->ID();
+            contact.offset = FcVector(ships[i]->Position() - player.Position());
+            contact.range = contact.offset.Length();
+            contact.flags = icContact::CraftOrStation;
+            contacts.Process(contact);
+        }
+        contacts.PostProcess();
+    }
+    /// The vertices of the contact list's thumb: the one untextured strip of four.
+    static std::vector<FcRenderTypes::sVertex> Thumb() {
+        for (const auto& draw : Draws()) {
+            if (draw.type == FcGraphicsEngine::PT_TriangleStrip && draw.vertices.size() == 4 &&
+                draw.state.texture.IsEmpty() && draw.vertices[0].x == 3)
+                return draw.vertices;
+        }
+        return {};
+    }
+
+    std::vector<icShip*> ships;
+    icHUDContactList& list = Add<icHUDContactList>();
+    icHUDOrbRadar& orb = Add<icHUDOrbRadar>();
+};
+
+TEST_F(SensorPanelsTest, TheListScrollsToTheTargetAndItsThumbShowsWhere) {
+    SenseFirst(7);
+    contacts.TargetSim(ships[6]->ID());
+    Frame();
+    ASSERT_NE(hud.Target(), nullptr);
+    const uint32_t index = uint32_t(hud.Target() - hud.Contacts().begin());
+    ASSERT_EQ(index, 6u);  // the farthest, last
+    EXPECT_EQ(list.Selected(), index);
+    EXPECT_EQ(list.First(), 1u);
+    const auto thumb = Thumb();
+    ASSERT_EQ(thumb.size(), 4u);
+    // 74 pixels of track: 64 long, from floor(74 / 7) + 19.
+    EXPECT_FLOAT_EQ(thumb[0].y, 29);
+    EXPECT_FLOAT_EQ(thumb[2].y - thumb[0].y, 64);
+    EXPECT_FALSE(list.NameCaption().Text().IsEmpty());
+
+    contacts.TargetSim(0);
+    Frame();
+    EXPECT_EQ(list.First(), 0u);
+    EXPECT_EQ(list.Selected(), icHUDContactList::kNoRow);
+    EXPECT_TRUE(list.NameCaption().Text().IsEmpty());
+}
+
+TEST_F(SensorPanelsTest, SixContactsNeedNoThumb) {
+    SenseFirst(6);
+    Frame();
+    EXPECT_TRUE(Thumb().empty());
+}
+
+TEST_F(SensorPanelsTest, NamesAreCutAtTwelveCharactersAndMarked) {
+    EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", "800m", "ABCDEFGHIJKL"),
+              FcString("CIV   FTR   800m  ABCDEFGHIJKL "));
+    EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", "800m", "ABCDEFGHIJKLM"),
+              FcString("CIV   FTR   800m  ABCDEFGHIJKL>"));
+}
+
+TEST_F(SensorPanelsTest, TheOrbCountsTheContactsAndPlacesABlipForEach) {
+    Frame();
+    EXPECT_EQ(orb.Caption().Text(), iiHUDElement::m_contact_texts[iiHUDElement::CT_NoContacts]);
+    SenseFirst(1);
+    Frame();
+    EXPECT_EQ(orb.Caption().Text(), "1 " + iiHUDElement::m_contact_texts[iiHUDElement::CT_Contact]);
+    EXPECT_EQ(orb.Blips().Count(), 1u);
+    SenseFirst(7);
+    Frame();
+    EXPECT_EQ(orb.Caption().Text(), "7 " + iiHUDElement::m_contact_texts[iiHUDElement::CT_Contacts]);
+    ASSERT_EQ(orb.Blips().Count(), 7u);
+    // Every blip lies in the panel's own viewport; all these ships are ahead, so below its middle.
+    for (const FcVector& blip : orb.Blips()) {
+        EXPECT_GE(blip.x, 0);
+        EXPECT_LE(blip.x, orb.Width());
+        EXPECT_GE(blip.y, 0);
+        EXPECT_LE(blip.y, orb.Height());
+    }
+    EXPECT_TRUE(AllFinite());
+}
+
+TEST_F(SensorPanelsTest, WithoutAWorkingSensorTheOrbShrinksAndTheListGoes) {
+    SenseFirst(3);
+    Frame();
+    EXPECT_EQ(orb.Height(), icHUDOrbRadar::kOnlineHeight);
+    EXPECT_GT(CountOf(5), 0u);  // blips
+
+    icSensor* sensor = player.Sensor();
+    ASSERT_NE(sensor, nullptr);
+    sensor->Flags().Set(iiShipSystem::Destroyed);
+    Frame();
+    EXPECT_EQ(orb.Height(), icHUDOrbRadar::kOfflineHeight);
+    EXPECT_EQ(orb.Caption().Text(), iiHUDElement::m_contact_texts[iiHUDElement::CT_NoContacts]);
+    EXPECT_EQ(CountOf(5), 0u);
+
+    sensor->Flags().Clear(iiShipSystem::Destroyed);
+    Frame();
+    EXPECT_EQ(orb.Height(), icHUDOrbRadar::kOnlineHeight);
+    EXPECT_EQ(orb.Caption().Text(), "3 " + iiHUDElement::m_contact_texts[iiHUDElement::CT_Contacts]);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "game/career/ScoreTable.h"
+#include "game/presentation/hud/elements/Brackets.h"
+#include "game/presentation/hud/elements/ContactList.h"
+#include "game/presentation/hud/elements/OrbRadar.h"
+#include "game/presentation/hud/elements/Reticle.h"
+#include "game/sims/weapons/Gun.h"
+#include "tests/game/presentation/hud/elements/ElementFixture.h"
+
+namespace {
+
+/// The player's fighter with a cannon that fires by itself at a raider ahead, seen through the HUD's brackets,
+/// orb, contact list and reticle, and counted by the score table.
+class FightTest : public ElementFixture {
+protected:
+    FightTest() {
+        FiSim::CreateCache();
+        WriteFile("ordnance/bullet.ini",
+                  "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\ndamage = 10\nlength = 5\n");
+        WriteFile("cannon.ini",
+                  "[Class]\nname = icCannon\n[Properties]\nhit_points = 100\n"
+                  "projectile_template = ini:/ordnance/bullet\nhorizontal_fire_arc = 30\n"
+                  "vertical_fire_arc = 30\npower = 100\ncapacity = 10\nshot_energy_cost = 5\n"
+                  "refire_delay = 0.2\n");
+        std::unique_ptr<FcSubsim> subsim = FcSubsim::Create("ini:/cannon");
+        cannon = FCast<icCannon>(subsim.get());
+        player.AddSubsim(subsim.release());
+        scores->SetLoggingEnabled(true);
+        raider.SetName("raider");
+        raider.SetHitPoints(60);  // six hits
+    }
+
+    /// Whether the reticle drew its four arrows about the lead point.
+    static bool ArrowsDrawn() {
+        return CountOf(iiHUDElement::SP_ArrowLeft) == 1 && CountOf(iiHUDElement::SP_ArrowUp) == 1;
+    }
+
+    /// Pixels from the reticle's averaged aim point to the target's place on the screen, in the world's view.
+    float AimOffset(const icHUD::sContact& target) {
+        Engine().SetPinholeCamera({0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.2f);
+        FcVector aim = reticle.AveragedAim();
+        if (!Engine().TransformToViewportChecked(Engine().WorldToScreen(), aim))
+            return 1e9f;
+        return std::hypot(aim.x - target.screen.x, aim.y - target.screen.y);
+    }
+
+    std::unique_ptr<icScoreTable> scores = std::make_unique<icScoreTable>();
+    icShip& raider = SpawnShip("ini:/ships/fighter", {0, 0, 400});
+    icCannon* cannon = nullptr;
+    icHUDBrackets& brackets = Add<icHUDBrackets>();
+    icHUDOrbRadar& orb = Add<icHUDOrbRadar>();
+    icHUDContactList& list = Add<icHUDContactList>();
+    icHUDReticle& reticle = Add<icHUDReticle>();
+};
+
+TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
+    ASSERT_NE(cannon, nullptr);
+    pilot->RecacheWeapons();
+    ASSERT_EQ(pilot->CurrentWeapon(), cannon->ID());
+    cannon->SetMode(iiWeapon::M_Automatic);
+    cannon->SetTarget(raider.ID());
+
+    int frames = 0;
+    while (!raider.IsKilled() && frames < 300) {
+        Sense({&raider});
+        if (frames == 0)
+            contacts.TargetSim(raider.ID());
+        Tick();
+        Frame();
+        ++frames;
+        const icHUD::sContact* target = hud.Target();
+        ASSERT_NE(target, nullptr) << frames;
+        ASSERT_EQ(target->sim, &raider);
+        // The brackets mark it, the orb has its blip, the list selects its row and names it.
+        EXPECT_GE(CountOf(1) + CountOf(4), 4u) << frames;
+        EXPECT_EQ(orb.Blips().Count(), 1u);
+        EXPECT_EQ(list.Selected(), 0u);
+        EXPECT_EQ(list.NameCaption().Text(), target->name);
+        EXPECT_EQ(reticle.NameCaption().Text(), target->name);
+        if (frames > int(icHUDReticle::kAimSamples)) {
+            // The lead arrows stand over the raider, which sits still ahead.
+            EXPECT_TRUE(ArrowsDrawn()) << frames;
+            EXPECT_LT(AimOffset(*target), 20) << frames;
+        }
+        EXPECT_EQ(scores->StatisticsFor(player.ID()).kills, raider.IsKilled() ? 1u : 0u);
+    }
+    ASSERT_TRUE(raider.IsKilled()) << frames << " frames, " << scores->OwnStatistics().shots_fired << " shots";
+    EXPECT_EQ(scores->StatisticsFor(player.ID()).kills, 1u);
+
+    // The sensor loses the wreck: every panel lets go of it together.
+    Sense({});
+    Tick();
+    Frame();
+    EXPECT_EQ(hud.Target(), nullptr);
+    EXPECT_EQ(orb.Blips().Count(), 0u);
+    EXPECT_EQ(orb.Caption().Text(), iiHUDElement::m_contact_texts[iiHUDElement::CT_NoContacts]);
+    EXPECT_EQ(list.Selected(), icHUDContactList::kNoRow);
+    EXPECT_TRUE(list.NameCaption().Text().IsEmpty());
+    EXPECT_TRUE(reticle.NameCaption().Text().IsEmpty());
+    EXPECT_FALSE(ArrowsDrawn());
+    EXPECT_EQ(CountOf(1) + CountOf(2), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/script/ScriptGlobal.h"
+#include "engine/utils/config/DeveloperMode.h"
+#include "game/presentation/hud/elements/Debug.h"
+#include "game/presentation/hud/elements/EditBox.h"
+#include "game/presentation/hud/elements/MenuReticle.h"
+#include "tests/game/presentation/hud/elements/ElementFixture.h"
+#include "tests/support/FakeInputDevice.h"
+#include "tests/support/LoopbackDevice.h"
+
+namespace {
+
+/// The taunt box of a network game, with a keyboard that a test types on.
+class EditBoxTest : public ElementFixture {
+protected:
+    ~EditBoxTest() override {
+        FiNetworkDevice::m_p_instance = nullptr;
+        FcInputMapper::SetIgnoreKeyboard(false);
+    }
+    void JoinSession() {
+        FiNetworkDevice::m_p_instance = &network;
+        ASSERT_TRUE(network.HostSession("game", 0, 8));
+    }
+    static bool KeyboardTaken() { return FcInputMapper::IsIgnoringKeyboard(); }
+
+    ScopedDevice<FakeInputDevice> input;
+    LoopbackDevice network;
+    icHUDEditBoxElement& box = Add<icHUDEditBoxElement>();
+};
+
+TEST_F(EditBoxTest, OutsideANetworkSessionTheBoxNeverTakesTheKeyboard) {
+    EXPECT_FALSE(box.TakeKeyboard("hello"));
+    EXPECT_FALSE(KeyboardTaken());
+    FiNetworkDevice::m_p_instance = &network;  // a device, but no session
+    EXPECT_FALSE(box.TakeKeyboard("hello"));
+    EXPECT_FALSE(KeyboardTaken());
+    EXPECT_FALSE(box.IsActive());
+}
+
+TEST_F(EditBoxTest, TheKeyboardComesBackOnceAFramePassesWithoutTheBoxDrawn) {
+    JoinSession();
+    // Each way the box stops being drawn: a view without overlays, and the end of the session.
+    for (const char* why : {"the remote-link view", "the session ended"}) {
+        hud.SetMode(icHUD::MODE_FLIGHT);
+        if (!network.IsInSession()) {
+            ASSERT_TRUE(network.HostSession("game", 0, 8));
+        }
+        ASSERT_TRUE(box.TakeKeyboard("gg"));
+        Frame();
+        EXPECT_TRUE(KeyboardTaken()) << why;
+        if (std::string_view(why) == "the remote-link view")
+            hud.SetMode(icHUD::MODE_REMOTE_LINK);
+        else
+            network.CloseSession();
+        Frame();
+        Frame();
+        EXPECT_FALSE(KeyboardTaken()) << why;
+        EXPECT_FALSE(box.IsActive()) << why;
+    }
+}
+
+TEST_F(EditBoxTest, TheBoxGivesTheKeyboardBackAsItGoes) {
+    JoinSession();
+    auto alone = std::make_unique<icHUDEditBoxElement>();
+    ASSERT_TRUE(alone->TakeKeyboard("bye"));
+    EXPECT_TRUE(KeyboardTaken());
+    alone.reset();
+    EXPECT_FALSE(KeyboardTaken());
+}
+
+TEST_F(EditBoxTest, TypingEditsTheLineUpToItsLengthAndEscapeDropsIt) {
+    JoinSession();
+    ASSERT_TRUE(box.TakeKeyboard("go"));
+    input->Type("od\bd");
+    Frame();
+    EXPECT_EQ(box.Text(), FcString("good"));
+    input->Type(std::string(60, 'x'));
+    Frame();
+    EXPECT_EQ(box.Text().Length(), icHUDEditBoxElement::kLongestText);
+
+    ASSERT_TRUE(box.TakeKeyboard(""));
+    input->Type("\b\b");  // nothing to take back
+    Frame();
+    EXPECT_TRUE(box.Text().IsEmpty());
+    input->Type("abc\x1b");
+    Frame();
+    EXPECT_TRUE(box.Text().IsEmpty());
+    EXPECT_FALSE(box.IsActive());
+    EXPECT_FALSE(KeyboardTaken());
+}
+
+TEST_F(EditBoxTest, ReturnClosesTheBoxAtOnceAndKeepsTheText) {
+    JoinSession();
+    ASSERT_TRUE(box.TakeKeyboard("well flown"));
+    input->Type("\r");
+    Frame();
+    EXPECT_FALSE(box.IsActive());
+    EXPECT_FALSE(KeyboardTaken());
+    EXPECT_EQ(box.Text(), FcString("well flown"));
+}
+
+using DebugTest = ElementFixture;
+
+TEST_F(DebugTest, TheNotesShowOnlyInDeveloperModeAndOnlyAStringTracker) {
+    icHUDDebug& debug = Add<icHUDDebug>();
+    const bool was = FcDeveloperMode::IsEnabled();
+    FcDeveloperMode::Enable(false);
+    Device().Clear();
+    debug.DrawFor(&player);
+    EXPECT_TRUE(Draws().empty());
+
+    FcDeveloperMode::Enable(true);
+    Device().Clear();
+    debug.DrawFor(&player);
+    const size_t untracked = Draws().size();
+    EXPECT_GT(untracked, 0u);
+    FcScriptGlobal::Instance().Create(icHUDDebug::kMissionGlobal, 7, FcScriptGlobal::eGlobalType::Int,
+                                      FcScriptGlobal::kWritable);
+    Device().Clear();
+    debug.DrawFor(&player);
+    EXPECT_EQ(Draws().size(), untracked);  // another type counts as no tracker
+    FcScriptGlobal::Instance().Destroy(icHUDDebug::kMissionGlobal);
+    FcDeveloperMode::Enable(was);
+}
+
+}  // namespace
+
+namespace {
+
+using MenuReticleTest = ElementFixture;
+
+TEST_F(MenuReticleTest, TheMenuShowsOnlyWhileOpenWithItsRootsTimeout) {
+    icHUDMenuReticle& menu = Add<icHUDMenuReticle>();
+    Frame();
+    Device().Clear();
+    menu.Draw();
+    EXPECT_TRUE(Draws().empty());
+
+    hud.OpenMenu();
+    ASSERT_TRUE(hud.IsMenuOpen());
+    Device().Clear();
+    menu.Draw();
+    EXPECT_GT(CountOf(91), 0u);  // the ring
+    EXPECT_FALSE(menu.IsSpinStarted());
+
+    const FcString timeout = icHUDMenuReticle::TimeoutText(9.96f);
+    EXPECT_TRUE(timeout.View().ends_with("10.0s")) << timeout.CString();
+}
+
+}  // namespace

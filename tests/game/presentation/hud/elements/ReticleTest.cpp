@@ -1,0 +1,136 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "game/presentation/hud/elements/Reticle.h"
+#include "tests/game/presentation/hud/elements/ElementFixture.h"
+
+namespace {
+
+TEST(ReticleTest, RangesReadInMetresKilometresAndGroupedThousands) {
+    const std::pair<double, const char*> cases[] = {
+        {999.9, "999.9m"},           {1000, "1.0km"},
+        {999999, "1000.0km"},        {1000000, "1,000km"},
+        {1234567800, "1,234,568km"}, {123456789000, "123,456,789km"},
+        {10000000, "10,000km"},
+    };
+    for (const auto& [metres, text] : cases)
+        EXPECT_EQ(icHUDReticle::FormatRange(metres), FcString(text)) << metres;
+}
+
+TEST(ReticleTest, SpeedsAreSignedWithThreeFiguresAndSaturate) {
+    const std::pair<float, const char*> cases[] = {
+        {-120, "-120m/s"},   {5.9f, "+005m/s"},    {0, "+000m/s"},
+        {20000, "+9999m/s"}, {-20000, "-9999m/s"}, {std::numeric_limits<float>::quiet_NaN(), "+000m/s"},
+    };
+    for (const auto& [speed, text] : cases)
+        EXPECT_EQ(icHUDReticle::FormatSpeed(speed), FcString(text)) << speed;
+}
+
+TEST(ReticleTest, GaugeFractionsAreFiniteWhateverTheShipReports) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float speed;
+        float top;
+        float fraction;
+        bool in_range;
+    };
+    const Case cases[] = {
+        {100, 200, 0.5f, true}, {-120, 200, -0.6f, true}, {200.2f, 200, 1, true},  // within 100.1 %
+        {300, 200, 1, false},   {-300, 200, -1, false},   {50, 0, 0, true},  // no top speed: reads empty and in range
+        {0, 0, 0, true},        {nan, 200, 0, true},
+    };
+    for (const Case& c : cases) {
+        bool in_range = false;
+        EXPECT_FLOAT_EQ(icHUDReticle::SpeedFraction(c.speed, c.top, in_range), c.fraction) << c.speed << " " << c.top;
+        EXPECT_EQ(in_range, c.in_range) << c.speed << " " << c.top;
+    }
+
+    // The LDS scale starts above 1000 m/s; at or below it, or with a maximum of no span, it reads 0.
+    const std::tuple<float, float, float> lds[] = {
+        {5000, 5000, 1}, {1001, 5000, 0}, {1000, 5000, 0}, {900, 5000, 0},
+        {3000, 1001, 0}, {3000, 900, 0},  {9000, 5000, 1},
+    };
+    for (const auto& [speed, maximum, fraction] : lds) {
+        const float f = icHUDReticle::LDSFraction(speed, maximum);
+        EXPECT_TRUE(std::isfinite(f));
+        EXPECT_FLOAT_EQ(f, fraction) << speed << " " << maximum;
+    }
+    EXPECT_NEAR(icHUDReticle::LDSFraction(1000 + std::exp(2.0f), 1000 + std::exp(4.0f)), 0.5f, 1e-5f);
+}
+
+/// The reticle over the player's fighter, with a hostile fighter ahead.
+class ReticleDrawTest : public ElementFixture {
+protected:
+    icHUDReticle& reticle = Add<icHUDReticle>();
+    icShip& other = SpawnShip("ini:/ships/fighter", {0, 0, 1000});
+};
+
+TEST_F(ReticleDrawTest, ANearlyCentralTargetIsMarkedOverTheRingAndAFarOneGetsAPointer) {
+    Sense({&other});
+    contacts.TargetSim(other.ID());
+    Frame();
+    EXPECT_GT(CountOf(93), 0u);  // the spinning centre marker of a hostile
+    EXPECT_EQ(CountOf(35), 0u);
+    EXPECT_TRUE(AllFinite());
+
+    other.SetPosition({900, 0, 1000});  // far to the right
+    Sense({&other});
+    Frame();
+    EXPECT_EQ(CountOf(93), 0u);
+    EXPECT_EQ(CountOf(35), 1u);  // the pointer on the ring
+
+    other.SetPosition({0, 0, -1000});  // behind: marked at the screen's edge
+    Sense({&other});
+    Frame();
+    EXPECT_EQ(CountOf(35), 1u);
+    EXPECT_EQ(CountOf(45), 1u);
+}
+
+TEST_F(ReticleDrawTest, ANewTargetNamesTheCaptionAndLosingItEmptiesIt) {
+    other.SetName("raider");
+    Sense({&other});
+    contacts.TargetSim(other.ID());
+    Frame();
+    EXPECT_FALSE(reticle.NameCaption().Text().IsEmpty());
+    contacts.TargetSim(0);
+    Frame();
+    EXPECT_TRUE(reticle.NameCaption().Text().IsEmpty());
+}
+
+TEST_F(ReticleDrawTest, NothingIsDrawnWhileTheMenuIsOpen) {
+    Sense({&other});
+    contacts.TargetSim(other.ID());
+    hud.OpenMenu();
+    ASSERT_TRUE(hud.IsMenuOpen());
+    Frame();
+    EXPECT_EQ(CountOf(90), 0u);
+}
+
+TEST_F(ReticleDrawTest, TheStatusIconsShowTheAutopilotAndAReadoutForTwoSecondsAfterItChanges) {
+    Frame();
+    const auto& icons = reticle.Icons();
+    for (uint32_t k = icHUDReticle::I_AutopilotApproach; k <= icHUDReticle::I_AutopilotDock; ++k)
+        EXPECT_FALSE(icons[k].m_visible);
+    // The readouts begin unseen, so the first frame shows each; two seconds later they are gone.
+    EXPECT_TRUE(icons[icHUDReticle::I_Reactor].m_visible);
+    for (int i = 0; i < 25; ++i) {
+        clock.RunFrames(1, kFrame);
+        Frame();
+    }
+    EXPECT_FALSE(icons[icHUDReticle::I_Reactor].m_visible);
+    EXPECT_FALSE(icons[icHUDReticle::I_Heat].m_visible);
+}
+
+TEST(ReticleIconTest, IconsStandOnTheirRingClockwiseFromTheTop) {
+    const icHUDReticle::sStatusIcon up(0, 30, 62, iiHUDElement::kOrange, 9);
+    EXPECT_FLOAT_EQ(up.m_radius, 110);
+    EXPECT_FLOAT_EQ(up.m_x, 0);
+    EXPECT_FLOAT_EQ(up.m_y, -110);
+    const icHUDReticle::sStatusIcon right(0.5f, 30, 62, iiHUDElement::kOrange, 9);
+    EXPECT_FLOAT_EQ(right.m_x, 110);
+    EXPECT_NEAR(right.m_y, 0, 1);
+}
+
+}  // namespace

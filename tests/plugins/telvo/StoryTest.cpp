@@ -1,0 +1,90 @@
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/utils/object/Value.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/ShipFixture.h"
+#include "tests/plugins/ContentPackages.h"
+
+namespace {
+
+/// The single-player act of the content, played out in a world with its station and ship templates.
+class StoryTest : public ShipFixture {
+protected:
+    StoryTest() {
+        for (const char* name : {"kestrel", "raider", "corvette"})
+            WriteFile(std::string("ships/") + name + ".ini", ReadFile("ships/fighter.ini"));
+        WriteContentPackage("iFarReachAct");
+        SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10}).SetName("Redod_Anchorage");
+    }
+
+    /// The ships but the station, oldest first.
+    std::vector<icShip*> Ships() const {
+        std::vector<icShip*> ships;
+        for (FiSim* sim : world->Sims()) {
+            auto* ship = FCast<icShip>(sim);
+            if (ship && ship->Name() != "Redod_Anchorage" && !ship->IsSimFlagSet(FiSim::kDestroyed))
+                ships.push_back(ship);
+        }
+        return ships;
+    }
+
+    /// Frames of the world and turns of the scripts.
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            FcScriptEngine::Instance().Tick();
+            Tick();
+        }
+    }
+
+    ScopedScripts scripts;
+    icFactions factions;
+};
+
+TEST_F(StoryTest, RaidersWhoHateThePlayerAttackAndASecondWaveFollowsTheFirst) {
+    ASSERT_TRUE(FcScriptEngine::Instance().CallFunction("ifarreachact.Main"));
+    Play(2);
+    std::vector<icShip*> ships = Ships();
+    ASSERT_EQ(ships.size(), 3u);
+    icShip& player = *ships[0];
+    EXPECT_EQ(player.Property("death_script").String(), "iFarReachAct.PlayerDied");
+    EXPECT_LT((player.Position() - FcDoubleVector(4e10, 2e5, 1e10)).Length(), 5000);
+
+    const icFaction* rangers = player.Faction();
+    ASSERT_NE(rangers, nullptr);
+    for (icShip* raider : {ships[1], ships[2]}) {
+        ASSERT_NE(raider->Faction(), nullptr);
+        EXPECT_EQ(rangers->Feeling(raider->Faction()->FactionID()), -1.0f);
+        ASSERT_NE(raider->AIPilot(), nullptr);
+        ASSERT_NE(raider->AIPilot()->CurrentOrder(), nullptr);
+        EXPECT_EQ(raider->AIPilot()->CurrentOrder()->Agent(), icAIOrder::Attack);
+    }
+
+    ships[1]->Destroy();
+    Play(10);
+    EXPECT_EQ(Ships().size(), 2u) << "one raider is left, so no new wave";
+    ships[2]->Destroy();
+    Play(10);
+    ships = Ships();
+    ASSERT_EQ(ships.size(), 4u) << "the player and the second wave";
+    EXPECT_EQ(ships[0], &player);
+
+    for (icShip* raider : {ships[1], ships[2], ships[3]})
+        raider->Destroy();
+    Play(10);
+    EXPECT_EQ(FcScriptEngine::Instance().TaskCount(), 0u) << "the story ends after the second wave";
+}
+
+TEST_F(StoryTest, NoSecondWaveComesForAPlayerWhoIsGone) {
+    ASSERT_TRUE(FcScriptEngine::Instance().CallFunction("ifarreachact.Main"));
+    Play(2);
+    std::vector<icShip*> ships = Ships();
+    ASSERT_EQ(ships.size(), 3u);
+    for (icShip* ship : ships)
+        ship->Destroy();
+    Play(10);
+    EXPECT_TRUE(Ships().empty());
+    EXPECT_EQ(FcScriptEngine::Instance().TaskCount(), 0u);
+}
+
+}  // namespace

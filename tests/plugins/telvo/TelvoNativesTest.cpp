@@ -1,0 +1,111 @@
+#include "engine/utils/object/Value.h"
+#include "game/app/session/SPMasterScreen.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/ShipFixture.h"
+#include "tests/support/Scripts.h"
+
+namespace {
+
+class TelvoNativesTest : public ShipFixture {
+protected:
+    static FtZibValue Call(const FcString& function, FcArgs args = {}) {
+        EXPECT_TRUE(FcScriptEngine::Instance().CallFunction("Telvo." + function, args)) << function.CString();
+        return args.ReturnValue();
+    }
+
+    static icShip* Ship(uint32_t id) { return FFind<icShip>(id); }
+
+    ScopedScripts scripts;
+    icFactions factions;
+};
+
+TEST_F(TelvoNativesTest, AStoryStagesAFightBetweenFactionsThatHateEachOther) {
+    icShip& station = SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10});
+    station.SetName("Anchorage");
+    const uint32_t anchorage = Call("FindSim", FcArgs::Of("Anchorage")).Unsigned();
+    EXPECT_EQ(anchorage, station.ID());
+    EXPECT_EQ(Call("FindSim", FcArgs::Of("Nowhere")).Unsigned(), 0u);
+
+    const uint32_t player = Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 0, 0.0f, 0.0f, 1000.0f)).Unsigned();
+    const uint32_t raider =
+        Call("CreateShip", FcArgs::Of("ini:/ships/fighter", anchorage, 1.0f, 0.0f, -1000.0f)).Unsigned();
+    ASSERT_NE(Ship(player), nullptr);
+    ASSERT_NE(Ship(raider), nullptr);
+    EXPECT_EQ(Ship(player)->Position(), FcDoubleVector(0, 0, 1000));
+    EXPECT_EQ(Ship(raider)->Position(), FcDoubleVector(4e10 + 1, 2e5, 1e10 - 1000)) << "exact, far from the origin";
+    EXPECT_EQ(Call("CreateShip", FcArgs::Of("ini:/ships/missing", 0, 0.0f, 0.0f, 0.0f)).Unsigned(), 0u);
+    EXPECT_EQ(Call("CreateShip", FcArgs::Of("ini:/ships/fighter", 12345, 0.0f, 0.0f, 0.0f)).Unsigned(), 0u)
+        << "an anchor that is gone";
+
+    const uint32_t rangers = Call("CreateFaction", FcArgs::Of("Rangers", 1)).Unsigned();
+    const uint32_t raiders = Call("CreateFaction", FcArgs::Of("Raiders", 2)).Unsigned();
+    ASSERT_NE(rangers, 0u);
+    ASSERT_NE(raiders, 0u);
+    EXPECT_EQ(Call("CreateFaction", FcArgs::Of("Rangers", 3)).Unsigned(), rangers) << "the name finds the faction";
+    for (const int32_t allegiance : {0, -1, static_cast<int32_t>(icFactions::kUnlistedAllegiance), 55})
+        EXPECT_EQ(Call("CreateFaction", FcArgs::Of("Stray", allegiance)).Unsigned(), 0u) << allegiance;
+
+    EXPECT_TRUE(Call("SetFeeling", FcArgs::Of(rangers, raiders, -3.0f)).Bool());
+    EXPECT_EQ(icFactions::FindFaction(rangers)->Feeling(raiders), -1.0f);
+    EXPECT_EQ(icFactions::FindFaction(raiders)->Feeling(rangers), -1.0f);
+    EXPECT_TRUE(Call("SetFaction", FcArgs::Of(player, rangers)).Bool());
+    EXPECT_TRUE(Call("SetFaction", FcArgs::Of(raider, raiders)).Bool());
+    EXPECT_EQ(Ship(raider)->Faction(), icFactions::FindFaction(raiders));
+
+    EXPECT_FALSE(Call("OrderAttack", FcArgs::Of(raider, player)).Bool()) << "no AI flies it yet";
+    EXPECT_TRUE(Call("SetAIShip", FcArgs::Of(raider)).Bool());
+    EXPECT_FALSE(Call("OrderAttack", FcArgs::Of(raider, raider)).Bool());
+    EXPECT_TRUE(Call("OrderAttack", FcArgs::Of(raider, player)).Bool());
+    const icAIOrder* order = Ship(raider)->AIPilot()->CurrentOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Agent(), icAIOrder::Attack);
+
+    EXPECT_TRUE(Call("SetDeathScript", FcArgs::Of(player, "story.PlayerDied")).Bool());
+    EXPECT_EQ(Ship(player)->Property("death_script").String(), "story.PlayerDied");
+
+    EXPECT_TRUE(Call("SimExists", FcArgs::Of(raider)).Bool());
+    Ship(raider)->Destroy();
+    EXPECT_FALSE(Call("SimExists", FcArgs::Of(raider)).Bool());
+    Tick();
+    EXPECT_FALSE(Call("SimExists", FcArgs::Of(raider)).Bool());
+    EXPECT_EQ(Call("PlayerShip").Unsigned(), 0u) << "no player pilot outside flight";
+}
+
+TEST_F(TelvoNativesTest, TheDedicatedServerThisGameStartedIsStoppedOnce) {
+    EXPECT_FALSE(Call("ServerAppTerminate").Bool()) << "none was started";
+    ASSERT_TRUE(Call("ServerAppStart").Bool());
+    EXPECT_FALSE(Call("ServerAppStart").Bool()) << "one at a time";
+    EXPECT_TRUE(Call("ServerAppTerminate").Bool());
+    EXPECT_FALSE(Call("ServerAppIsRunning").Bool());
+    EXPECT_FALSE(Call("ServerAppTerminate").Bool());
+
+    Call("ClientSetRequestedToCycle", FcArgs::Of(1));
+    EXPECT_TRUE(Call("ClientRequestedToCycle").Bool());
+    Call("ClientSetRequestedToCycle", FcArgs::Of(0));
+    EXPECT_FALSE(Call("ClientRequestedToCycle").Bool());
+}
+
+TEST_F(TelvoNativesTest, ANewGameRunsTheActItNamesWhenTheNameIsAPackageName) {
+    EXPECT_TRUE(Call("SetActPackage", FcArgs::Of("first_act")).Bool());
+    Call("SetStartSystem", FcArgs::Of("ossian"));
+    EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "first_act.Main");
+    EXPECT_EQ(icSPMasterScreen::StartSystem(), "ossian");
+    for (const char* name : {"", "../act", "act.Main", "act b"})
+        EXPECT_FALSE(Call("SetActPackage", FcArgs::Of(name)).Bool()) << name;
+    EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "first_act.Main");
+    icSPMasterScreen::SetActPackage("");
+    icSPMasterScreen::SetStartSystem("");
+}
+
+TEST_F(TelvoNativesTest, WithoutAGameClientTheCountsAreZero) {
+    EXPECT_FALSE(Call("ClientIsGameEnded").Bool());
+    EXPECT_EQ(Call("ClientEndGameInfoCount").Int(), 0);
+    EXPECT_EQ(Call("ClientKilledCount").Int(), 0);
+    EXPECT_EQ(Call("ClientPlayerScore").Int(), 0);
+    EXPECT_FALSE(Call("EnterEndMode").Bool());
+    EXPECT_FALSE(Call("ShowHUDPage", FcArgs::Of("icHUDStarmap")).Bool()) << "no HUD outside flight";
+}
+
+}  // namespace
