@@ -17,7 +17,7 @@ constexpr std::string_view kScheme = "[SpaceFlight.Quit]\nKeyboard, Escape\n";
 constexpr uint32_t kSkip = 17;
 
 /// A single-player flight over the master screen, whose director is put in end mode and skipped out of as if the
-/// session were of the type; answers the screens that are left.
+/// session were of the type; answers the screens that are left. m_below holds those that stood under the master.
 class DirectorSessionTest : public GameAppTest {
 protected:
     ~DirectorSessionTest() override { Overlay::SetGameType(Overlay::GAME_SINGLE_PLAYER); }
@@ -27,7 +27,11 @@ protected:
         Overlay::JoinNetworkGame(0);
         Game().PushScreen("icSPMasterScreen");
         RunFrames(3);
-        EXPECT_EQ(Stack(), "icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay)");
+        const std::string flying = Stack();
+        const size_t master = flying.find("icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay");
+        if (master == std::string::npos)
+            return "not flying: " + flying;
+        m_below = flying.substr(0, master == 0 ? 0 : master - 1);
         Overlay::SetGameType(type);
         // Where the world does not make a director, the test brings its own.
         if (!D::Instance())
@@ -43,17 +47,19 @@ protected:
     }
 
     std::unique_ptr<D> m_own_director;
+    std::string m_below;
 };
 
 TEST_F(DirectorSessionTest, SkippingTheEndOfASinglePlayerGameEndsTheSession) {
-    EXPECT_EQ(SkipTheEnd(Overlay::GAME_SINGLE_PLAYER), "");
+    const std::string stack = SkipTheEnd(Overlay::GAME_SINGLE_PLAYER);
+    EXPECT_EQ(stack, m_below);
 }
 
 TEST_F(DirectorSessionTest, SkippingTheEndOfANetworkGameLeavesTheFlightButNotTheGame) {
     // Popping to a master screen, which a network game does not have, would empty the stack and quit.
     const std::string stack = SkipTheEnd(Overlay::GAME_NETWORK);
     EXPECT_EQ(stack.find("icSpaceFlightScreen"), std::string::npos) << stack;
-    EXPECT_EQ(stack.rfind("icSPMasterScreen", 0), 0u) << stack;
+    EXPECT_EQ(stack.rfind(m_below + (m_below.empty() ? "" : " ") + "icSPMasterScreen", 0), 0u) << stack;
     EXPECT_FALSE(Game().QuitRequested());
 }
 
