@@ -282,6 +282,8 @@ private:
     void DropHeldInput();
     void UpdateAutopilotMessages(float seconds);
     void UpdateRemoteLink();
+    /// Through the nearest L-point of the player's contacts, when the ship is lined up and charged.
+    void TryLagrangePointJump();
     void UpdateIncomingMissiles();
     void RaiseCautions();
     void TakeAutopilotYoke();

@@ -10,6 +10,7 @@
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/world/system/LagrangePoint.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void icPlayerPilot::Think(float seconds) {
         HandleMessages();
     if (!Ship())
         return;
+    TryLagrangePointJump();
     UpdateIncomingMissiles();
     RaiseCautions();
     TakeAutopilotYoke();
@@ -119,6 +121,14 @@ void icPlayerPilot::UpdateRemoteLink() {
         }
     }
     SeverRemoteLink();
+}
+
+void icPlayerPilot::TryLagrangePointJump() {
+    // The player jumps by flying through the nearest point; the point itself decides whether the ship may go.
+    const icPlayerContactList* list = icPlayerContactList::Instance();
+    const icContact* nearest = list ? list->NearestLagrangePoint() : nullptr;
+    if (const auto* point = nearest ? FFind<icLagrangePointWaypoint>(nearest->sim) : nullptr)
+        point->TryToJump(*Ship(), false, nullptr);
 }
 
 void icPlayerPilot::UpdateIncomingMissiles() {

@@ -3,11 +3,8 @@
 
 #include <cmath>
 
-#include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
-#include "engine/frame/script/Args.h"
-#include "engine/frame/script/ScriptEngine.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/career/Comms.h"
@@ -219,19 +216,6 @@ void icDirector::QuitToPDA() {
     m_input_released = true;
     ResetInput();
 
-    FcGame* game = FcGame::Instance();
-    if (!game)
-        return;
-    if (icSpaceFlightScreenOverlay::GameType() == icSpaceFlightScreenOverlay::GAME_NETWORK) {
-        // A network game has no single-player master screen to go back to: leave for the network screens.
-        FcArgs args;
-        args.AddInt(0);
-        FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", args);
-        game->PopScreen();
-        game->PushScreen("icPDAOverlayManager");
-        game->AddOverlayScreen("icNetworkScreen");
-    } else {
-        game->PopScreensTo("icSPMasterScreen");
-        game->PopScreen();
-    }
+    // The in-flight screen knows where each kind of game goes back to; a network game has no master screen.
+    icSpaceFlightScreenOverlay::QuitToPDA();
 }

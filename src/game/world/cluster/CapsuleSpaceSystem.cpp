@@ -5,10 +5,12 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/app/client/Client.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/effects/CapsuleSpaceAvatar.h"
+#include "game/world/effects/CockpitAvatar.h"
 #include "game/world/system/PlayerShip.h"
 
 ZELK_REGISTER(icCapsuleSpaceSystem);
@@ -80,6 +82,7 @@ void icCapsuleSpaceSystem::Render(FiSim*) {
     graph.Add(m_p_tunnel.get());
     if (m_p_tunnel_sound)
         graph.Add(m_p_tunnel_sound.get());
+    graph.Add(icClient::CockpitAvatar());
     // From the cockpit only the tunnel shows, unless the player flies another ship by remote link.
     const icDirector* director = icDirector::Instance();
     const icPlayerPilot* pilot = icPlayerPilot::Instance();

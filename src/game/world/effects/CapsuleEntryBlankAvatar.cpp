@@ -7,9 +7,11 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/body/Sim.h"
+#include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/base/ThrusterSim.h"
+#include "game/sims/objects/Waypoints.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/effects/EffectTexture.h"
@@ -74,6 +76,7 @@ icCapsuleEntryBlankAvatar::icCapsuleEntryBlankAvatar(FiSim* sim) : m_p_sim(sim) 
     FollowSim();
     const icPlayerPilot* pilot = icPlayerPilot::Instance();
     m_player = sim && pilot && pilot->Ship() && static_cast<const FiSim*>(pilot->Ship()) == sim;
+    MakeFlash();
 }
 
 icCapsuleEntryBlankAvatar::icCapsuleEntryBlankAvatar(const icCapsuleEntryBlankAvatar& other)
@@ -124,6 +127,42 @@ void icCapsuleEntryBlankAvatar::MakeFlare() {
     m_p_flare->SetAnamorphicDistortion(5);
 }
 
+FiSim* icCapsuleEntryBlankAvatar::MakeFlash() const {
+    FcWorld* world = m_p_sim ? m_p_sim->World() : nullptr;
+    if (!(m_flash_time > 0) || !world)
+        return nullptr;
+    auto flash = std::make_unique<icTimedWaypoint>();
+    flash->SetLifetime(m_flash_time);
+    flash->SetMass(m_p_sim->Mass());
+    flash->SetVelocity(-m_p_sim->Velocity());
+    flash->SetSensorType(iiSim::eSensorType(0));
+    flash->SetIndestructible(true);
+    flash->ClearSimFlag(FcFlags{FiSim::kKeepWhenUninteresting | FiSim::kCreateOnServer});
+
+    auto flare = std::make_unique<FcLensFlareNode>();
+    flare->SetStyle(FcLensFlareNode::eStyle::Star);
+    flare->SetOptions(kFlashFlareOptions);
+    flare->SetColour(kFlashColour);
+    const float size = std::max(m_width, m_height);
+    flare->SetScale({size, size, size});
+    // It swells to full in the first third of its life and dies away over the rest.
+    FcEnvelope intensity;
+    intensity.AddKeyframe(0, 0, true);
+    intensity.AddKeyframe(m_flash_time / 3, 1.0f, true);
+    intensity.AddKeyframe(m_flash_time, 0, false);
+    flare->SetIntensity(intensity);
+    flare->SetNominalDistance(100);
+    flash->AttachAvatar(std::move(flare));
+
+    FiSim* placed = flash.get();
+    world->AddSim(flash.release());
+    // One length ahead of where the sim went in, along its nose.
+    FcMatrix3x3 axes;
+    axes.SetRotation(m_p_sim->Orientation());
+    placed->SetPosition(m_entry_point + FcDoubleVector(axes.Row(2) * m_length));
+    return placed;
+}
+
 void icCapsuleEntryBlankAvatar::Announce(FiSceneNode& avatar) const {
     if (m_player)
         PlayEntryFeedback();
@@ -166,6 +205,7 @@ void icCapsuleEntryBlankAvatar::SetState(eState state) {
             PlayEntryFeedback();
         if (const FcClipPlaneNode* plane = Plane(); plane && plane->FirstChildNode())
             PlaySound(*plane->FirstChildNode());
+        MakeFlash();
     }
     m_state = state;
     if (m_p_sim)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/graphics/curves/Envelope.h"
+#include "engine/utils/maths/Colour.h"
 #include "game/world/effects/CapsuleEffectNode.h"
 
 class FcClipPlaneNode;
@@ -60,10 +61,15 @@ private:
     void TakeResources();
     void FollowSim();
     void MakeFlare();
+    /// A short-lived flash one length ahead of the entry point, in the sim's world; none when flashes are off.
+    FiSim* MakeFlash() const;
     /// The jolt for the player, and the sound on the avatar, of a blank that appears.
     void Announce(FiSceneNode& avatar) const;
     void PlaySound(FiSceneNode& avatar) const;
     FcClipPlaneNode* Plane() const;
+
+    static constexpr uint32_t kFlashFlareOptions = 43;
+    static constexpr FcColour kFlashColour{0.65f, 0.75f, 1.0f};
 
     static uint32_t m_live_count;
     static inline FcString m_sound_url{"ini:/audio/sfx/capsule_entry"};

@@ -7,7 +7,9 @@
 #include "engine/graphics/nodes/LightNode.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneGraph.h"
+#include "game/app/client/Client.h"
 #include "game/world/effects/CloudAvatar.h"
+#include "game/world/effects/CockpitAvatar.h"
 #include "game/world/sky/StarfieldAvatar.h"
 #include "game/world/sky/SystemLighting.h"
 #include "game/world/system/Geography.h"
@@ -163,6 +165,7 @@ void icSolarSystem::Render(FiSim*) {
         clouds->SetOpacity(opacity);
         graph.Add(clouds);
     }
+    graph.Add(icClient::CockpitAvatar());
     for (FiSceneNode* field : m_particle_fields) {
         field->SetPosition(camera);
         graph.Add(field);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/weapons/Magazine.h"
 #include "game/sims/weapons/WeaponLink.h"
@@ -92,6 +93,32 @@ TEST_F(RealWeaponSelectionTest, ALinkOfMagazinesIsSecondaryAndEmptyOnlyWhenAllAr
     pilot->CyclePrimaryWeapon();
     pilot->CycleSecondaryWeapon();  // nothing left to launch: the gun stays selected
     EXPECT_EQ(pilot->CurrentWeapon(), gun.ID());
+}
+
+TEST_F(RealWeaponSelectionTest, TheFireCommandShootsTheGunUntilReleasedAndTheShotsStrike) {
+    auto& gun = MountGun<icCannon>(own);
+    gun.SetMode(iiWeapon::M_Player);
+    own.AttachPilot(pilot.get());
+    pilot->RecacheWeapons();
+    ASSERT_EQ(pilot->CurrentWeapon(), gun.ID());
+    icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 400});
+    const auto command = [&](uint32_t event) {
+        pilot->OnMessage(FMakePtr<FmInputButton>(uint32_t(icPlayerPilot::B_CurrentWeaponFire), event));
+    };
+
+    Tick(3);
+    EXPECT_EQ(CountBullets(), 0) << "nothing fires untouched";
+    command(FcInputMapper::PRESSED);
+    Tick(5);
+    const int fired = CountBullets();
+    EXPECT_GT(fired, 0);
+    command(FcInputMapper::RELEASED);
+    Tick(8);
+    EXPECT_LT(hulk.HitPoints(), hulk.MaxHitPoints()) << "a thousand metres a second crosses 400 m in a frame or so";
+    const float struck = hulk.HitPoints();
+    Tick(30);
+    EXPECT_EQ(CountBullets(), 0) << "released, the gun is silent and its shots are spent";
+    EXPECT_EQ(hulk.HitPoints(), struck);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/world/system/Planet.h"
@@ -469,6 +470,44 @@ TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
     Tick(20);
     EXPECT_EQ(follower.Parent(), nullptr);
     EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
+}
+
+TEST_F(SteeringTest, OnThePlayersTrolleyOnlyAShipThePlayerHasNotMarkedHostileCatchesUp) {
+    struct sCase {
+        bool marked;
+        bool catches_up;
+    };
+    for (const sCase c : {sCase{false, true}, sCase{true, false}}) {
+        icShip& leader = SpawnShip("ini:/ships/courier");
+        icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -600});
+        SteeringPilot& lead = Steer(leader);
+        SteeringPilot& follow = Steer(follower);
+        iiSim::SetPlayerPilot(&lead);
+        icPlayerContactList players_list;
+        if (c.marked)
+            players_list.SetSimAsHostile(follower.ID());
+        cData trip = PointTarget({0, 0, 4e6f});
+        trip.SetCombinedTarget();
+        lead.controller.SetData(trip);
+        cData place = SimTarget(leader);
+        place.SetLocalTargetVector({100, 0, -100});
+        place.SetFlag(cData::FormationFollower);
+        follow.controller.SetData(place);
+        for (int frame = 0; frame < 60 && follower.Parent() != &leader; ++frame)
+            Tick();
+        ASSERT_EQ(follower.Parent(), &leader) << c.marked;
+
+        // The seat lies some 500 m ahead of where the follower boards.
+        const auto gap = [&] { return (leader.PointToLocal(follower.Position()) - FcVector(100, 0, -100)).Length(); };
+        const float boarded = gap();
+        Tick(30);
+        EXPECT_EQ(gap() < boarded, c.catches_up)
+            << (c.marked ? "marked" : "unmarked") << ": " << boarded << " to " << gap();
+        iiSim::SetPlayerPilot(nullptr);
+        follower.Destroy();
+        leader.Destroy();
+        Tick();
+    }
 }
 
 TEST_F(SteeringTest, ThePanelShowsMoreRowsInFullAndSaysWhenThereIsNoAuxiliaryTarget) {

@@ -5,7 +5,10 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/sims/ordnance/Blast.h"
+#include "game/world/effects/FFEffects.h"
 #include "tests/game/presentation/director/DirectorFixture.h"
+#include "tests/support/FakeInputDevice.h"
 
 ZELK_REGISTER(DirectorInbox);
 
@@ -349,6 +352,34 @@ TEST_F(DirectorTest, AShakeTurnsTheViewSlightlyAndDrivesTheFeedback) {
     EXPECT_GT(director->FeedbackShake(), 0);
     Frame(4);
     EXPECT_EQ(director->FeedbackShake(), 0);
+}
+
+TEST_F(DirectorTest, AnExplosionWithinItsRangeShakesTheViewAndTheStickAndAFarOneDoesNot) {
+    ScopedDevice<FakeInputDevice> input;
+    FakeEffect& stick = input->effects["rumble"];
+    WriteFile("forcefeedback/shake.ini", "[Class]\nname = FcForceFeedback\n[Properties]\nurl = rumble\n");
+    icFFEffects::Create();
+    SpawnPlayer();
+    Frame();
+    const auto blast = [&](const FcDoubleVector& position) {
+        // Felt for 25 m per metre of radius: 500 m here.
+        world->PlaceSim(new icExplosion(20, 0), position);
+        Frame();
+    };
+
+    blast({0, 0, 3000});
+    EXPECT_EQ(director->FeedbackShake(), 0);
+    EXPECT_TRUE(stick.starts.empty());
+
+    blast({0, 0, 100});
+    const float near = director->FeedbackShake();
+    EXPECT_GT(near, 0);
+    ASSERT_EQ(stick.starts.size(), 1u);
+    EXPECT_FLOAT_EQ(stick.starts[0].magnitude, near);
+    // It dies away over its second, and the stick with it.
+    Frame(12);
+    EXPECT_EQ(director->FeedbackShake(), 0);
+    icFFEffects::Destroy();
 }
 
 TEST_F(DirectorTest, TheCockpitRumblesAtSpeedOnTheInsideCamerasOnly) {

@@ -4,6 +4,8 @@
 #include "engine/frame/input/InputMessages.h"
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
 #include "game/sims/systems/CapsuleDrive.h"
@@ -268,6 +270,39 @@ TEST_F(CapsuleJumpTest, PlayerPassesThroughCapsuleSpaceToTheDestination) {
     EXPECT_FALSE(space.HasDisabledPlayerInput());
     EXPECT_FALSE(pilot->IsInputDisabled());
     EXPECT_EQ(director.Mode(), icDirector::MODE_PLAYER);
+}
+
+TEST_F(CapsuleJumpTest, PlayerJumpsByFlyingThroughTheNearestGateOfItsContacts) {
+    icShip& player = ChargedShip({0, 0, -200});
+    auto* pilot = new icPlayerPilot;
+    player.AttachPilot(pilot);
+    pilot->DisableInput(false);
+    // Without a contact list the player knows of no gate to go through.
+    Frame();
+    EXPECT_FALSE(space.IsJumping(&player));
+
+    icPlayerContactList contacts;
+    const auto sense = [&] {
+        contacts.PreProcess();
+        icContact gate;
+        gate.sim = home_gate->ID();
+        gate.flags = icContact::Navigation;
+        gate.range = float((home_gate->Position() - player.Position()).Length());
+        contacts.Process(gate);
+        contacts.PostProcess();
+    };
+    // Turned away from the gate's axis the ship flies past it.
+    player.SetOrientation(FcUnitQuaternion::FromAxisAngle({0, 1, 0}, 1.5f));
+    sense();
+    Frame();
+    EXPECT_FALSE(space.IsJumping(&player));
+
+    player.SetOrientation(FcUnitQuaternion());
+    sense();
+    ASSERT_NE(contacts.NearestLagrangePoint(), nullptr);
+    Frame();
+    EXPECT_TRUE(space.IsJumping(&player));
+    EXPECT_FALSE(player.CapsuleDrive()->IsCharged());
 }
 
 TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCapsuleSpaceTakesIt) {

@@ -1,5 +1,7 @@
 #include "engine/graphics/nodes/ClipPlaneNode.h"
+#include "engine/graphics/nodes/LensFlareNode.h"
 #include "engine/sim/world/World.h"
+#include "game/sims/objects/Waypoints.h"
 #include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "tests/support/Scenes.h"
 #include "tests/support/TestSim.h"
@@ -133,6 +135,53 @@ TEST_F(CapsuleEffectTest, AMovedSimStartsAgainFromItsNewPlaceAndTheBlankIsDarkAt
     EXPECT_GT(blank.Brightness().GetValue(0.5f), 0.5f);
     destination.RemoveSim(&m_sim);
     m_world.AddSim(&m_sim);
+}
+
+TEST_F(CapsuleEffectTest, EnteringAndEmergingEachFlashALengthAheadOfTheEntryPointForTheFlashTime) {
+    const auto flashes = [&] {
+        FcArray<icTimedWaypoint*> found;
+        for (FiSim* sim : m_world.Sims())
+            if (auto* flash = FCast<icTimedWaypoint>(sim))
+                found.Add(flash);
+        return found;
+    };
+    m_sim.SetVelocity({0, 0, 40});
+    Wrap();
+    FcArray<icTimedWaypoint*> lit = flashes();
+    ASSERT_EQ(lit.Count(), 1u);
+    icTimedWaypoint& entry = *lit[0];
+    EXPECT_EQ(entry.Position(), FcDoubleVector(0, 0, 10));
+    EXPECT_EQ(entry.Velocity(), FcVector(0, 0, -40));
+    EXPECT_EQ(entry.Lifetime(), icCapsuleEntryBlankAvatar::m_flash_time);
+    EXPECT_TRUE(entry.IsIndestructible());
+    EXPECT_FALSE(entry.IsSimFlagSet(FcFlags{FiSim::kKeepWhenUninteresting}));
+    const auto* flare = FCast<FcLensFlareNode>(entry.Avatar());
+    ASSERT_NE(flare, nullptr);
+    EXPECT_EQ(flare->Scale(), FcVector(10, 10, 10));
+
+    // The flash goes by itself once its time is up.
+    for (int frame = 0; frame < 40; ++frame)
+        entry.Think(1.0f / 60);
+    EXPECT_TRUE(entry.IsSimFlagSet(FcFlags{FiSim::kDestroyed}));
+
+    // Arriving, the sim is wrapped afresh where it comes out and set emerging at once: a flash for each.
+    icCapsuleEffectNode::UnwrapSim(m_sim);
+    m_sim.SetPosition({0, 0, 100});
+    Wrap();
+    icCapsuleEffectNode::SetState(m_sim.Avatar(), icCapsuleEffectNode::Emerging);
+    lit = flashes();
+    ASSERT_EQ(lit.Count(), 3u);
+    EXPECT_EQ(lit[1]->Position(), FcDoubleVector(0, 0, 110));
+    EXPECT_EQ(lit[2]->Position(), FcDoubleVector(0, 0, 110));
+
+    // Turned off, neither end flashes.
+    const float kept = icCapsuleEntryBlankAvatar::m_flash_time;
+    icCapsuleEntryBlankAvatar::m_flash_time = 0;
+    icCapsuleEffectNode::UnwrapSim(m_sim);
+    Wrap();
+    icCapsuleEffectNode::SetState(m_sim.Avatar(), icCapsuleEffectNode::Emerging);
+    icCapsuleEntryBlankAvatar::m_flash_time = kept;
+    EXPECT_EQ(flashes().Count(), 3u);
 }
 
 TEST_F(CapsuleEffectTest, APartOfTheSimIsCutByTheSimsOwnPlane) {
