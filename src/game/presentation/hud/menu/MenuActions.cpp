@@ -95,10 +95,10 @@ void icHUDRemoteLinkToggle::SetOn(bool on) {
         pilot->SeverRemoteLink();
         return;
     }
-    // The target's ship, looked up now: the record keeps only its identifier from frame to frame.
+    // The target's ship, looked up now: a menu order can come after the world has ticked past the HUD's last
+    // update, when this frame's records may point at a ship that is gone.
     const icHUD* hud = icHUD::Instance();
-    const icHUD::sContact* target = hud ? hud->Target() : nullptr;
-    pilot->RemoteLink(target ? target->ship : nullptr);
+    pilot->RemoteLink(hud ? hud->LastTarget().ship : nullptr);
 }
 
 icHUDFireModeToggle::icHUDFireModeToggle() : iiHUDToggleAction("toggle_fire_mode", "toggle_fire_mode") {}

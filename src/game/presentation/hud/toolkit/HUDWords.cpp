@@ -7,6 +7,8 @@
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/world/factions/Faction.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/Station.h"
 
 namespace {
 
@@ -20,6 +22,15 @@ constexpr int32_t kMantissaAtLargest = 9;
 /// Status fractions at which the colour reaches amber and green.
 constexpr float kLowStatus = 0.25f;
 constexpr float kHighStatus = 0.75f;
+
+/// Planet icons by body type, from body type 0; 0 where a body has none.
+constexpr uint32_t kPlanetIcons[] = {0, 54, 55, 57, 56, 58, 56};
+
+/// A station built in a hollowed rock is shown as the asteroid it looks like.
+bool IsAsteroidStation(const iiSim& sim) {
+    const auto* station = FCast<icStation>(&sim);
+    return sim.Type() == iiSim::T_Station && station && station->IsAsteroid();
+}
 
 }  // namespace
 
@@ -45,7 +56,8 @@ iiHUDElement::sDescription iiHUDElement::DescribeContact(const icContact& contac
         description.colour =
             m_disposition_colours[uint32_t(std::clamp<int32_t>(contact.feeling, 0, kDispositionCount - 1))];
     description.name = SimDisplayName(*sim);
-    description.type = m_type_texts[std::min<uint32_t>(type, kTypeCount - 1)];
+    const uint32_t shown_type = IsAsteroidStation(*sim) ? uint32_t(iiSim::T_Asteroid) : uint32_t(type);
+    description.type = m_type_texts[std::min<uint32_t>(shown_type, kTypeCount - 1)];
     if (const icFaction* faction = sim->Faction())
         description.faction = FcLocalisedText::Instance().Field(faction->Name().ToLowerCase());
     return description;
@@ -58,6 +70,16 @@ uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {
         case iiSim::T_Waypoint: return 47;
         case iiSim::T_LagrangePoint: return 60;
         case iiSim::T_Asteroid: return 58;
+        case iiSim::T_Planet: {
+            const auto* planet = FCast<icPlanet>(&sim);
+            return planet && planet->BodyType() < std::size(kPlanetIcons) ? kPlanetIcons[planet->BodyType()] : SP_None;
+        }
+        case iiSim::T_Station: {
+            const auto* station = FCast<icStation>(&sim);
+            if (!station)
+                return SP_None;
+            return station->IsAsteroidBase() ? 61 : station->IsAsteroid() ? 58 : 59;
+        }
         default: return SP_None;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/utils/object/Registry.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/presentation/hud/elements/ListPages.h"
@@ -201,6 +202,34 @@ TEST_F(MenuTest, TogglesShowThePilotsStateAndFlipIt) {
     link->Refresh();
     EXPECT_EQ(link->CaptionKey(), "hud_menu_cancel_link");
     link->Activate();
+    EXPECT_FALSE(pilot->IsRemotePiloting());
+}
+
+TEST_F(MenuTest, TheRemoteLinkReachesForTheTargetAsItIsWhenOrdered) {
+    icShip* drone = &SpawnShip("ini:/ships/fighter", {0, 0, 1000});
+    drone->SetRemoteProtocols(true);
+    const auto target_drone = [&] {
+        Pass({Sensed(drone->ID(), 1000)});
+        list->TargetSim(drone->ID());
+        hud->UpdateContacts(*list, own);
+        ASSERT_NE(hud->Target(), nullptr);
+    };
+    target_drone();
+    Walk({kDown});
+    hud->CurrentNode()->Child(kRight)->Activate();
+    EXPECT_TRUE(pilot->IsRemotePiloting());
+    pilot->SeverRemoteLink();
+
+    // The drone goes between the HUD's last update and the order: there is nothing left to link to.
+    drone = &SpawnShip("ini:/ships/fighter", {0, 0, 1000});
+    drone->SetRemoteProtocols(true);
+    target_drone();
+    const uint32_t id = drone->ID();
+    drone->Destroy();
+    Tick();
+    ASSERT_EQ(FcRegistry::Instance().FindInstance(id), nullptr);
+    Walk({kDown});
+    hud->CurrentNode()->Child(kRight)->Activate();
     EXPECT_FALSE(pilot->IsRemotePiloting());
 }
 

@@ -6,6 +6,8 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/Station.h"
 #include "tests/support/FakeSoundDevice.h"
 #include "tests/support/Graphics.h"
 
@@ -186,6 +188,40 @@ TEST_F(ToolkitTest, AnUnidentifiedContactIsAmberAndUnnamed) {
     EXPECT_STREQ(description.name.CString(), "UNKNOWN");
     EXPECT_STREQ(description.type.CString(), "UNK");
     EXPECT_STREQ(description.faction.CString(), "UNK");
+}
+
+TEST_F(ToolkitTest, PlanetsAndStationsTakeTheIconOfTheirKind) {
+    struct sCase {
+        uint32_t body_or_scene;
+        uint32_t planet_icon;
+        uint32_t station_icon;
+    };
+    // Scenes 20 to 25 and 30 are asteroid bases, 26 a hollowed asteroid; anything else a built station.
+    const sCase cases[] = {
+        {0, 0, 59},  {1, 54, 59}, {2, 55, 59}, {3, 57, 59}, {4, 56, 59},
+        {5, 58, 59}, {6, 56, 59}, {7, 0, 59},  {20, 0, 61}, {26, 0, 58},
+    };
+    for (const sCase& test : cases) {
+        icPlanet planet;
+        planet.SetType(iiSim::T_Planet);
+        planet.SetBodyType(test.body_or_scene);
+        EXPECT_EQ(iiHUDElement::SimIconSprite(planet), test.planet_icon) << test.body_or_scene;
+        icStation station;
+        station.SetScene(test.body_or_scene);
+        EXPECT_EQ(iiHUDElement::SimIconSprite(station), test.station_icon) << test.body_or_scene;
+    }
+}
+
+TEST_F(ToolkitTest, AStationInAHollowedAsteroidIsCalledAnAsteroid) {
+    FcLocalisedText::Instance().AddField("hud_type_asteroid", "AST");
+    FcLocalisedText::Instance().AddField("hud_type_station", "STN");
+    iiHUDElement::ReleaseResources();
+    iiHUDElement::LoadResources();
+    const icContact contact;
+    icStation station;
+    EXPECT_STREQ(iiHUDElement::DescribeContact(contact, &station).type.CString(), "STN");
+    station.SetScene(icStation::kAsteroidScene);
+    EXPECT_STREQ(iiHUDElement::DescribeContact(contact, &station).type.CString(), "AST");
 }
 
 TEST_F(ToolkitTest, TheFlickerTableSpansThreeQuartersToOne) {
