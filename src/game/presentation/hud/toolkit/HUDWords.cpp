@@ -7,6 +7,8 @@
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/world/factions/Faction.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/Station.h"
 
 namespace {
 
@@ -58,6 +60,21 @@ uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {
         case iiSim::T_Waypoint: return 47;
         case iiSim::T_LagrangePoint: return 60;
         case iiSim::T_Asteroid: return 58;
+        case iiSim::T_Planet: {
+            // Each kind of world has its own icon; kinds without one show none.
+            static constexpr uint32_t kPlanetIcons[] = {SP_None, 54, 55, 57, 56, 58, 56};
+            const auto* planet = FCast<icPlanet>(&sim);
+            const uint32_t body = planet ? planet->BodyType() : 0;
+            return body < std::size(kPlanetIcons) ? kPlanetIcons[body] : SP_None;
+        }
+        case iiSim::T_Station: {
+            const auto* station = FCast<icStation>(&sim);
+            if (station && station->IsAsteroidBase())
+                return 61;
+            if (station && station->IsAsteroid())
+                return 58;
+            return 59;
+        }
         default: return SP_None;
     }
 }

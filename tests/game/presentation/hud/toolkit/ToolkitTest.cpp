@@ -6,6 +6,8 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/world/system/Planet.h"
+#include "game/world/system/Station.h"
 #include "tests/support/FakeSoundDevice.h"
 #include "tests/support/Graphics.h"
 
@@ -186,6 +188,28 @@ TEST_F(ToolkitTest, AnUnidentifiedContactIsAmberAndUnnamed) {
     EXPECT_STREQ(description.name.CString(), "UNKNOWN");
     EXPECT_STREQ(description.type.CString(), "UNK");
     EXPECT_STREQ(description.faction.CString(), "UNK");
+}
+
+TEST_F(ToolkitTest, PlanetsAndStationsHaveTheIconsOfTheirKind) {
+    struct sCase {
+        uint32_t body_type;
+        uint32_t icon;
+    };
+    for (const sCase c : {sCase{0, 0}, {1, 54}, {2, 55}, {3, 57}, {4, 56}, {5, 58}, {6, 56}, {7, 0}, {9, 0}}) {
+        icPlanet planet;
+        planet.SetBodyType(c.body_type);
+        EXPECT_EQ(iiHUDElement::SimIconSprite(planet), c.icon) << "body type " << c.body_type;
+    }
+    struct sStation {
+        uint32_t scene;
+        uint32_t icon;
+    };
+    for (const sStation c :
+         {sStation{0, 59}, {20, 61}, {25, 61}, {30, 61}, {icStation::kAsteroidScene, 58}, {27, 59}}) {
+        icStation station;
+        station.SetScene(c.scene);
+        EXPECT_EQ(iiHUDElement::SimIconSprite(station), c.icon) << "scene " << c.scene;
+    }
 }
 
 TEST_F(ToolkitTest, TheFlickerTableSpansThreeQuartersToOne) {
