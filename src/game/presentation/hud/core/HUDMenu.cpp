@@ -199,7 +199,10 @@ void icHUD::PageInput(uint32_t command) {
     iiHUDMenuElement* page = FirstPage(kPageClasses[command - CMD_Objectives]);
     iiHUDMenuNode* node = page ? page->Node() : nullptr;
     iiHUDMenuNode* root = MenuRoot();
-    if (!node || !node->IsEnabled() || !root || root->FindNode(node->CaptionKey(), nullptr) != node)
+    if (!node || !node->IsEnabled() || !root)
+        return;
+    // The node that shows is in the tree even while its page has blanked its caption (the star map does).
+    if (node != m_p_current_node.Get() && root->FindNode(node->CaptionKey(), nullptr) != node)
         return;
     if (node == m_p_current_node.Get()) {
         SetCurrentNode(m_p_previous_node.Get());

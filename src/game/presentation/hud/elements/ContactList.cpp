@@ -29,7 +29,9 @@ icHUDContactList::icHUDContactList()
     : iiHUDBlockElement(C_BottomRight), m_name_caption(m_font, float(kNameChars) * m_fonts[m_font].advance + 3) {
     m_mode_mask = 3;
     m_name_caption.Restart();
-    SetSize(m_fonts[m_font].advance * float(m_line_chars) + 16, m_line_height * kRows);
+    // The rows start under a head one row high, so the panel holds that and six rows; six rows alone would leave
+    // the last one hanging below the panel, off the bottom of the screen.
+    SetSize(m_fonts[m_font].advance * float(m_line_chars) + 16, m_line_height * (kRows + 1));
 }
 
 FcString icHUDContactList::RowText(const FcString& faction, const FcString& type, const FcString& range,

@@ -59,6 +59,13 @@ void Show(icHUDReticle::sStatusIcon& icon, uint32_t flags, float fill) {
     icon.m_fill = fill;
 }
 
+/// The controller heads for a capsule jump with its route queued: the point it enters by and the one it comes
+/// out of.
+bool IsJumpQueued(const icAITarget& steering) {
+    return steering.IsFlagSet(icAITarget::CapsuleJumpTarget) && steering.TargetLP() &&
+           FFind<icLagrangePointWaypoint>(steering.ActiveData().m_target_sim);
+}
+
 }  // namespace
 
 const std::array<float, 25> icHUDReticle::m_sin_table = Table([](float a) { return std::sin(a); });
@@ -165,7 +172,7 @@ void icHUDReticle::UpdateCapsuleIcon(const icShip& ship, const icPlayerPilot* pi
         if (text != m_destination_caption.Text())
             m_destination_caption.SetText(text);
         m_destination_caption.Draw(S_Normal, icon.m_x + kDestinationGap, icon.m_y - m_fonts[F_Small].line_height / 2);
-    } else if (!icon.m_visible && pilot && pilot->AutopilotAI().Target().IsFlagSet(icAITarget::CapsuleJumpTarget)) {
+    } else if (!icon.m_visible && pilot && IsJumpQueued(pilot->AutopilotAI().Target())) {
         // The autopilot is taking the ship to a capsule jump.
         Show(icon, kRingedIcon, 0);
     }

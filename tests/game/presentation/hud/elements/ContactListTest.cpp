@@ -70,6 +70,10 @@ TEST_F(SensorPanelsTest, SixContactsNeedNoThumb) {
     SenseFirst(6);
     Frame();
     EXPECT_TRUE(Thumb().empty());
+    // The sixth row, the lowest, still lies within the panel, and so on the screen.
+    const float last_row_bottom = icHUDContactList::kTop + 5 * 16 + 8;
+    EXPECT_GE(list.Height(), last_row_bottom);
+    EXPECT_LE(list.Y() + list.Height(), 480);
 }
 
 TEST_F(SensorPanelsTest, NamesAreCutAtTwelveCharactersAndMarked) {

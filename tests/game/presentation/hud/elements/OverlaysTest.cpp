@@ -3,6 +3,7 @@
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/script/ScriptGlobal.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/presentation/hud/elements/Debug.h"
 #include "game/presentation/hud/elements/EditBox.h"
 #include "game/presentation/hud/elements/MenuReticle.h"
@@ -59,6 +60,18 @@ TEST_F(EditBoxTest, TheKeyboardComesBackOnceAFramePassesWithoutTheBoxDrawn) {
         EXPECT_FALSE(KeyboardTaken()) << why;
         EXPECT_FALSE(box.IsActive()) << why;
     }
+}
+
+TEST_F(EditBoxTest, TheHUDsHandOverGivesTheBoxItsTextAndTheKeyboard) {
+    IHUDGiveEditBoxControl("gg");
+    EXPECT_FALSE(box.IsActive());  // no session yet
+    JoinSession();
+    IHUDGiveEditBoxControl("gg");
+    EXPECT_TRUE(box.IsActive());
+    EXPECT_EQ(box.Text(), "gg");
+    EXPECT_TRUE(KeyboardTaken());
+    Frame();
+    EXPECT_TRUE(KeyboardTaken());
 }
 
 TEST_F(EditBoxTest, TheBoxGivesTheKeyboardBackAsItGoes) {

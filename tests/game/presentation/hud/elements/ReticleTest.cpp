@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/elements/Reticle.h"
+#include "game/world/system/LagrangePoint.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
 
 namespace {
@@ -121,6 +122,26 @@ TEST_F(ReticleDrawTest, TheStatusIconsShowTheAutopilotAndAReadoutForTwoSecondsAf
     }
     EXPECT_FALSE(icons[icHUDReticle::I_Reactor].m_visible);
     EXPECT_FALSE(icons[icHUDReticle::I_Heat].m_visible);
+}
+
+TEST_F(ReticleDrawTest, TheCapsuleIconRingsOnlyWhileTheAutopilotHasAJumpRouteQueued) {
+    auto* entry = new icLagrangePointWaypoint;
+    auto* exit = new icLagrangePointWaypoint;
+    world->PlaceSim(entry, {0, 0, 90000});
+    world->PlaceSim(exit, {0, 0, -90000});
+    const auto& icon = reticle.Icons()[icHUDReticle::I_Capsule];
+    const auto ringing = [&] { return icon.m_visible && icon.m_icon_flags == 11; };
+    icAITarget& steering = pilot->AutopilotAI().Target();
+
+    // Bound for a jump point, but with nowhere known to come out: no route.
+    ASSERT_TRUE(steering.ForceLPUse(entry, nullptr));
+    ASSERT_TRUE(steering.IsFlagSet(icAITarget::CapsuleJumpTarget));
+    Frame();
+    EXPECT_FALSE(ringing());
+
+    ASSERT_TRUE(steering.ForceLPUse(entry, exit));
+    Frame();
+    EXPECT_TRUE(ringing());
 }
 
 TEST(ReticleIconTest, IconsStandOnTheirRingClockwiseFromTheTop) {

@@ -195,11 +195,14 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         ScratchFolder scratch;
         WriteFile("systems/reactor.ini",
-                  "[Class]\nname = icReactor\n[Properties]\nhit_points = 100\noutput_power = 500\n");
-        WriteFile("systems/drive.ini", "[Class]\nname = icDrive\n[Properties]\nhit_points = 100\npower = 50\n");
-        WriteFile("systems/sensor.ini", "[Class]\nname = icSensor\n[Properties]\nhit_points = 100\nrange = 20000\n");
-        WriteFile("systems/eps.ini",
-                  "[Class]\nname = icEPS\n[Properties]\nhit_points = 100\ncapacity = 100\noutput_power = 10\n");
+                  "[Class]\nname = icReactor\n[Properties]\nname = Reactor\nhit_points = 100\noutput_power = 500\n");
+        WriteFile("systems/drive.ini",
+                  "[Class]\nname = icDrive\n[Properties]\nname = Drive\nhit_points = 100\npower = 50\n");
+        WriteFile("systems/sensor.ini",
+                  "[Class]\nname = icSensor\n[Properties]\nname = Sensor\nhit_points = 100\nrange = 20000\n");
+        WriteFile(
+            "systems/eps.ini",
+            "[Class]\nname = icEPS\n[Properties]\nname = EPS\nhit_points = 100\ncapacity = 100\noutput_power = 10\n");
         WriteFile(
             "ships/fighter.ini",
             "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nwidth = 10\nheight = 5\nlength = 20\n"

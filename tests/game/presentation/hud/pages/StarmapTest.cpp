@@ -177,6 +177,20 @@ TEST_F(StarmapTest, CommandsWalkTheLevelsAndWrapAtBothEnds) {
     EXPECT_EQ(map.View(), Map::MV_Cluster);
 }
 
+TEST_F(StarmapTest, ItsPageCommandClosesTheMapWhileItsCaptionIsBlank) {
+    const auto press = [&] {
+        hud->OnMessage(FcPtr<FmBase>(new FmInputButton(icHUD::CMD_Starmap, FcInputMapper::PRESSED)));
+    };
+    press();
+    ASSERT_TRUE(IsShown());
+    EXPECT_TRUE(map.Node()->CaptionKey().IsEmpty());
+    press();
+    EXPECT_FALSE(hud->IsMenuOpen());
+    EXPECT_EQ(map.Node()->CaptionKey(), "hud_menu_map");
+    press();
+    EXPECT_TRUE(IsShown());
+}
+
 TEST_F(StarmapTest, SelectSetsTheNavigationTargetAndClosesTheMenu) {
     Open<Map>();
     map.OnCommand(kRight);
