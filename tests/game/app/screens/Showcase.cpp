@@ -62,8 +62,8 @@ void Frames(FiScreen& screen, SteppedClock& clock, int count) {
 FcString WriteDiorama(const std::string& folder) {
     const std::string station = ReadFile(BesideProgram("../content/scenes/anchorage/anchorage.lws"));
     const std::string camera =
-        "\nCameraMotion (unnamed)\n  9\n  1\n  -20 6 -70 0 6 0 1 1 1\n  0 1 0 0 0\nEndBehavior 1\n"
-        "ZoomFactor 2.4\n";
+        "\nCameraMotion (unnamed)\n  9\n  1\n  -20 6 -70 6 11 0 1 1 1\n  0 1 0 0 0\nEndBehavior 1\n"
+        "ZoomFactor 6\n";
     WriteFile(folder + "/scenes/anchorage/base.lws", station + camera);
     return "lws:/scenes/anchorage/base";
 }
