@@ -3,6 +3,7 @@
 // windows are made here as their scripts would make them.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/gui/controls/StaticWindow.h"
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/config/Config.h"
 #include "engine/utils/native/System.h"
 #include "game/app/screens/PDAOverlayManager.h"
@@ -55,6 +57,17 @@ void Frames(FiScreen& screen, SteppedClock& clock, int count) {
     }
 }
 
+/// The sample station's scene seen from a camera, as a diorama of the base: the folder's scenes/anchorage/base.lws,
+/// which takes its models from the station's folder in the content.
+FcString WriteDiorama(const std::string& folder) {
+    const std::string station = ReadFile(BesideProgram("../content/scenes/anchorage/anchorage.lws"));
+    const std::string camera =
+        "\nCameraMotion (unnamed)\n  9\n  1\n  -20 6 -70 6 11 0 1 1 1\n  0 1 0 0 0\nEndBehavior 1\n"
+        "ZoomFactor 6\n";
+    WriteFile(folder + "/scenes/anchorage/base.lws", station + camera);
+    return "lws:/scenes/anchorage/base";
+}
+
 void Save(const ScopedScreen& screen, const std::string& path) {
     ScopedScreen::Finish();
     WritePng(path, screen.Pixels(), kWidth, kHeight);
@@ -70,7 +83,10 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     FnSystem::StartUp();
-    FcResourceManager::m_search_paths = {FcString(BesideProgram("../content").c_str())};
+    const std::string scenes = folder + "/diorama";
+    std::filesystem::create_directories(scenes + "/scenes/anchorage");
+    const FcString diorama = WriteDiorama(scenes);
+    FcResourceManager::m_search_paths = {FcString(scenes.c_str()), FcString(BesideProgram("../content").c_str())};
     ScopedScreen screen("vidcore7.fcGraphicsDeviceD3D", kWidth, kHeight, ScopedScreen::Kind::OffScreen);
     if (!screen.IsRunning()) {
         std::fputs("The graphics device did not start\n", stderr);
@@ -81,6 +97,8 @@ int main(int argc, char** argv) {
     FcGame::SetWidth(kWidth);
     FcGame::SetHeight(kHeight);
     FcConfig::Instance().SetValue("Game", "GUIAvatarFactory", FcString("icWindowAvatarFactory"));
+    // The game's input mapper brings the menus' texts.
+    FcLocalisedText::Instance().Add("csv:/text/gui");
     SteppedClock clock;
     clock.StartTimers(std::chrono::milliseconds(40));
     icShadyBar::Create();
@@ -113,8 +131,7 @@ int main(int argc, char** argv) {
         Save(screen, folder + "/pause.png");
     }
     {
-        FcConfig::Instance().SetValue("icSPPlayerBaseScreen", "main_bay_url",
-                                      FcString("lws:/scenes/anchorage/anchorage"));
+        FcConfig::Instance().SetValue("icSPPlayerBaseScreen", "main_bay_url", diorama);
         icSPPlayerBaseScreen base;
         base.OnActivate();
         Frames(base, clock, 20);
