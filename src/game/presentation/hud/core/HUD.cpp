@@ -83,8 +83,13 @@ void icHUD::AddElement(std::unique_ptr<iiHUDElement> element) {
         list = &m_overlays;
     else if (auto* block = FCast<iiHUDBlockElement>(element.get()))
         list = &m_blocks[std::min<uint32_t>(block->Corner(), iiHUDBlockElement::C_Count - 1)];
-    if (!list || std::ranges::find(*list, element.get()) != list->end())
+    if (!list)
         return;
+    // One the HUD holds already stays as it is, and stays the HUD's to delete.
+    if (std::ranges::find(*list, element.get()) != list->end()) {
+        (void)element.release();
+        return;
+    }
     element->SetHUD(this);
     if (list == &m_overlays && !m_p_menu_reticle && std::string_view(element->ClassName()) == "icHUDMenuReticle")
         m_p_menu_reticle = element.get();

@@ -144,6 +144,16 @@ TEST_F(HUDTest, CornerPanelsStackFromTheirCorners) {
     EXPECT_EQ(Drawn("block"), expected);
 }
 
+TEST_F(HUDTest, AnElementHandedOverTwiceIsKeptOnce) {
+    icHUD& hud = MakeHUD();
+    auto* block = new TestBlock(iiHUDBlockElement::C_TopLeft, 100, 50);
+    hud.AddElement(std::unique_ptr<iiHUDElement>(block));
+    hud.AddElement(std::unique_ptr<iiHUDElement>(block));
+    ASSERT_EQ(hud.Blocks(iiHUDBlockElement::C_TopLeft).size(), 1u);
+    DrawFrame();
+    EXPECT_EQ(Drawn("block"), std::vector<std::string>{"block 14,6"});
+}
+
 TEST_F(HUDTest, AFlashedElementIsDimmedOnAndOff) {
     icHUD& hud = MakeHUD({"TestBlock"});
     hud.FlashElement("TestBlock");
