@@ -93,7 +93,7 @@ public:
         m_graph.Add(&m_root);
         m_other->SetSimFlag(FiSim::kInteresting);
         m_graph.Add(m_other->Avatar());
-        icHUD::SetElementNames({"icHUDStarmap", "icHUDEngineering", "icHUDTargetMFD"});
+        icHUD::SetElementNames({"icHUDStarmap", "icHUDEngineering", "icHUDTargetMFD", "icHUDMenuReticle"});
         m_hud = std::make_unique<icHUD>();
         iiShipSystem::SetTRIPosition(0.5f, 0.3f, 0.2f);
     }
