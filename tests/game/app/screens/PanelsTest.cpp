@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/app/Game.h"
 #include "game/app/screens/DebugScreens.h"
+#include "game/app/screens/PDAOverlayManager.h"
 #include "game/app/screens/PopUpCommsScreen.h"
 #include "game/app/screens/Scroller.h"
 #include "tests/support/Graphics.h"
@@ -98,6 +100,40 @@ TEST(DebugScreensTest, TheBoundsToggleStepsThroughItsCycle) {
     for (int press = 0; press < 6; ++press)
         cycle.push_back(flags = icDebugScreenBounds::NextFlags(flags));
     EXPECT_EQ(cycle, (std::vector<int32_t>{1, 2, 3, 4, 8, 0}));
+}
+
+/// Draws on a display of 640 by 480, and leaves the game's size as it found it.
+class PDAEffectsTest : public GraphicsTest {
+protected:
+    PDAEffectsTest() {
+        FcGame::SetWidth(640);
+        FcGame::SetHeight(480);
+    }
+    ~PDAEffectsTest() override {
+        FcGame::SetWidth(m_width);
+        FcGame::SetHeight(m_height);
+    }
+
+private:
+    int32_t m_width = FcGame::Width();
+    int32_t m_height = FcGame::Height();
+};
+
+TEST_F(PDAEffectsTest, AFadedPDADrawsItsShadowsAndWashFadedOnce) {
+    Engine().SetGlobalAlpha(0.5f);
+    icPDAOverlayManager::DrawMovieShadows({120, 0, 520, 400});
+    icPDAOverlayManager::DrawScreenEffect(1.0f);
+    Engine().SetGlobalAlpha(1.0f);
+    ASSERT_GE(Draws().size(), 4u);
+    // The shadow inside the picture: darkest at its edge, clear 32 pixels in.
+    const auto& ring = Draws()[0].vertices;
+    ASSERT_EQ(ring.size(), 10u);
+    EXPECT_FLOAT_EQ(ring[0].state.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(ring[1].state.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(Draws()[1].vertices[0].state.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(Draws()[2].vertices[1].state.alpha, 0.5f);
+    // The orange wash over the display: a fifth of the global alpha.
+    EXPECT_FLOAT_EQ(Draws()[3].vertices[0].state.alpha, 0.1f);
 }
 
 }  // namespace
