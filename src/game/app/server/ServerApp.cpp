@@ -49,7 +49,7 @@ icServerApp::sParameters icServerApp::ParseCommandLine(const FcString& command_l
     parser.AddStringParam("server_name", "server_name", &parameters.name, {});
     parser.AddIntegerParam("server_time_limit", "server_time_limit", &parameters.time_limit, 0);
     parser.AddIntegerParam("server_frag_limit", "server_frag_limit", &parameters.frag_limit, 0);
-    parser.AddIntegerParam("server_max_players", "server_max_players", &parameters.max_players, 0);
+    parser.AddIntegerParam("server_max_players", "server_max_players", &parameters.max_players, kMaxPlayers);
     parser.AddIntegerParam("server_query_port", "server_query_port", &parameters.query_port, 0);
     parser.Parse(command_line);
     return parameters;

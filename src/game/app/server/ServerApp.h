@@ -19,6 +19,9 @@ class icServerApp : public FcMainApp {
     ZELK_CLASS(icServerApp, FcMainApp)
 
 public:
+    /// Unless told otherwise; a limit of 0 would show the server to browsers as full.
+    static constexpr int32_t kMaxPlayers = 8;
+
     /// The parameters of one run.
     struct sParameters {
         FcString package;
@@ -26,7 +29,7 @@ public:
         FcString name;
         int32_t time_limit = 0;  ///< Minutes.
         int32_t frag_limit = 0;
-        int32_t max_players = 0;
+        int32_t max_players = kMaxPlayers;
         int32_t query_port = 0;  ///< 0 keeps the configured port.
     };
 

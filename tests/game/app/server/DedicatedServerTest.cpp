@@ -1,11 +1,16 @@
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include <gmock/gmock.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "engine/sim/net/ControlMessages.h"
 #include "game/app/skin/Version.h"
 #include "tests/game/support/StarSystems.h"
+#include "tests/plugins/ContentPackages.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/OutsideTool.h"
@@ -15,6 +20,43 @@
 namespace {
 
 using testing::HasSubstr;
+
+/// A player's machine: a running game_peer, whose commands are listed in GamePeerMain.cpp. It has to leave cleanly.
+class GamePeer {
+public:
+    explicit GamePeer(const std::string& folder) {
+        std::array<int, 2> ends{};
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()), 0);
+        m_socket = ends[0];
+        m_process.emplace(std::vector{BesideProgram("game_peer"), folder}, "", ends[1]);
+        close(ends[1]);
+    }
+    ~GamePeer() {
+        close(m_socket);
+        EXPECT_EQ(m_process->Wait(), 0) << "A player's machine did not end cleanly";
+    }
+    GamePeer(const GamePeer&) = delete;
+    GamePeer& operator=(const GamePeer&) = delete;
+
+    std::string Do(const std::string& command) {
+        std::array<char, 1024> answer{};
+        const bool gone = send(m_socket, command.data(), command.size(), MSG_NOSIGNAL) < 0 ||
+                          recv(m_socket, answer.data(), answer.size() - 1, 0) <= 0;
+        EXPECT_FALSE(gone) << command;
+        return answer.data();
+    }
+    /// Repeats a command until it gets that answer.
+    [[nodiscard]] testing::AssertionResult Answers(const std::string& command, const std::string& expected) {
+        std::string answer;
+        if (Eventually([&] { return (answer = Do(command)) == expected; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << command << ": the last answer was " << answer;
+    }
+
+private:
+    int m_socket = -1;
+    std::optional<Process> m_process;
+};
 
 /// The dedicated server as players start it, the host program beside the tests, in a folder of the far reach's
 /// network cluster with the map "duel" and the package "deathmatch". Nothing it sends leaves this machine: the test
@@ -28,6 +70,9 @@ protected:
                   "[farreach]\nsystem[] = map:/geog/farreach/alpha\nsystem[] = map:/geog/farreach/beta\n");
         WriteFile("multiplayer/maps/duel.ini", "[General]\nmap = map:/geog/farreach/beta\n");
         WriteFile("multiplayer/packages/deathmatch.ini", "[Default]\nPackageName = iDeathmatch\n");
+        WriteFile("sims/ships/multiplayer/grey_skua.ini",
+                  "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\n");
+        WriteContentPackage("iDeathmatch");
         WriteFile("zelk.ini",
                   "[FcResourceManager]\nsearch_paths[] = .\n[fcNetworkDeviceENet]\nport = 0\n"
                   "search_port = 0\n[FcDiscovery]\nmaster_server = \"" +
@@ -79,11 +124,42 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
     const std::string shown =
         RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
-    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,"));
+    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,8,"));
     EXPECT_THAT(shown, HasSubstr("gamename=kavri"));
 
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
     EXPECT_THAT(Log(), HasSubstr("Dedicated server stopping"));
+}
+
+TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
+    Process server(
+        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
+        "server.txt");
+    const uint32_t port = HostPort();
+    ASSERT_NE(port, 0u);
+    const std::string folder = std::filesystem::current_path().string();
+    GamePeer ann(folder);
+    GamePeer bob(folder);
+    ann.Do("join " + std::to_string(port) + " Ann");
+    bob.Do("join " + std::to_string(port) + " Bob");
+    ASSERT_TRUE(ann.Answers("state", "playing"));
+    ASSERT_TRUE(bob.Answers("state", "playing"));
+    ASSERT_EQ(ann.Do("move 100 0 0"), "moved");
+    ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
+    EXPECT_TRUE(ann.Answers("where Bob", "0 0 400"));
+    EXPECT_TRUE(bob.Answers("where Ann", "100 0 0"));
+
+    const std::string shown =
+        RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
+    EXPECT_THAT(shown, HasSubstr(",Arena,ini:/multiplayer/maps/duel,8,2,"));
+    EXPECT_THAT(shown, HasSubstr("\nAnn,0,"));
+    EXPECT_THAT(shown, HasSubstr("\nBob,0,"));
+
+    EXPECT_EQ(bob.Do("leave"), "left");
+    EXPECT_TRUE(ann.Answers("where Bob", "nowhere"));
+    EXPECT_EQ(ann.Do("leave"), "left");
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
 }
 
 TEST_F(DedicatedServerTest, ServerWithoutItsPackageEndsAtOnceAndSaysWhy) {

@@ -61,6 +61,7 @@ TEST_F(ServerAppTest, CommandLineGivesTheGameToServe) {
     EXPECT_EQ(parameters.frag_limit, 10);
     EXPECT_EQ(parameters.max_players, 4);
     EXPECT_EQ(parameters.query_port, 27015);
+    EXPECT_EQ(icServerApp::ParseCommandLine("").max_players, icServerApp::kMaxPlayers);
 }
 
 TEST_F(ServerAppTest, PackageIsNamedByItsDescription) {

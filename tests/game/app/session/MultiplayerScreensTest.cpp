@@ -131,6 +131,18 @@ TEST_F(MultiplayerScreensTest, ClientPagesNeedAClientAndLeaveWhenItIsRejected) {
     }
 }
 
+TEST_F(MultiplayerScreensTest, MapCycleReturnsToTheLobbyOnlyAfterThePageHasBeenUpAWhile) {
+    StartOnTheMenu();
+    icClient::Create();
+    icClient::Instance()->SetServerRequestCycling(true);
+    Game().PushScreen("icMultiplayScreen");
+    RunFrames(10 * 1000 / 20);
+    EXPECT_EQ(Stack(), "icMainMenuScreen icMultiplayScreen");
+    RunFrames(3 * 1000 / 20);
+    EXPECT_EQ(Stack(), "icMainMenuScreen icPDAOverlayManager(icNetworkScreen)");
+    delete icClient::Instance();
+}
+
 TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFlight) {
     StartOnTheMenu();
     Game().PushScreen("icSpaceFlightScreen");

@@ -1,0 +1,181 @@
+// A player's machine in a test of a network game: the game's client, flying in the folder named by its argument,
+// obeying the commands that arrive on its standard input, a socket, and answering each on the same socket. It ends
+// when that closes.
+//
+//     join <port> <name>   joins the server on this machine as that player
+//     state                "playing", "joining" or "gone"
+//     where <name>         where that player's ship is, to the metre, or "nowhere"
+//     move <x> <y> <z>     puts the player's own ship there
+//     score                the player's kills and deaths
+//     leave                leaves the game
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "engine/frame/script/ScriptEngine.h"
+#include "engine/sim/net/NetworkDevice.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/native/System.h"
+#include "engine/utils/native/Time.h"
+#include "game/app/client/Client.h"
+#include "game/app/client/NetworkNames.h"
+#include "game/app/session/MPMasterScreen.h"
+#include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ship/Ship.h"
+#include "tests/support/Resources.h"
+#include "tests/support/Station.h"
+
+namespace {
+
+constexpr int kFrameMilliseconds = 5;
+
+class GamePeer {
+public:
+    GamePeer() {
+        FiNetworkDevice::Create(kNetworkDevice);
+        FiNetworkDevice::Instance()->Initialise();
+        FnTimeWin32::AppTimerStart();
+        FnTimeWin32::GameTimerStart();
+    }
+    ~GamePeer() {
+        Leave();
+        m_p_session.reset();
+        FiNetworkDevice::Instance()->Terminate();
+        FiNetworkDevice::Destroy();
+    }
+
+    void RunFrame() {
+        FnTimeWin32::Tick();
+        FcScriptEngine::Instance().Tick();
+        if (icClient* client = icClient::Instance()) {
+            client->Tick();
+            NameOwnShip();
+        }
+    }
+
+    std::string Obey(const std::string& line) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command == "join")
+            return Join(words);
+        if (command == "state")
+            return State();
+        if (command == "where")
+            return Where(words);
+        if (command == "move")
+            return Move(words);
+        if (command == "score")
+            return Score();
+        if (command == "leave")
+            return Leave();
+        return "unknown";
+    }
+
+private:
+    std::string Join(std::istringstream& words) {
+        std::string port;
+        words >> port >> m_name;
+        icClient::Create();
+        FiNetworkDevice::Instance()->ConnectHost(FcString(("127.0.0.1:" + port).c_str()));
+        icClient::Instance()->InitialiseMultiPlayer(0);
+        icClient::Instance()->Start();
+        return "joining";
+    }
+
+    /// The package makes the player's ship as the world is built. Before the server hears of it, it goes by the
+    /// player's name and becomes this machine's to report, as no native of the package makes it yet.
+    void NameOwnShip() {
+        const icPlayerPilot* pilot = icPlayerPilot::Instance();
+        icShip* ship = pilot ? pilot->TrueShip() : nullptr;
+        if (!ship || ship->ID() == m_own_ship)
+            return;
+        ship->SetName(FcString(icNetworkNames::kPlayerNamePrefix) + m_name.c_str());
+        ship->SetNetRole(FiSim::eNetRole::Owned);
+        ship->SetSimFlag(FiSim::kSendUpdates);
+        icClient::Instance()->AddOwnPlayer(ship->ID(), m_own_ship);
+        m_own_ship = ship->ID();
+    }
+
+    static std::string State() {
+        const icClient* client = icClient::Instance();
+        if (!client)
+            return "gone";
+        return client->State() == FcClient::eState::Playing ? "playing" : "joining";
+    }
+
+    static icShip* FindShip(const std::string& player) {
+        const icClient* client = icClient::Instance();
+        const FcWorld* world = client ? client->World() : nullptr;
+        const FcString name = FcString(icNetworkNames::kPlayerNamePrefix) + player.c_str();
+        return world ? FCast<icShip>(world->FindFirstSimWithNameAndClass(name, icShip::StaticClassID())) : nullptr;
+    }
+
+    static std::string Where(std::istringstream& words) {
+        std::string player;
+        words >> player;
+        const icShip* ship = FindShip(player);
+        if (!ship || ship->IsSimFlagSet(FiSim::kDestroyed))
+            return "nowhere";
+        const auto rounded = [](double metres) { return static_cast<long>(std::lround(metres)); };
+        const FcDoubleVector& at = ship->Position();
+        std::ostringstream answer;
+        answer << rounded(at.x) << ' ' << rounded(at.y) << ' ' << rounded(at.z);
+        return answer.str();
+    }
+
+    std::string Move(std::istringstream& words) const {
+        FcDoubleVector to;
+        words >> to.x >> to.y >> to.z;
+        icShip* ship = FindShip(m_name);
+        if (!ship)
+            return "no ship";
+        ship->SetSimFlag(FiSim::kSendUpdates);
+        ship->SetPosition(to);
+        ship->SetVelocity({});
+        return "moved";
+    }
+
+    static std::string Score() {
+        const icClient* client = icClient::Instance();
+        return client ? std::to_string(client->PlayerScore()) + ' ' + std::to_string(client->KilledCount()) : "gone";
+    }
+
+    static std::string Leave() {
+        if (icClient* client = icClient::Instance()) {
+            client->Terminate();
+            delete client;
+        }
+        return "left";
+    }
+
+    ScopedResources m_resources;
+    /// The singletons of a network session.
+    std::unique_ptr<icMPMasterScreen> m_p_session = std::make_unique<icMPMasterScreen>();
+    std::string m_name;
+    uint32_t m_own_ship = 0;
+};
+
+}  // namespace
+
+int main(int, char** argv) {
+    std::filesystem::current_path(argv[1]);
+    FnSystem::StartUp();
+    GamePeer peer;
+    for (pollfd input{STDIN_FILENO, POLLIN};; peer.RunFrame()) {
+        if (poll(&input, 1, kFrameMilliseconds) <= 0)
+            continue;
+        std::array<char, 1024> command{};
+        if (read(STDIN_FILENO, command.data(), command.size() - 1) <= 0)
+            return EXIT_SUCCESS;
+        // An answer takes its terminator along, since an empty message would read as the socket closing.
+        const std::string answer = peer.Obey(command.data());
+        if (write(STDIN_FILENO, answer.c_str(), answer.size() + 1) < 0)
+            return EXIT_FAILURE;
+    }
+}
