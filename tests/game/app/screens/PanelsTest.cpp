@@ -1,10 +1,15 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/frame/app/Game.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "game/app/screens/DebugScreens.h"
 #include "game/app/screens/PDAOverlayManager.h"
+#include "game/app/screens/PauseScreen.h"
 #include "game/app/screens/PopUpCommsScreen.h"
 #include "game/app/screens/Scroller.h"
+#include "game/app/skin/ShadyBar.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/Resources.h"
 #include "tests/support/SteppedClock.h"
@@ -103,13 +108,13 @@ TEST(DebugScreensTest, TheBoundsToggleStepsThroughItsCycle) {
 }
 
 /// Draws on a display of 640 by 480, and leaves the game's size as it found it.
-class PDAEffectsTest : public GraphicsTest {
+class DisplayTest : public GraphicsTest {
 protected:
-    PDAEffectsTest() {
+    DisplayTest() {
         FcGame::SetWidth(640);
         FcGame::SetHeight(480);
     }
-    ~PDAEffectsTest() override {
+    ~DisplayTest() override {
         FcGame::SetWidth(m_width);
         FcGame::SetHeight(m_height);
     }
@@ -118,6 +123,8 @@ private:
     int32_t m_width = FcGame::Width();
     int32_t m_height = FcGame::Height();
 };
+
+using PDAEffectsTest = DisplayTest;
 
 TEST_F(PDAEffectsTest, AFadedPDADrawsItsShadowsAndWashFadedOnce) {
     Engine().SetGlobalAlpha(0.5f);
@@ -134,6 +141,42 @@ TEST_F(PDAEffectsTest, AFadedPDADrawsItsShadowsAndWashFadedOnce) {
     EXPECT_FLOAT_EQ(Draws()[2].vertices[1].state.alpha, 0.5f);
     // The orange wash over the display: a fifth of the global alpha.
     EXPECT_FLOAT_EQ(Draws()[3].vertices[0].state.alpha, 0.1f);
+}
+
+class PauseScreenTest : public DisplayTest {
+protected:
+    PauseScreenTest() {
+        WriteFile("fonts/square721 bdex bt_8pt.zrf", TestFont().Bytes());
+        WriteFile("fonts/square721 bdex bt_19pt.zrf", TestFont().Bytes());
+        FcLocalisedText::Instance().AddField(icPauseScreen::kPausedKey, "PAUSED");
+        clock.StartTimers(40ms);
+    }
+    ~PauseScreenTest() override { FcLocalisedText::Instance().RemoveField(icPauseScreen::kPausedKey); }
+
+    /// The draws with a font's page, after a frame of 40 ms.
+    size_t TextDrawsOfAFrame(icPauseScreen& pause) {
+        clock.RunFrames(1, 40ms);
+        pause.Tick();
+        Device().Clear();
+        pause.Render();
+        return static_cast<size_t>(
+            std::ranges::count_if(Draws(), [](const auto& draw) { return !draw.state.texture.IsEmpty(); }));
+    }
+
+    SteppedClock clock;
+};
+
+TEST_F(PauseScreenTest, TheWordAndVersionComeOnceTheBarHasFadedIn) {
+    icPauseScreen pause;
+    pause.OnActivate();
+    // The bar takes half a second to fade in.
+    for (int frame = 1; frame < 13; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(icShadyBar::PauseBar().IsMoving());
+        EXPECT_EQ(TextDrawsOfAFrame(pause), 0u);
+    }
+    EXPECT_GE(TextDrawsOfAFrame(pause), 2u);
+    EXPECT_FALSE(icShadyBar::PauseBar().IsMoving());
 }
 
 }  // namespace
