@@ -132,9 +132,10 @@ void icPDAOverlayManager::Render() {
     DrawVersion();
 }
 
-void icPDAOverlayManager::DrawMovieShadows(const FcRect<int>& picture) const {
+void icPDAOverlayManager::DrawMovieShadows(const FcRect<int>& picture) {
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    const float alpha = graphics.GlobalAlpha();
+    // Full where the shadows are darkest: the engine scales every alpha by the global alpha itself.
+    const float alpha = 1.0f;
     const auto l = static_cast<float>(picture.left);
     const auto t = static_cast<float>(picture.top);
     const auto r = static_cast<float>(picture.right + 1);

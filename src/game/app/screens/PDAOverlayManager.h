@@ -42,6 +42,8 @@ public:
     static bool IsGameScreenOpen();
     /// Over the whole display, in the PDA's orange.
     static void DrawScreenEffect(float strength);
+    /// Black shadows inside the edges of a movie's picture, below it and along the display's bottom beneath it.
+    static void DrawMovieShadows(const FcRect<int>& picture);
 
     void OnActivate() override;
     void OnDeactivate() override;
@@ -55,7 +57,6 @@ public:
 private:
     /// The movie to show this frame: the set one, or the own one, made when it is needed.
     icMovie* ChooseMovie();
-    void DrawMovieShadows(const FcRect<int>& picture) const;
     void DrawFlash();
     void RestartFlash();
     void DrawVersion() const;

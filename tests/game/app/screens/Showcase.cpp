@@ -1,6 +1,6 @@
 // Draws the game's menu screens on the real graphics device, so that a person can look at them: screens_showcase
-// FOLDER writes FOLDER/menu.png, pda.png, pause.png and base.png. Run it under a display, or xvfb-run. The pages'
-// windows are made here as their scripts would make them.
+// FOLDER writes FOLDER/menu.png, pda.png, credits.png, pause.png and base.png. Run it under a display, or
+// xvfb-run. The pages' windows are made here as their scripts would make them.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/config/Config.h"
 #include "engine/utils/native/System.h"
+#include "game/app/screens/Movie.h"
 #include "game/app/screens/PDAOverlayManager.h"
 #include "game/app/screens/PDAScreens.h"
 #include "game/app/screens/PauseScreen.h"
@@ -123,6 +124,14 @@ int main(int argc, char** argv) {
         Frames(pda, clock, 30);
         Save(screen, folder + "/pda.png");
         pda.OnDeactivate();
+    }
+    {
+        // The text starts below the display and rises 2 pixels a frame.
+        icCreditScreen credits;
+        credits.OnActivate();
+        Frames(credits, clock, 300);
+        Save(screen, folder + "/credits.png");
+        credits.OnDeactivate();
     }
     {
         icPauseScreen pause;

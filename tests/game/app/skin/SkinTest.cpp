@@ -1,3 +1,5 @@
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include "engine/gui/controls/Button.h"
@@ -113,7 +115,9 @@ TEST(WindowAvatarTest, ACustomisedAvatarKeepsItsStateColoursAndIconsInItsCopies)
 
 TEST(VersionTest, TheQueryKeyIsASettingAndTheProtocolIsFixed) {
     EXPECT_EQ(ProtocolVersion(), 24u);
-    EXPECT_FALSE(GameVersionText().IsEmpty());
+    // The release the build names, then the commit it was built from when it knows it.
+    EXPECT_TRUE(std::regex_match(GameVersionText().CString(), std::regex(R"(v\d+\.\d+\.\d+( \([0-9a-f]+\))?)")))
+        << GameVersionText().CString();
     FcINIFile& settings = FcConfig::Instance();
     const FcINIFile earlier = settings;
     settings.SetValue("icServer", "query_key", FcString("k3y"));
