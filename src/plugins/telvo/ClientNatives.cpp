@@ -2,9 +2,12 @@
 
 #include <iterator>
 
+#include "engine/frame/app/Game.h"
 #include "engine/sim/client/Client.h"
+#include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "plugins/telvo/TelvoPackage.h"
@@ -83,11 +86,28 @@ bool ShowHUDPage(FcString class_name) {
     return true;
 }
 
+/// The server that the game was started to join ("host:port"), empty when none was named.
+FcString ServerAddress() {
+    const FcGame* game = FcGame::Instance();
+    return game ? game->ServerAddress() : FcString();
+}
+
+/// Connects to the server at that address and makes the next flight a network game in its session. The
+/// script then pushes the flight screen, whose client joins. False, and nothing changed, without a network device
+/// or when the server cannot be reached.
+bool JoinServer(FcString address) {
+    FiNetworkDevice* device = FiNetworkDevice::Instance();
+    if (address.IsEmpty() || !device || !device->ConnectHost(address))
+        return false;
+    icSpaceFlightScreenOverlay::JoinNetworkGame(0);
+    return true;
+}
+
 const FcPackage::cNativeRegistrar kClientNatives(
     TelvoPackage(),
     {ZELK_NATIVE(ClientIsGameEnded), ZELK_NATIVE(ClientEndGameInfoCount), ZELK_NATIVE(ClientEndGameInfoName),
      ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
      ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
-     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage)});
+     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage), ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer)});
 
 }  // namespace

@@ -152,11 +152,11 @@ TEST_F(GuiNativesTest, TheMainMenuStartsANewGameInTheFarReachOrQuits) {
     WriteContentPackage("iFrontendGUI");
     ScriptedPage::builder = "ifrontendgui.MainMenuScreen";
     StartWith({"ScriptedPage"});
-    EXPECT_THAT(ButtonTitles(*Top()), ElementsAre("New game", "Options", "Credits", "Quit"));
+    EXPECT_THAT(ButtonTitles(*Top()), ElementsAre("New game", "Multiplayer", "Options", "Credits", "Quit"));
     FcWindow* new_game = FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus();
     ASSERT_NE(new_game, nullptr);
     ASSERT_NE(new_game->NextControlFocus(), nullptr);
-    EXPECT_EQ(new_game->NextControlFocus()->Title(), "Options");
+    EXPECT_EQ(new_game->NextControlFocus()->Title(), "Multiplayer");
 
     FcWindowManager::Deliver(*new_game, FcWindowManager::kControlFocusSelect);
     EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "iFarReachAct.Main");
@@ -164,10 +164,26 @@ TEST_F(GuiNativesTest, TheMainMenuStartsANewGameInTheFarReachOrQuits) {
     icSPMasterScreen::SetActPackage("");
     icSPMasterScreen::SetStartSystem("");
 
-    FcWindow* quit = new_game->NextControlFocus()->NextControlFocus()->NextControlFocus();
+    FcWindow* quit = new_game->NextControlFocus()->NextControlFocus()->NextControlFocus()->NextControlFocus();
     ASSERT_NE(quit, nullptr);
     FcWindowManager::Deliver(*quit, FcWindowManager::kControlFocusSelect);
     EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(GuiNativesTest, TheNetworkPageJoinsOnlyTheServerTheGameWasStartedFor) {
+    WriteContentPackage("iNetworkGUI");
+    ScriptedPage::builder = "inetworkgui.NetworkScreen";
+    StartWith({"ScriptedPage"});
+    EXPECT_THAT(ButtonTitles(*Top()), ElementsAre("Join", "Back"));
+    FcWindow* join = FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus();
+    ASSERT_NE(join, nullptr);
+    ASSERT_NE(join->NextControlFocus(), nullptr);
+    EXPECT_EQ(join->NextControlFocus()->ChildrenBackToFront()[0]->Title(), "Back");
+
+    // No server was named and no network device made: the page stays.
+    FcWindowManager::Deliver(*join, FcWindowManager::kControlFocusSelect);
+    RunFrames();
+    EXPECT_STREQ(FcGUIScreen::CurrentScreen()->ClassName(), "ScriptedPage");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "engine/utils/object/Value.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/ShipFixture.h"
+#include "tests/support/LoopbackDevice.h"
 #include "tests/support/Scripts.h"
 
 namespace {
@@ -97,6 +99,26 @@ TEST_F(TelvoNativesTest, ANewGameRunsTheActItNamesWhenTheNameIsAPackageName) {
     EXPECT_EQ(icSPMasterScreen::ActSpaceScript(), "first_act.Main");
     icSPMasterScreen::SetActPackage("");
     icSPMasterScreen::SetStartSystem("");
+}
+
+TEST_F(TelvoNativesTest, JoiningAServerMakesTheNextFlightANetworkGameOnlyWhenItCanBeReached) {
+    using Overlay = icSpaceFlightScreenOverlay;
+    Overlay::SetGameType(Overlay::GAME_SINGLE_PLAYER);
+    EXPECT_EQ(Call("ServerAddress").String(), "") << "the game was started for no server";
+    EXPECT_FALSE(Call("JoinServer", FcArgs::Of("127.0.0.1:26800")).Bool()) << "no network device";
+
+    ASSERT_TRUE(FiNetworkDevice::Create(LoopbackDevice::m_static_class_name));
+    auto& device = *FCast<LoopbackDevice>(FiNetworkDevice::Instance());
+    EXPECT_FALSE(Call("JoinServer", FcArgs::Of("")).Bool());
+    device.refusing = "ConnectHost";
+    EXPECT_FALSE(Call("JoinServer", FcArgs::Of("127.0.0.1:26800")).Bool());
+    EXPECT_EQ(Overlay::GameType(), Overlay::GAME_SINGLE_PLAYER);
+
+    device.refusing = "";
+    EXPECT_TRUE(Call("JoinServer", FcArgs::Of("127.0.0.1:26800")).Bool());
+    EXPECT_EQ(Overlay::GameType(), Overlay::GAME_NETWORK);
+    FiNetworkDevice::Destroy();
+    Overlay::SetGameType(Overlay::GAME_SINGLE_PLAYER);
 }
 
 TEST_F(TelvoNativesTest, WithoutAGameClientTheCountsAreZero) {

@@ -60,6 +60,7 @@ bool icClient::m_render_world = true;
 bool icClient::m_render_headup = true;
 bool icClient::m_render_director = true;
 FcArray<FcString> icClient::m_preload_sims;
+FcString icClient::m_player_name = icClient::kDefaultPlayerName;
 
 namespace {
 
@@ -71,7 +72,8 @@ FcStatistic g_startup_script_bytes("Startup script bytes", FcStatisticRegistry::
 ZELK_REGISTER(icClient, StaticProperty("render_world", &icClient::m_render_world),
               StaticProperty("render_headup", &icClient::m_render_headup),
               StaticProperty("render_director", &icClient::m_render_director),
-              StaticProperty("preload_sims", &icClient::m_preload_sims));
+              StaticProperty("preload_sims", &icClient::m_preload_sims),
+              StaticProperty("player_name", &icClient::m_player_name));
 
 void icClient::Create() {
     if (!FcClient::Instance())
@@ -287,6 +289,21 @@ void icClient::SetPlayerShip(icShip* ship) {
         ship->DetachPilot();
     ship->AttachPilot(pilot);
     pilot->RemoveAutopilot();
+    if (IsNetGame())
+        OwnPlayerShip(*ship);
+}
+
+void icClient::OwnPlayerShip(icShip& ship) {
+    // The other machines know the ship by this name, and show the player's name for it. A name that would not
+    // read back as a player's (an empty one) falls back to the default.
+    FcString name = FcString(icNetworkNames::kPlayerNamePrefix) + m_player_name;
+    if (!icNetworkNames::IsPlayerShipName(name))
+        name = FcString(icNetworkNames::kPlayerNamePrefix) + kDefaultPlayerName;
+    ship.SetName(name);
+    ship.SetNetRole(FiSim::eNetRole::Owned);
+    ship.SetSimFlag(FiSim::kSendUpdates);
+    AddOwnPlayer(ship.ID(), m_own_ship_id);
+    m_own_ship_id = ship.ID();
 }
 
 void icClient::SetAIShip(icShip* ship) {

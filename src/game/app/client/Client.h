@@ -95,7 +95,8 @@ public:
     void PreloadSims();
     /// The template request of a sim's file: lower case, from its sims folder on, with no extension.
     static FcString SimRequest(const FcString& file);
-    /// Moves the player's pilot to that ship; null only takes the player out of the present one.
+    /// Moves the player's pilot to that ship; null only takes the player out of the present one. In a network game
+    /// the ship becomes this machine's to report, named for the player, before the server hears of it.
     void SetPlayerShip(icShip* ship);
     /// Gives the ship an AI pilot when it has none, first taking the player out of it.
     void SetAIShip(icShip* ship);
@@ -133,6 +134,9 @@ public:
     static bool m_render_headup;
     static bool m_render_director;
     static FcArray<FcString> m_preload_sims;
+    /// What other players see this player called in a network game.
+    static FcString m_player_name;
+    static inline const char* const kDefaultPlayerName = "Player";
 
 protected:
     FcWorld* CreateWorld(const FcString& map_file, const FcString& package_name) override;
@@ -140,6 +144,8 @@ protected:
 
 private:
     struct sBuildStep;
+
+    void OwnPlayerShip(icShip& ship);
 
     // WorldBuilding.cpp
     bool RunBuildSteps();
@@ -187,7 +193,8 @@ private:
 
     uint32_t m_killed_count = 0;
     uint32_t m_player_score = 0;
-    FcString m_player_stats;  ///< Free text that scripts set.
+    FcString m_player_stats;     ///< Free text that scripts set.
+    uint32_t m_own_ship_id = 0;  ///< The ship this machine reports in a network game, 0 before the first.
     /// In a network game, play has not been drawn yet and the loading resources are still held.
     bool m_first_frame = true;
     FcPtr<FcFont> m_p_font;

@@ -109,6 +109,32 @@ TEST_F(NetworkClientTest, KillsAreCountedAndToldToThePackage) {
     EXPECT_TRUE(player_ship->IsKilled());
 }
 
+TEST_F(NetworkClientTest, TheShipThePackageGivesThePlayerIsThisMachinesAndNamedForThePlayer) {
+    const FcString saved = icClient::m_player_name;
+    HearOfWorld("Duel", "ini:/maps/duel");
+    ASSERT_NE(client.World(), nullptr);
+    struct sCase {
+        const char* player;
+        const char* ship_name;
+    };
+    uint32_t previous = 0;
+    for (const sCase& lives : {sCase{"Ann", "MP_NAME_Ann"}, sCase{"", "MP_NAME_Player"}}) {
+        icClient::m_player_name = lives.player;
+        icShip& ship = Spawn("ini:/ships/fighter", "spawned");
+        client.SetPlayerShip(&ship);
+        EXPECT_EQ(ship.Name(), lives.ship_name);
+        EXPECT_EQ(ship.NetRole(), FiSim::eNetRole::Owned);
+        EXPECT_TRUE(ship.IsSimFlagSet(FiSim::kSendUpdates));
+        EXPECT_EQ(icPlayerPilot::Instance()->TrueShip(), &ship);
+        // The new life stands in the players list in place of the last.
+        EXPECT_EQ(client.PlayerID(0), ship.ID());
+        for (uint32_t index = 1; index < client.PlayerCount(); ++index)
+            EXPECT_NE(client.PlayerID(index), previous) << lives.player;
+        previous = ship.ID();
+    }
+    icClient::m_player_name = saved;
+}
+
 TEST_F(NetworkClientTest, OnlyShipsThatPlayersFlyArePlayerSims) {
     ASSERT_NO_FATAL_FAILURE(Join());
     EXPECT_TRUE(client.IsPlayerSim(player_ship));

@@ -54,7 +54,6 @@ public:
         FcScriptEngine::Instance().Tick();
         if (icClient* client = icClient::Instance()) {
             client->Tick();
-            NameOwnShip();
         }
     }
 
@@ -81,25 +80,12 @@ private:
     std::string Join(std::istringstream& words) {
         std::string port;
         words >> port >> m_name;
+        icClient::m_player_name = m_name.c_str();
         icClient::Create();
         FiNetworkDevice::Instance()->ConnectHost(FcString(("127.0.0.1:" + port).c_str()));
         icClient::Instance()->InitialiseMultiPlayer(0);
         icClient::Instance()->Start();
         return "joining";
-    }
-
-    /// The package makes the player's ship as the world is built. Before the server hears of it, it goes by the
-    /// player's name and becomes this machine's to report, as no native of the package makes it yet.
-    void NameOwnShip() {
-        const icPlayerPilot* pilot = icPlayerPilot::Instance();
-        icShip* ship = pilot ? pilot->TrueShip() : nullptr;
-        if (!ship || ship->ID() == m_own_ship)
-            return;
-        ship->SetName(FcString(icNetworkNames::kPlayerNamePrefix) + m_name.c_str());
-        ship->SetNetRole(FiSim::eNetRole::Owned);
-        ship->SetSimFlag(FiSim::kSendUpdates);
-        icClient::Instance()->AddOwnPlayer(ship->ID(), m_own_ship);
-        m_own_ship = ship->ID();
     }
 
     static std::string State() {
@@ -158,7 +144,6 @@ private:
     /// The singletons of a network session.
     std::unique_ptr<icMPMasterScreen> m_p_session = std::make_unique<icMPMasterScreen>();
     std::string m_name;
-    uint32_t m_own_ship = 0;
 };
 
 }  // namespace
