@@ -178,7 +178,7 @@ TEST_F(GuiNativesTest, TheNetworkPageJoinsOnlyTheServerTheGameWasStartedFor) {
     FcWindow* join = FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus();
     ASSERT_NE(join, nullptr);
     ASSERT_NE(join->NextControlFocus(), nullptr);
-    EXPECT_EQ(join->NextControlFocus()->ChildrenBackToFront()[0]->Title(), "Back");
+    EXPECT_EQ(join->NextControlFocus()->Title(), "Back");
 
     // No server was named and no network device made: the page stays.
     FcWindowManager::Deliver(*join, FcWindowManager::kControlFocusSelect);
