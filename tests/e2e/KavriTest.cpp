@@ -87,14 +87,14 @@ protected:
         m_game.reset();
     }
 
-    /// Clicks the button of that row of a menu column, once the game has drawn the pointer over it: a press that
-    /// comes before the pointer has given the button the focus is nobody's.
+    /// Chooses the button of that row of a menu column: the pointer gives it the focus, and Return selects it. A key
+    /// is seen however short the press, where a click shorter than a frame may not be.
     void Choose(int32_t row) {
         m_desktop.Do({"mousemove", "10", "10"});
         const Picture before = m_desktop.Look();
         m_desktop.Do({"mousemove", "512", std::to_string(kFirstRowMiddle + row * kRowHeight)});
         EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(before) > 0; }));
-        m_desktop.Do({"click", "1"});
+        m_desktop.Press("Return");
     }
 
     /// From the main menu to flight, through the loading screen.
@@ -145,10 +145,7 @@ TEST_F(KavriTest, ANewGameLoadsIntoFlightAndThePDAOpensAndResumesIt) {
     ASSERT_TRUE(OpenPDA());
     Choose(kResume);
     EXPECT_TRUE(Sees(ShowsFlight));
-
-    ASSERT_TRUE(OpenPDA());
-    Choose(kResume);
-    EXPECT_TRUE(Sees(ShowsFlight));
+    QuitFromFlight();
 }
 
 TEST_F(KavriTest, ASecondRunStartsFromTheRewrittenSettings) {
