@@ -25,7 +25,7 @@ constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
 /// The menus stack their buttons from a third of the way down, a row every 48 pixels, 36 high.
 constexpr int32_t kFirstRowMiddle = 768 / 3 + 18;
 constexpr int32_t kRowHeight = 48;
-enum eMainMenuRow { kNewGame, kOptions, kCredits, kQuit };
+enum eMainMenuRow { kNewGame, kMultiplayer, kOptions, kCredits, kQuit };
 enum eFlightPDARow { kResume };
 
 /// Stars are many specks, all over the display.
@@ -55,7 +55,8 @@ protected:
     }
 
     void TearDown() override {
-        if (m_game && !HasFailure() && !ShowsFlight(m_desktop.Look()))
+        // Where the game was left is known, not guessed from the picture: a menu column may look like a reticle.
+        if (m_game && !HasFailure() && !m_flying)
             Quit();
         else if (m_game && !HasFailure())
             QuitFromFlight();
@@ -85,6 +86,7 @@ protected:
         EXPECT_EQ(m_game->Wait(), 0) << m_game->Output();
         EXPECT_THAT(m_game->Output(), Not(HasSubstr("Sanitizer")));
         m_game.reset();
+        m_flying = false;
     }
 
     /// Chooses the button of that row of a menu column: the pointer gives it the focus, and Return selects it. A key
@@ -100,7 +102,8 @@ protected:
     /// From the main menu to flight, through the loading screen.
     [[nodiscard]] bool Fly() {
         Choose(kNewGame);
-        return Sees(ShowsFlight);
+        m_flying = Sees(ShowsFlight);
+        return m_flying;
     }
 
     /// Escape opens the PDA once the flight takes commands, which it does a little after it first shows.
@@ -129,6 +132,7 @@ protected:
 
     Desktop m_desktop;
     std::unique_ptr<Process> m_game;
+    bool m_flying = false;
     /// The fonts are read from the copied content, so only once the test is set up.
     static Lettering Menu(const char* text) { return {"ocrb_18pt", text}; }
 };
