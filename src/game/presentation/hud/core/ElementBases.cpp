@@ -47,12 +47,7 @@ void FillRect(float left, float top, float right, float bottom, float alpha) {
     engine.SetTextureImage(nullptr);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
     engine.SetAlpha(alpha);
-    engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
-    engine.AddVertex(left, top, iiHUDElement::kDepth);
-    engine.AddVertex(right, top, iiHUDElement::kDepth);
-    engine.AddVertex(left, bottom, iiHUDElement::kDepth);
-    engine.AddVertex(right, bottom, iiHUDElement::kDepth);
-    engine.End();
+    iiHUDElement::DrawRectangle(left, top, right, bottom);
 }
 
 float Right(float edge, float width) {

@@ -84,12 +84,7 @@ void icHUDContactList::DrawThumb(uint32_t count) const {
     engine.SetTextureImage(nullptr);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
     engine.SetAlpha(kThumbAlpha);
-    engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
-    engine.AddVertex(kThumbLeft, top, kDepth);
-    engine.AddVertex(kThumbRight, top, kDepth);
-    engine.AddVertex(kThumbLeft, top + length, kDepth);
-    engine.AddVertex(kThumbRight, top + length, kDepth);
-    engine.End();
+    DrawRectangle(kThumbLeft, top, kThumbRight, top + length);
     engine.SetAlpha(1);
 }
 

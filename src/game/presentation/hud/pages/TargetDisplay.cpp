@@ -78,17 +78,6 @@ FcString Localised(const FcString& key) {
     return FcLocalisedText::Instance().Field(key);
 }
 
-/// An untextured strip over the rectangle, at the HUD's depth.
-void Strip(float left, float top, float right, float bottom) {
-    FcGraphicsEngine& engine = Engine();
-    engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
-    engine.AddVertex(left, top, iiHUDElement::kDepth);
-    engine.AddVertex(right, top, iiHUDElement::kDepth);
-    engine.AddVertex(left, bottom, iiHUDElement::kDepth);
-    engine.AddVertex(right, bottom, iiHUDElement::kDepth);
-    engine.End();
-}
-
 const iiSim* PlayerShip() {
     const iiPilot* pilot = iiSim::PlayerPilot();
     return pilot ? pilot->Ship() : nullptr;
@@ -415,7 +404,7 @@ bool icHUDTargetMFD::DrawModel(iiSim& sim, bool outline, const FcColour& colour,
         engine.SetAlpha(1);
         engine.SetTextureImage(nullptr);
         engine.SetBlend(FcGraphicsEngine::B_None);
-        Strip(0, kViewTop, kWidth, kViewTop + kWidth);
+        DrawRectangle(0, kViewTop, kWidth, kViewTop + kWidth);
     }
     engine.Push(FcGraphicsEngine::kStateAll);
     const FcGenericVector<float> shake = m_p_hud ? m_p_hud->Shake() : FcGenericVector<float>();

@@ -221,6 +221,8 @@ public:
     static constexpr float kUnlitAlpha = 0.5f;
     static constexpr float kMeasured = -1;  ///< A panel width that the text decides.
 
+    /// A quad over the rectangle at the HUD's depth, in the texture, blend, colour and alpha already set.
+    static void DrawRectangle(float left, float top, float right, float bottom);
     static void DrawCappedBar(float x, float y, float length, bool lit, uint32_t cap, uint32_t bar);
     static void DrawTextPanel(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
                               uint32_t mode, bool lit, float width = kMeasured);

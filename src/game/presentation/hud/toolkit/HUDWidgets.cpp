@@ -62,6 +62,16 @@ void iiHUDElement::BeginSpriteList(bool lit) {
     engine.SetAlpha(LitAlpha(lit));
 }
 
+void iiHUDElement::DrawRectangle(float left, float top, float right, float bottom) {
+    FcGraphicsEngine& engine = Engine();
+    engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
+    engine.AddVertex(left, top, kDepth);
+    engine.AddVertex(right, top, kDepth);
+    engine.AddVertex(left, bottom, kDepth);
+    engine.AddVertex(right, bottom, kDepth);
+    engine.End();
+}
+
 void iiHUDElement::DrawCappedBar(float x, float y, float length, bool lit, uint32_t cap, uint32_t bar) {
     BeginSpriteList(lit);
     x = std::floor(x);
