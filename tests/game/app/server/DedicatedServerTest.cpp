@@ -215,6 +215,13 @@ TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFl
     EXPECT_TRUE(bob.Answers("hp Bob", "100"));
     EXPECT_TRUE(ann.Answers("where Bob", "1500 0 0"));
 
+    // Bob fires back, and Ann sees it.
+    ASSERT_EQ(ann.Do("move 1500 0 400"), "moved");
+    ASSERT_TRUE(bob.Answers("where Ann", "1500 0 400"));
+    ASSERT_EQ(bob.Do("fire Ann"), "firing");
+    EXPECT_TRUE(ann.Counts("shots Bob", [](long shots) { return shots > 0; }));
+    EXPECT_EQ(bob.Do("hold"), "holding");
+
     EXPECT_EQ(bob.Do("leave"), "left");
     EXPECT_EQ(ann.Do("leave"), "left");
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
