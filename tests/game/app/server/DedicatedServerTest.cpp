@@ -67,8 +67,8 @@ private:
 };
 
 /// The dedicated server as players start it, the host program beside the tests, in a folder of the far reach's
-/// network cluster with the map "duel" and the package "deathmatch". Nothing it sends leaves this machine: the test
-/// plays its master server.
+/// network cluster with the map "duel" and the package "deathmatch", in which every player flies a fighter of 100
+/// hit points with a gun whose rounds do 10. Nothing it sends leaves this machine: the test plays its master server.
 class DedicatedServerTest : public StarSystemTest {
 protected:
     DedicatedServerTest() {
