@@ -126,6 +126,26 @@ TEST_F(PlayerPilotTest, NothingHeldOutlastsADrift) {
     EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Throttle);
 }
 
+TEST_F(PlayerPilotTest, ControlsHeldAsTheShipBeginsToDriftAreLetGo) {
+    for (const P::eButton held : {P::B_CurrentWeaponFire, P::B_LDSIQuickFire, P::B_FreeHold, P::B_RollYawToggleHold}) {
+        SCOPED_TRACE(held);
+        Press(held);
+        Tick();
+        own.EnableDrift(true);
+        // Nothing reaches the pilot while the ship drifts, but the game client's frame goes on.
+        for (int frame = 0; frame < 3; ++frame) {
+            list->Update(kFrameSeconds);
+            Tick();
+        }
+        own.EnableDrift(false);
+        Tick();
+        EXPECT_FALSE(pilot->CurrentWeaponFire());
+        EXPECT_FALSE(pilot->LDSIFire());
+        EXPECT_FALSE(pilot->IsFreeFlightHeld());
+        EXPECT_FALSE(pilot->IsRollYawSwapHeld());
+    }
+}
+
 TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
     icShip& far = SpawnShip("ini:/ships/bare", {0, 0, 3000});
     icShip& near = SpawnShip("ini:/ships/bare", {0, 0, 1000});

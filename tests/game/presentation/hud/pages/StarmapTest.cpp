@@ -189,6 +189,13 @@ TEST_F(StarmapTest, ItsPageCommandClosesTheMapWhileItsCaptionIsBlank) {
     EXPECT_EQ(map.Node()->CaptionKey(), "hud_menu_map");
     press();
     EXPECT_TRUE(IsShown());
+    // While the pilot's input goes to comms, so do the HUD's keys.
+    pilot->DisableInput(true);
+    press();
+    EXPECT_TRUE(IsShown());
+    pilot->DisableInput(false);
+    press();
+    EXPECT_FALSE(hud->IsMenuOpen());
 }
 
 TEST_F(StarmapTest, SelectSetsTheNavigationTargetAndClosesTheMenu) {
