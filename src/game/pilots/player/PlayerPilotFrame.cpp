@@ -8,6 +8,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/world/system/LagrangePoint.h"
@@ -134,16 +135,15 @@ void icPlayerPilot::TryLagrangePointJump() {
 void icPlayerPilot::UpdateIncomingMissiles() {
     const icShip* ship = Ship();
     m_nearest_incoming_missile = FLT_MAX;
-    static const FcString missile_class = "icMissile";
-    const FcClass* missile = FcRegistry::Instance().FindClass(missile_class);
     for (uint32_t index = 0; index < m_incoming_missiles.Count();) {
-        const iiSim* sim = FFind<iiSim>(m_incoming_missiles[index]);
-        if (!sim || (missile && !sim->IsKindOf(missile))) {
+        // A missile that went for a decoy or another ship is no longer a threat to this one.
+        const icMissile* missile = FFind<icMissile>(m_incoming_missiles[index]);
+        if (!missile || missile->Target() != ship->ID()) {
             // The last entry takes the place of the one that goes.
             m_incoming_missiles.Remove(index);
             continue;
         }
-        const float distance = FPositionSubtract(sim->Position(), ship->Position()).ApproxMagnitude();
+        const float distance = FPositionSubtract(missile->Position(), ship->Position()).ApproxMagnitude();
         m_nearest_incoming_missile = std::min(m_nearest_incoming_missile, distance);
         ++index;
     }

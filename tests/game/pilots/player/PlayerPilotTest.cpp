@@ -6,6 +6,7 @@
 
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "tests/game/support/PlayerFixture.h"
 
@@ -144,6 +145,22 @@ TEST_F(PlayerPilotTest, ControlsHeldAsTheShipBeginsToDriftAreLetGo) {
         EXPECT_FALSE(pilot->IsFreeFlightHeld());
         EXPECT_FALSE(pilot->IsRollYawSwapHeld());
     }
+}
+
+TEST_F(PlayerPilotTest, AnIncomingMissileCountsWhileItStillGoesForTheShip) {
+    icShip& decoy = SpawnShip("ini:/ships/bare", {0, 0, 9000});
+    auto* missile = new icMissile;
+    world->AddSim(missile);
+    missile->SetPosition({0, 0, 6000});
+    missile->SetTarget(own.ID());
+    pilot->OnIncomingMissile(*missile);
+    pilot->OnIncomingMissile(*missile);
+    Tick();
+    EXPECT_EQ(pilot->IncomingMissileCount(), 1u);
+    EXPECT_NEAR(pilot->NearestIncomingMissileDistance(), 6000, 600);
+    missile->SetTarget(decoy.ID());
+    Tick();
+    EXPECT_EQ(pilot->IncomingMissileCount(), 0u);
 }
 
 TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
