@@ -241,6 +241,36 @@ TEST_F(StarmapTest, AKnownPointOfTheOwnSystemChoosesItsDestination) {
     EXPECT_EQ(map.View(), Map::MV_System);
 }
 
+TEST_F(StarmapTest, TheAutopilotsRouteThroughTheChosenPointIsPlannedOnTheMap) {
+    Open<Map>();
+    map.OnCommand(kRight);
+    ASSERT_EQ(Selected(), "Home to away");
+    map.OnCommand(kUp);
+    map.OnCommand(kSelect);
+    auto* gate = FCast<icLagrangePointWaypoint>(Body("Home to away"));
+    ASSERT_NE(gate->Destination(), nullptr);
+    Open<Map>();
+    Draw();
+    EXPECT_TRUE(map.PlannedRoute().IsEmpty()) << "no autopilot, no route";
+
+    // Choosing the point made it the target too; the autopilot flies on through it.
+    ASSERT_NE(list->Target(), nullptr);
+    ASSERT_EQ(list->Target()->sim, gate->ID());
+    pilot->SetAutopilot(icPlayerPilot::AP_Approach);
+    ASSERT_TRUE(pilot->AutopilotEngaged());
+    Draw();
+    const FcCompactArray<iiSim*>& route = map.PlannedRoute();
+    ASSERT_EQ(route.Count(), 3u);
+    EXPECT_EQ(route[0], gate);
+    EXPECT_EQ(route[1], gate->Destination());
+    EXPECT_EQ(route[2], gate->Destination());
+    EXPECT_TRUE(map.IsOnPlannedRoute(*gate));
+    EXPECT_FALSE(map.IsOnPlannedRoute(*Body("Planet Two")));
+    pilot->SetAutopilot(icPlayerPilot::AP_Off);
+    Draw();
+    EXPECT_TRUE(map.PlannedRoute().IsEmpty());
+}
+
 TEST_F(StarmapTest, ClusterViewLinksSystemsAndZoomsBackIn) {
     Open<Map>();
     map.OnCommand(kDown);  // settled at the root: out to the cluster
