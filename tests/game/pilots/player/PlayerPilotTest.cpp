@@ -8,6 +8,7 @@
 #include "engine/utils/object/Value.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/sims/systems/ShipSystem.h"
 #include "tests/game/support/PlayerFixture.h"
 
 namespace {
@@ -178,6 +179,18 @@ TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
     Press(P::B_CycleEnemy);
     Tick();
     EXPECT_EQ(list->Target()->sim, far.ID());
+    // The sub-target key steps through the systems of a target near enough.
+    icShip& fighter = SpawnShip("ini:/ships/fighter", {0, 0, 2000});
+    list->Update(kFrameSeconds);
+    list->TargetSim(fighter.ID());
+    Press(P::B_SubTarget);
+    Tick();
+    const uint32_t first = list->SubTarget();
+    EXPECT_NE(FFind<iiShipSystem>(first), nullptr);
+    Press(P::B_SubTarget);
+    Tick();
+    EXPECT_NE(list->SubTarget(), first);
+    EXPECT_NE(FFind<iiShipSystem>(list->SubTarget()), nullptr);
 }
 
 TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {
