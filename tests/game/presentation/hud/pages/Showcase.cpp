@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         scene.Frames(30, clock);
         Shot(folder + "/target_" + size + ".png", screen, width, height);
         scene.Say("Cover me, I am going in on the station. Watch the raiders coming round the far side of it.");
-        scene.Frames(30, clock);
+        scene.Frames(60, clock);  // the title typed out
         Shot(folder + "/comms_" + size + ".png", screen, width, height);
         comms.Abort(false);
         scene.Frames(2, clock);
