@@ -191,6 +191,9 @@ public:
     void ClearAutoPilotCommandInitiated() { m_autopilot_command_initiated = false; }
     /// The sim is where the autopilot takes the ship under LDS.
     bool IsAutopilotLDSTarget(const iiSim* sim) const;
+    /// Whether the autopilot tells the player that it steers round the body under LDS: not for a hidden sim, the
+    /// story's one unannounced station, or a body that the saved game hides on the map.
+    static bool IsAvoidanceAnnounced(const iiSim& sim);
 
     // The remote link.
 

@@ -5,13 +5,16 @@
 #include <cmath>
 
 #include "game/career/Comms.h"
+#include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/world/system/Geography.h"
 #include "game/world/system/LagrangePoint.h"
+#include "game/world/system/SolarSystem.h"
 
 namespace {
 
@@ -95,8 +98,7 @@ void icPlayerPilot::UpdateAutopilotMessages(float seconds) {
             }
             break;
         default:
-            if (steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && !sim->IsSimFlagSet(FiSim::kHidden) &&
-                (g_unannounced_avoidance_station.IsEmpty() || sim->Name() != g_unannounced_avoidance_station)) {
+            if (steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && IsAvoidanceAnnounced(*sim)) {
                 log->LogEvent(icLog::E_LDSAvoidance, *sim, 0);
                 logged = true;
             }
@@ -104,6 +106,18 @@ void icPlayerPilot::UpdateAutopilotMessages(float seconds) {
     }
     if (logged)
         m_autopilot_message_timer = m_ai_inform_update_time;
+}
+
+bool icPlayerPilot::IsAvoidanceAnnounced(const iiSim& sim) {
+    if (sim.IsSimFlagSet(FiSim::kHidden))
+        return false;
+    if (!g_unannounced_avoidance_station.IsEmpty() && sim.Name() == g_unannounced_avoidance_station)
+        return false;
+    // The message names the body, which must not give away one that the map keeps secret.
+    const auto* body = FCast<icGeography>(&sim);
+    const auto* system = body ? FCast<icSolarSystem>(body->World()) : nullptr;
+    const icSaveGame* save = icSaveGame::Instance();
+    return !(system && save && save->IsHiddenOnMap(*system, body->GeographyIndex()));
 }
 
 void icPlayerPilot::UpdateRemoteLink() {
