@@ -22,7 +22,7 @@ protected:
     ObjectsNetworkTest() {
         WriteFile("objects/pickup.ini",
                   "[Class]\nname = icPowerUp\n[Properties]\nwidth = 4\nheight = 4\nlength = 4\nlife_time = 30\n"
-                  "fly_through = false\n");
+                  "fly_through = 0\n");
         WriteFile("objects/bomb.ini",
                   "[Class]\nname = icPowerUpBomb\n[Properties]\nwidth = 4\nheight = 4\nlength = 4\nlife_time = 30\n");
         WriteFile("objects/pod.ini",
