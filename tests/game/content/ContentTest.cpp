@@ -195,8 +195,8 @@ TEST_F(GameContentTest, EveryShipThatTheSinglePlayerActNamesIsInTheContent) {
     const std::string script = ReadFile(std::string(ZELK_CONTENT_PACKAGES) + "/iFarReachAct.script");
     const std::regex template_name("newstr \"(ini:/[^\"]+)\"");
     int templates = 0;
-    for (auto match = std::sregex_iterator(script.begin(), script.end(), template_name); match != std::sregex_iterator();
-         ++match, ++templates)
+    for (auto match = std::sregex_iterator(script.begin(), script.end(), template_name);
+         match != std::sregex_iterator(); ++match, ++templates)
         EXPECT_NE(Make<icShip>((*match)[1].str().c_str()), nullptr) << (*match)[1].str();
     EXPECT_EQ(templates, 3);
 }
