@@ -172,7 +172,8 @@ TEST_F(DirectorControlTest, TheFieldOfViewOverrideHoldsUntilTheCameraChanges) {
     director->ChangeCamera(D::CAM_CHASE);
     EXPECT_FALSE(director->FieldOfView(fov));
     Frame();
-    EXPECT_FLOAT_EQ(director->Camera(D::CAM_CHASE).EngineCamera().m_field_of_view, icChaseCamera::m_field_of_view);
+    EXPECT_FLOAT_EQ(director->Camera(D::CAM_CHASE).EngineCamera().m_field_of_view,
+                    icChaseCamera::m_settings.field_of_view);
 }
 
 TEST_F(DirectorControlTest, TheCockpitViewTurnsWithTheSteeringOfThePlayerOnly) {
