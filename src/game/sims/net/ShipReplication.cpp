@@ -255,7 +255,9 @@ void icShip::WriteAIStatus(FcBitArchive& archive) {
     archive.StoreBit(present);
     if (!present)
         return;
-    uint32_t mode = m_yoke.autopilot_off ? uint32_t(AP_Release) : uint32_t(pilot->Autopilot());
+    // The pilot's own notice of a release outlives it, so an autopilot engaged since is told as itself.
+    const bool release = m_yoke.autopilot_off && pilot->Autopilot() == icPlayerPilot::AP_Off;
+    uint32_t mode = release ? uint32_t(AP_Release) : uint32_t(pilot->Autopilot());
     m_yoke.autopilot_off = false;
     archive << mode;
     WriteTarget(archive, FFind<FiSim>(target->sim));

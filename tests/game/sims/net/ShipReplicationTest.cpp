@@ -10,6 +10,7 @@
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/sims/systems/CPU.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/PlayerFixture.h"
@@ -336,6 +337,16 @@ TEST_F(PlayerReplicationTest, ThePlayersAutopilotOrdersReachTheServerOnceEach) {
     SendToServer();
     EXPECT_EQ(proxy.AIPilot()->CurrentOrder(), nullptr);
     EXPECT_FALSE(own.Yoke().autopilot_off);
+
+    // Matching velocity keeps the player's own yoke, release notice and all; it is still told as itself.
+    ASSERT_NE(own.CPU(), nullptr);
+    own.CPU()->SetProperty("programs", int32_t(icCPU::P_Pursuit));
+    pilot->SetAutopilot(icPlayerPilot::AP_MatchVelocity);
+    ASSERT_EQ(pilot->Autopilot(), icPlayerPilot::AP_MatchVelocity);
+    Tick();
+    SendToServer();
+    ASSERT_NE(proxy.AIPilot()->CurrentOrder(), nullptr);
+    EXPECT_EQ(proxy.AIPilot()->CurrentOrder()->Name(), FcString("AutopilotMatchVelocity"));
     proxy.DetachPilot();
 }
 
