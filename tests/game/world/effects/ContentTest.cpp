@@ -97,16 +97,12 @@ TEST_F(ContentTest, TheElectricEffectsAndTheForceFeedbackAreThere) {
     icFFEffects::Create();
     for (uint32_t slot = 0; slot < icFFEffects::EffectCount; ++slot) {
         EXPECT_NE(icFFEffects::Instance()->Effect(icFFEffects::eEffect(slot)), nullptr) << slot;
-        // An effect plays the device effect that it names, which the device shapes from that file's own section;
-        // one without a name plays nothing on the stick. The camera's shake always has one.
+        // Each names the device effect that it plays, which the device shapes from that file's own section; an
+        // effect without a name plays nothing on the stick.
         const FcString request = icFFEffects::EffectFiles[slot];
         const FcINIFile file(FcResourceManager::Instance().FindFile(request).get());
         const FcString url = file.String("Properties", "url", "");
-        if (slot == icFFEffects::Shake) {
-            EXPECT_FALSE(url.IsEmpty()) << request.CString();
-        }
-        if (url.IsEmpty())
-            continue;
+        ASSERT_FALSE(url.IsEmpty()) << request.CString();
         const FcINIFile shape(FcResourceManager::Instance().FindFile(url).get());
         EXPECT_GT(shape.Float("Effect", "duration", 0), 0) << url.CString();
         EXPECT_GT(shape.Float("Effect", "low", 0) + shape.Float("Effect", "high", 0), 0) << url.CString();
