@@ -267,6 +267,7 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
         int ringed_worlds = 0;
         int worlds_with_air = 0;
         int stations = 0;
+        int spewers = 0;
         int belts = 0;
         int gates = 0;
         for (FiSim* sim : system->Sims()) {
@@ -275,7 +276,9 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
             // A ringed body never has air, so the air is another world's.
             ringed_worlds += planet && planet->BodyType() == icPlanet::kRingedBody && planet->NumberOfRings() > 0;
             worlds_with_air += planet && planet->AtmosphereStrength() > 0 && planet->AtmosphereIndex() >= 0;
-            stations += FCast<icStation>(sim) ? 1 : 0;
+            const auto* station = FCast<icStation>(sim);
+            stations += station ? 1 : 0;
+            spewers += station && station->HasSpewer() ? 1 : 0;
             belts += FCast<icAsteroidBelt>(sim) ? 1 : 0;
             // Once the cluster has joined them, a gate leads to a point of the other system.
             if (const auto* gate = FCast<icLagrangePointWaypoint>(sim))
@@ -285,6 +288,8 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
         EXPECT_GE(ringed_worlds, 1);
         EXPECT_GE(worlds_with_air, 1);
         EXPECT_GE(stations, 1);
+        // A station pushes its cargo pods out through the ports round its cargo bay.
+        EXPECT_GE(spewers, 1);
         EXPECT_GE(belts, 1);
         EXPECT_EQ(gates, 2);
 
