@@ -147,9 +147,7 @@ bool ShowVoroviriz(const ScopedScreen& screen, SteppedClock& clock, const std::s
     views.push_back({"fight", fight + FcDoubleVector(-8, 9, -38), fight + FcDoubleVector(0, 5, 200)});
     views.push_back({"station", station + FcDoubleVector(330, 160, -560), station});
     views.push_back({"redod_ii", station + FcDoubleVector(0, 4e7, -2e8), kRedodII});
-    views.push_back({"redod_iia",
-                     kRedodIIa + FcDoubleVector(-8e6, 4e6, -1.5e7),
-                     kRedodIIa});
+    views.push_back({"redod_iia", kRedodIIa + FcDoubleVector(-8e6, 4e6, -1.5e7), kRedodIIa});
     Shoot(screen, system, clock, folder, views);
     system.OnBecomeInactive();
     return true;
