@@ -1,6 +1,8 @@
 #include "engine/sim/world/NearPairFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -42,11 +44,29 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     if (m_cubes.empty())
         return {};
 
-    const uint32_t root = Build(0, static_cast<uint32_t>(m_cubes.size()));
+    // The crowd goes to the end, and the tree holds the rest.
+    const uint32_t crowd_bit = CommonestMaskBit();
+    const auto crowd = std::partition(m_cubes.begin(), m_cubes.end(),
+                                      [crowd_bit](const sCube& cube) { return (cube.mask & crowd_bit) == 0; });
+    const auto rest = static_cast<uint32_t>(crowd - m_cubes.begin());
+    if (rest == 0)
+        return {};
+    const uint32_t root = Build(0, rest);
     FindWithin(m_nodes[root]);
+    for (auto cube = crowd; cube != m_cubes.end(); ++cube)
+        FindAgainst(*cube, cube->Box(), m_nodes[root]);
     SortPairsBy(&sPair::second);
     SortPairsBy(&sPair::first);
     return m_pairs;
+}
+
+uint32_t FcNearPairFinder::CommonestMaskBit() const {
+    std::array<uint32_t, 32> counts{};
+    for (const sCube& cube : m_cubes)
+        for (uint32_t mask = cube.mask; mask != 0; mask &= mask - 1)
+            ++counts[static_cast<size_t>(std::countr_zero(mask))];
+    const auto commonest = std::ranges::max_element(counts);
+    return *commonest == 0 ? 0 : uint32_t{1} << (commonest - counts.begin());
 }
 
 uint32_t FcNearPairFinder::Build(uint32_t begin, uint32_t end) {
@@ -110,6 +130,17 @@ void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
         if (m_cubes[i].Box().Overlaps(b.box))
             FindAmong(m_cubes[i], b.begin, b.end);
     }
+}
+
+void FcNearPairFinder::FindAgainst(const sCube& cube, const sBox& box, const sNode& node) {
+    if (!box.Overlaps(node.box))
+        return;
+    if (node.IsLeaf()) {
+        FindAmong(cube, node.begin, node.end);
+        return;
+    }
+    FindAgainst(cube, box, m_nodes[node.low]);
+    FindAgainst(cube, box, m_nodes[node.high]);
 }
 
 void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end) {

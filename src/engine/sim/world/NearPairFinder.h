@@ -9,6 +9,9 @@
 /// The broad phase of collision: finds which of many cubes overlap, without looking at every pair. It builds a
 /// tree of boxes for each search, so it does not mind how far the cubes have moved, or how much they differ in
 /// size. It keeps its storage from one search to the next.
+///
+/// The cubes that share the commonest mask bit, a battle's shots, never pair among themselves, so they stay out of
+/// the tree: each is looked up in the tree of the others, and a crowd of them costs in proportion to its size.
 class FcNearPairFinder {
 public:
     /// The numbers of two cubes, the lower first.
@@ -53,11 +56,14 @@ private:
         uint32_t high = 0;
     };
 
+    /// The mask bit that most cubes have, or 0 when none has any.
+    uint32_t CommonestMaskBit() const;
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);
     void FindWithin(const sNode& node);
     void FindBetween(const sNode& a, const sNode& b);
     void FindAmong(const sCube& cube, uint32_t begin, uint32_t end);
+    void FindAgainst(const sCube& cube, const sBox& box, const sNode& node);
     void SortPairsBy(uint32_t sPair::*key);
 
     std::vector<sCube> m_cubes;
