@@ -323,12 +323,29 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
          {"font:/fonts/ocrb_8pt", "font:/fonts/ocrb_10pt", "font:/fonts/ocrb_18pt", "font:/fonts/handelgothicbt_7pt",
           "font:/fonts/handelgothicbt_8pt", "font:/fonts/square721bdexbt_8pt", "font:/fonts/square721bdexbt_19pt"})
         EXPECT_NE(FcResourceManager::Instance().Load<FcFont>(request), nullptr) << request;
-    for (const char* request :
-         {"sound:/audio/music/loading", "sound:/audio/gui/bar_grow", "sound:/audio/gui/bar_shrink",
-          "sound:/audio/gui/sample_speech", "sound:/audio/weapons/plasma_cannon", "sound:/audio/weapons/heavy_cannon",
-          "sound:/audio/weapons/missile_launch", "sound:/audio/explosions/large", "sound:/audio/explosions/small",
-          "sound:/audio/explosions/impact", "sound:/audio/explosions/reactor", "sound:/audio/engines/fighter",
-          "sound:/audio/engines/corvette", "sound:/audio/engines/missile", "sound:/audio/sfx/capsule_tunnel_drone"}) {
+    for (const char* request : {"sound:/audio/music/loading",
+                                "sound:/audio/gui/bar_grow",
+                                "sound:/audio/gui/bar_shrink",
+                                "sound:/audio/gui/sample_speech",
+                                "sound:/audio/weapons/plasma_cannon",
+                                "sound:/audio/weapons/heavy_cannon",
+                                "sound:/audio/weapons/missile_launch",
+                                "sound:/audio/explosions/large",
+                                "sound:/audio/explosions/small",
+                                "sound:/audio/explosions/impact",
+                                "sound:/audio/explosions/reactor",
+                                "sound:/audio/engines/fighter",
+                                "sound:/audio/engines/corvette",
+                                "sound:/audio/engines/missile",
+                                "sound:/audio/sfx/capsule_tunnel_drone",
+                                "sound:/audio/hud/valid_input",
+                                "sound:/audio/hud/invalid_input",
+                                "sound:/audio/hud/target_changed",
+                                "sound:/audio/hud/missile_warning",
+                                "sound:/audio/hud/klaxon",
+                                "sound:/audio/hud/ping",
+                                "sound:/audio/gui/camera_change",
+                                "sound:/audio/music/farreach"}) {
         const FcWaveform* sound = FcResourceManager::Instance().Load<FcWaveform>(request);
         ASSERT_NE(sound, nullptr) << request;
         EXPECT_GT(sound->Size(), 0u) << request;
