@@ -24,6 +24,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/session/Game.h"
 #include "game/app/session/MPMasterScreen.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
@@ -38,6 +39,8 @@ class GamePeer {
 public:
     GamePeer() {
         FiNetworkDevice::Create(kNetworkDevice);
+        // As the game's network page does: a host of the game lets in only machines of the game.
+        FiNetworkDevice::Instance()->SetApplicationGUID(icGame::kApplicationGUID);
         FiNetworkDevice::Instance()->Initialise();
         FnTimeWin32::AppTimerStart();
         FnTimeWin32::GameTimerStart();
