@@ -31,6 +31,10 @@ bool IsWithinReach(const FcVector& offset, float reach) {
            offset.LengthSquared() <= FSquare(reach);
 }
 
+bool HearsPotentialCollisions(const FiSim& sim) {
+    return !sim.IsSimFlagSet(FiSim::kNoPotentialCollisions);
+}
+
 bool BothExist(uint32_t first, uint32_t second) {
     return FObjectExists(first) && FObjectExists(second);
 }
@@ -88,8 +92,9 @@ std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
     ResolveCollidees();
     for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
         if (const FiSim* sim = m_collidee_sims[number]) {
-            const double half_width = (std::max(sim->BoundsRadius(), 0.f) + half_range) * kSearchMargin;
-            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask());
+            const double half_width = std::max(sim->BoundsRadius(), 0.f) * kSearchMargin;
+            const double margin = HearsPotentialCollisions(*sim) ? half_range * kSearchMargin : 0;
+            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask(), margin);
         }
     }
     return m_pair_finder.FindPairs();
@@ -127,7 +132,8 @@ void FcWorld::CheckPair(FiSim* a, FiSim* b) {
 
     const FcVector offset = FPositionSubtract(a->Position(), b->Position());
     const float reach = a->BoundsRadius() + b->BoundsRadius();
-    if (IsWithinCube(offset, reach + m_potential_collision_range)) {
+    if (HearsPotentialCollisions(*a) && HearsPotentialCollisions(*b) &&
+        IsWithinCube(offset, reach + m_potential_collision_range)) {
         b->OnPotentialCollision(*a, offset);
         a->OnPotentialCollision(*b, -offset);
     }
