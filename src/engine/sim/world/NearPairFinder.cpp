@@ -6,6 +6,8 @@
 namespace {
 
 constexpr uint32_t kLargestLeaf = 12;
+/// A split at the middle of the cubes' spread stands when each side has at least this share of them.
+constexpr uint32_t kLeastSplitShare = 8;
 
 }  // namespace
 
@@ -92,7 +94,9 @@ uint32_t FcNearPairFinder::Build(uint32_t begin, uint32_t end) {
     return static_cast<uint32_t>(m_nodes.size() - 1);
 }
 
-/// Halves a run of cubes across the axis on which their centres spread furthest.
+/// Splits a run of cubes across the axis on which their centres spread furthest, at the middle of the spread: one
+/// pass, and groups of cubes far apart fall on either side. Where that leaves too few on one side, as when some
+/// cubes lie very far from the rest, the run is halved by count instead.
 uint32_t FcNearPairFinder::Split(uint32_t begin, uint32_t end) {
     sBox centres{m_cubes[begin].centre, m_cubes[begin].centre};
     for (uint32_t i = begin + 1; i < end; ++i)
@@ -103,10 +107,20 @@ uint32_t FcNearPairFinder::Split(uint32_t begin, uint32_t end) {
     if (spread.z > spread.*axis)
         axis = &FcDoubleVector::z;
 
-    const uint32_t middle = std::midpoint(begin, end);
-    std::nth_element(m_cubes.begin() + begin, m_cubes.begin() + middle, m_cubes.begin() + end,
+    const double middle_of_spread = std::midpoint(centres.min.*axis, centres.max.*axis);
+    const auto first = m_cubes.begin();
+    const auto middle =
+        static_cast<uint32_t>(std::partition(first + begin, first + end,
+                                             [&](const sCube& cube) { return cube.centre.*axis < middle_of_spread; }) -
+                              first);
+    const uint32_t least = (end - begin) / kLeastSplitShare;
+    if (middle - begin >= least && end - middle >= least)
+        return middle;
+
+    const uint32_t half = std::midpoint(begin, end);
+    std::nth_element(first + begin, first + half, first + end,
                      [axis](const sCube& a, const sCube& b) { return a.centre.*axis < b.centre.*axis; });
-    return middle;
+    return half;
 }
 
 void FcNearPairFinder::FindWithin(const sNode& node) {
