@@ -8,9 +8,13 @@
 #include "engine/utils/object/Value.h"
 #include "game/sims/objects/CargoPod.h"
 #include "game/sims/objects/PowerUp.h"
+#include "game/sims/objects/PowerUpBomb.h"
 #include "game/sims/ordnance/Blast.h"
+#include "game/sims/ordnance/CounterMeasure.h"
+#include "game/sims/ordnance/LDSIMissile.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/ordnance/Projectile.h"
+#include "game/sims/ordnance/RemoteMissile.h"
 #include "game/sims/ordnance/Rocket.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/support/FakeSession.h"
@@ -19,9 +23,11 @@
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{16};
+/// The kinds that the high half of the first byte picks from; the kinds from 12 on pick again from the start.
+constexpr uint8_t kKinds = 12;
 
 iiSim* MakeOrdnance(uint8_t kind) {
-    switch (kind % 6) {
+    switch (kind % kKinds) {
         case 0: {
             auto* bullet = new icBullet;
             bullet->SetProperty("speed", 1000.0f);
@@ -35,6 +41,12 @@ iiSim* MakeOrdnance(uint8_t kind) {
         case 2: return new icMissile;
         case 3: return new icPowerUp;
         case 4: return new icCargoPod;
+        case 6: return new icLDSIMissile;
+        case 7: return new icMine;
+        case 8: return new icSimTrackingMissile;
+        case 9: return new icCounterMeasure;
+        case 10: return new icPowerUpBomb;
+        case 11: return new icRemoteMissile;
         default: {
             auto* wave = new icShockwave;
             wave->SetProperty("final_radius", 100.0f);

@@ -44,6 +44,18 @@ icWeaponLink* icLoadout::CreateWeaponLink(icShip& ship, icWeaponLink::eLinkType 
     return fitted;
 }
 
+icMagazine* icLoadout::LoadLauncher(icShip& ship, icMissileLauncher& launcher, const FcString& magazine_template) {
+    if (launcher.Ship() != &ship)
+        return nullptr;
+    std::unique_ptr<icMagazine> magazine = FCast<icMagazine>(FcSubsim::Create(magazine_template));
+    if (!magazine)
+        return nullptr;
+    icMagazine* fitted = magazine.get();
+    ship.AddSubsim(magazine.release());
+    launcher.AddMagazine(fitted);
+    return fitted;
+}
+
 int icLoadout::ProgramID(const FcString& program_template) {
     const std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(program_template);
     const auto* program = FCast<icProgram>(subsim.get());

@@ -10,6 +10,8 @@
 #include "game/sims/weapons/WeaponLink.h"
 
 class FcFont;
+class icMagazine;
+class icMissileLauncher;
 class icShip;
 
 /// How the player's ship is fitted out for the next mission. A customised loadout is one the player has
@@ -32,6 +34,9 @@ public:
     /// link to the ship. A weapon already linked, or mounted on another ship, stays out. Null, with nothing fitted,
     /// when no weapon fits.
     icWeaponLink* CreateWeaponLink(icShip& ship, icWeaponLink::eLinkType type, const std::vector<iiWeapon*>& weapons);
+    /// Hangs a magazine made from the template on the ship's launcher, where it takes the launcher's place and
+    /// muzzle. Null, with nothing fitted, when the launcher is on another ship or the template makes no magazine.
+    icMagazine* LoadLauncher(icShip& ship, icMissileLauncher& launcher, const FcString& magazine_template);
     /// The program bit a program's template names; 0 when the template makes no program.
     static int ProgramID(const FcString& program_template);
     /// The key and the player's name of the kind of place a mount point's template describes; false, with both

@@ -412,6 +412,10 @@ private:
     FcFlags m_flags{kCreateOnServer, kSendUpdates};
     eCollisionMask m_collision_mask = kCollidesWithAll;
     FcWorld* m_p_world = nullptr;
+    /// Where the world last put the sim in its lists, so that leaving them costs no search. A hint: the world
+    /// checks it before use.
+    uint32_t m_world_slot = 0;
+    uint32_t m_interesting_slot = 0;
     FcGroup* m_p_group = nullptr;
     FiSim* m_p_parent = nullptr;
     FcCompactArray<FiSim*> m_children;

@@ -44,7 +44,7 @@ FcWorld::~FcWorld() {
     m_interesting_sims.Clear();
     while (!m_sims.IsEmpty()) {
         FiSim* sim = m_sims[0];
-        m_sims.Remove(0);
+        Unlist(m_sims, &FiSim::m_world_slot, *sim);
         sim->SetWorld(nullptr);
         sim->ClearSimFlag(FiSim::kCulled);
         FiSim::Delete(sim);
@@ -62,7 +62,7 @@ void FcWorld::Serialise(FcArchive& archive) {
         FiSim::Delete(m_sims.Last());
     for (FiSim* sim : sims) {
         if (sim && !m_sims.Contains(sim)) {
-            m_sims.Add(sim);
+            List(m_sims, &FiSim::m_world_slot, *sim);
             sim->SetWorld(this);
         }
     }
@@ -95,7 +95,7 @@ void FcWorld::AddSim(FiSim* sim) {
         return;
     if (sim->World())
         sim->World()->RemoveSim(sim);
-    m_sims.Add(sim);
+    List(m_sims, &FiSim::m_world_slot, *sim);
     sim->SetWorld(this);
     for (FiSim* child : sim->StrongChildren())
         AddSim(child);
@@ -105,8 +105,8 @@ void FcWorld::RemoveSim(FiSim* sim) {
     if (!sim)
         return;
     if (ContainsSim(sim)) {
-        m_sims.RemoveValue(sim);
-        m_interesting_sims.RemoveValue(sim);
+        Unlist(m_sims, &FiSim::m_world_slot, *sim);
+        Unlist(m_interesting_sims, &FiSim::m_interesting_slot, *sim);
         sim->SetWorld(nullptr);
     }
     for (FiSim* child : sim->StrongChildren())
@@ -220,7 +220,7 @@ bool FcWorld::ChangeInterest(uint32_t index, bool interesting) {
         return false;
     sim.m_flags.Set(FiSim::kInteresting, interesting);
     const bool in_place = index < m_sims.Count() && m_sims[index] == &sim;
-    return in_place || (ContainsSim(&sim) && std::cmp_less(m_sims.Find(&sim), index));
+    return in_place || (ContainsSim(&sim) && sim.m_world_slot < index);
 }
 
 void FcWorld::SortForCulling(FiSim& sim, bool interesting) {
@@ -232,8 +232,25 @@ void FcWorld::SortForCulling(FiSim& sim, bool interesting) {
         m_cull_list.Add(sim.ID());
         sim.DetachFromParent();
     } else if (interesting) {
-        m_interesting_sims.Add(&sim);
+        List(m_interesting_sims, &FiSim::m_interesting_slot, sim);
     }
+}
+
+void FcWorld::List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim) {
+    sim.*slot = sims.Count();
+    sims.Add(&sim);
+}
+
+bool FcWorld::Unlist(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim) {
+    // Every change to the lists goes through here and List, so a listed sim's slot is right; a cleared list or a
+    // copied sim leaves a slot that points past the end or at another sim, which means it is not listed.
+    const uint32_t index = sim.*slot;
+    if (index >= sims.Count() || sims[index] != &sim)
+        return false;
+    sims.Remove(index);
+    if (index < sims.Count())
+        sims[index]->*slot = index;
+    return true;
 }
 
 void FcWorld::Cull(uint32_t id) {

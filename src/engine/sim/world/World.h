@@ -119,6 +119,11 @@ protected:
     bool RenderBuildSim(FiSim& sim);
 
 private:
+    /// A sim leaves a list as it always has, the last sim taking its slot, but it is found there by the slot it
+    /// remembers instead of a search, so that shots deleted by the hundred cost no walk of the world each.
+    static void List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
+    static bool Unlist(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
+
     struct sFocus {
         void MoveTo(const FcDoubleVector& new_position);
 

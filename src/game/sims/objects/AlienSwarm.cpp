@@ -1,7 +1,6 @@
 #include "game/sims/objects/AlienSwarm.h"
 
 #include <cmath>
-#include <utility>
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
@@ -18,27 +17,14 @@ namespace {
 
 constexpr const char* kAlienExplosion = "ini:/sims/explosions/alien_explosion";
 
-/// A cheap estimate of a vector's length: the largest component, plus a share of the others.
-float EstimatedLength(const FcVector& d) {
-    float a = std::abs(d.x);
-    float b = std::abs(d.y);
-    float c = std::abs(d.z);
-    if (c < b)
-        std::swap(b, c);
-    if (c < a)
-        std::swap(a, c);
-    return c + 0.34375f * b + 0.25f * a;
-}
-
 }  // namespace
 
 icAlienSwarm::icAlienSwarm() {
     SetSimFlag(FcFlags{kNoContactResponse});
 }
 
-icAlienSwarm::icAlienSwarm(const icAlienSwarm& other) : icShip(other) {
-    ClearSimFlag(FcFlags{kNoContactResponse});
-}
+// A copy is not hurt; it keeps the sim flags, since every swarm made from a template is a copy of its prototype.
+icAlienSwarm::icAlienSwarm(const icAlienSwarm& other) : icShip(other) {}
 
 std::unique_ptr<FcObject> icAlienSwarm::Clone() const {
     return std::make_unique<icAlienSwarm>(*this);
@@ -75,7 +61,7 @@ float icAlienSwarm::ApplyWeaponDamage(float damage, float penetration, const FcG
                                       eDamageSource source) {
     m_hurt = true;
     const FcVector away = FPositionSubtract(Position(), point);
-    const float length = EstimatedLength(away);
+    const float length = FEstimatedLength(away);
     const FcVector unit = std::abs(length) >= 1e-6f ? away / length : away;
     SetVelocity(Velocity() + unit * (kKnockBack * MaxSpeed(false).z));
     if (!weapon.IsAntimatterBasedWeapon())
@@ -84,11 +70,6 @@ float icAlienSwarm::ApplyWeaponDamage(float damage, float penetration, const FcG
 }
 
 bool icAlienSwarm::OnExplode() const {
-    std::unique_ptr<icShockwave> wave = FCast<icShockwave>(FiSim::Create(FcString(kAlienExplosion)));
-    if (wave && World()) {
-        wave->SetProperty("final_radius", kShockwaveRadii * Radius());
-        wave->SetVelocity(Velocity());
-        World()->PlaceSim(wave.release(), Position());
-    }
+    FSpawnShockwave(*this, kAlienExplosion, kShockwaveRadii * Radius(), Velocity());
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/utils/archive/BitArchive.h"
+
 ZELK_REGISTER(icTimedWaypoint);
 ZELK_REGISTER(icDolly);
 
@@ -28,6 +30,24 @@ void icTimedWaypoint::Think(float seconds) {
     if (m_age > m_lifetime)
         Destroy();
     FiSim::Think(seconds);
+}
+
+void icTimedWaypoint::WriteCreatePacket(FcBitArchive& archive) {
+    iiSim::WriteCreatePacket(archive);
+    archive << m_lifetime << m_age;
+}
+
+void icTimedWaypoint::ReadCreatePacket(FcBitArchive& archive) {
+    iiSim::ReadCreatePacket(archive);
+    if (archive.HasFailed())
+        return;
+    float lifetime = 0, age = 0;
+    archive << lifetime << age;
+    if (archive.HasFailed())
+        return;
+    // Numbers that are not would keep the mark for ever, or end it at once: it goes on its next tick.
+    m_lifetime = std::isfinite(lifetime) ? lifetime : 0;
+    m_age = std::isfinite(age) ? age : 0;
 }
 
 // The dolly.

@@ -4,7 +4,8 @@
 
 #include "game/sims/base/Sim.h"
 
-/// A waypoint that goes by itself once its lifetime has passed, such as the mark an LDSI missile leaves.
+/// A waypoint that goes by itself once its lifetime has passed, such as the mark an LDSI missile leaves. Its
+/// create packet carries the time it has left, so that a client's copy lasts as long as the server's.
 class icTimedWaypoint : public iiSim {
     ZELK_CLASS(icTimedWaypoint, iiSim)
 
@@ -14,6 +15,8 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
     void Think(float seconds) override;
+    void WriteCreatePacket(FcBitArchive& archive) override;
+    void ReadCreatePacket(FcBitArchive& archive) override;
 
     void SetLifetime(float lifetime) { m_lifetime = lifetime; }
     float Lifetime() const { return m_lifetime; }

@@ -1,6 +1,8 @@
 #include "game/sims/ordnance/Blast.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/collision/SphereCollider.h"
@@ -163,4 +165,32 @@ void icShockwave::OnCollision(FiSim& other, const FcDoubleVector& /*point*/, con
     if (pilot && director && FCast<iiSim>(pilot->Ship()) == &other &&
         director->Camera() == icDirector::CAM_INTERNAL_COCKPIT)
         director->ShakeCameraAmbient(kCockpitShake);
+}
+
+bool FIsWithinBurst(const FcVector& offset, float radius) {
+    return std::abs(offset.x) <= radius && std::abs(offset.y) <= radius && std::abs(offset.z) <= radius &&
+           offset.LengthSquared() <= radius * radius;
+}
+
+float FEstimatedLength(const FcVector& offset) {
+    float a = std::abs(offset.x);
+    float b = std::abs(offset.y);
+    float c = std::abs(offset.z);
+    if (c < b)
+        std::swap(b, c);
+    if (c < a)
+        std::swap(a, c);
+    return c + 0.34375f * b + 0.25f * a;
+}
+
+void FSpawnShockwave(const iiSim& at, const char* request, float final_radius, const FcVector& velocity) {
+    FcWorld* world = at.World();
+    if (!world)
+        return;
+    std::unique_ptr<icShockwave> wave = FCast<icShockwave>(FiSim::Create(FcString(request)));
+    if (!wave)
+        return;
+    wave->SetProperty("final_radius", final_radius);
+    wave->SetVelocity(velocity);
+    world->PlaceSim(wave.release(), at.Position());
 }

@@ -81,3 +81,22 @@ private:
     float m_age = 0;
     bool m_effect_started = false;
 };
+
+// What the ordnance that goes off in a burst shares: where the burst reaches, how far a sim is in it, and the
+// shockwave that shows it.
+
+/// The explosion templates that the ordnance makes its shockwaves from.
+inline constexpr const char* kAntimatterExplosionTemplate = "ini:/sims/explosions/missile_antimatter_explosion";
+inline constexpr const char* kHarmlessExplosionTemplate = "ini:/sims/explosions/harmless_shockwave_explosion";
+
+/// Whether an offset lies within a sphere of that radius. Each axis is tried first, so that an offset too large to
+/// square is never taken for a near one.
+bool FIsWithinBurst(const FcVector& offset, float radius);
+
+/// A cheap estimate of a vector's length: the largest component plus shares of the other two. It runs up to about
+/// a tenth over the true length, so a sim near the edge of a burst can come out past it.
+float FEstimatedLength(const FcVector& offset);
+
+/// Makes the explosion template at the sim's place, moving with that velocity, as a shockwave of that final radius
+/// in the sim's world. A template that makes no shockwave is deleted; nothing is made outside a world.
+void FSpawnShockwave(const iiSim& at, const char* request, float final_radius, const FcVector& velocity = {});

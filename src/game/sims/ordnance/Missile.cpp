@@ -37,10 +37,8 @@ const FcString icMissile::m_engine_channel_name("lz");
 
 namespace {
 
-constexpr const char* kAntimatterExplosion = "ini:/sims/explosions/missile_antimatter_explosion";
 constexpr const char* kLDSIExplosion = "ini:/sims/explosions/ldsi_missile_explosion";
 constexpr const char* kLDSIWaypointName = "ldsi_waypoint_name";
-constexpr const char* kHarmlessExplosion = "ini:/sims/explosions/harmless_shockwave_explosion";
 /// The scale of a solid sphere's moment of inertia: 2/5 m r^2.
 constexpr float kInertiaScale = 0.4f;
 
@@ -265,15 +263,6 @@ void icMissile::CheckForDisruption(iiSim& other) const {
     ship->Disrupt(std::clamp(time, kMinDisruption, kMaxDisruption), !m_full_disruption);
 }
 
-void icMissile::SpawnShockwave(const char* request, float final_radius) const {
-    std::unique_ptr<icShockwave> wave = FCast<icShockwave>(FiSim::Create(FcString(request)));
-    if (!wave || !World())
-        return;
-    wave->SetProperty("final_radius", final_radius);
-    wave->SetVelocity({});
-    World()->PlaceSim(wave.release(), Position());
-}
-
 void icMissile::Blast() const {
     FcWorld* world = World();
     if (!world)
@@ -284,8 +273,7 @@ void icMissile::Blast() const {
             continue;
         const FcVector d = FPositionSubtract(sim->Position(), Position());
         const float reach = sim->BoundsRadius() + m_blast_radius;
-        if (std::abs(d.x) > reach || std::abs(d.y) > reach || std::abs(d.z) > reach ||
-            d.LengthSquared() > reach * reach)
+        if (!FIsWithinBurst(d, reach))
             continue;
         const float damage = m_disable_attenuation ? m_damage : (1 - d.Length() / reach) * m_damage;
         m_state = S_Exploded;
@@ -299,11 +287,11 @@ bool icMissile::OnExplode() const {
     if (m_state == S_Exploded)
         return false;
     if (m_ldsi) {
-        SpawnShockwave(kLDSIExplosion, m_field_radius);
+        FSpawnShockwave(*this, kLDSIExplosion, m_field_radius);
         return true;
     }
     if (IsAntimatterBasedWeapon()) {
-        SpawnShockwave(kAntimatterExplosion, m_antimatter_radius);
+        FSpawnShockwave(*this, kAntimatterExplosionTemplate, m_antimatter_radius);
         return true;
     }
     if (!IsContactMissile())
@@ -312,8 +300,8 @@ bool icMissile::OnExplode() const {
         return true;
     const float radius = std::max({m_blast_radius, m_explode_radius, BoundsRadius()});
     if (radius > kMaxExplosionRadius)
-        SpawnShockwave(kHarmlessExplosion,
-                       std::clamp(m_blast_radius, kMaxExplosionRadius, kMaxHarmlessShockwaveRadius));
+        FSpawnShockwave(*this, kHarmlessExplosionTemplate,
+                        std::clamp(m_blast_radius, kMaxExplosionRadius, kMaxHarmlessShockwaveRadius));
     auto* explosion = new icExplosion(std::min(radius, kMaxExplosionRadius), 0);
     World()->PlaceSim(explosion, Position());
     return true;
@@ -355,8 +343,7 @@ void icMissile::ScrambleLDSDrives(float radius, float duration) const {
         if (!sim || sim->ID() == m_aggressor)
             continue;
         const FcVector d = FPositionSubtract(sim->Position(), Position());
-        if (std::abs(d.x) > radius || std::abs(d.y) > radius || std::abs(d.z) > radius ||
-            d.LengthSquared() > radius * radius)
+        if (!FIsWithinBurst(d, radius))
             continue;
         icLDSDrive* drive = sim->LDSDrive();
         if (!drive)

@@ -99,8 +99,6 @@ private:
     void FindTarget();
     void CheckForDisruption(iiSim& other) const;
     void StartTracking();
-    /// The explosion template made at the missile's place, as a shockwave of that final radius.
-    void SpawnShockwave(const char* request, float final_radius) const;
     void Blast() const;
     void Steer(float seconds, bool velocity_mode, bool hold);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
@@ -16,25 +15,6 @@ ZELK_REGISTER(icRemoteMissile, Property("penetration", &icRemoteMissile::m_penet
               Property("lifetime", &icRemoteMissile::m_lifetime));
 
 const FcString icRemoteMissile::m_engine_channel_name("lz");
-
-namespace {
-
-constexpr const char* kAntimatterExplosion = "ini:/sims/explosions/missile_antimatter_explosion";
-constexpr const char* kHarmlessExplosion = "ini:/sims/explosions/harmless_shockwave_explosion";
-
-/// A cheap estimate of a vector's length: the largest component, plus a share of the others.
-float EstimatedLength(const FcVector& d) {
-    float a = std::abs(d.x);
-    float b = std::abs(d.y);
-    float c = std::abs(d.z);
-    if (c < b)
-        std::swap(b, c);
-    if (c < a)
-        std::swap(a, c);
-    return c + 0.34375f * b + 0.25f * a;
-}
-
-}  // namespace
 
 icRemoteMissile::icRemoteMissile() {
     SetType(T_Missile);
@@ -99,15 +79,6 @@ void icRemoteMissile::OnCollision(FiSim&, const FcDoubleVector&, const FcVector&
     Detonate();
 }
 
-void icRemoteMissile::SpawnShockwave(const char* request, float final_radius) const {
-    std::unique_ptr<icShockwave> wave = FCast<icShockwave>(FiSim::Create(FcString(request)));
-    if (!wave || !World())
-        return;
-    wave->SetProperty("final_radius", final_radius);
-    wave->SetVelocity({});
-    World()->PlaceSim(wave.release(), Position());
-}
-
 void icRemoteMissile::Blast() const {
     FcWorld* world = World();
     for (FiSim* candidate : world->Sims()) {
@@ -116,12 +87,11 @@ void icRemoteMissile::Blast() const {
             continue;
         const FcVector d = FPositionSubtract(sim->Position(), Position());
         const float reach = sim->BoundsRadius() + m_blast_radius;
-        if (std::abs(d.x) > reach || std::abs(d.y) > reach || std::abs(d.z) > reach ||
-            d.LengthSquared() > reach * reach)
+        if (!FIsWithinBurst(d, reach))
             continue;
         // Near the edge the estimate runs past the reach; what would come out below 0 would heal, so it is
         // left out.
-        const float damage = (1 - EstimatedLength(d) / reach) * m_damage;
+        const float damage = (1 - FEstimatedLength(d) / reach) * m_damage;
         if (damage > 0)
             sim->ApplyDamage(damage, DS_Blast, m_aggressor);
     }
@@ -134,10 +104,11 @@ bool icRemoteMissile::OnExplode() const {
     if (!world)
         return true;
     if (IsAntimatterWeapon()) {
-        SpawnShockwave(kAntimatterExplosion, m_antimatter_radius);
+        FSpawnShockwave(*this, kAntimatterExplosionTemplate, m_antimatter_radius);
     } else if (std::abs(m_blast_radius) >= 1e-6f) {
         Blast();
-        SpawnShockwave(kHarmlessExplosion, std::clamp(m_blast_radius, kMinShockwaveRadius, kMaxShockwaveRadius));
+        FSpawnShockwave(*this, kHarmlessExplosionTemplate,
+                        std::clamp(m_blast_radius, kMinShockwaveRadius, kMaxShockwaveRadius));
         world->PlaceSim(new icExplosion(BoundsRadius(), 0), Position());
     } else if (!IsServerSession()) {
         world->PlaceSim(new icExplosion(kSmallExplosionScale * m_blast_radius, 0), Position());

@@ -52,8 +52,6 @@ private:
     /// The same end as any death, so that the burst comes from the kill.
     void Detonate();
     void Blast() const;
-    /// The explosion template made at the missile's place, as a shockwave of that final radius.
-    void SpawnShockwave(const char* request, float final_radius) const;
 
     float m_penetration = 0;
     float m_damage = 0;

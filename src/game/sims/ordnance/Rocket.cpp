@@ -53,7 +53,8 @@ void icRocket::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVe
         director->Cue(icDirector::EV_PROJECTILE_HIT, *this, victim);
     SetVelocity({});
     OnExplode();
-    if (!IsServerSession() && Aggressor() != 0 && !IsKilled())
+    // Counted as a missile's hit is, on every machine; only bullet hits are left to the clients.
+    if (Aggressor() != 0 && !IsKilled())
         if (icScoreTable* table = icScoreTable::Instance(); table && table->LoggingEnabled())
             ++table->StatisticsFor(Aggressor()).missiles_hit;
     Destroy();

@@ -29,6 +29,15 @@ int64_t icTargetGrid::Cell(double coordinate) {
     return int64_t(std::floor(coordinate / kCellSize));
 }
 
+double icTargetGrid::CellDistanceSquared(int64_t x, int64_t y, int64_t z, const FcDoubleVector& origin) {
+    const auto apart = [](int64_t cell, double coordinate) {
+        const double low = double(cell) * kCellSize;
+        return coordinate < low ? low - coordinate : std::max(0.0, coordinate - (low + kCellSize));
+    };
+    const double dx = apart(x, origin.x), dy = apart(y, origin.y), dz = apart(z, origin.z);
+    return dx * dx + dy * dy + dz * dz;
+}
+
 uint64_t icTargetGrid::Key(int64_t x, int64_t y, int64_t z) {
     const auto part = [](int64_t cell) { return uint64_t(cell + kCellBias) & kCellMask; };
     return part(x) | part(y) << 21 | part(z) << 42;
@@ -86,11 +95,13 @@ void icTargetGrid::Near(FcWorld& world, const FcDoubleVector& origin, float radi
         for (const auto& [key, cell] : grid.m_cells)
             gather(cell);
     } else {
+        // The corners of the block of cubes lie beyond the reach.
         for (int64_t x = x0; x <= x1; ++x)
             for (int64_t y = y0; y <= y1; ++y)
                 for (int64_t z = z0; z <= z1; ++z)
-                    if (const auto cell = grid.m_cells.find(Key(x, y, z)); cell != grid.m_cells.end())
-                        gather(cell->second);
+                    if (CellDistanceSquared(x, y, z, origin) <= reach_squared)
+                        if (const auto cell = grid.m_cells.find(Key(x, y, z)); cell != grid.m_cells.end())
+                            gather(cell->second);
     }
     std::sort(found.begin(), found.end(), [](const sEntry& a, const sEntry& b) { return a.order < b.order; });
     for (const sEntry& entry : found)

@@ -33,6 +33,8 @@ private:
 
     static icTargetGrid& For(FcWorld& world);
     static int64_t Cell(double coordinate);
+    /// The squared distance from the point to the nearest point of the cube.
+    static double CellDistanceSquared(int64_t x, int64_t y, int64_t z, const FcDoubleVector& origin);
     static uint64_t Key(int64_t x, int64_t y, int64_t z);
     void Build(FcWorld& world);
     bool IsCurrent(const FcWorld& world) const;

@@ -10,6 +10,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/SystemDisplay.h"
 #include "game/sims/weapons/TargetGrid.h"
@@ -35,11 +36,6 @@ namespace {
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr float kAngleEpsilon = 1e-6f;
-
-bool IsClass(const FcObject* object, const char* class_name) {
-    const FcClass* type = FcRegistry::Instance().FindClass(class_name);
-    return object && type && object->IsKindOf(type);
-}
 
 /// One angle's step toward its goal, at most `step`.
 float Approach(float current, float goal, float step) {
@@ -178,7 +174,8 @@ void icTurret::AcquireTarget() {
                 continue;
             if (m_turret_mode == TM_AntiMissile) {
                 // A missile is a threat when the ship that launched it is hostile.
-                const auto* launcher = IsClass(sim, "icMissile") ? FFind<iiSim>(sim->LastAggressor(false)) : nullptr;
+                const auto* threat = FCast<icMissile>(sim);
+                const auto* launcher = threat ? FFind<iiSim>(threat->Aggressor()) : nullptr;
                 if (!launcher || !IsHostileTarget(*launcher))
                     continue;
             } else if (!IsHostileTarget(*sim)) {

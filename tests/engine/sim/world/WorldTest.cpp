@@ -190,6 +190,31 @@ TEST_F(WorldTest, ASimThatLeavesAndReturnsDuringHousekeepingIsListedOnce) {
     EXPECT_EQ(std::ranges::count(Listed(world->InterestingSims()), &restless), 1);
 }
 
+TEST_F(WorldTest, ALeavingSimsSlotGoesToTheLastSimInEveryList) {
+    TestSim& a = Spawn();
+    TestSim& b = Spawn();
+    TestSim& c = Spawn();
+    TestSim& d = Spawn();
+    TestSim& e = Spawn();
+    b.Destroy();
+    d.Destroy();
+    Tick();
+    EXPECT_THAT(Listed(world->Sims()), ElementsAre(&a, &e, &c));
+    EXPECT_THAT(Listed(world->InterestingSims()), ElementsAre(&a, &c, &e));  // listed before the culling
+
+    // The sims that were moved leave from their new places, and a sim no longer listed leaves nothing.
+    world->RemoveSim(&a);
+    world->RemoveSim(&e);
+    world->RemoveSim(&e);
+    EXPECT_THAT(Listed(world->Sims()), ElementsAre(&c));
+    EXPECT_THAT(Listed(world->InterestingSims()), ElementsAre(&c));
+    world->AddSim(&a);
+    world->AddSim(&e);
+    world->RemoveSim(&a);
+    EXPECT_THAT(Listed(world->Sims()), ElementsAre(&c, &e));
+    world->AddSim(&a);
+}
+
 TEST_F(WorldTest, StatisticsCountTheSimsOfEachPass) {
     world->SetInterestingRange(1000);
     Spawn({5000, 0, 0}).SetSimFlag(FiSim::kKeepWhenUninteresting);

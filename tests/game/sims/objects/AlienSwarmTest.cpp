@@ -51,6 +51,17 @@ TEST_F(AlienSwarmTest, OnlyAntimatterHurtsTheSwarmButEveryHitKnocksItAway) {
     EXPECT_NEAR(alien->Velocity().z, 2 * 0.7f * 200, 1e-3);
 }
 
+TEST_F(AlienSwarmTest, ASwarmMadeFromItsTemplateOnlyHearsOfContactsAndACopyIsUnhurt) {
+    auto* alien = FCast<icAlienSwarm>(&SpawnSwarm());
+    ASSERT_NE(alien, nullptr);
+    EXPECT_TRUE(alien->IsSimFlagSet(FiSim::kNoContactResponse));
+    const std::unique_ptr<FiSim> plain = Weapon("ini:/ordnance/plain");
+    alien->ApplyWeaponDamage(1, 1, alien->Position(), {0, 0, 1}, *FCast<iiSim>(plain.get()), own.ID(), iiSim::DS_Blast);
+    const std::unique_ptr<icAlienSwarm> copy = FClone(*alien);
+    EXPECT_TRUE(copy->IsSimFlagSet(FiSim::kNoContactResponse));
+    EXPECT_FALSE(copy->IsHurt());
+}
+
 TEST_F(AlienSwarmTest, TheSwarmDiesInAShockwaveOfFourRadii) {
     icShip& swarm = SpawnSwarm();
     swarm.Kill();

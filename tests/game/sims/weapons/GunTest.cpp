@@ -117,6 +117,32 @@ TEST_F(GunTest, ASlowedShotFliesLongerToReachAsFar) {
     EXPECT_EQ(gun.AmmoCount(), 4u);
 }
 
+TEST_F(GunTest, AnUnskilledGunJittersAtALargeTargetWithinTwoRadiiAndNeverAtASmallOne) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    const icShip& large = SpawnShip("ini:/ships/hulk", {0, 0, 500});
+    const icShip& small = SpawnShip("ini:/ships/bare", {0, 0, -500});
+    ASSERT_GE(large.Radius(), 40);
+    ASSERT_LT(small.Radius(), 40);
+    auto& gun = MountGun<icCannon>(shooter, "horizontal_fire_arc = 60\nvertical_fire_arc = 60\n");
+    auto& behind = MountGun<icCannon>(shooter, "horizontal_fire_arc = 360\nvertical_fire_arc = 360\n");
+    auto& steady = MountGun<icCannon>(shooter, "no_jitter = 1\n");
+    // Without a pilot or a targeting program the gun aims at its worst: most draws jitter.
+    int jittered = 0;
+    for (int shot = 0; shot < 40; ++shot) {
+        FcVector direction;
+        ASSERT_EQ(gun.IsReadyToFire(), iiWeapon::FR_Fired);
+        ASSERT_TRUE(gun.ComputeFiringSolution(&large, direction));
+        const float miss = (direction - FcVector(0, 0, 500)).Length();
+        EXPECT_LE(miss, 2 * large.Radius() + 1e-3f) << shot;
+        jittered += miss > 1e-3f ? 1 : 0;
+        ASSERT_TRUE(behind.ComputeFiringSolution(&small, direction));
+        EXPECT_LT((direction - FcVector(0, 0, -500)).Length(), 1e-3f) << shot;
+        ASSERT_TRUE(steady.ComputeFiringSolution(&large, direction));
+        EXPECT_LT((direction - FcVector(0, 0, 500)).Length(), 1e-3f) << shot;
+    }
+    EXPECT_GT(jittered, 20);
+}
+
 TEST_F(GunTest, TheAttemptReportsWhyAGunDidNotFire) {
     icShip& shooter = SpawnShip("ini:/ships/bare");
     icShip& target = SpawnShip("ini:/ships/bare", {0, 0, 500});

@@ -53,6 +53,34 @@ TEST_F(LoadoutTest, ALinkTakesOnlyTheFreeWeaponsOfItsKindOnItsShip) {
     EXPECT_EQ(loadout.CreateWeaponLink(own, icWeaponLink::LT_Beams, {&left, &spare}), nullptr);
 }
 
+TEST_F(LoadoutTest, AMagazineHungOnALauncherTakesItsPlaceAndMuzzle) {
+    WriteFile("pylon.ini", "[Class]\nname = icMissileLauncher\n[Properties]\nhit_points = 100\nmissile_capacity = 2\n");
+    std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString("ini:/pylon"));
+    auto* pylon = FCast<icMissileLauncher>(subsim.get());
+    ASSERT_NE(pylon, nullptr);
+    own.AddSubsim(subsim.release());
+    pylon->SetPosition({3, -1, 2});
+    pylon->SetFirePositionTranslation({0, 0, 4});
+    pylon->SetUseFirePositionTransformation(true);
+    const uint32_t fitted = own.SubsimArray().Count();
+
+    icMagazine* rack = loadout.LoadLauncher(own, *pylon, FcString("ini:/rack"));
+    ASSERT_NE(rack, nullptr);
+    EXPECT_EQ(rack->Ship(), &own);
+    EXPECT_EQ(rack->Launcher(), pylon);
+    EXPECT_EQ(pylon->Magazines().size(), 1u);
+    EXPECT_EQ(rack->Position(), FcVector(3, -1, 2));
+    EXPECT_EQ(rack->FirePositionTranslation(), FcVector(0, 0, 4));
+    EXPECT_TRUE(rack->UseFirePositionTransformation());
+
+    // A sim's template, or a launcher on another ship, fits nothing.
+    icShip& other = SpawnShip("ini:/ships/bare", {0, 100, 0});
+    EXPECT_EQ(loadout.LoadLauncher(own, *pylon, FcString("ini:/ordnance/rocket")), nullptr);
+    EXPECT_EQ(loadout.LoadLauncher(other, *pylon, FcString("ini:/rack")), nullptr);
+    EXPECT_EQ(own.SubsimArray().Count(), fitted + 1);
+    EXPECT_EQ(pylon->Magazines().size(), 1u);
+}
+
 TEST_F(LoadoutTest, ProgramAndMountPointTemplatesNameWhatTheyDescribe) {
     WriteFile("programs/zoom.ini", "[Class]\nname = icProgram\n[Properties]\nprogram_id = 8192\n");
     WriteFile("mounts/reactor.ini", "[Class]\nname = icMountPoint\n[Properties]\ntype = 2\n");

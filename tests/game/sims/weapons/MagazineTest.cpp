@@ -1,6 +1,8 @@
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/ordnance/Rocket.h"
 #include "game/sims/weapons/Magazine.h"
 #include "tests/game/support/WeaponFixture.h"
+#include "tests/support/FakeSession.h"
 
 namespace {
 
@@ -60,6 +62,33 @@ TEST_F(MagazineTest, ARocketCoastsThenBurnsAlongItsNoseAndItsHitIsCountedAsAMiss
     EXPECT_EQ(FindRocket(), nullptr);
     EXPECT_LT(hulk.HitPoints(), 300);
     EXPECT_EQ(scores->OwnStatistics().missiles_hit, 1u);
+}
+
+TEST_F(MagazineTest, OnAServerRocketAndMissileHitsAreCountedButBulletHitsAreNot) {
+    WriteFile("ordnance/missile.ini", "[Class]\nname = icMissile\n[Properties]\nhit_points = 1\ndamage = 10\n");
+    icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 400});
+    const FakeSession session(FakeSession::kServer);
+    const struct {
+        const char* request;
+        uint64_t missiles_hit, shots_hit;
+    } cases[] = {
+        {"ini:/ordnance/bullet", 0, 0},
+        {"ini:/ordnance/rocket", 1, 0},
+        {"ini:/ordnance/missile", 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        auto* hit = FCast<iiSim>(FiSim::Create(FcString(c.request)).release());
+        ASSERT_NE(hit, nullptr);
+        if (auto* projectile = FCast<iiProjectile>(hit))
+            projectile->SetAggressor(own.ID());
+        if (auto* missile = FCast<icMissile>(hit))
+            missile->SetAggressor(own.ID());
+        world->PlaceSim(hit, {0, 0, 370});
+        hit->OnCollision(hulk, {0, 0, 375}, {0, 0, 1});
+        EXPECT_EQ(scores->OwnStatistics().missiles_hit, c.missiles_hit);
+        EXPECT_EQ(scores->OwnStatistics().shots_hit, c.shots_hit);
+    }
 }
 
 TEST_F(MagazineTest, AMagazineLoadsOnlyOrdnanceAndSpendsTheRoundOfAnyOtherKindWithoutLaunchingIt) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/weapons/Turret.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -55,6 +56,23 @@ TEST_F(TurretTest, ATurretThatCannotBearOnAnyHostileKeepsTheLastAsItsTargetAndSt
     EXPECT_EQ(turret.CurrentTarget(), enemy.ID());
     EXPECT_FLOAT_EQ(turret.Heading(), 15);
     EXPECT_EQ(scores->OwnStatistics().shots_fired, 0u);
+}
+
+TEST_F(TurretTest, AnAntiMissileTurretPicksTheMissilesThatHostileShipsLaunched) {
+    auto& turret = MountGun<icTurret>(own, "max_heading_velocity = 1000\nmax_elevation_velocity = 1000\n");
+    const auto launch = [&](const icShip& launcher, const FcDoubleVector& at) -> icMissile& {
+        auto* missile = new icMissile;
+        missile->SetType(iiSim::T_Missile);
+        missile->SetAggressor(launcher.ID());
+        world->PlaceSim(missile, at);
+        return *missile;
+    };
+    // The nearer one was last hit by the enemy, but a friend launched it.
+    launch(friendly, {0, 100, 500}).SetLastAggressor(enemy.ID());
+    const icMissile& threat = launch(enemy, {0, 100, 800});
+    turret.SetTurretMode(icTurret::TM_AntiMissile);
+    Tick();
+    EXPECT_EQ(turret.CurrentTarget(), threat.ID());
 }
 
 TEST_F(TurretTest, ATurretThatCannotTurnStaysStowed) {
