@@ -1,8 +1,21 @@
 #pragma once
 
+#include <typeinfo>
 #include <utility>
 
 #include "engine/utils/object/Object.h"
+
+/// Where one singleton class keeps its instance. The game library holds the one slot of each class for the whole
+/// program: the script plug-ins that link it are loaded beside it, not into it, and a static member of the template
+/// would give each of them a copy of its own, forever null.
+struct sSingletonSlot {
+    void* instance = nullptr;  ///< The instance, as its iiSingleton base.
+    bool created = false;      ///< Made by Create, and so deleted by Destroy.
+};
+
+/// The slot of the class of that type name (as typeid names it), made on first use and kept while the game
+/// library is loaded.
+sSingletonSlot& FSingletonSlot(const char* type_name);
 
 /// The base of a game class of which one object exists while a game or a world does: the event log, the score
 /// table, the factions, the effect libraries. Whoever needs it asks Instance, which is null at other times, and
@@ -17,39 +30,41 @@
 template <typename T, typename Base = FcObject>
 class iiSingleton : public Base {
 public:
-    static T* Instance() { return static_cast<T*>(m_p_instance); }
+    static T* Instance() { return static_cast<T*>(static_cast<iiSingleton*>(Slot().instance)); }
     /// Makes the instance when there is none.
     static void Create() {
-        if (!m_p_instance) {
+        if (!Slot().instance) {
             new T;
-            m_created = true;
+            Slot().created = true;
         }
     }
     /// Deletes the instance that Create made, and leaves alone one that its owner made.
     static void Destroy() {
-        if (m_created)
-            delete m_p_instance;
+        if (Slot().created)
+            delete static_cast<iiSingleton*>(Slot().instance);
     }
 
 protected:
     iiSingleton() {
-        if (!m_p_instance)
-            m_p_instance = this;
+        if (!Slot().instance)
+            Slot().instance = this;
     }
     /// A copy is never the instance.
     iiSingleton(const iiSingleton& other) : Base(other) {}
     iiSingleton& operator=(const iiSingleton&) = default;
     ~iiSingleton() override {
-        if (m_p_instance == this) {
-            m_p_instance = nullptr;
-            m_created = false;
+        if (Slot().instance == this) {
+            Slot().instance = nullptr;
+            Slot().created = false;
         }
     }
 
-    static void SetInstance(T* instance) { m_p_instance = instance; }
+    static void SetInstance(T* instance) { Slot().instance = static_cast<iiSingleton*>(instance); }
 
 private:
-    /// Held as the base, since the object is not yet a T while this base is built.
-    static inline iiSingleton* m_p_instance = nullptr;
-    static inline bool m_created = false;
+    /// Each module that calls this looks the slot up once.
+    static sSingletonSlot& Slot() {
+        static sSingletonSlot& slot = FSingletonSlot(typeid(T).name());
+        return slot;
+    }
 };

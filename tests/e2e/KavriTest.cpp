@@ -148,9 +148,7 @@ TEST_F(KavriTest, ANewGameLoadsIntoFlightAndThePDAOpensAndResumesIt) {
 
     ASSERT_TRUE(OpenPDA());
     Choose(kResume);
-    // Back in flight: the stars again and the PDA gone. The HUD's return is not looked for, since in an optimised
-    // build it does not come back after a pause yet.
-    EXPECT_TRUE(Sees([](const Picture& screen) { return ShowsStarfield(screen) && !ShowsPDA(screen); }));
+    EXPECT_TRUE(Sees(ShowsFlight));
     QuitFromFlight();
 }
 

@@ -14,8 +14,11 @@ class icShip;
 /// The player's radio: conversations with other pilots, shown as a speaking head and its lines of text. The
 /// master screens create it with the game and delete it at its end, so it outlives every world and pilot.
 /// While a conversation waits for the player's answer, the player pilot's input goes to OnMessage instead.
-/// Conversations come with their own containers; until then comms are never busy: they keep the conversations'
-/// lines, the current speaker and the state that the screens set.
+///
+/// Each line said in the current conversation (the chat of a network game is one) is shown as a phrase for a
+/// while that grows with its length: comms are busy while it shows, and RenderText writes it, its speaker first.
+/// The time runs on game time in Tick and stands still while comms are paused. Heads, portraits and answers come
+/// with the conversations' own containers; until then there is none of them.
 class icComms : public iiSingleton<icComms> {
     ZELK_CLASS(icComms, iiSingleton<icComms>)
 
@@ -51,10 +54,12 @@ public:
     /// The ship of that speaker, when it is one and still lives.
     icShip* SpeakerShip() const;
 
-    // No conversation is shown yet, so none is in progress, awaits an answer or has a portrait.
+    // No conversation with a head is held yet, so none is in progress, awaits an answer or has a portrait.
     bool IsInConversation() const { return false; }
     /// A phrase, a response or a conversation is being shown.
-    bool IsBusy() const { return false; }
+    bool IsBusy() const { return IsPhraseShown(); }
+    /// The last line said is still on show.
+    bool IsPhraseShown() const { return m_phrase_seconds > 0; }
     /// The player is choosing an answer.
     bool IsResponding() const { return false; }
     bool IsPortraitAvailable() const { return false; }
@@ -72,19 +77,28 @@ public:
 
     /// The player's input while responding; nothing else is taken.
     void OnMessage(FcPtr<FmBase> message) override;
-    void Tick() {}
+    /// Once a frame: the phrase on show runs its time.
+    void Tick();
     /// Within that rectangle of the screen, in pixels. Nothing shows outside a conversation.
     void RenderPortrait(int32_t, int32_t, int32_t, int32_t) const {}
-    void RenderText(int32_t, int32_t, int32_t, int32_t) const {}
+    /// The phrase on show, word-wrapped in the HUD's medium font; what does not fit below is left out.
+    void RenderText(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+
+    // How long a phrase shows: a least time and a share for each character, in seconds of game time.
+    static constexpr float kPhraseLeastSeconds = 3;
+    static constexpr float kPhraseSecondsPerCharacter = 0.06f;
 
 private:
     friend class icConversation;
 
     void Begin(icConversation& conversation) { m_p_current = &conversation; }
+    /// A line was said in that conversation; only the current one's show.
+    void OnLineSaid(const icConversation& conversation);
     void EndConversations();
 
     FcArray<std::unique_ptr<icConversation>> m_conversations;
     icConversation* m_p_current = nullptr;
+    float m_phrase_seconds = 0;  ///< Left to show the current conversation's last line.
     uint32_t m_display_mode = DM_None;
     bool m_heads_created = false;
     bool m_paused = false;

@@ -9,4 +9,6 @@ void icConversation::Begin() {
 
 void icConversation::Say(uint32_t speaker_id, const FcString& name, const FcString& text, bool) {
     m_lines.Add({speaker_id, name, text});
+    if (icComms* comms = icComms::Instance())
+        comms->OnLineSaid(*this);
 }

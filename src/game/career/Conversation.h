@@ -7,8 +7,8 @@
 
 /// One exchange on the radio: the lines said in it, in order, each with who said it. Comms make conversations
 /// (icComms::CreateConversation) and keep the one begun last as the current one, which later lines join, as the
-/// chat of a network game does. Lines are kept, not yet shown: the heads and the text that speak them come with
-/// the conversations' own containers.
+/// chat of a network game does. The last line said in the current conversation shows as comms' phrase; the heads
+/// that speak lines come with the conversations' own containers.
 class icConversation {
 public:
     struct sLine {

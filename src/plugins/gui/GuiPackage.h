@@ -5,6 +5,7 @@
 // The native package "Gui", through which the game's script packages run the menus. Its natives lie in several
 // files, each adding its own to the one package object that this module declares:
 //
+//     MovieNatives.cpp    hand the PDA a movie to play in place of its own interviews, or none
 //     ScreenNatives.cpp   push, replace, overlay and pop screens by class name, and quit the game
 //     WindowNatives.cpp   build the windows of the current screen: texts, buttons, fonts and focus
 //

@@ -10,6 +10,7 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
 #include "plugins/telvo/TelvoPackage.h"
 
 namespace {
@@ -86,6 +87,12 @@ bool ShowHUDPage(FcString class_name) {
     return true;
 }
 
+/// Opens the HUD's line for a taunt, starting from that text; Return hands what was typed to the game package's
+/// ClientTauntReturn. Nothing happens without the HUD's box, outside a network session or from an outside view.
+void ClientOpenHUDTauntBox(FcString text) {
+    IHUDGiveEditBoxControl(text);
+}
+
 /// The server that the game was started to join ("host:port"), empty when none was named.
 FcString ServerAddress() {
     const FcGame* game = FcGame::Instance();
@@ -108,6 +115,7 @@ const FcPackage::cNativeRegistrar kClientNatives(
     {ZELK_NATIVE(ClientIsGameEnded), ZELK_NATIVE(ClientEndGameInfoCount), ZELK_NATIVE(ClientEndGameInfoName),
      ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
      ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
-     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage), ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer)});
+     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage), ZELK_NATIVE(ClientOpenHUDTauntBox),
+     ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer)});
 
 }  // namespace

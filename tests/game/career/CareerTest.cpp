@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/utils/archive/FileArchive.h"
@@ -199,7 +201,7 @@ TEST(EmailStoreTest, SavesAnEmptyBoxAndRefusesAFullOne) {
     EXPECT_TRUE(in.HasFailed());
 }
 
-TEST(CommsTest, IsNeverBusyAndKeepsWhatTheScreensSet) {
+TEST(CommsTest, IsIdleWithoutALineAndKeepsWhatTheScreensSet) {
     icComms comms;
     comms.CreateHeads(icComms::DM_Flight);
     comms.SetPaused(true);
@@ -241,7 +243,7 @@ TEST_F(CommsConversationTest, LinesJoinTheCurrentConversationAndNameItsSpeaker) 
     chat->Say(wingman.ID(), "Alpha", "On your wing", false);
     EXPECT_EQ(m_comms.Speaker(), "Alpha");
     EXPECT_EQ(m_comms.SpeakerShip(), &wingman);
-    EXPECT_FALSE(m_comms.IsBusy()) << "nothing is shown yet";
+    EXPECT_TRUE(m_comms.IsBusy()) << "the last line shows";
 
     icConversation* hail = m_comms.CreateConversation(wingman.ID(), false);
     hail->Begin();
@@ -250,6 +252,41 @@ TEST_F(CommsConversationTest, LinesJoinTheCurrentConversationAndNameItsSpeaker) 
     EXPECT_EQ(m_comms.CurrentConversation(), nullptr);
     EXPECT_EQ(m_comms.ConversationSimID(), 0u);
     EXPECT_EQ(m_comms.Speaker(), "");
+}
+
+TEST_F(CommsConversationTest, ALineShowsForItsTimeExceptWhilePausedAndUntilAborted) {
+    icConversation* chat = m_comms.CreateConversation(0, false);
+    chat->Say(0, "Alpha", "unheard", false);
+    EXPECT_FALSE(m_comms.IsBusy()) << "a conversation not begun shows nothing";
+    chat->Begin();
+    const FcString text = "Break left";
+    chat->Say(0, "Alpha", text, false);
+    ASSERT_TRUE(m_comms.IsBusy());
+    const float shown = icComms::kPhraseLeastSeconds + icComms::kPhraseSecondsPerCharacter * float(text.Length());
+    const int frames = int(std::ceil(shown / kFrameSeconds));
+    m_comms.SetPaused(true);
+    for (int i = 0; i < 2 * frames; ++i) {
+        clock.RunFrames(1, kFrame);
+        m_comms.Tick();
+    }
+    EXPECT_TRUE(m_comms.IsBusy()) << "paused comms keep the phrase";
+    m_comms.SetPaused(false);
+    for (int i = 0; i + 1 < frames; ++i) {
+        clock.RunFrames(1, kFrame);
+        m_comms.Tick();
+    }
+    EXPECT_TRUE(m_comms.IsBusy());
+    for (int i = 0; i < 2; ++i) {
+        clock.RunFrames(1, kFrame);
+        m_comms.Tick();
+    }
+    EXPECT_FALSE(m_comms.IsBusy());
+    EXPECT_EQ(m_comms.Speaker(), "Alpha") << "the conversation stays after its phrase";
+
+    chat->Say(0, "Alpha", text, false);
+    EXPECT_TRUE(m_comms.IsBusy());
+    m_comms.Abort(false);
+    EXPECT_FALSE(m_comms.IsBusy());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // table that is missing or unreadable fails here rather than in a player's first flight.
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,18 @@ TEST_F(GameContentTest, EveryShipFliesFightsAndSeesWithAModelOfThreeDetailLevels
         for (const size_t surfaces : levels)
             EXPECT_GT(surfaces, 0u);
     }
+}
+
+// The act makes its ships by template name in the middle of a new game, where a name that the content does not
+// hold leaves the player with no ship, and so with no HUD.
+TEST_F(GameContentTest, EveryShipThatTheSinglePlayerActNamesIsInTheContent) {
+    const std::string script = ReadFile(std::string(ZELK_CONTENT_PACKAGES) + "/iFarReachAct.script");
+    const std::regex template_name("newstr \"(ini:/[^\"]+)\"");
+    int templates = 0;
+    for (auto match = std::sregex_iterator(script.begin(), script.end(), template_name);
+         match != std::sregex_iterator(); ++match, ++templates)
+        EXPECT_NE(Make<icShip>((*match)[1].str().c_str()), nullptr) << (*match)[1].str();
+    EXPECT_EQ(templates, 3);
 }
 
 TEST_F(GameContentTest, TheFightersCannonsKillARaiderAndTheCorvettesHurtTheFighter) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/script/Args.h"
+#include "engine/frame/script/ScriptEngine.h"
 #include "engine/utils/object/ModuleObject.h"
 
 namespace {
@@ -21,6 +23,17 @@ TEST(GameModuleTest, LoadsByQualifiedNameRegistersItsClassesAndUnloads) {
     EXPECT_FALSE(registry.IsClass("icFactions"));
     EXPECT_FALSE(registry.IsClass("icFaction"));
     EXPECT_FALSE(registry.IsClass("iiPilot"));
+}
+
+// The script plug-ins link the game but are loaded beside it, each module looking in itself first: the game's
+// singletons must still be the ones they see.
+TEST(GameModuleTest, AScriptPluginSeesTheGamesSingletons) {
+    FcModuleObject<FcObject> factions;
+    ASSERT_NE(factions.Create("kavri.icFactions"), nullptr);
+    FcArgs args = FcArgs::Of("Rangers", 1);
+    ASSERT_TRUE(FcScriptEngine::Instance().CallFunction("Telvo.CreateFaction", args));
+    EXPECT_NE(args.ReturnValue().Unsigned(), 0u) << "the plug-in found no factions";
+    factions.Destroy();
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace {
 class StoryTest : public ShipFixture {
 protected:
     StoryTest() {
-        for (const char* name : {"player/kestrel", "hostile/raider", "hostile/warden"})
-            WriteFile(std::string("sims/ships/") + name + ".ini", ReadFile("ships/fighter.ini"));
+        for (const char* name : {"kestrel", "raider", "corvette"})
+            WriteFile(std::string("ships/") + name + ".ini", ReadFile("ships/fighter.ini"));
         WriteContentPackage("iFarReachAct");
         SpawnShip("ini:/ships/bare", {4e10, 2e5, 1e10}).SetName("Redod Anchorage");
     }

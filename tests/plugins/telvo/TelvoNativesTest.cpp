@@ -1,10 +1,14 @@
+#include "engine/frame/input/InputMapper.h"
 #include "engine/utils/object/Value.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/presentation/hud/elements/EditBox.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "tests/game/presentation/hud/elements/ElementFixture.h"
 #include "tests/game/support/ShipFixture.h"
+#include "tests/support/FakeInputDevice.h"
 #include "tests/support/LoopbackDevice.h"
 #include "tests/support/Scripts.h"
 
@@ -128,6 +132,37 @@ TEST_F(TelvoNativesTest, WithoutAGameClientTheCountsAreZero) {
     EXPECT_EQ(Call("ClientPlayerScore").Int(), 0);
     EXPECT_FALSE(Call("EnterEndMode").Bool());
     EXPECT_FALSE(Call("ShowHUDPage", FcArgs::Of("icHUDStarmap")).Bool()) << "no HUD outside flight";
+}
+
+/// A network game's HUD with its taunt box, which a script opens.
+class TauntBoxTest : public ElementFixture {
+protected:
+    ~TauntBoxTest() override {
+        FiNetworkDevice::m_p_instance = nullptr;
+        FcInputMapper::SetIgnoreKeyboard(false);
+    }
+    static void OpenTauntBox(const char* text) {
+        FcArgs args = FcArgs::Of(text);
+        EXPECT_TRUE(FcScriptEngine::Instance().CallFunction("Telvo.ClientOpenHUDTauntBox", args));
+    }
+
+    ScopedScripts scripts;
+    ScopedDevice<FakeInputDevice> input;
+    LoopbackDevice network;
+    icHUDEditBoxElement& box = Add<icHUDEditBoxElement>();
+};
+
+TEST_F(TauntBoxTest, AScriptOpensTheBoxWithItsTextInANetworkGameOnly) {
+    OpenTauntBox("gg");
+    EXPECT_FALSE(box.IsActive()) << "no session";
+    EXPECT_FALSE(FcInputMapper::IsIgnoringKeyboard());
+
+    FiNetworkDevice::m_p_instance = &network;
+    ASSERT_TRUE(network.HostSession("game", 0, 8));
+    OpenTauntBox("gg");
+    EXPECT_TRUE(box.IsActive());
+    EXPECT_EQ(box.Text(), "gg");
+    EXPECT_TRUE(FcInputMapper::IsIgnoringKeyboard());
 }
 
 }  // namespace

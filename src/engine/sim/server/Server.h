@@ -302,6 +302,8 @@ private:
     void ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& update);
     void ReceiveCollision(Client& client, const FcPtr<FmBase>& collision);
     void ReceiveUserMessage(const FmMultiplayUser& message);
+    /// A sim named by a client in either numbering, in the server's: the identifier of a sim here stays as it is.
+    uint32_t ServerIDOf(uint32_t id) const;
 
     void Send(const Client& client, FcPtr<FmBase> message, FiNetworkDevice::sDelivery delivery);
     void SendVanishedSims(Client& client);

@@ -39,8 +39,12 @@ void FcServer::ReceiveAction(Client& client, const FcPtr<FmBase>& message) {
     if (auto* update = FCast<FmMultiplayUpdateSim>(message)) {
         ReceiveUpdate(client, update);
     } else if (const auto* fire = FCast<FmMultiplayFire>(message)) {
-        OnFire(sender, fire->WeaponName(), fire->TargetID(), fire->TargetName());
-        AddFireMessage(sender, fire->WeaponName(), fire->TargetID(), fire->TargetName());
+        // A ship that has just respawned fires under its client's identifier until it hears the server's; the
+        // others know it only by the server's, and its own client must not hear the shot back.
+        const uint32_t firer = ServerIDOf(sender);
+        const uint32_t target = ServerIDOf(fire->TargetID());
+        OnFire(firer, fire->WeaponName(), target, fire->TargetName());
+        AddFireMessage(firer, fire->WeaponName(), target, fire->TargetName());
     } else if (const auto* chat = FCast<FmMultiplayBroadcastPlayer>(message)) {
         m_broadcasts.AddTail({chat->BcastMessage(), ResolveProxyID(sender), false, {}, chat->MessageType()});
         FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", chat->BcastMessage().CString());
@@ -128,12 +132,15 @@ void FcServer::ReceiveCollision(Client& client, const FcPtr<FmBase>& collision) 
 }
 
 void FcServer::ReceiveUserMessage(const FmMultiplayUser& message) {
-    const auto server_id = [this](uint32_t id) { return FFind<FiSim>(id) ? id : ResolveProxyID(id); };
-    const uint32_t id = server_id(message.Sender());
-    const uint32_t second_id = server_id(message.SecondID());
+    const uint32_t id = ServerIDOf(message.Sender());
+    const uint32_t second_id = ServerIDOf(message.SecondID());
     FDebugTraceEngine(kTraceWarning, "User Message received: id=%u id2=%u type=%d, data=\"%s\"\n", id, second_id,
                       message.UserType(), message.UserData().CString());
     OnUserMessage(message.UserType(), id, second_id, message.UserData());
+}
+
+uint32_t FcServer::ServerIDOf(uint32_t id) const {
+    return FFind<FiSim>(id) ? id : ResolveProxyID(id);
 }
 
 uint32_t FcServer::ResolveProxyID(uint32_t id) const {

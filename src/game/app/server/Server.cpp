@@ -83,9 +83,8 @@ void icServer::ScoreDeath(const iiSim& ship) {
 }
 
 void icServer::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {
-    // A client names its own sims by its own identifiers, and the server's by the server's.
-    const auto local = [this](uint32_t id) { return FFind<FiSim>(id) ? id : ResolveProxyID(id); };
-    icNetworkFire::Apply(local(firer_id), weapon, local(target_id), target_name);
+    // The engine has turned the client's identifiers into the server's.
+    icNetworkFire::Apply(firer_id, weapon, target_id, target_name);
 }
 
 FcString icServer::ReadMap(const FcString& map_file) {

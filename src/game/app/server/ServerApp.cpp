@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/body/Subsim.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/config/CommandLineParser.h"
@@ -89,6 +91,11 @@ bool icServerApp::Start(const sParameters& parameters) {
         }
         m_resources_started = true;
     }
+    // A gun holds the prototype of its round, so without the caches no ship that a client announces would carry
+    // a weapon here, and nothing that a player fires would ever hit on the server.
+    FiSim::CreateCache();
+    FcSubsim::CreateCache();
+    m_caches_open = true;
     m_device_created = !m_network_device.IsEmpty() && FiNetworkDevice::Create(m_network_device);
     if (!m_device_created || !FiNetworkDevice::Instance()->Initialise()) {
         FDebugTraceLevel(kTraceAlways, "Unable to create network device\n");
@@ -165,6 +172,11 @@ void icServerApp::Stop() {
         if (FiNetworkDevice* device = FiNetworkDevice::Instance())
             device->Terminate();
         FiNetworkDevice::Destroy();
+    }
+    // The world's sims point into the caches, so they close after the server has gone.
+    if (std::exchange(m_caches_open, false)) {
+        FiSim::DestroyCache();
+        FcSubsim::DestroyCache();
     }
     if (std::exchange(m_resources_started, false))
         FcResourceManager::Instance().Terminate();

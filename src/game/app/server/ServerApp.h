@@ -42,7 +42,8 @@ public:
 
     int Main(uint32_t count, FcArray<FcString> arguments) override;
 
-    /// Starts the services, the network device and the server. False, having undone what it did, when any fails.
+    /// Starts the services, the prototype caches, the network device and the server. False, having undone what it did,
+    /// when any fails.
     bool Start(const sParameters& parameters);
     /// One pass of the loop: the clock, the server, and the end of a game at its time limit.
     void Serve();
@@ -67,6 +68,7 @@ private:
 
     std::unique_ptr<icServer> m_p_server;
     bool m_resources_started = false;
+    bool m_caches_open = false;  ///< The prototypes of sims and subsims.
     uint32_t m_time_limit_milliseconds = 0;
     uint32_t m_game_start = 0;  ///< Application time of the current game's start.
     uint32_t m_game_world = 0;  ///< The identifier of the current game's world.

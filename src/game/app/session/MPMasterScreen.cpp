@@ -5,20 +5,11 @@
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/resources/text/HTMLParser.h"
 #include "engine/resources/text/LocalisedText.h"
-#include "engine/sim/body/Sim.h"
-#include "engine/sim/body/Subsim.h"
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/Game.h"
-#include "game/career/Comms.h"
-#include "game/career/EmailStore.h"
-#include "game/career/Inventory.h"
-#include "game/career/Loadout.h"
-#include "game/career/Objectives.h"
-#include "game/career/ScoreTable.h"
-#include "game/world/factions/Factions.h"
 
 ZELK_REGISTER(icMPMasterScreen);
 ZELK_REGISTER(icNetworkScreen);
@@ -28,31 +19,10 @@ namespace {
 
 constexpr uint32_t kTraceAlways = 0;
 
-/// Makes the singleton when there is none; one that exists is kept.
-template <typename T>
-void Ensure() {
-    if (!T::Instance())
-        T::Create();
-}
-
-/// Deletes the singleton whoever made it.
-template <typename T>
-void Delete() {
-    delete T::Instance();
-}
-
 }  // namespace
 
 icMPMasterScreen::icMPMasterScreen() {
-    Ensure<icFactions>();
-    Ensure<icInventory>();
-    Ensure<icEmailStore>();
-    Ensure<icComms>();
-    Ensure<icScoreTable>();
-    Ensure<icObjectives>();
-    Ensure<icLoadout>();
-    FiSim::CreateCache();
-    FcSubsim::CreateCache();
+    CreateSessionSingletons();
     FcScriptEngine::Instance().Resume();
     if (FcGame* game = FcGame::Instance()) {
         game->PushScreen(kPDAManager);
@@ -61,15 +31,7 @@ icMPMasterScreen::icMPMasterScreen() {
 }
 
 icMPMasterScreen::~icMPMasterScreen() {
-    Delete<icLoadout>();
-    FiSim::DestroyCache();
-    FcSubsim::DestroyCache();
-    Delete<icScoreTable>();
-    Delete<icObjectives>();
-    Delete<icComms>();
-    Delete<icInventory>();
-    Delete<icEmailStore>();
-    Delete<icFactions>();
+    DestroySessionSingletons(eRelease::All);
 }
 
 void icNetworkScreen::EnsureNetworkDevice() {

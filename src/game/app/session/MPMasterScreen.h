@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/frame/screens/Screen.h"
 #include "game/app/screens/SPGUIScreen.h"
+#include "game/app/session/MasterScreen.h"
 
 /// A network game's session lasts as long as one of these lies on the screen stack: made, it creates the session's
 /// singletons that are missing and opens the PDA on the network screen; deleted, it deletes them all again, those
 /// that were there before it too. It draws nothing and runs no script hooks.
-class icMPMasterScreen : public FiScreen {
-    ZELK_CLASS(icMPMasterScreen, FiScreen)
+class icMPMasterScreen : public iiMasterScreen {
+    ZELK_CLASS(icMPMasterScreen, iiMasterScreen)
 
 public:
     static inline const char* const kPDAManager = "icPDAOverlayManager";
@@ -17,13 +17,6 @@ public:
     ~icMPMasterScreen() override;
     icMPMasterScreen(const icMPMasterScreen&) = delete;
     icMPMasterScreen& operator=(const icMPMasterScreen&) = delete;
-
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
-    void Render() override {}
 };
 
 /// The way into multiplayer. It makes sure that a network device exists, and shows the network page, or after a

@@ -12,14 +12,7 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/Game.h"
-#include "game/career/Comms.h"
-#include "game/career/EmailStore.h"
-#include "game/career/Inventory.h"
-#include "game/career/Loadout.h"
-#include "game/career/Objectives.h"
 #include "game/career/SaveGame.h"
-#include "game/career/ScoreTable.h"
-#include "game/world/factions/Factions.h"
 #include "game/world/system/ScriptHooks.h"
 
 namespace {
@@ -71,35 +64,11 @@ icSPMasterScreen::~icSPMasterScreen() {
     icGame::RenderLoadingScreen();
     if (m_entered)
         icScriptHooks::Run("Session", "exit");
-    DestroySessionSingletons();
+    DestroySessionSingletons(eRelease::Own);
     FcScriptEngine::Instance().DestroyAllStates();
     CleanUpScripts();
     FcPackage::PurgeUnreferenced();
     FcResourceManager::Instance().PurgeUnreferencedResources();
-}
-
-void icSPMasterScreen::CreateSessionSingletons() {
-    icFactions::Create();
-    icInventory::Create();
-    icEmailStore::Create();
-    icComms::Create();
-    icObjectives::Create();
-    icScoreTable::Create();
-    FcSubsim::CreateCache();
-    FiSim::CreateCache();
-    icLoadout::Create();
-}
-
-void icSPMasterScreen::DestroySessionSingletons() {
-    icLoadout::Destroy();
-    FiSim::DestroyCache();
-    FcSubsim::DestroyCache();
-    icScoreTable::Destroy();
-    icObjectives::Destroy();
-    icComms::Destroy();
-    icInventory::Destroy();
-    icEmailStore::Destroy();
-    icFactions::Destroy();
 }
 
 void icSPMasterScreen::StaticSerialise(FcArchive& archive) {

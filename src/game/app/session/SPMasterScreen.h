@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/frame/screens/Screen.h"
 #include "engine/utils/text/String.h"
+#include "game/app/session/MasterScreen.h"
 
 class FcArchive;
 class FcClass;
@@ -13,8 +13,8 @@ class FcClass;
 ///
 /// Its class statics say where a session starts and which script package runs the story's current act; saved games
 /// store them first.
-class icSPMasterScreen : public FiScreen {
-    ZELK_CLASS(icSPMasterScreen, FiScreen)
+class icSPMasterScreen : public iiMasterScreen {
+    ZELK_CLASS(icSPMasterScreen, iiMasterScreen)
 
 public:
     static inline const char* const kBaseScreen = "icSPPlayerBaseScreen";
@@ -24,13 +24,6 @@ public:
     ~icSPMasterScreen() override;
     icSPMasterScreen(const icSPMasterScreen&) = delete;
     icSPMasterScreen& operator=(const icSPMasterScreen&) = delete;
-
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
-    void Render() override {}
 
     static const FcString& SavedGame() { return m_saved_game; }
     static void SetSavedGame(const FcString& name) { m_saved_game = name; }
@@ -57,8 +50,6 @@ public:
     static FcString m_act_package;
 
 private:
-    static void CreateSessionSingletons();
-    static void DestroySessionSingletons();
     /// Deletes one live instance of the class, or else of a class derived from it. False when there is none.
     static bool DeleteOneInstance(const FcClass& record);
     static void DeleteAllInstances(const FcClass& record);

@@ -66,6 +66,9 @@ void icPlayerContactList::Update(float /*seconds*/) {
     const FcScopedTimer timing(g_update_timer);
     if (m_player_changed_target > 0)
         --m_player_changed_target;
+    // The game client updates the list every frame, also those in which the player's ship does not think.
+    if (icPlayerPilot* pilot = icPlayerPilot::Instance())
+        pilot->LetGoUnlessFlying();
     icShip* ship = Ship();
     if (icSensor* sensor = ship ? ship->Sensor() : nullptr; sensor && ship->ContactList() == this) {
         sensor->UpdateContacts();

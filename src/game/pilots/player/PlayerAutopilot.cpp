@@ -6,6 +6,8 @@
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
+#include "game/sims/systems/CapsuleDrive.h"
+#include "game/world/system/LagrangePoint.h"
 
 void icPlayerPilot::SetAutopilot(eAutopilot mode) {
     icShip* ship = Ship();
@@ -18,6 +20,16 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
         if (log)
             log->LogEvent(icLog::E_NoTargetForAutopilot);
         return;
+    }
+    // Sent to an L-point that leads somewhere, a ship that can jump flies on through it to where it leads.
+    uint32_t route_point = 0;
+    if (const auto* point = FCast<icLagrangePointWaypoint>(target)) {
+        const icCapsuleDrive* drive = ship->CapsuleDrive();
+        if (const icLagrangePointWaypoint* destination = point->Destination();
+            destination && drive && !drive->IsDestroyed()) {
+            route_point = point->ID();
+            target = destination;
+        }
     }
     if (!DisengageAutopilot(mode, target))
         return;
@@ -39,17 +51,17 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
         case AP_Formate:
             if (log)
                 log->LogEvent(icLog::E_AutopilotFormateEngaged);
-            EngageAutopilotFormate(target, 0);
+            EngageAutopilotFormate(target, route_point);
             break;
         case AP_Approach:
             if (log)
                 log->LogEvent(icLog::E_AutopilotApproachEngaged);
-            EngageAutopilotApproach(target, 0);
+            EngageAutopilotApproach(target, route_point);
             break;
         case AP_Dock:
             if (log)
                 log->LogEvent(icLog::E_AutopilotDockEngaged);
-            EngageAutopilotDock(target, 0);
+            EngageAutopilotDock(target, route_point);
             break;
         case AP_MatchVelocity:
             if (!cpu || !cpu->HasProgram(icCPU::P_Pursuit)) {
@@ -59,7 +71,7 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
             }
             if (log)
                 log->LogEvent(icLog::E_AutopilotPursuitEngaged);
-            EngageAutopilotMatchVelocity(target, 0);
+            EngageAutopilotMatchVelocity(target, route_point);
             break;
         default:
             // The orbiting test gives no order, so the next frame switches it off again.

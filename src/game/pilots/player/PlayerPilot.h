@@ -163,6 +163,12 @@ public:
     bool IsSkipping() const { return m_skipping; }
     /// Whether Think runs: there is a ship and it does not drift. Held controls count only then.
     bool IsFlying() const;
+    /// Once a frame, whether or not the ship thinks: while it does not, the queue is dropped and nothing stays held,
+    /// so that a control held as the ship began to drift is not held still when it flies again.
+    void LetGoUnlessFlying() {
+        if (!IsFlying())
+            DropHeldInput();
+    }
     bool CurrentWeaponFire() const { return m_current_weapon_fire && IsFlying(); }
     bool LDSIFire() const { return m_ldsi_fire && IsFlying(); }
     void ResetLDSIFire() { m_ldsi_fire = false; }
@@ -185,6 +191,9 @@ public:
     void ClearAutoPilotCommandInitiated() { m_autopilot_command_initiated = false; }
     /// The sim is where the autopilot takes the ship under LDS.
     bool IsAutopilotLDSTarget(const iiSim* sim) const;
+    /// Whether the autopilot tells the player that it steers round the body under LDS: not for a hidden sim, the
+    /// story's one unannounced station, or a body that the saved game hides on the map.
+    static bool IsAvoidanceAnnounced(const iiSim& sim);
 
     // The remote link.
 

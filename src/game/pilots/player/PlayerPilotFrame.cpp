@@ -5,12 +5,16 @@
 #include <cmath>
 
 #include "game/career/Comms.h"
+#include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/world/system/Geography.h"
 #include "game/world/system/LagrangePoint.h"
+#include "game/world/system/SolarSystem.h"
 
 namespace {
 
@@ -94,8 +98,7 @@ void icPlayerPilot::UpdateAutopilotMessages(float seconds) {
             }
             break;
         default:
-            if (steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && !sim->IsSimFlagSet(FiSim::kHidden) &&
-                (g_unannounced_avoidance_station.IsEmpty() || sim->Name() != g_unannounced_avoidance_station)) {
+            if (steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && IsAvoidanceAnnounced(*sim)) {
                 log->LogEvent(icLog::E_LDSAvoidance, *sim, 0);
                 logged = true;
             }
@@ -103,6 +106,18 @@ void icPlayerPilot::UpdateAutopilotMessages(float seconds) {
     }
     if (logged)
         m_autopilot_message_timer = m_ai_inform_update_time;
+}
+
+bool icPlayerPilot::IsAvoidanceAnnounced(const iiSim& sim) {
+    if (sim.IsSimFlagSet(FiSim::kHidden))
+        return false;
+    if (!g_unannounced_avoidance_station.IsEmpty() && sim.Name() == g_unannounced_avoidance_station)
+        return false;
+    // The message names the body, which must not give away one that the map keeps secret.
+    const auto* body = FCast<icGeography>(&sim);
+    const auto* system = body ? FCast<icSolarSystem>(body->World()) : nullptr;
+    const icSaveGame* save = icSaveGame::Instance();
+    return !(system && save && save->IsHiddenOnMap(*system, body->GeographyIndex()));
 }
 
 void icPlayerPilot::UpdateRemoteLink() {
@@ -134,16 +149,15 @@ void icPlayerPilot::TryLagrangePointJump() {
 void icPlayerPilot::UpdateIncomingMissiles() {
     const icShip* ship = Ship();
     m_nearest_incoming_missile = FLT_MAX;
-    static const FcString missile_class = "icMissile";
-    const FcClass* missile = FcRegistry::Instance().FindClass(missile_class);
     for (uint32_t index = 0; index < m_incoming_missiles.Count();) {
-        const iiSim* sim = FFind<iiSim>(m_incoming_missiles[index]);
-        if (!sim || (missile && !sim->IsKindOf(missile))) {
+        // A missile that went for a decoy or another ship is no longer a threat to this one.
+        const icMissile* missile = FFind<icMissile>(m_incoming_missiles[index]);
+        if (!missile || missile->Target() != ship->ID()) {
             // The last entry takes the place of the one that goes.
             m_incoming_missiles.Remove(index);
             continue;
         }
-        const float distance = FPositionSubtract(sim->Position(), ship->Position()).ApproxMagnitude();
+        const float distance = FPositionSubtract(missile->Position(), ship->Position()).ApproxMagnitude();
         m_nearest_incoming_missile = std::min(m_nearest_incoming_missile, distance);
         ++index;
     }

@@ -318,9 +318,11 @@ void iiWeapon::SendFireMessage(uint32_t target) const {
     const icPlayerPilot* pilot = icPlayerPilot::Instance();
     if (iiSim::IsClientSession() && pilot && pilot->Ship() == ship) {
         if (FcClient* client = FcClient::Instance()) {
-            const uint32_t remote = subsim ? (carrier ? carrier->RemoteID() : 0) : client->ResolveProxyID(target);
-            client->AddFireMessage(ship->RemoteID(), Name(), subsim ? client->ResolveProxyID(remote) : remote,
-                                   target_name);
+            // The server is told of both sims by its own identifiers. A ship that it has not yet named, in the
+            // moments after a respawn, goes by this machine's, which the server knows it by already.
+            const uint32_t firer = ship->RemoteID() != 0 ? ship->RemoteID() : ship->ID();
+            const uint32_t aimed = subsim ? (carrier ? carrier->RemoteID() : 0) : client->ResolveProxyID(target);
+            client->AddFireMessage(firer, Name(), aimed, target_name);
         }
     } else if (iiSim::IsServerSession()) {
         const FcServerResolver* resolver = FcServerResolver::Instance();

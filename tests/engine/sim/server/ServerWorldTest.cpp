@@ -167,6 +167,18 @@ TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
     EXPECT_THAT(SentTo(4).All<FmMultiplayFire>(), IsEmpty());
 }
 
+TEST_F(ServerWorldTest, AShotUnderTheClientsIdentifierGoesOnUnderTheServers) {
+    // So a ship fires that has respawned and not yet heard what the server calls it.
+    From(2, FMakePtr<FmMultiplayFire>(ShipID(2), 0.f, "gun", bob.ID(), "Bob"));
+    Update();
+
+    EXPECT_THAT(server.TakeEvents(), ElementsAre("Ann fires gun at Bob"));
+    EXPECT_THAT(SentTo(2).All<FmMultiplayFire>(), IsEmpty());
+    ASSERT_EQ(SentTo(3).All<FmMultiplayFire>().size(), 1u);
+    EXPECT_EQ(SentTo(3).First<FmMultiplayFire>().Sender(), ann.ID());
+    EXPECT_EQ(SentTo(3).First<FmMultiplayFire>().TargetID(), bob.ID());
+}
+
 TEST_F(ServerWorldTest, TranslatesTheIdentifiersInUserMessages) {
     From(2, FMakePtr<FmMultiplayUser>(ShipID(2), 0.f, bob.ID(), 7, "hello"));
     EXPECT_THAT(server.TakeEvents(), ElementsAre("user 7 from Ann to Bob: hello"));

@@ -4,6 +4,7 @@
 #include "game/app/screens/Movie.h"
 #include "game/app/screens/PDAOverlayManager.h"
 #include "game/app/screens/PDAScreens.h"
+#include "game/app/skin/ShadyBar.h"
 #include "tests/game/app/screens/ScreensFixture.h"
 #include "tests/support/FakeMediaDevices.h"
 
@@ -145,6 +146,49 @@ TEST_F(MenusTest, InterviewsTakeTurnsEachUntilItsTextHasScrolledThrough) {
     RunFrames(20);
     EXPECT_NE(FakeMovieDevice::Get().movie, first);
     EXPECT_TRUE(FakeMovieDevice::Get().IsPlaying());
+}
+
+TEST_F(MenusTest, AMovieThatAPageChoosesPlaysOnceInThePDAWithTheBarAtItsWidth) {
+    WithMovieDevice(100000);
+    FcConfig::Instance().SetValue("icGUIMovie", "ek", true);
+    StartMenus();
+    OpenScreen("icPDAOverlayManager", "icSPMainPDAScreen");
+    RunFrames(2);
+    ASSERT_TRUE(PDA()->IsOwnMovieInUse());
+
+    const auto call = [](const char* function, FcArgs args) {
+        EXPECT_TRUE(FcScriptEngine::Instance().CallFunction(FcString("Gui.") + function, args)) << function;
+        return args.ReturnValue().Bool();
+    };
+    EXPECT_FALSE(call("PlayMovie", FcArgs::Of("", "html:\\html\\prison\\ek", 200)));
+    EXPECT_TRUE(call("PlayMovie", FcArgs::Of("\\movies\\outro", "html:\\html\\prison\\ek", 200)));
+    const icMovie* movie = icPDAOverlayManager::Movie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_STREQ(movie->ClassName(), "icScriptMovie");
+    EXPECT_EQ(FakeMovieDevice::Get().movie, "\\movies\\outro");
+    EXPECT_EQ(icShadyBar::Vertical().TargetWidth(), 200);
+    RunFrames(1);
+    EXPECT_EQ(PDA()->OwnMovie(), nullptr);
+
+    // Once its text has gone the movie stops, and nothing else starts in its place.
+    ASSERT_NE(movie->ShownText(), nullptr);
+    const float seconds = (movie->ShownText()->Length() - movie->Scroll()) / icMovie::kScrollSpeed;
+    RunFrames(static_cast<int>(seconds / 0.02f) - 10);
+    EXPECT_TRUE(FakeMovieDevice::Get().IsPlaying());
+    RunFrames(20);
+    EXPECT_FALSE(FakeMovieDevice::Get().IsPlaying());
+    EXPECT_EQ(movie->ShownText(), nullptr);
+    EXPECT_EQ(icPDAOverlayManager::Movie(), movie);
+
+    // Hidden, the PDA shows neither that movie nor its own; stopped, its own interviews come back.
+    EXPECT_TRUE(call("HideMovie", {}));
+    RunFrames(2);
+    EXPECT_EQ(icPDAOverlayManager::Movie(), nullptr);
+    EXPECT_EQ(PDA()->OwnMovie(), nullptr);
+    EXPECT_TRUE(call("StopMovie", {}));
+    RunFrames(2);
+    EXPECT_TRUE(PDA()->IsOwnMovieInUse());
+    EXPECT_EQ(FakeMovieDevice::Get().movie, "\\movies\\ek");
 }
 
 TEST_F(MenusTest, CreditsRollToTheirEndWithOrWithoutAMovieDevice) {

@@ -45,6 +45,14 @@ public:
         EXPECT_FALSE(gone) << command;
         return answer.data();
     }
+    /// Repeats a command until its answer, read as a number, passes the test.
+    template <typename Test>
+    [[nodiscard]] testing::AssertionResult Counts(const std::string& command, Test test) {
+        std::string answer;
+        if (Eventually([&] { return test(std::atol((answer = Do(command)).c_str())); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << command << ": the last answer was " << answer;
+    }
     /// Repeats a command until it gets that answer.
     [[nodiscard]] testing::AssertionResult Answers(const std::string& command, const std::string& expected) {
         std::string answer;
@@ -59,8 +67,8 @@ private:
 };
 
 /// The dedicated server as players start it, the host program beside the tests, in a folder of the far reach's
-/// network cluster with the map "duel" and the package "deathmatch". Nothing it sends leaves this machine: the test
-/// plays its master server.
+/// network cluster with the map "duel" and the package "deathmatch", in which every player flies a fighter of 100
+/// hit points with a gun whose rounds do 10. Nothing it sends leaves this machine: the test plays its master server.
 class DedicatedServerTest : public StarSystemTest {
 protected:
     DedicatedServerTest() {
@@ -71,7 +79,14 @@ protected:
         WriteFile("multiplayer/maps/duel.ini", "[General]\nmap = map:/geog/farreach/beta\n");
         WriteFile("multiplayer/packages/deathmatch.ini", "[Default]\nPackageName = iDeathmatch\n");
         WriteFile("sims/ships/multiplayer/grey_skua.ini",
-                  "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\n");
+                  "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\nwidth = 20\n"
+                  "height = 20\nlength = 20\n[Subsims]\ntemplate[0] = ini:/sims/weapons/cannon\n");
+        WriteFile("sims/weapons/cannon.ini",
+                  "[Class]\nname = icCannon\n[Properties]\nname = cannon\nhit_points = 100\n"
+                  "projectile_template = ini:/ordnance/bullet\nhorizontal_fire_arc = 30\nvertical_fire_arc = 30\n"
+                  "refire_delay = 0.1\n");
+        WriteFile("ordnance/bullet.ini",
+                  "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\ndamage = 10\nlength = 5\n");
         WriteContentPackage("iDeathmatch");
         WriteFile("zelk.ini",
                   "[FcResourceManager]\nsearch_paths[] = .\n[fcNetworkDeviceENet]\nport = 0\n"
@@ -158,6 +173,56 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
 
     EXPECT_EQ(bob.Do("leave"), "left");
     EXPECT_TRUE(ann.Answers("where Bob", "nowhere"));
+    EXPECT_EQ(ann.Do("leave"), "left");
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+}
+
+TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFliesAgain) {
+    Process server(
+        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
+        "server.txt");
+    const uint32_t port = HostPort();
+    ASSERT_NE(port, 0u);
+    const std::string folder = std::filesystem::current_path().string();
+    GamePeer ann(folder);
+    GamePeer bob(folder);
+    ann.Do("join " + std::to_string(port) + " Ann");
+    bob.Do("join " + std::to_string(port) + " Bob");
+    ASSERT_TRUE(ann.Answers("state", "playing"));
+    ASSERT_TRUE(bob.Answers("state", "playing"));
+    ASSERT_EQ(ann.Do("move 0 0 0"), "moved");
+    ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
+    ASSERT_TRUE(ann.Answers("where Bob", "0 0 400"));
+    ASSERT_TRUE(bob.Answers("where Ann", "0 0 0"));
+
+    // Ann opens fire; Bob sees her shots come and his ship wear down until it goes.
+    ASSERT_EQ(ann.Do("fire Bob"), "firing");
+    EXPECT_TRUE(bob.Counts("shots Ann", [](long shots) { return shots > 0; }));
+    EXPECT_TRUE(bob.Counts("hp Bob", [](long hit_points) { return hit_points < 100; }));
+    EXPECT_TRUE(bob.Answers("score", "0 1"));
+    EXPECT_TRUE(ann.Answers("score", "1 0"));
+    EXPECT_EQ(ann.Do("hold"), "holding");
+
+    // The server counts Ann's frag.
+    const std::string shown =
+        RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
+    EXPECT_THAT(shown, HasSubstr("\nAnn,1,"));
+    EXPECT_THAT(shown, HasSubstr("\nBob,0,"));
+
+    // Bob's next life begins further out, whole, and Ann sees it.
+    EXPECT_TRUE(bob.Answers("where Bob", "1500 0 0"));
+    EXPECT_TRUE(bob.Answers("hp Bob", "100"));
+    EXPECT_TRUE(ann.Answers("where Bob", "1500 0 0"));
+
+    // Bob fires back, and Ann sees it.
+    ASSERT_EQ(ann.Do("move 1500 0 400"), "moved");
+    ASSERT_TRUE(bob.Answers("where Ann", "1500 0 400"));
+    ASSERT_EQ(bob.Do("fire Ann"), "firing");
+    EXPECT_TRUE(ann.Counts("shots Bob", [](long shots) { return shots > 0; }));
+    EXPECT_EQ(bob.Do("hold"), "holding");
+
+    EXPECT_EQ(bob.Do("leave"), "left");
     EXPECT_EQ(ann.Do("leave"), "left");
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
 }

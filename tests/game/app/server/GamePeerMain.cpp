@@ -6,6 +6,10 @@
 //     state                "playing", "joining" or "gone"
 //     where <name>         where that player's ship is, to the metre, or "nowhere"
 //     move <x> <y> <z>     puts the player's own ship there
+//     fire <name>          the player's own weapons fire by themselves at that player's ship, until "hold"
+//     hold                 the player's own weapons wait for the player's trigger again
+//     shots <name>         how many bullets that player's ship has in flight here
+//     hp <name>            that player's ship's hit points, rounded, or "nowhere"
 //     score                the player's kills and deaths
 //     leave                leaves the game
 
@@ -26,7 +30,9 @@
 #include "game/app/client/NetworkNames.h"
 #include "game/app/session/MPMasterScreen.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ordnance/Projectile.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Weapon.h"
 #include "tests/support/Resources.h"
 #include "tests/support/Station.h"
 
@@ -69,6 +75,14 @@ public:
             return Where(words);
         if (command == "move")
             return Move(words);
+        if (command == "fire")
+            return Fire(words);
+        if (command == "hold")
+            return Hold();
+        if (command == "shots")
+            return Shots(words);
+        if (command == "hp")
+            return HitPoints(words);
         if (command == "score")
             return Score();
         if (command == "leave")
@@ -125,6 +139,55 @@ private:
         ship->SetPosition(to);
         ship->SetVelocity({});
         return "moved";
+    }
+
+    /// Sets the mode of every weapon of the player's own ship, and its target; answers how many there are.
+    int Arm(iiWeapon::eMode mode, uint32_t target) const {
+        icShip* ship = FindShip(m_name);
+        if (!ship)
+            return 0;
+        int count = 0;
+        for (FcSubsim* subsim : ship->SubsimArray()) {
+            if (auto* weapon = FCast<iiWeapon>(subsim)) {
+                weapon->SetMode(mode);
+                weapon->SetTarget(target);
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::string Fire(std::istringstream& words) const {
+        std::string player;
+        words >> player;
+        const icShip* target = FindShip(player);
+        if (!target)
+            return "no target";
+        return Arm(iiWeapon::M_Automatic, target->ID()) > 0 ? "firing" : "no weapons";
+    }
+
+    std::string Hold() const { return Arm(iiWeapon::M_Player, 0) > 0 ? "holding" : "no weapons"; }
+
+    static std::string Shots(std::istringstream& words) {
+        std::string player;
+        words >> player;
+        const icShip* ship = FindShip(player);
+        const FcWorld* world = icClient::Instance() ? icClient::Instance()->World() : nullptr;
+        int count = 0;
+        if (ship && world)
+            for (FiSim* sim : world->Sims())
+                if (const auto* bullet = FCast<icBullet>(sim))
+                    count += bullet->Aggressor() == ship->ID() && !sim->IsSimFlagSet(FiSim::kDestroyed) ? 1 : 0;
+        return std::to_string(count);
+    }
+
+    static std::string HitPoints(std::istringstream& words) {
+        std::string player;
+        words >> player;
+        const icShip* ship = FindShip(player);
+        if (!ship || ship->IsSimFlagSet(FiSim::kDestroyed))
+            return "nowhere";
+        return std::to_string(std::lround(ship->HitPoints()));
     }
 
     static std::string Score() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/body/Subsim.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/native/System.h"
 #include "game/app/server/Server.h"
@@ -100,6 +102,21 @@ TEST_F(ServerAppTest, ServesUntilToldToStopAndEndsGamesAtTheTimeLimit) {
     EXPECT_EQ(app.Server(), nullptr);
     EXPECT_EQ(FiNetworkDevice::Instance(), nullptr);
     EXPECT_EQ(icCluster::Instance(), nullptr);
+}
+
+TEST_F(ServerAppTest, ShipsBuiltWhileServingCarryTheirGuns) {
+    WriteFile("ordnance/bullet.ini", "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\n");
+    WriteFile("cannon.ini", "[Class]\nname = icCannon\n[Properties]\nprojectile_template = ini:/ordnance/bullet\n");
+    WriteFile("ships/armed.ini",
+              "[Class]\nname = icShip\n[Properties]\ntype = T_Fighter\n[Subsims]\ntemplate[0] = ini:/cannon\n");
+    const auto guns = [] {
+        const std::unique_ptr<FiSim> ship = FiSim::Create("ini:/ships/armed");
+        return ship ? ship->SubsimArray().Count() : 0u;
+    };
+    icServerApp app;
+    ASSERT_TRUE(app.Start(Duel()));
+    EXPECT_EQ(guns(), 1u);
+    app.Stop();
 }
 
 TEST_F(ServerAppTest, StopSignalEndsTheRunCleanly) {

@@ -155,7 +155,7 @@ TEST_F(ServerTest, PlayersShipsAreAdoptedAndAKillScoresAFragAndADeath) {
     EXPECT_EQ(server.ClientKilledCount(anns), 1u);
 }
 
-TEST_F(ServerTest, ReportedShotAimsTheShootersWeaponOnTheServer) {
+TEST_F(ServerTest, ReportedShotFiresTheShootersWeaponAtThatPartOfTheTarget) {
     WriteFile("cannon.ini",
               "[Class]\nname = icCannon\n[Properties]\nhit_points = 100\nprojectile_template = ini:/ordnance/bullet\n"
               "horizontal_fire_arc = 30\nvertical_fire_arc = 30\n");
@@ -172,13 +172,22 @@ TEST_F(ServerTest, ReportedShotAimsTheShootersWeaponOnTheServer) {
     ASSERT_NE(gun, nullptr);
 
     ASSERT_TRUE(Host());
-    JoinWithShip(2, "MP_NAME_Ann").AddSubsim(cannon.release());
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    ann.AddSubsim(cannon.release());
     icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    const uint32_t bobs_bridge = bridge->ID();
     bob.AddSubsim(bridge.release());
+    // Ann's ship has a part of that name too, which is not what she aims at.
+    std::unique_ptr<FcSubsim> own_bridge = FcSubsim::Create(FcString("ini:/cpu"));
+    own_bridge->SetName(FcString("bridge"));
+    ann.AddSubsim(own_bridge.release());
 
     // Ann's client names her ship by its own identifier, and Bob's by the server's.
     From(2, FMakePtr<FmMultiplayFire>(ShipID(2), 0.f, "cannon", bob.ID(), "bridge"));
     EXPECT_TRUE(gun->ExplicitNetworkFiring());
+    Update();
+    EXPECT_FALSE(gun->ExplicitNetworkFiring());
+    EXPECT_EQ(ann.LastFireTarget(false), bobs_bridge);
     server.Terminate();
     FiSim::DestroyCache();
 }

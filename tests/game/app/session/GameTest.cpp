@@ -7,6 +7,7 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/Game.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/career/Comms.h"
 #include "game/career/EmailStore.h"
 #include "game/career/Inventory.h"
 #include "game/career/Loadout.h"
@@ -246,6 +247,20 @@ TEST_F(icGameTest, SavedGameThatDoesNotLoadEndsTheSessionBeforeItBegins) {
     icSPMasterScreen::SetSavedGame({});
     EXPECT_EQ(Stack(), "icMainMenuScreen");
     EXPECT_EQ(icFactions::Instance(), nullptr);
+}
+
+// Unlike the network master, which deletes every session singleton at its end, the single-player one deletes only
+// those it made.
+TEST_F(icGameTest, SinglePlayerSessionLeavesTheSingletonsThatItDidNotMake) {
+    Start(kScheme);
+    const icComms comms;
+    icSPMasterScreen::SetSavedGame("nowhere");
+    Game().PushScreen("icSPMasterScreen");
+    RunFrames(3);
+    icSPMasterScreen::SetSavedGame({});
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
+    EXPECT_EQ(icInventory::Instance(), nullptr);
+    EXPECT_EQ(icComms::Instance(), &comms);
 }
 
 }  // namespace

@@ -19,10 +19,15 @@ TEST_F(PlayerContactListTest, IsTheInstanceWhileItLives) {
     EXPECT_EQ(list->Ship(), &own);
 }
 
-TEST_F(PlayerContactListTest, FiveHundredContactsStaySortedAndKeepTheTargetAcrossRefreshes) {
+TEST_F(PlayerContactListTest, FiveHundredContactsStaySortedAndKeepTheirChoicesAcrossRefreshes) {
+    // Two real ships among them: the target, whose system is the sub-target, and the navigation target.
+    icShip& target = SpawnShip("ini:/ships/fighter", {0, 0, 2495});
+    icShip& beacon = SpawnShip("ini:/ships/fighter", {0, 0, 3995});
     std::vector<icContact> contacts;
-    for (uint32_t id = 1; id <= 500; ++id)
+    for (uint32_t id = 1; id <= 498; ++id)
         contacts.push_back(Sensed(id + 1000, float(id) * 10, id % 7 == 0 ? kHostile : icContact::CraftOrStation));
+    contacts.push_back(Sensed(target.ID(), 2495, kHostile));
+    contacts.push_back(Sensed(beacon.ID(), 3995));
     std::mt19937 random(7);
     const auto pass = [&] {
         std::shuffle(contacts.begin(), contacts.end(), random);
@@ -35,14 +40,21 @@ TEST_F(PlayerContactListTest, FiveHundredContactsStaySortedAndKeepTheTargetAcros
     ASSERT_EQ(list->Count(), 500u);
     // With nothing chosen the nearest is the target.
     EXPECT_EQ(list->Target()->sim, 1001u);
-    list->TargetSim(1250);
+    list->SetUserNavTarget(beacon.ID());
+    list->TargetSim(target.ID());
+    list->CycleSubTarget();
+    const uint32_t sub_target = list->SubTarget();
+    ASSERT_NE(sub_target, 0u);
     for (int refresh = 0; refresh < 3; ++refresh) {
         pass();
+        ASSERT_EQ(list->Count(), 500u);
         for (uint32_t index = 1; index < list->Count(); ++index)
             ASSERT_LE(list->Contact(index - 1).range, list->Contact(index).range);
         ASSERT_NE(list->Target(), nullptr);
-        EXPECT_EQ(list->Target()->sim, 1250u);
-        EXPECT_EQ(list->TargetIndex(), 249);
+        EXPECT_EQ(list->Target()->sim, target.ID());
+        EXPECT_EQ(list->TargetIndex(), 249);  // after the 249 at 10 to 2490
+        EXPECT_EQ(list->SubTarget(), sub_target);
+        EXPECT_EQ(list->UserNavTarget(), beacon.ID());
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
+#include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/LDSDrive.h"
+#include "game/sims/systems/ShipSystem.h"
 #include "tests/game/support/PlayerFixture.h"
 
 namespace {
@@ -126,6 +128,42 @@ TEST_F(PlayerPilotTest, NothingHeldOutlastsADrift) {
     EXPECT_EQ(pilot->Yoke().mode, iiPilot::sYoke::Throttle);
 }
 
+TEST_F(PlayerPilotTest, ControlsHeldAsTheShipBeginsToDriftAreLetGo) {
+    for (const P::eButton held : {P::B_CurrentWeaponFire, P::B_LDSIQuickFire, P::B_FreeHold, P::B_RollYawToggleHold}) {
+        SCOPED_TRACE(held);
+        Press(held);
+        Tick();
+        own.EnableDrift(true);
+        // Nothing reaches the pilot while the ship drifts, but the game client's frame goes on.
+        for (int frame = 0; frame < 3; ++frame) {
+            list->Update(kFrameSeconds);
+            Tick();
+        }
+        own.EnableDrift(false);
+        Tick();
+        EXPECT_FALSE(pilot->CurrentWeaponFire());
+        EXPECT_FALSE(pilot->LDSIFire());
+        EXPECT_FALSE(pilot->IsFreeFlightHeld());
+        EXPECT_FALSE(pilot->IsRollYawSwapHeld());
+    }
+}
+
+TEST_F(PlayerPilotTest, AnIncomingMissileCountsWhileItStillGoesForTheShip) {
+    icShip& decoy = SpawnShip("ini:/ships/bare", {0, 0, 9000});
+    auto* missile = new icMissile;
+    world->AddSim(missile);
+    missile->SetPosition({0, 0, 6000});
+    missile->SetTarget(own.ID());
+    pilot->OnIncomingMissile(*missile);
+    pilot->OnIncomingMissile(*missile);
+    Tick();
+    EXPECT_EQ(pilot->IncomingMissileCount(), 1u);
+    EXPECT_NEAR(pilot->NearestIncomingMissileDistance(), 6000, 600);
+    missile->SetTarget(decoy.ID());
+    Tick();
+    EXPECT_EQ(pilot->IncomingMissileCount(), 0u);
+}
+
 TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
     icShip& far = SpawnShip("ini:/ships/bare", {0, 0, 3000});
     icShip& near = SpawnShip("ini:/ships/bare", {0, 0, 1000});
@@ -141,6 +179,18 @@ TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {
     Press(P::B_CycleEnemy);
     Tick();
     EXPECT_EQ(list->Target()->sim, far.ID());
+    // The sub-target key steps through the systems of a target near enough.
+    icShip& fighter = SpawnShip("ini:/ships/fighter", {0, 0, 2000});
+    list->Update(kFrameSeconds);
+    list->TargetSim(fighter.ID());
+    Press(P::B_SubTarget);
+    Tick();
+    const uint32_t first = list->SubTarget();
+    EXPECT_NE(FFind<iiShipSystem>(first), nullptr);
+    Press(P::B_SubTarget);
+    Tick();
+    EXPECT_NE(list->SubTarget(), first);
+    EXPECT_NE(FFind<iiShipSystem>(list->SubTarget()), nullptr);
 }
 
 TEST_F(PlayerPilotTest, TheAutopilotApproachesTheTargetUntilReleased) {

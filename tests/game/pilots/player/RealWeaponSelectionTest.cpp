@@ -121,4 +121,41 @@ TEST_F(RealWeaponSelectionTest, TheFireCommandShootsTheGunUntilReleasedAndTheSho
     EXPECT_EQ(hulk.HitPoints(), struck);
 }
 
+TEST_F(RealWeaponSelectionTest, TheKeysChooseTheMagazineAndLaunchFromItThenGoBackToTheGun) {
+    WriteFile("ordnance/rocket.ini",
+              "[Class]\nname = icRocket\n[Properties]\nspeed = 100\nlifetime = 10\ndamage = 100\n");
+    WriteFile("rockets.ini",
+              "[Class]\nname = icMagazine\n[Properties]\nhit_points = 100\n"
+              "projectile_template = ini:/ordnance/rocket\nmax_ammo_count = 4\nammo_count = 4\n"
+              "launch_speed = 100\nfire_channel = FC_Secondary\n");
+    auto& gun = MountGun<icCannon>(own);
+    gun.SetMode(iiWeapon::M_Player);
+    std::unique_ptr<FcSubsim> subsim = FcSubsim::Create("ini:/rockets");
+    auto* rockets = FCast<icMagazine>(subsim.get());
+    ASSERT_NE(rockets, nullptr);
+    rockets->SetMode(iiWeapon::M_Player);
+    rockets->SetFireChannel(iiWeapon::FC_Secondary);
+    own.AddSubsim(subsim.release());
+    own.AttachPilot(pilot.get());
+    ASSERT_EQ(pilot->CurrentWeapon(), gun.ID());
+    const auto key = [&](icPlayerPilot::eButton button, uint32_t event) {
+        pilot->OnMessage(FMakePtr<FmInputButton>(uint32_t(button), event));
+    };
+
+    key(icPlayerPilot::B_NextSecondaryWeapon, FcInputMapper::PRESSED);
+    Tick();
+    ASSERT_EQ(pilot->CurrentWeapon(), rockets->ID());
+    key(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::PRESSED);
+    Tick(2);
+    key(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::RELEASED);
+    Tick();
+    EXPECT_LT(rockets->AmmoCount(), 4u) << "a rocket left its magazine";
+    const uint32_t left = rockets->AmmoCount();
+    Tick(5);
+    EXPECT_EQ(rockets->AmmoCount(), left) << "released, nothing more is launched";
+    key(icPlayerPilot::B_NextPrimaryWeapon, FcInputMapper::PRESSED);
+    Tick();
+    EXPECT_EQ(pilot->CurrentWeapon(), gun.ID());
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/utils/object/Value.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/sims/systems/CPU.h"
+#include "game/sims/weapons/Gun.h"
 #include "tests/game/support/PlayerFixture.h"
 
 namespace {
@@ -92,6 +96,23 @@ TEST_F(RemoteLinkTest, TheRemoteKeyLinksToTheTargetAndBack) {
     Press(icPlayerPilot::B_RemotePilot);
     Tick();
     EXPECT_FALSE(pilot->IsRemotePiloting());
+    EXPECT_EQ(pilot->Ship(), &own);
+}
+
+TEST_F(RemoteLinkTest, AnAbandonedShipWithTheProgramDefendsItselfUntilThePlayerComesBack) {
+    ASSERT_NE(own.CPU(), nullptr);
+    own.CPU()->SetProperty("programs", FcValue(int32_t(icCPU::P_SelfDefence)));
+    ASSERT_TRUE(own.HasProgram(icCPU::P_SelfDefence));
+    own.AddSubsim(new icCannon);  // a ship with nothing to fight with is given no attack
+    ASSERT_TRUE(pilot->RemoteLink(&drone));
+    const icAIPilot* guard = own.AIPilot();
+    ASSERT_NE(guard, nullptr);
+    ASSERT_NE(guard->CurrentOrder(), nullptr);
+    EXPECT_EQ(guard->CurrentOrder()->Agent(), icAIOrder::Attack);
+    Tick(2);
+    pilot->SeverRemoteLink();
+    EXPECT_EQ(own.Pilot(), pilot.get());
+    EXPECT_EQ(own.AIPilot(), nullptr);
     EXPECT_EQ(pilot->Ship(), &own);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/utils/object/Value.h"
+#include "game/career/Log.h"
 #include "game/sims/systems/CPU.h"
 #include "tests/game/support/PlayerFixture.h"
 
@@ -133,6 +134,28 @@ TEST_F(WeaponSelectionTest, ZoomAndAimAssistFollowTheCPU) {
     pilot->EnableAimAssist(false);
     Tick();
     EXPECT_FALSE(pilot->AimAssist());
+}
+
+TEST_F(WeaponSelectionTest, ASniperGunZoomsWithoutTheProgramUntilItIsDamaged) {
+    icLog log;
+    icPlayerPilot::sWeaponInfo sniper = Gun();
+    sniper.sniper = sniper.sniper_working = true;
+    Mount(own, "sniper", sniper);
+    own.AttachPilot(pilot.get());
+    ASSERT_NE(own.CPU(), nullptr);
+    ASSERT_FALSE(own.CPU()->HoldsProgram(icCPU::P_Zoom));
+    pilot->EnableZoom(true);
+    Tick(10);
+    EXPECT_FLOAT_EQ(pilot->ZoomFactor(), icPlayerPilot::m_max_zoom_factor);
+    described->weapons["sniper"].sniper_working = false;
+    Tick();
+    EXPECT_FALSE(pilot->IsZoomed());
+    ASSERT_GT(log.HistoryCount(), 0u);
+    EXPECT_EQ(log.HistoryEntry(log.HistoryCount() - 1).event, icLog::E_WeaponDamaged);
+    // A damaged sniper gun does not zoom either.
+    pilot->EnableZoom(true);
+    Tick(10);
+    EXPECT_FALSE(pilot->IsZoomed());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "game/career/SaveGame.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/ship/Ship.h"
@@ -186,5 +187,42 @@ TEST_F(JumpRouteTest, APointTheShipDoesNotKnowIsUsedOnlyByAShipWhoseFactionKnows
         EXPECT_EQ(controller.IsFlagSet(icAITarget::RequestAbortion), !test.routed) << who;
         EXPECT_EQ(controller.TargetSim() == Gate("a", "A to b"), test.routed) << who;
         controller.ResetPositionInformation(true);
+    }
+}
+
+TEST_F(JumpRouteTest, AnAutopilotCommandOnALagrangePointFliesOnThroughItToTheChosenDestination) {
+    icLagrangePointWaypoint* gate = Gate("a", "A to b");
+    ASSERT_GT(gate->Destinations().Count(), 0u);
+    struct sCase {
+        bool capsule_drive;
+        int32_t destination;  // as the star map chose it, -1 for none
+        bool through;
+    };
+    for (const sCase c : {sCase{true, 0, true}, sCase{false, 0, false}, sCase{true, -1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.capsule_drive << " " << c.destination);
+        gate->SetDestination(c.destination);
+        auto list = std::make_unique<icPlayerContactList>();
+        auto player = std::make_unique<icPlayerPilot>();
+        auto* ship = new icShip;
+        if (c.capsule_drive)
+            ship->AddSubsim(new icCapsuleDrive);
+        ship->SetupSystems();
+        System("a")->PlaceSim(ship, {0, 0, 1000});
+        ship->AttachPilot(player.get());
+        icContact contact;
+        contact.sim = gate->ID();
+        contact.range = 1e6f;
+        list->PreProcess();
+        list->Process(contact);
+        list->PostProcess();
+        list->TargetSim(gate->ID());
+
+        player->SetAutopilot(icPlayerPilot::AP_Approach);
+        ASSERT_EQ(player->Autopilot(), icPlayerPilot::AP_Approach);
+        const icAIOrder* order = player->AutopilotAI().CurrentOrder();
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->Data().m_target_sim, c.through ? gate->Destinations()[0]->ID() : gate->ID());
+        EXPECT_EQ(order->Data().m_target_group, c.through ? gate->ID() : 0u);
+        ship->DetachPilot();
     }
 }

@@ -51,6 +51,13 @@ bool IsCommsAwaitingAnswer() {
     return comms && comms->IsResponding();
 }
 
+/// The keys belong to comms while the player answers them, and while the player's pilot hands its input to them,
+/// as it does whenever its input is disabled: paused, in a cut-scene, on the PDA or in a capsule jump's effect.
+bool AreKeysWithComms() {
+    const icPlayerPilot* pilot = PlayerPilot();
+    return IsCommsAwaitingAnswer() || (pilot && pilot->IsInputDisabled());
+}
+
 /// The first live page of the class.
 iiHUDMenuElement* FirstPage(const char* class_name) {
     const FcClass* record = FcRegistry::Instance().ClassFromName(class_name);
@@ -163,8 +170,7 @@ void icHUD::OnMessage(FcPtr<FmBase> message) {
     const auto* button = FCast<FmInputButton>(message.Get());
     if (!button)
         return;
-    // While the player answers comms the keys are theirs.
-    if (IsCommsAwaitingAnswer())
+    if (AreKeysWithComms())
         return;
     if (button->Command() <= CMD_MenuCancel)
         MenuInput(button->Command(), button->Event());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -7,13 +8,14 @@
 #include "game/presentation/hud/elements/ContactList.h"
 #include "game/presentation/hud/elements/OrbRadar.h"
 #include "game/presentation/hud/elements/Reticle.h"
+#include "game/presentation/hud/pages/TargetDisplay.h"
 #include "game/sims/weapons/Gun.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
 
 namespace {
 
 /// The player's fighter with a cannon that fires by itself at a raider ahead, seen through the HUD's brackets,
-/// orb, contact list and reticle, and counted by the score table.
+/// orb, contact list, reticle and target display, and counted by the score table.
 class FightTest : public ElementFixture {
 protected:
     FightTest() {
@@ -30,6 +32,7 @@ protected:
         player.AddSubsim(subsim.release());
         scores->SetLoggingEnabled(true);
         raider.SetName("raider");
+        raider.SetMaxHitPoints(60);
         raider.SetHitPoints(60);  // six hits
     }
 
@@ -37,6 +40,15 @@ protected:
     static bool ArrowsDrawn() {
         return CountOf(iiHUDElement::SP_ArrowLeft) == 1 && CountOf(iiHUDElement::SP_ArrowUp) == 1;
     }
+
+    /// The lit segments of the target display's hull bar, the only segmented bar of these panels: the whole ones
+    /// and the one partly lit after them.
+    static size_t HullSegmentsDrawn() { return CountOf(kHullSegment); }
+    static size_t HullSegmentsFor(float fraction) {
+        return size_t(std::floor(kHullSegments * std::clamp(fraction, 0.0f, 1.0f))) + 1;
+    }
+    static constexpr uint32_t kHullSegment = iiHUDElement::kBarStyles[1].segment;
+    static constexpr float kHullSegments = 5;  // as many as the display's bar holds
 
     /// Pixels from the reticle's averaged aim point to the target's place on the screen, in the world's view.
     float AimOffset(const icHUD::sContact& target) {
@@ -54,6 +66,7 @@ protected:
     icHUDOrbRadar& orb = Add<icHUDOrbRadar>();
     icHUDContactList& list = Add<icHUDContactList>();
     icHUDReticle& reticle = Add<icHUDReticle>();
+    icHUDTargetMFD& display = Add<icHUDTargetMFD>();
 };
 
 TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
@@ -80,6 +93,16 @@ TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
         EXPECT_EQ(list.Selected(), 0u);
         EXPECT_EQ(list.NameCaption().Text(), target->name);
         EXPECT_EQ(reticle.NameCaption().Text(), target->name);
+        // The target display shows it, full height, with its hull as the HUD measures it.
+        EXPECT_EQ(display.Mode(), icHUDTargetMFD::MFD_Target) << frames;
+        EXPECT_EQ(display.Height(), icHUDTargetMFD::kFullHeight);
+        EXPECT_EQ(display.Line1().Text(), target->name);
+        const float hull = raider.HitPoints() / raider.MaxHitPoints();
+        EXPECT_FLOAT_EQ(hud.TargetHull(), hull) << frames;
+        // The view fades in from nothing on the frame that it first shows.
+        if (frames > 1) {
+            EXPECT_EQ(HullSegmentsDrawn(), HullSegmentsFor(hull)) << frames << " at " << hull;
+        }
         if (frames > int(icHUDReticle::kAimSamples)) {
             // The lead arrows stand over the raider, which sits still ahead.
             EXPECT_TRUE(ArrowsDrawn()) << frames;
@@ -89,6 +112,8 @@ TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
     }
     ASSERT_TRUE(raider.IsKilled()) << frames << " frames, " << scores->OwnStatistics().shots_fired << " shots";
     EXPECT_EQ(scores->StatisticsFor(player.ID()).kills, 1u);
+    // The hits took the bar down from where it started.
+    EXPECT_LT(HullSegmentsDrawn(), HullSegmentsFor(1));
 
     // The sensor loses the wreck: every panel lets go of it together.
     Sense({});
@@ -102,6 +127,11 @@ TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
     EXPECT_TRUE(reticle.NameCaption().Text().IsEmpty());
     EXPECT_FALSE(ArrowsDrawn());
     EXPECT_EQ(CountOf(1) + CountOf(2), 0u);
+    EXPECT_EQ(display.Mode(), icHUDTargetMFD::MFD_NoTarget);
+    EXPECT_EQ(display.Height(), icHUDTargetMFD::kCompactHeight);
+    EXPECT_EQ(display.Title().Text(), icHUDTargetMFD::Text(icHUDTargetMFD::TX_NoTarget));
+    EXPECT_TRUE(display.Line1().Text().IsEmpty());
+    EXPECT_EQ(HullSegmentsDrawn(), 0u);
 }
 
 }  // namespace

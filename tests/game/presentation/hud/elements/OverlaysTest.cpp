@@ -1,8 +1,11 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/script/ScriptGlobal.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "game/career/Comms.h"
 #include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/presentation/hud/elements/Debug.h"
 #include "game/presentation/hud/elements/EditBox.h"
@@ -160,6 +163,45 @@ TEST_F(MenuReticleTest, TheMenuShowsOnlyWhileOpenWithItsRootsTimeout) {
 
     const FcString timeout = icHUDMenuReticle::TimeoutText(9.96f);
     EXPECT_TRUE(timeout.View().ends_with("10.0s")) << timeout.CString();
+}
+
+/// What comms say, as the HUD's pages and the target display write it beside the speaker.
+using ConversationTextTest = ElementFixture;
+
+TEST_F(ConversationTextTest, TheLineSaidIsWrappedInsideItsBoxUnderItsSpeaker) {
+    constexpr float kLeft = 160, kTop = 24, kRight = 260, kBottom = 144;
+    icComms comms;
+    const auto render = [&] {
+        Device().Clear();
+        comms.RenderText(int32_t(kLeft), int32_t(kTop), int32_t(kRight), int32_t(kBottom));
+    };
+    render();
+    EXPECT_TRUE(Draws().empty()) << "nothing is said yet";
+    icConversation* chat = comms.CreateConversation(0, false);
+    chat->Begin();
+    chat->Say(0, "Alpha", "Cover me, I am going in on the station; watch the raiders coming round its far side.",
+              false);
+    render();
+    std::set<float> tops;
+    size_t vertices = 0;
+    for (const auto& draw : Draws()) {
+        for (size_t i = 0; i < draw.vertices.size(); ++i) {
+            const auto& vertex = draw.vertices[i];
+            EXPECT_GE(vertex.x, kLeft);
+            EXPECT_LE(vertex.x, kRight);
+            EXPECT_GE(vertex.y, kTop);
+            EXPECT_LE(vertex.y, kBottom);
+            if (i % 6 == 0)
+                tops.insert(vertex.y);
+            ++vertices;
+        }
+    }
+    EXPECT_GT(vertices, 0u);
+    // The speaker's name, and the line in more rows than one.
+    EXPECT_GE(tops.size(), 3u);
+    comms.Abort(false);
+    render();
+    EXPECT_TRUE(Draws().empty());
 }
 
 }  // namespace

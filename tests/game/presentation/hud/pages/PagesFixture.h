@@ -55,6 +55,7 @@ protected:
         cluster.SetActiveSystem(home_system);
         own = &SpawnIn(*home_system, {kPlanetOne - 1e5, 0, 0});
         own->AttachPilot(pilot.get());
+        pilot->DisableInput(false);  // as the flight begins
         icHUD::SetElementNames({"icHUDStarmap", "icHUDEngineering", "icHUDTargetMFD"});
         hud = std::make_unique<icHUD>();
     }

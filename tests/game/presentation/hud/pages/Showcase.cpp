@@ -1,6 +1,7 @@
 // Draws the HUD's three big pages on the real graphics device at two screen sizes, so that a person can look at
 // them: pages_showcase FOLDER writes FOLDER/<page>_<width>x<height>.png for the star map's system and cluster
-// views, the engineering page and the target display. Run it under a display, or xvfb-run.
+// views, the engineering page and the target display, the last also with a line on comms. Run it under a display,
+// or xvfb-run.
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/System.h"
+#include "game/career/Comms.h"
 #include "game/career/Log.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -109,6 +111,15 @@ public:
     template <typename T>
     T& Page() {
         return *static_cast<T*>(m_hud->FindElement(T::StaticClassID()));
+    }
+    /// The other fighter says something on comms.
+    void Say(const FcString& text) {
+        icComms* comms = icComms::Instance();
+        if (!comms)
+            return;
+        icConversation* chat = comms->CreateConversation(0, false);
+        chat->Begin();
+        chat->Say(m_other->ID(), m_other->Name(), text, false);
     }
     void Open(iiHUDMenuElement& page) {
         m_hud->OpenMenu();
@@ -208,9 +219,15 @@ int main(int argc, char** argv) {
             "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nwidth = 10\nheight = 5\nlength = 20\n"
             "type = T_Fighter\ntype_name = hud_type_fighter\n[Subsims]\ntemplate[0] = ini:/systems/reactor\n"
             "template[1] = ini:/systems/drive\ntemplate[2] = ini:/systems/sensor\ntemplate[3] = ini:/systems/eps\n");
+        icComms comms;
         Scene scene;
         scene.Frames(30, clock);
         Shot(folder + "/target_" + size + ".png", screen, width, height);
+        scene.Say("Cover me, I am going in on the station. Watch the raiders coming round the far side of it.");
+        scene.Frames(60, clock);  // the title typed out
+        Shot(folder + "/comms_" + size + ".png", screen, width, height);
+        comms.Abort(false);
+        scene.Frames(2, clock);
 
         icHUDStarmap& map = scene.Page<icHUDStarmap>();
         scene.Open(map);

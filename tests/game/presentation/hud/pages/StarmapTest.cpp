@@ -189,6 +189,13 @@ TEST_F(StarmapTest, ItsPageCommandClosesTheMapWhileItsCaptionIsBlank) {
     EXPECT_EQ(map.Node()->CaptionKey(), "hud_menu_map");
     press();
     EXPECT_TRUE(IsShown());
+    // While the pilot's input goes to comms, so do the HUD's keys.
+    pilot->DisableInput(true);
+    press();
+    EXPECT_TRUE(IsShown());
+    pilot->DisableInput(false);
+    press();
+    EXPECT_FALSE(hud->IsMenuOpen());
 }
 
 TEST_F(StarmapTest, SelectSetsTheNavigationTargetAndClosesTheMenu) {
@@ -232,6 +239,36 @@ TEST_F(StarmapTest, AKnownPointOfTheOwnSystemChoosesItsDestination) {
     map.OnCommand(kUp);
     EXPECT_EQ(Cues(), std::vector<std::string>{"invalid"});
     EXPECT_EQ(map.View(), Map::MV_System);
+}
+
+TEST_F(StarmapTest, TheAutopilotsRouteThroughTheChosenPointIsPlannedOnTheMap) {
+    Open<Map>();
+    map.OnCommand(kRight);
+    ASSERT_EQ(Selected(), "Home to away");
+    map.OnCommand(kUp);
+    map.OnCommand(kSelect);
+    auto* gate = FCast<icLagrangePointWaypoint>(Body("Home to away"));
+    ASSERT_NE(gate->Destination(), nullptr);
+    Open<Map>();
+    Draw();
+    EXPECT_TRUE(map.PlannedRoute().IsEmpty()) << "no autopilot, no route";
+
+    // Choosing the point made it the target too; the autopilot flies on through it.
+    ASSERT_NE(list->Target(), nullptr);
+    ASSERT_EQ(list->Target()->sim, gate->ID());
+    pilot->SetAutopilot(icPlayerPilot::AP_Approach);
+    ASSERT_TRUE(pilot->AutopilotEngaged());
+    Draw();
+    const FcCompactArray<iiSim*>& route = map.PlannedRoute();
+    ASSERT_EQ(route.Count(), 3u);
+    EXPECT_EQ(route[0], gate);
+    EXPECT_EQ(route[1], gate->Destination());
+    EXPECT_EQ(route[2], gate->Destination());
+    EXPECT_TRUE(map.IsOnPlannedRoute(*gate));
+    EXPECT_FALSE(map.IsOnPlannedRoute(*Body("Planet Two")));
+    pilot->SetAutopilot(icPlayerPilot::AP_Off);
+    Draw();
+    EXPECT_TRUE(map.PlannedRoute().IsEmpty());
 }
 
 TEST_F(StarmapTest, ClusterViewLinksSystemsAndZoomsBackIn) {

@@ -2,6 +2,7 @@
 
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/object/Value.h"
+#include "game/career/Comms.h"
 #include "game/career/Inventory.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/pages/TargetDisplay.h"
@@ -182,6 +183,38 @@ TEST_F(TargetDisplayTest, ScannedPodShowsItsValueShipperAndWaybill) {
     Draw();
     EXPECT_EQ(mfd.Line2().Text(), line(MFD::Text(MFD::TX_Shipper) + FcLocalisedText::Instance().Field(shipper->Name()),
                                        shipper->Allegiance()));
+}
+
+TEST_F(TargetDisplayTest, ALineOnCommsOpensTheChannelUntilItHasBeenShown) {
+    icComms comms;
+    Target(&other);
+    Draw();
+    ASSERT_EQ(mfd.Mode(), MFD::MFD_Target);
+    Draw(10);
+    ASSERT_EQ(mfd.Fade(), 1);
+
+    icConversation* chat = comms.CreateConversation(0, false);
+    chat->Begin();
+    chat->Say(other.ID(), "Alpha", "Cover me", false);
+    Draw();
+    EXPECT_EQ(mfd.Mode(), MFD::MFD_Comms);
+    EXPECT_EQ(mfd.Height(), MFD::kFullHeight);
+    EXPECT_EQ(mfd.Title().Text(), MFD::Text(MFD::TX_CommsOpen));
+    EXPECT_EQ(mfd.Line1().Text(), "ALPHA");
+    EXPECT_EQ(mfd.Line2().Text(), MFD::Text(MFD::TX_NoVideoFeed));
+    EXPECT_FLOAT_EQ(mfd.Fade(), 0.1f) << "the channel fades in as every mode does";
+
+    // A new target meanwhile waits for the channel to close.
+    Target(pod);
+    Draw();
+    EXPECT_EQ(mfd.Mode(), MFD::MFD_Comms);
+    for (int frame = 0; frame < 100 && comms.IsBusy(); ++frame) {
+        comms.Tick();
+        Draw();
+    }
+    ASSERT_FALSE(comms.IsBusy());
+    EXPECT_EQ(mfd.Mode(), MFD::MFD_Cargo);
+    EXPECT_FLOAT_EQ(mfd.Fade(), 0.1f);
 }
 
 }  // namespace

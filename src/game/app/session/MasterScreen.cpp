@@ -1,0 +1,50 @@
+#include "game/app/session/MasterScreen.h"
+
+#include "engine/sim/body/Sim.h"
+#include "engine/sim/body/Subsim.h"
+#include "game/career/Comms.h"
+#include "game/career/EmailStore.h"
+#include "game/career/Inventory.h"
+#include "game/career/Loadout.h"
+#include "game/career/Objectives.h"
+#include "game/career/ScoreTable.h"
+#include "game/world/factions/Factions.h"
+
+ZELK_REGISTER_ABSTRACT(iiMasterScreen);
+
+namespace {
+
+template <typename T>
+void Release(bool all) {
+    if (all)
+        delete T::Instance();
+    else
+        T::Destroy();
+}
+
+}  // namespace
+
+void iiMasterScreen::CreateSessionSingletons() {
+    icFactions::Create();
+    icInventory::Create();
+    icEmailStore::Create();
+    icComms::Create();
+    icObjectives::Create();
+    icScoreTable::Create();
+    FcSubsim::CreateCache();
+    FiSim::CreateCache();
+    icLoadout::Create();
+}
+
+void iiMasterScreen::DestroySessionSingletons(eRelease release) {
+    const bool all = release == eRelease::All;
+    Release<icLoadout>(all);
+    FiSim::DestroyCache();
+    FcSubsim::DestroyCache();
+    Release<icScoreTable>(all);
+    Release<icObjectives>(all);
+    Release<icComms>(all);
+    Release<icInventory>(all);
+    Release<icEmailStore>(all);
+    Release<icFactions>(all);
+}
