@@ -37,11 +37,12 @@ Picture Picture::FromBMP(const std::string& file) {
 }
 
 Picture::Picture(int32_t width, int32_t height, const char* top_row, int32_t pitch, int32_t pixel_size)
-    : m_width(width), m_height(height), m_levels(width * height) {
+    : m_width(width), m_height(height), m_levels(width * height), m_colours(width * height) {
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             const auto* pixel = reinterpret_cast<const uint8_t*>(top_row + y * pitch + x * pixel_size);
             m_levels[y * width + x] = std::max({pixel[0], pixel[1], pixel[2]});
+            m_colours[y * width + x] = {pixel[2], pixel[1], pixel[0]};
         }
     }
 }
@@ -51,6 +52,15 @@ int32_t Picture::Count(uint8_t level, const FcRect<int32_t>& area) const {
     for (int32_t y = area.top; y < std::min(area.bottom, m_height); ++y) {
         for (int32_t x = area.left; x < std::min(area.right, m_width); ++x)
             count += Level(x, y) >= level;
+    }
+    return count;
+}
+
+int32_t Picture::Count(const std::function<bool(sColour)>& test, const FcRect<int32_t>& area) const {
+    int32_t count = 0;
+    for (int32_t y = area.top; y < std::min(area.bottom, m_height); ++y) {
+        for (int32_t x = area.left; x < std::min(area.right, m_width); ++x)
+            count += test(Colour(x, y));
     }
     return count;
 }

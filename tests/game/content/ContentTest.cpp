@@ -267,6 +267,7 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
         int ringed_worlds = 0;
         int worlds_with_air = 0;
         int stations = 0;
+        int spewers = 0;
         int belts = 0;
         int gates = 0;
         for (FiSim* sim : system->Sims()) {
@@ -275,7 +276,9 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
             // A ringed body never has air, so the air is another world's.
             ringed_worlds += planet && planet->BodyType() == icPlanet::kRingedBody && planet->NumberOfRings() > 0;
             worlds_with_air += planet && planet->AtmosphereStrength() > 0 && planet->AtmosphereIndex() >= 0;
-            stations += FCast<icStation>(sim) ? 1 : 0;
+            const auto* station = FCast<icStation>(sim);
+            stations += station ? 1 : 0;
+            spewers += station && station->HasSpewer() ? 1 : 0;
             belts += FCast<icAsteroidBelt>(sim) ? 1 : 0;
             // Once the cluster has joined them, a gate leads to a point of the other system.
             if (const auto* gate = FCast<icLagrangePointWaypoint>(sim))
@@ -285,6 +288,8 @@ TEST_F(GameContentTest, TheFarReachIsTwoSystemsJoinedBothWaysEachWithItsBodiesAn
         EXPECT_GE(ringed_worlds, 1);
         EXPECT_GE(worlds_with_air, 1);
         EXPECT_GE(stations, 1);
+        // A station pushes its cargo pods out through the ports round its cargo bay.
+        EXPECT_GE(spewers, 1);
         EXPECT_GE(belts, 1);
         EXPECT_EQ(gates, 2);
 
@@ -318,12 +323,29 @@ TEST_F(GameContentTest, EveryFileThatTheGameAsksForByNameIsThereAndReadable) {
          {"font:/fonts/ocrb_8pt", "font:/fonts/ocrb_10pt", "font:/fonts/ocrb_18pt", "font:/fonts/handelgothicbt_7pt",
           "font:/fonts/handelgothicbt_8pt", "font:/fonts/square721bdexbt_8pt", "font:/fonts/square721bdexbt_19pt"})
         EXPECT_NE(FcResourceManager::Instance().Load<FcFont>(request), nullptr) << request;
-    for (const char* request :
-         {"sound:/audio/music/loading", "sound:/audio/gui/bar_grow", "sound:/audio/gui/bar_shrink",
-          "sound:/audio/gui/sample_speech", "sound:/audio/weapons/plasma_cannon", "sound:/audio/weapons/heavy_cannon",
-          "sound:/audio/weapons/missile_launch", "sound:/audio/explosions/large", "sound:/audio/explosions/small",
-          "sound:/audio/explosions/impact", "sound:/audio/explosions/reactor", "sound:/audio/engines/fighter",
-          "sound:/audio/engines/corvette", "sound:/audio/engines/missile", "sound:/audio/sfx/capsule_tunnel_drone"}) {
+    for (const char* request : {"sound:/audio/music/loading",
+                                "sound:/audio/gui/bar_grow",
+                                "sound:/audio/gui/bar_shrink",
+                                "sound:/audio/gui/sample_speech",
+                                "sound:/audio/weapons/plasma_cannon",
+                                "sound:/audio/weapons/heavy_cannon",
+                                "sound:/audio/weapons/missile_launch",
+                                "sound:/audio/explosions/large",
+                                "sound:/audio/explosions/small",
+                                "sound:/audio/explosions/impact",
+                                "sound:/audio/explosions/reactor",
+                                "sound:/audio/engines/fighter",
+                                "sound:/audio/engines/corvette",
+                                "sound:/audio/engines/missile",
+                                "sound:/audio/sfx/capsule_tunnel_drone",
+                                "sound:/audio/hud/valid_input",
+                                "sound:/audio/hud/invalid_input",
+                                "sound:/audio/hud/target_changed",
+                                "sound:/audio/hud/missile_warning",
+                                "sound:/audio/hud/klaxon",
+                                "sound:/audio/hud/ping",
+                                "sound:/audio/gui/camera_change",
+                                "sound:/audio/music/farreach"}) {
         const FcWaveform* sound = FcResourceManager::Instance().Load<FcWaveform>(request);
         ASSERT_NE(sound, nullptr) << request;
         EXPECT_GT(sound->Size(), 0u) << request;

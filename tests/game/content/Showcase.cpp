@@ -31,6 +31,9 @@ constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 600;
 constexpr auto kFrame = std::chrono::milliseconds(16);
 constexpr float kFieldOfView = 1.0f;
+/// The far reach's giant and its moon, where their system puts them.
+const FcDoubleVector kRedodII(1.9444e10, 0, -3.62791e10);
+const FcDoubleVector kRedodIIa(1.9944e10, 1e8, -3.59791e10);
 
 struct sView {
     std::string name;
@@ -143,10 +146,8 @@ bool ShowVoroviriz(const ScopedScreen& screen, SteppedClock& clock, const std::s
             return false;
     views.push_back({"fight", fight + FcDoubleVector(-8, 9, -38), fight + FcDoubleVector(0, 5, 200)});
     views.push_back({"station", station + FcDoubleVector(330, 160, -560), station});
-    views.push_back({"redod_ii", station + FcDoubleVector(0, 4e7, 2e8), {4e10, 0, 1e10}});
-    views.push_back({"redod_iia",
-                     FcDoubleVector(4.05e10, 1e8, 1.03e10) + FcDoubleVector(-8e6, 4e6, -1.5e7),
-                     {4.05e10, 1e8, 1.03e10}});
+    views.push_back({"redod_ii", station + FcDoubleVector(0, 4e7, -2e8), kRedodII});
+    views.push_back({"redod_iia", kRedodIIa + FcDoubleVector(-8e6, 4e6, -1.5e7), kRedodIIa});
     Shoot(screen, system, clock, folder, views);
     system.OnBecomeInactive();
     return true;

@@ -124,11 +124,18 @@ FiResource* FcResourceManager::LoadResource(const FcString& request) {
         return nullptr;
 
     sFoundFile found = GetFile(name);
-    if (!found.stream)
+    // Content that is missing or damaged is replaced, and the game goes on; the log says what was replaced.
+    const bool found_own_file = found.stream != nullptr;
+    if (!found_own_file) {
+        FDebugTraceEngine(kTraceWarning, "Resource \"%s\" not found: its default stands in\n", name.CString());
         found = GetFile(DefaultRequest(type, path));
+    }
     resource->SetName(name);
-    if (!resource->Load(found.stream.get()))
+    if (!resource->Load(found.stream.get())) {
+        if (found_own_file)
+            FDebugTraceEngine(kTraceWarning, "Resource \"%s\" is damaged: its default stands in\n", name.CString());
         resource->Default();
+    }
 
     // A frame that ran during the load may have asked for the same resource, and may be holding what it got.
     sLoadedResource& entry = m_resources[name];

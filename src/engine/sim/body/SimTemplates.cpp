@@ -102,6 +102,7 @@ std::unique_ptr<FiSim> FiSim::DoCreate(const FcString& request) {
     sim->SetTemplateName(request);
     if (!sim->Load(reader.File())) {
         DeleteTree(sim.release());
+        FDebugTraceEngine(kTraceWarning, "Template \"%s\" lacks a part: nothing is made of it\n", request.CString());
         FDebugSignalError(SimError::kSimNotLoaded);
     }
     return sim;

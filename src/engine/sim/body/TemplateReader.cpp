@@ -5,7 +5,9 @@
 
 namespace {
 
-std::nullptr_t Failure(uint32_t code) {
+/// A template that is missing or damaged makes nothing; the log says which and why.
+std::nullptr_t Failure(uint32_t code, const FcString& request, const char* reason) {
+    FDebugTraceEngine(kTraceWarning, "Template \"%s\" %s: nothing is made of it\n", request.CString(), reason);
     FDebugSignalError(code);
     return nullptr;
 }
@@ -28,17 +30,20 @@ std::unique_ptr<FcObject> FcTemplateReader::Instantiate(const FcClass& base, con
         return nullptr;
     const std::unique_ptr<FiFile> stream = FcResourceManager::Instance().FindFile(m_request);
     if (!stream)
-        return Failure(errors.not_found);
-    if (!m_file.Load(stream.get()))
+        return Failure(errors.not_found, m_request, "not found");
+    if (!m_file.Load(stream.get())) {
+        FDebugTraceEngine(kTraceWarning, "Template \"%s\" cannot be read: nothing is made of it\n",
+                          m_request.CString());
         return nullptr;
+    }
 
     const FcRegistry& registry = FcRegistry::Instance();
     const uint32_t class_id = registry.IDFromName(m_file.String("Class", "name"));
     if (class_id == 0 || !registry.IsDerivedFrom(class_id, base.ID()))
-        return Failure(errors.wrong_class);
+        return Failure(errors.wrong_class, m_request, "names no class of the kind asked for");
     std::unique_ptr<FcObject> object = registry.CreateInstance(class_id);
     if (!object || !object->IsKindOf(&base))
-        return Failure(errors.not_created);
+        return Failure(errors.not_created, m_request, "names a class that cannot be made");
     return object;
 }
 

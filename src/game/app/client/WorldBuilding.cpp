@@ -50,6 +50,8 @@ struct icClient::sBuildStep {
 namespace {
 
 constexpr uint32_t kTraceAlways = 0;
+/// Notable events, such as content that is missing.
+constexpr uint32_t kTraceWarning = 3;
 constexpr float kCentredPower = 1.0f / 3.0f;
 /// The comms heads that flight shows.
 constexpr uint32_t kFlightCommsMode = 1;
@@ -140,8 +142,10 @@ bool icClient::BuildEnterSpaceScripts() {
 }
 
 bool icClient::BuildActScript() {
-    if (!icSPMasterScreen::m_act_package.IsEmpty())
-        FcScriptEngine::Instance().CallFunction(icSPMasterScreen::m_act_package + ".Main");
+    // A world whose act is missing or damaged is built all the same, but the log says why nothing happens in it.
+    const FcString act = icSPMasterScreen::m_act_package;
+    if (!act.IsEmpty() && !FcScriptEngine::Instance().CallFunction(act + ".Main"))
+        FDebugTraceLevel(kTraceWarning, "The act \"%s\" could not be started\n", act.CString());
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/app/client/NetworkNames.h"
 #include "game/app/server/Server.h"
 #include "game/app/session/DebugTrace.h"
+#include "game/app/session/Game.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ bool icServerApp::Start(const sParameters& parameters) {
         Stop();
         return false;
     }
+    // The game's clients greet with its identity and are turned away by a host that has another.
+    FiNetworkDevice::Instance()->SetApplicationGUID(icGame::kApplicationGUID);
     FnTimeWin32::AppTimerStart();
     FnTimeWin32::GameTimerStart();
     if (!StartServer(parameters)) {

@@ -12,6 +12,9 @@
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/Contact.h"
+#include "game/pilots/contacts/ContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/net/ShipMemento.h"
 
 namespace {
@@ -163,7 +166,7 @@ void icShip::ReadCreatePacket(FcBitArchive& archive) {
 }
 
 void icShip::MountPowerUps(FcBitArchive& archive) {
-    // The first two different guns are the mount points, the one farther to port first.
+    // The first two different guns are the mount points, the one farther to starboard (the larger x) first.
     FcSubsim* first = nullptr;
     FcSubsim* second = nullptr;
     for (FcSubsim* subsim : SubsimArray())
@@ -178,7 +181,7 @@ void icShip::MountPowerUps(FcBitArchive& archive) {
     FcSubsim* mount_one = first;
     FcSubsim* mount_two = second;
     if (first && second) {
-        if (second->Position().x < first->Position().x)
+        if (first->Position().x < second->Position().x)
             std::swap(mount_one, mount_two);
         mount_one->AddUserProperty(kFirstMount, true);
         mount_two->AddUserProperty(kSecondMount, true);
@@ -245,8 +248,20 @@ void icShip::ReadYoke(FcBitArchive& archive) {
 // The autopilot blocks.
 
 void icShip::WriteAIStatus(FcBitArchive& archive) {
-    // Only the player's pilot changes a client's autopilot; without one there is nothing to report.
-    archive.StoreBit(false);
+    // Only the player's own autopilot orders are told, once each, and only while there is a target to fly to.
+    icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const icContact* target = m_p_contact_list ? m_p_contact_list->Target() : nullptr;
+    const bool present = pilot && PlayerShip() == this && pilot->AutoPilotCommandInitiated() && target;
+    archive.StoreBit(present);
+    if (!present)
+        return;
+    // The pilot's own notice of a release outlives it, so an autopilot engaged since is told as itself.
+    const bool release = m_yoke.autopilot_off && pilot->Autopilot() == icPlayerPilot::AP_Off;
+    uint32_t mode = release ? uint32_t(AP_Release) : uint32_t(pilot->Autopilot());
+    m_yoke.autopilot_off = false;
+    archive << mode;
+    WriteTarget(archive, FFind<FiSim>(target->sim));
+    pilot->ClearAutoPilotCommandInitiated();
 }
 
 void icShip::WriteProxyAIStatus(FcBitArchive& archive) {

@@ -10,7 +10,8 @@ class icAILDA : public iiLDA {
 
 public:
     icAILDA();
-    icAILDA(const icAILDA&) = default;
+    /// The copy takes the settings and the charges, and holds no field.
+    icAILDA(const icAILDA& other);
 
     std::unique_ptr<FcObject> Clone() const override;
     bool Load(const FcINIFile& file) override;

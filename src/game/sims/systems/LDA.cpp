@@ -81,6 +81,14 @@ void iiLDA::ShowImpactEffect(const FcGenericVector<double>& point, const FcGener
 
 icAILDA::icAILDA() = default;
 
+icAILDA::icAILDA(const icAILDA& other)
+    : iiLDA(other),
+      m_field_hold_time(other.m_field_hold_time),
+      m_reliability(other.m_reliability),
+      m_charges(other.m_charges),
+      m_recharge_time(other.m_recharge_time),
+      m_maximum_charges(other.m_maximum_charges) {}
+
 std::unique_ptr<FcObject> icAILDA::Clone() const {
     return std::make_unique<icAILDA>(*this);
 }

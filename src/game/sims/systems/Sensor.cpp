@@ -6,17 +6,21 @@
 
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/maths/Approximate.h"
 #include "game/pilots/contacts/ContactList.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/SensorDisruptor.h"
+#include "game/world/cluster/Cluster.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER(icSensor, Property("range", &icSensor::m_range),
               Property("identification_range", &icSensor::m_identification_range),
@@ -117,7 +121,34 @@ void icSensor::UpdateContacts() {
         list->PostProcess();
         return;
     }
-    SensePass();
+    if (SensesEverything())
+        SenseEverything(*list);
+    else
+        SensePass();
+}
+
+bool icSensor::SensesEverything() const {
+    // A server senses for every pilot alike; only a developer flying his own ship may see all.
+    if (!FiNetworkDevice::IsNotServerSession() || !FcDeveloperMode::IsEnabled())
+        return false;
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    return pilot && pilot->ShowAllContacts() && pilot->Ship() && pilot->Ship() == Ship();
+}
+
+void icSensor::SenseEverything(iiContactList& list) {
+    const icCluster* cluster = icCluster::Instance();
+    cTimedPass timed;
+    list.PreProcess();
+    if (cluster) {
+        // The craft of every system, then all there is of the system flown in.
+        if (const icSolarSystem* active = cluster->ActiveSystem())
+            SenseWorld(*active, list, true);
+        for (const icSolarSystem* system : cluster->InactiveSystems())
+            SenseWorld(*system, list, true);
+        if (const icSolarSystem* active = cluster->ActiveSystem())
+            SenseWorld(*active, list, false);
+    }
+    list.PostProcess();
 }
 
 void icSensor::SensePass() {

@@ -37,7 +37,8 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
     void Simulate(float seconds) override;
 
-    /// One pass into the ship's contact list; a sensor that does not work empties it.
+    /// One pass into the ship's contact list; a sensor that does not work empties it. A developer who has the
+    /// player's pilot show all contacts gets every sim of the cluster instead, outside a server.
     void UpdateContacts();
     /// The pass proper: the sims of the ship's world, then the player's overrides in other worlds.
     virtual void SensePass();
@@ -72,6 +73,9 @@ protected:
     void SenseWorld(const FcWorld& world, iiContactList& list, bool craft_only);
 
 private:
+    bool SensesEverything() const;
+    /// The craft of every system of the cluster, then every sim of the active one.
+    void SenseEverything(iiContactList& list);
     bool SkipsSim(const iiSim& sim, const FcGenericVector<float>& offset) const;
     void HandNavigationContact(const iiSim& sim, iiContactList& list, const FcGenericVector<float>& offset,
                                bool same_world);

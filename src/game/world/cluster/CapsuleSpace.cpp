@@ -545,7 +545,11 @@ void icCapsuleSpace::GiveControlsBack() {
 }
 
 bool icCapsuleSpace::OnEffectEnter() {
-    return m_p_current_sim && IsPlayerShip(*m_p_current_sim);
+    if (!m_p_current_sim || !IsPlayerShip(*m_p_current_sim))
+        return false;
+    // The player's ship is through the blank: the director films the way into capsule space.
+    CuePlayer(icDirector::EV_CAPSULE_TRAVEL, *m_p_current_sim);
+    return true;
 }
 
 bool icCapsuleSpace::OnEffectExit() {

@@ -1,24 +1,15 @@
 #pragma once
 
-#include "game/world/effects/TrailRibbon.h"
+#include "game/world/effects/TrailAvatar.h"
 
 /// A missile's trail, of 32 points.
-class icMissileTrailAvatar : public FiSceneNode {
-    ZELK_CLASS(icMissileTrailAvatar, FiSceneNode)
+class icMissileTrailAvatar : public icTrailAvatar {
+    ZELK_CLASS(icMissileTrailAvatar, icTrailAvatar)
 
 public:
-    icMissileTrailAvatar() { SetRenderPosition(icTrailRibbon::kRenderPosition); }
-    icMissileTrailAvatar(const icMissileTrailAvatar& other);
+    static constexpr uint32_t kPoints = 32;
 
-    std::unique_ptr<FcObject> Clone() const override;
-    void OnPropertiesChanged() override { m_trail.OnPropertiesChanged(); }
+    icMissileTrailAvatar() : icTrailAvatar(kPoints) {}
 
-    const icTrailRibbon& Trail() const { return m_trail; }
-
-    void Prepare() override { m_trail.Prepare(*this); }
-    void Build(FcSceneGraph& graph) override { m_trail.Build(*this, graph); }
-    void Render(FcGraphicsEngine& engine) override { m_trail.Render(engine, *this); }
-
-private:
-    icTrailRibbon m_trail{32};
+    std::unique_ptr<FcObject> Clone() const override { return std::make_unique<icMissileTrailAvatar>(*this); }
 };

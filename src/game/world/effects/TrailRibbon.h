@@ -6,16 +6,6 @@
 #include "engine/graphics/scene/ChannelEvaluator.h"
 #include "engine/graphics/scene/SceneNode.h"
 
-/// The properties of a class that shows its icTrailRibbon m_trail as its own.
-#define ZELK_TRAIL_PROPERTIES(Class)                                           \
-    Property("texture", &Class::m_trail, &icTrailRibbon::m_texture),           \
-        Property("lifetime", &Class::m_trail, &icTrailRibbon::m_lifetime),     \
-        Property("min_radius", &Class::m_trail, &icTrailRibbon::m_min_radius), \
-        Property("max_radius", &Class::m_trail, &icTrailRibbon::m_max_radius), \
-        Property("tint", &Class::m_trail, &icTrailRibbon::m_tint),             \
-        Property("channel", &Class::m_trail, &icTrailRibbon::m_channel),       \
-        Property("stay_on", &Class::m_trail, &icTrailRibbon::m_stay_on)
-
 /// The exhaust trail that a missile or a rocket leaves: a ribbon facing the camera through the places the node has
 /// been over the last "lifetime" seconds, widening and fading with age and closing in a point at the node. A
 /// "channel" switches it on: for good once it reads above 0 or, with "stay_on", only while it reads other than 0.

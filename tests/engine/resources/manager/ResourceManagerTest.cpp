@@ -4,6 +4,7 @@
 #include "engine/utils/memory/NewHandler.h"
 #include "engine/utils/streams/TextFile.h"
 #include "tests/support/Resources.h"
+#include "tests/support/TraceCapture.h"
 #include "tools/writers/ZipWriter.h"
 
 namespace {
@@ -52,6 +53,19 @@ TEST_F(ResourceManagerTest, MissingFileFallsBackOnTheFoldersDefaultAndThenOnTheC
     EXPECT_EQ(Load("/notes/missing")->Name(), "note:/notes/missing");
     EXPECT_EQ(Load("/notes/unreadable")->m_text, "built in");
     EXPECT_EQ(Load("/elsewhere/missing")->m_text, "built in");
+}
+
+TEST_F(ResourceManagerTest, WhatIsMissingOrDamagedIsNamedInTheLog) {
+    WriteFile("notes/default.note", "folder");
+    WriteFile("notes/unreadable.txt", "");
+    WriteFile("notes/fine.txt", "fine");
+    const TraceCapture trace(kTraceWarning);
+    Load("/notes/missing");
+    Load("/notes/unreadable");
+    Load("/notes/fine");
+    EXPECT_THAT(trace.Text(), testing::HasSubstr("\"note:/notes/missing\" not found"));
+    EXPECT_THAT(trace.Text(), testing::HasSubstr("\"note:/notes/unreadable\" is damaged"));
+    EXPECT_THAT(trace.Text(), testing::Not(testing::HasSubstr("fine")));
 }
 
 TEST_F(ResourceManagerTest, RequestThatNamesNoResourceClassIsAnError) {

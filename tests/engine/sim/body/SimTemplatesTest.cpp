@@ -3,6 +3,7 @@
 #include "engine/sim/collision/Collider.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "tests/engine/sim/SimFixture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -108,9 +109,11 @@ TEST_F(SimTemplatesTest, ABadTemplateGivesItsErrorAndLeavesNothingBehind) {
     };
     for (const auto& [request, error] : cases) {
         SCOPED_TRACE(request.CString());
+        const TraceCapture trace(kTraceWarning);
         EXPECT_EQ(FiSim::Create(request), nullptr);
         EXPECT_EQ(FDebugLastError(), error);
         EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
+        EXPECT_NE(trace.Text().find(request.CString()), std::string::npos) << "the log names it";
     }
 
     EXPECT_EQ(FcSubsim::Create("ini:/missing"), nullptr);

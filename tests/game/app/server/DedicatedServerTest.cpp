@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/sim/net/ControlMessages.h"
+#include "game/app/session/Game.h"
 #include "game/app/skin/Version.h"
 #include "tests/game/support/StarSystems.h"
 #include "tests/plugins/ContentPackages.h"
@@ -129,6 +130,8 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
     // A player's machine joins, and is told the world and the package to play.
     Station player;
+    // A machine of the game, as the server lets in no other.
+    player.Device().SetApplicationGUID(icGame::kApplicationGUID);
     ASSERT_TRUE(player.Join(port));
     player.Await<FmMultiplaySendClientInfo>();
     player.Say<FmMultiplayClientInfo>(0, ProtocolVersion(), FcString(), 0);

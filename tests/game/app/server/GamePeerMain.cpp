@@ -28,6 +28,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/session/Game.h"
 #include "game/app/session/MPMasterScreen.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/Projectile.h"
@@ -44,6 +45,8 @@ class GamePeer {
 public:
     GamePeer() {
         FiNetworkDevice::Create(kNetworkDevice);
+        // As the game's network page does: a host of the game lets in only machines of the game.
+        FiNetworkDevice::Instance()->SetApplicationGUID(icGame::kApplicationGUID);
         FiNetworkDevice::Instance()->Initialise();
         FnTimeWin32::AppTimerStart();
         FnTimeWin32::GameTimerStart();

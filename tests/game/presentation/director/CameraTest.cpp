@@ -1,10 +1,13 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/utils/maths/Random.h"
 #include "game/presentation/director/cameras/DropCamera.h"
 #include "game/presentation/director/cameras/ExternalCameras.h"
 #include "game/presentation/director/cameras/FollowCameras.h"
 #include "game/presentation/director/cameras/TwoSimCameras.h"
+#include "game/sims/objects/Waypoints.h"
 #include "tests/engine/sim/SimFixture.h"
 #include "tests/support/Maths.h"
 
@@ -131,14 +134,14 @@ TEST_F(CameraTest, TheChaseCameraClosesInAndZoomsWithinItsRange) {
     chase.Cut(ship, {});
     // A frame long enough for the whole way lands at the ideal place at once.
     chase.Update(10, ship, {}, nullptr);
-    EXPECT_TRUE(IsNear(chase.Eye(), {0, 0, -2 * 20 * icChaseCamera::m_initial_range}, 1e-3f));
+    EXPECT_TRUE(IsNear(chase.Eye(), {0, 0, -2 * 20 * icChaseCamera::m_settings.initial_range}, 1e-3f));
     EXPECT_TRUE(IsNear(Forward(chase), {0, 0, 1}, 1e-3f));
     for (float zoom : {-9.0f, 30.0f}) {
         D::sInput input;
         input.m_zoom = zoom;
         for (int i = 0; i < 20; ++i)
             chase.Update(kFrame, ship, {}, &input);
-        EXPECT_EQ(chase.Range(), zoom > 0 ? icChaseCamera::m_max_range : icChaseCamera::m_min_range);
+        EXPECT_EQ(chase.Range(), zoom > 0 ? icChaseCamera::m_settings.max_range : icChaseCamera::m_settings.min_range);
     }
 
     icArcadeCamera arcade;
@@ -146,6 +149,47 @@ TEST_F(CameraTest, TheChaseCameraClosesInAndZoomsWithinItsRange) {
     EXPECT_GT(arcade.Eye().z, -1);
     arcade.Update(1, ship, {}, nullptr);
     EXPECT_TRUE(IsNear(arcade.Eye(), {0, 1.2f * 20, -icArcadeCamera::m_range * 20}, 1e-3f));
+}
+
+TEST_F(CameraTest, TheDollyCameraLooksFromItsDollyTheWayTheDollySays) {
+    // A dolly 300 m to the ship's left, turned a quarter round; a third sim turned the other way.
+    icDolly dolly;
+    const auto quarter = FcUnitQuaternion::FromAxisAngle({0, 1, 0}, 1.5707964f);
+    const auto back = FcUnitQuaternion::FromAxisAngle({1, 0, 0}, 3.1415927f);
+    icTimedWaypoint turned;
+    turned.SetOrientation(back);
+    sFocus carrier = Record(dolly.ID(), ship.m_position + FcDoubleVector(-300, 0, 0));
+    carrier.m_quaternion = quarter;
+    const FcVector at_ship = FcVector(300, 0, 0).Normalised();
+    const FcVector along_dolly = FcMatrix3x3(quarter).Row(2);
+    struct sCase {
+        const char* view;
+        std::function<void()> choose;
+        FcVector forward;
+        FcVector up;
+    };
+    const std::vector<sCase> cases = {
+        {"dolly", [&] { dolly.SetUseDollyOrientation(true); }, at_ship, FcMatrix3x3(quarter).Row(1)},
+        {"focus", [&] { dolly.SetUseDollyOrientation(false); }, at_ship, {0, 1, 0}},
+        {"sim", [&] { dolly.SetUseSimOrientation(&turned); }, at_ship, FcMatrix3x3(back).Row(1)},
+        {"forward", [&] { dolly.SetUseFowardOrientation(); }, along_dolly, FcMatrix3x3(quarter).Row(1)},
+    };
+    for (const sCase& test : cases) {
+        SCOPED_TRACE(test.view);
+        icDollyCamera camera;
+        test.choose();
+        camera.Cut(ship, carrier);
+        camera.Update(kFrame, ship, carrier, nullptr);
+        EXPECT_TRUE(IsNear(camera.Eye(), {-300, 0, 0}, 1e-3f));
+        EXPECT_TRUE(IsNear(Forward(camera), test.forward, 1e-3f));
+        EXPECT_TRUE(IsNear(camera.EngineCamera().m_orientation.Up(), test.up, 1e-3f));
+        // Without its dolly, or with a secondary focus that is no dolly, it keeps the view it had.
+        for (const sFocus& secondary : {sFocus{}, Record(turned.ID(), {0, 0, 0})}) {
+            camera.Update(kFrame, other, secondary, nullptr);
+            EXPECT_TRUE(IsNear(camera.Eye(), {-300, 0, 0}, 1e-3f));
+            EXPECT_TRUE(IsNear(Forward(camera), test.forward, 1e-3f));
+        }
+    }
 }
 
 TEST_F(CameraTest, TheTacticalCameraLooksOverTheShoulderAtTheTarget) {

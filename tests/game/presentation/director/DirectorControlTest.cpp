@@ -1,8 +1,10 @@
 #include <cmath>
+#include <set>
 
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/director/cameras/FollowCameras.h"
 #include "game/presentation/director/cameras/InternalCamera.h"
 #include "game/presentation/hud/core/HUD.h"
@@ -49,6 +51,31 @@ TEST_F(DirectorControlTest, CameraButtonsCycleTheirLists) {
         Press(c.button);
         EXPECT_EQ(director->Camera(), c.to) << c.button << " from " << c.from;
     }
+}
+
+TEST_F(DirectorControlTest, WithATargetTheCycleOfAllReachesEveryCameraOfTheSet) {
+    SpawnPlayer();
+    const icShip& target = SpawnShip("ini:/ships/fighter", {0, 0, 900});
+    icPlayerContactList contacts;
+    icContact sensed;
+    sensed.sim = target.ID();
+    sensed.range = 900;
+    sensed.flags = icContact::CraftOrStation;
+    contacts.PreProcess();
+    contacts.Process(sensed);
+    contacts.PostProcess();
+    Frame();
+    std::set<D::eCamera> seen;
+    for (int press = 0; press < 2 * D::CAM_COUNT; ++press) {
+        Press(4);
+        Frame();
+        EXPECT_EQ(director->Mode(), D::MODE_PLAYER);
+        seen.insert(director->Camera());
+    }
+    std::set<D::eCamera> expected;
+    for (int32_t camera = D::CAM_INTERNAL_COCKPIT; camera <= D::CAM_DOLLY; ++camera)
+        expected.insert(D::eCamera(camera));
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(DirectorControlTest, CameraButtonsTakeTheCameraBackFromTheDirectorButNotFromTheEnd) {
@@ -172,7 +199,8 @@ TEST_F(DirectorControlTest, TheFieldOfViewOverrideHoldsUntilTheCameraChanges) {
     director->ChangeCamera(D::CAM_CHASE);
     EXPECT_FALSE(director->FieldOfView(fov));
     Frame();
-    EXPECT_FLOAT_EQ(director->Camera(D::CAM_CHASE).EngineCamera().m_field_of_view, icChaseCamera::m_field_of_view);
+    EXPECT_FLOAT_EQ(director->Camera(D::CAM_CHASE).EngineCamera().m_field_of_view,
+                    icChaseCamera::m_settings.field_of_view);
 }
 
 TEST_F(DirectorControlTest, TheCockpitViewTurnsWithTheSteeringOfThePlayerOnly) {

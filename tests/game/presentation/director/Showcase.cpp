@@ -18,6 +18,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/director/Director.h"
 #include "game/presentation/director/cameras/Camera.h"
+#include "game/sims/objects/Waypoints.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/game/support/Png.h"
 #include "tests/plugins/vidcore7/Screen.h"
@@ -92,6 +93,8 @@ public:
         m_director->FadeIn(0, FcColour::Black());
     }
     ~Stage() {
+        if (m_dolly)
+            m_world.RemoveSim(m_dolly.get());
         m_director.reset();
         iiSim::SetPlayerPilot(nullptr);
         m_player->DetachPilot();
@@ -103,6 +106,13 @@ public:
     }
 
     icDirector& Director() { return *m_director; }
+    /// A dolly standing off the player's ship, which it looks at.
+    icDolly& Dolly(const FcDoubleVector& position) {
+        m_dolly = std::make_unique<icDolly>();
+        m_world.AddSim(m_dolly.get());
+        m_dolly->SetPosition(position);
+        return *m_dolly;
+    }
     icShip& Player() { return *m_player; }
     icShip& Target() { return *m_target; }
 
@@ -165,6 +175,7 @@ private:
     FcSceneGraph m_graph;
     SteppedClock m_clock;
     std::unique_ptr<icDirector> m_director;
+    std::unique_ptr<icDolly> m_dolly;
 };
 
 }  // namespace
@@ -192,7 +203,7 @@ int main(int argc, char** argv) {
     };
     for (int32_t camera = D::CAM_INTERNAL_COCKPIT; camera < D::CAM_COUNT; ++camera) {
         if (camera == D::CAM_DOLLY || camera == D::CAM_ORBIT)
-            continue;  // The dolly needs a dolly sim, the speaker's view a conversation.
+            continue;  // The dolly needs a dolly sim (below), the speaker's view a conversation.
         Stage stage;
         stage.Frames(2);
         const bool display = camera == D::CAM_WIDE_ANGLE_ORBIT;
@@ -204,6 +215,16 @@ int main(int argc, char** argv) {
         }
         stage.Frames(40, display ? D::eCamera(camera) : D::CAM_NONE);
         save(std::to_string(camera) + "_" + D::m_camera_keys[camera]);
+    }
+
+    // A dolly off the player's starboard quarter carries the camera, which looks at the ship.
+    {
+        Stage stage;
+        stage.Frames(4);
+        stage.Director().SetSecondaryFocus(&stage.Dolly({40, 12, -60}));
+        stage.Director().ChangeCamera(D::CAM_DOLLY);
+        stage.Frames(20);
+        save(std::to_string(D::CAM_DOLLY) + "_" + D::m_camera_keys[D::CAM_DOLLY]);
     }
 
     // A docking of the player's ship: the director takes over, with its bars, and shakes the view.

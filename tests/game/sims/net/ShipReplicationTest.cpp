@@ -1,26 +1,32 @@
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/archive/MathsArchive.h"
+#include "engine/utils/object/Value.h"
+#include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
+#include "game/sims/systems/CPU.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
-#include "tests/game/support/ShipFixture.h"
+#include "tests/game/support/PlayerFixture.h"
+#include "tests/support/FakeSession.h"
 
 namespace {
 
+/// What a peer would make of these bits.
+FcBitArchive Received(const FcBitArchive& sent) {
+    FcBitArchive archive(FcArchive::eMode::Load);
+    archive.SetBits(sent.Bytes(), sent.BitCount());
+    return archive;
+}
+
 class ShipReplicationTest : public ShipFixture {
 protected:
-    /// What a peer would make of these bits.
-    static FcBitArchive Received(const FcBitArchive& sent) {
-        FcBitArchive archive(FcArchive::eMode::Load);
-        archive.SetBits(sent.Bytes(), sent.BitCount());
-        return archive;
-    }
-
     /// The engine's and the game sim's fields of a create packet, for a sim at the origin with no faction.
     static void WriteSimPart(FcBitArchive& archive, const char* faction = "") {
         FcDoubleVector position;
@@ -93,6 +99,67 @@ TEST_F(ShipReplicationTest, ACreatePacketSaysOfTheSkillWhateverThePilotBitSays) 
         // A faction this machine has never heard of leaves the ship's own.
         EXPECT_EQ(copy.Faction(), faction);
     }
+}
+
+TEST_F(ShipReplicationTest, PowerUpWeaponsGoToTheGunsTheirFlagsNameAndOtherThingsAreDropped) {
+    WriteFile("weapons/bullet.ini", "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\n");
+    WriteFile("weapons/gun.ini",
+              "[Class]\nname = icCannon\n[Properties]\nhit_points = 10\n"
+              "projectile_template = ini:/weapons/bullet\n");
+    // Subsims are made from the prototypes of their templates.
+    FiSim::CreateCache();
+    const auto guns = [&](icShip& ship, std::initializer_list<float> xs) {
+        for (float x : xs) {
+            std::unique_ptr<FcSubsim> gun = FcSubsim::Create("ini:/weapons/gun");
+            gun->SetPosition({x, 0, 2});
+            ship.AddSubsim(gun.release());
+        }
+    };
+    // Two power-ups, for the first mount point and the second, and a sensor that is no weapon.
+    FcBitArchive sent(FcArchive::eMode::Store);
+    WriteSimPart(sent);
+    sent.StoreBit(false);
+    sent.StoreBit(false);
+    uint32_t count = 3;
+    sent << count;
+    for (const auto& [name, first] : {std::pair{"ini:/weapons/gun", true}, std::pair{"ini:/systems/sensor", true},
+                                      std::pair{"ini:/weapons/gun", false}}) {
+        FcString request(name);
+        sent << request;
+        sent.StoreBit(first);
+    }
+    bool remote = false;
+    sent << remote;
+
+    struct Case {
+        std::vector<float> xs;
+        float first_at, second_at;  ///< Where the power-ups of the first and second mount points stand.
+    };
+    for (const Case& c : {Case{{-5, 5}, 5, -5}, Case{{5, -5}, 5, -5}, Case{{3, 3}, 3, 3}, Case{{7}, 0, 0}}) {
+        icShip& copy = SpawnShip("ini:/ships/bare");
+        for (float x : c.xs)
+            guns(copy, {x});
+        FcBitArchive received = Received(sent);
+        copy.ReadCreatePacket(received);
+        EXPECT_FALSE(received.HasFailed());
+        ASSERT_EQ(copy.SubsimArray().Count(), c.xs.size() + 2);
+        for (const FcSubsim* subsim : copy.SubsimArray()) {
+            if (!subsim->IsProperty("mp_powerup"))
+                continue;
+            const bool first = subsim->Property("mp_powerup_mountpoint").Bool();
+            EXPECT_EQ(subsim->Position().x, first ? c.first_at : c.second_at) << c.xs.size() << " " << first;
+        }
+        if (c.xs.size() == 2) {
+            // The gun farther to starboard is the first mount point, and the first gun when they stand level.
+            const FcSubsim* one = copy.SubsimArray()[0];
+            const FcSubsim* two = copy.SubsimArray()[1];
+            if (two->Position().x > one->Position().x)
+                std::swap(one, two);
+            EXPECT_TRUE(one->IsProperty("mp_is_mountpoint1"));
+            EXPECT_TRUE(two->IsProperty("mp_is_mountpoint2"));
+        }
+    }
+    FiSim::DestroyCache();
 }
 
 TEST_F(ShipReplicationTest, AClientsShipReportsItsYokeAndTheServerFliesOnIt) {
@@ -216,6 +283,71 @@ TEST_F(ShipReplicationTest, RolesChangeAsTheOtherSideSaysWhoDrivesTheShip) {
         ship.ReadUpdatePacket(received, 0);
         EXPECT_EQ(ship.NetRole(), c.after) << int(c.own) << " from " << int(c.sender);
     }
+}
+
+/// The player's fighter on a client, with a leader in its contact list, and the server's proxy of it.
+class PlayerReplicationTest : public PlayerFixture {
+protected:
+    PlayerReplicationTest() {
+        Pass({Sensed(leader.ID(), 2000)});
+        world->SetAsActiveWorld();
+    }
+
+    /// One update of the player's ship, from its client into the server's proxy.
+    void SendToServer() {
+        FcBitArchive sent(FcArchive::eMode::Store);
+        {
+            FakeSession client(FakeSession::kClient);
+            client.proxies[leader.ID()] = leader.ID();
+            FiSimMemento& memento = client.Replicate(own, FiSim::eNetRole::Owned);
+            bool complete = false;
+            own.WriteUpdatePacket(sent, memento, complete);
+        }
+        FakeSession server(FakeSession::kServer);
+        server.Replicate(proxy, FiSim::eNetRole::Proxy);
+        FcBitArchive received = Received(sent);
+        proxy.ReadUpdatePacket(received, 0);
+        EXPECT_FALSE(received.HasFailed());
+        EXPECT_EQ(received.BitsLeft(), 0u);
+    }
+
+    icShip& leader = SpawnShip("ini:/ships/fighter", {0, 0, 2000});
+    icShip& proxy = SpawnShip("ini:/ships/bare", {0, 0, -1000});
+};
+
+TEST_F(PlayerReplicationTest, ThePlayersAutopilotOrdersReachTheServerOnceEach) {
+    ASSERT_NE(list->Target(), nullptr);
+    pilot->SetAutopilot(icPlayerPilot::AP_Approach);
+    ASSERT_TRUE(pilot->AutoPilotCommandInitiated());
+    SendToServer();
+    EXPECT_FALSE(pilot->AutoPilotCommandInitiated());
+    ASSERT_NE(proxy.AIPilot(), nullptr);
+    const icAIOrder* order = proxy.AIPilot()->CurrentOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Agent(), icAIOrder::Approach);
+    EXPECT_EQ(order->Data().m_target_sim, leader.ID());
+
+    // Told once: the next packet says nothing of it, and the order stands.
+    SendToServer();
+    EXPECT_NE(proxy.AIPilot()->CurrentOrder(), nullptr);
+
+    // Switched off, the proxy lets go of the order.
+    Press(icPlayerPilot::B_AutopilotOff);
+    Tick();
+    SendToServer();
+    EXPECT_EQ(proxy.AIPilot()->CurrentOrder(), nullptr);
+    EXPECT_FALSE(own.Yoke().autopilot_off);
+
+    // Matching velocity keeps the player's own yoke, release notice and all; it is still told as itself.
+    ASSERT_NE(own.CPU(), nullptr);
+    own.CPU()->SetProperty("programs", int32_t(icCPU::P_Pursuit));
+    pilot->SetAutopilot(icPlayerPilot::AP_MatchVelocity);
+    ASSERT_EQ(pilot->Autopilot(), icPlayerPilot::AP_MatchVelocity);
+    Tick();
+    SendToServer();
+    ASSERT_NE(proxy.AIPilot()->CurrentOrder(), nullptr);
+    EXPECT_EQ(proxy.AIPilot()->CurrentOrder()->Name(), FcString("AutopilotMatchVelocity"));
+    proxy.DetachPilot();
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ TEST_F(PointDefenceTest, AFieldHoldsItsDirectionUntilItsTimeRunsOut) {
     EXPECT_TRUE(Hit(lda, 0));
     EXPECT_FALSE(Hit(lda, 40));
     EXPECT_TRUE(Hit(lda, 20));
+    // A copy keeps the charges left but holds no field.
+    const auto copy = FCast<icAILDA>(lda.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Charges(), lda.Charges());
+    EXPECT_EQ(copy->MaximumCharges(), 4);
+    EXPECT_EQ(copy->FieldTimer(), 0);
     RunSystems(ship, 11);
     EXPECT_TRUE(Hit(lda, 40));
     EXPECT_FALSE(Hit(lda, 100));  // From behind the system's half-space.

@@ -306,6 +306,8 @@ TEST_F(CapsuleJumpTest, PlayerJumpsByFlyingThroughTheNearestGateOfItsContacts) {
 }
 
 TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCapsuleSpaceTakesIt) {
+    icDirector director;
+    director.ChangeMode(icDirector::MODE_DIRECTOR, false);
     icShip& player = ChargedShip();
     player.AttachAvatar(std::make_unique<FcSceneNode>());
     auto* pilot = new icPlayerPilot;
@@ -316,6 +318,7 @@ TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCaps
     bool seen_player_blank = false;
     for (int frame = 0; frame < 200 && player.World() != cluster.CapsuleSpaceSystem(); ++frame) {
         Frame();
+        director.Tick();
         seconds += kFrameSeconds;
         if (icCapsuleEntryBlankAvatar* blank = icCapsuleEffectNode::FindBlank(player.Avatar())) {
             seen_player_blank = seen_player_blank || blank->IsPlayer();
@@ -328,6 +331,9 @@ TEST_F(CapsuleJumpTest, PlayerGoesThroughTheBlankAndIntoTheTunnelOnlyOnceTheCaps
     ASSERT_EQ(player.World(), cluster.CapsuleSpaceSystem());
     // Past the blank the player's ship waits a moment before the tunnel takes it.
     EXPECT_NEAR(seconds - through, icCapsuleEntryBlankAvatar::kPlayerEntryWait, 1.5f * kFrameSeconds);
+    // The blank's report of the ship through it is what has the director film the way into capsule space.
+    EXPECT_EQ(director.Event(), icDirector::EV_CAPSULE_TRAVEL);
+    EXPECT_EQ(director.Camera(), icDirector::CAM_CAPSULE_ORBIT);
 }
 
 TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorldLeft) {

@@ -2,6 +2,7 @@
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/streams/INIFile.h"
 #include "game/world/effects/DisruptorDynamics.h"
 #include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/FFEffects.h"
@@ -94,8 +95,18 @@ TEST_F(ContentTest, TheElectricEffectsAndTheForceFeedbackAreThere) {
     EXPECT_NE(effect.Sound(), nullptr);
 
     icFFEffects::Create();
-    for (uint32_t slot = 0; slot < icFFEffects::EffectCount; ++slot)
+    for (uint32_t slot = 0; slot < icFFEffects::EffectCount; ++slot) {
         EXPECT_NE(icFFEffects::Instance()->Effect(icFFEffects::eEffect(slot)), nullptr) << slot;
+        // Each names the device effect that it plays, which the device shapes from that file's own section; an
+        // effect without a name plays nothing on the stick.
+        const FcString request = icFFEffects::EffectFiles[slot];
+        const FcINIFile file(FcResourceManager::Instance().FindFile(request).get());
+        const FcString url = file.String("Properties", "url", "");
+        ASSERT_FALSE(url.IsEmpty()) << request.CString();
+        const FcINIFile shape(FcResourceManager::Instance().FindFile(url).get());
+        EXPECT_GT(shape.Float("Effect", "duration", 0), 0) << url.CString();
+        EXPECT_GT(shape.Float("Effect", "low", 0) + shape.Float("Effect", "high", 0), 0) << url.CString();
+    }
 }
 
 }  // namespace

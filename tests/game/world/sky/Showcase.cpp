@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
         const sView views[] = {
             {"planet_near", {4e10 - 2.5e8, 1e8, 1e10 - 1e8}, {4e10, 0, 1e10}},
             {"ringed_near", {4.1e10 - 3e8, 6.5e8, 1.02e10 - 1e8}, {4.1e10, 5e8, 1.02e10}},
+            // The giant's moon, the world with air, its atmosphere and halo lit from the side.
+            {"air_near", {4.05e10 - 1.2e7, 1e8 + 4e6, 1.03e10 - 9e6}, {4.05e10, 1e8, 1.03e10}},
             {"planets_far", {3.8e10, 2e9, 0.8e10}, {4.05e10, 2.5e8, 1.01e10}},
             {"near_over_far", {4.16e10, 8.2e8, 1.032e10}, {4e10, 0, 1e10}},
             {"sun", {2e9, 3e8, 1e9}, {0, 0, 0}},

@@ -7,6 +7,7 @@
 #include "game/sims/systems/DockPort.h"
 #include "game/world/system/FieldSphere.h"
 #include "game/world/system/PlanetsAvatar.h"
+#include "game/world/system/SimField.h"
 #include "game/world/system/Station.h"
 #include "tests/game/support/Bodies.h"
 #include "tests/support/Graphics.h"
@@ -16,8 +17,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kFrame{100};
 
-/// The active home system on the recording device, with the planets pass, and a yard station of the debris scene at
-/// its centre: a model, a spewer on its base port, and a cargo pod that docks by a port of its own.
+/// The active home system on the recording device, with the planets pass and the debris field, and a yard station of
+/// the debris scene at its centre: a model, a spewer on its base port, and a cargo pod that docks by a port of its
+/// own.
 class StationApproachTest : public BodiesTest {
 protected:
     StationApproachTest() {
@@ -39,6 +41,12 @@ protected:
         WriteFile("pods/pod.ini",
                   "[Class]\nname = icCargoPod\n[Properties]\nhit_points = 50\nwidth = 2\nheight = 2\n"
                   "length = 2\n[Subsims]\ntemplate[0] = ini:/subsims/dockports/pod_port\n");
+        WriteFile("sims/wreck.ini",
+                  "[Class]\nname = icFieldSim\n[Properties]\nradius = 5\nhit_points = 10\nmax_hit_points = 10\n");
+        WriteFile("fields/debris.ini",
+                  "[Properties]\nsim_templates[] = ini:/sims/wreck\ncount = 12\n"
+                  "min_radius = 4\nmax_radius = 8\nmax_speed = 12\n");
+        debris_field = std::make_unique<icDebrisField>();
         clock.StartTimers(kFrame);
 
         // As a system file is loaded: the model is brought in with the prototype, but the station is made bare.
@@ -61,6 +69,7 @@ protected:
     }
     ~StationApproachTest() override {
         system.OnBecomeInactive();
+        debris_field.reset();
         FcWorld::m_p_active_world = nullptr;
         FiSim::DestroyCache();
     }
@@ -70,6 +79,8 @@ protected:
         system.SetPlayerFocus({0, 0, -distance});
         system.SetGraphicsFocus({0, 0, -distance});
         clock.RunFrames(1, kFrame);
+        // The fields tick before the world, as the client ticks them.
+        debris_field->Tick();
         system.Tick();
         system.Render(nullptr);
     }
@@ -77,6 +88,7 @@ protected:
     ScopedGraphics graphics;
     SteppedClock clock;
     icPlanetsAvatar pass;
+    std::unique_ptr<icDebrisField> debris_field;
     icStation* station = nullptr;
 };
 
@@ -98,6 +110,9 @@ TEST_F(StationApproachTest, FromFarOffTheStationComesIntoTheFarPassThenIntoViewW
     const icFieldSphere* debris = station->FieldSphere();
     ASSERT_NE(debris, nullptr);
     EXPECT_EQ(debris->Position(), station->Position());
+    // The wreckage lies only round a player inside the sphere.
+    EXPECT_FALSE(debris->WasInside());
+    EXPECT_EQ(debris_field->ActiveSims().Count(), 0u);
 
     // Near, the full model is drawn by the world and leaves the far pass.
     FrameAt(1e3);
@@ -105,6 +120,13 @@ TEST_F(StationApproachTest, FromFarOffTheStationComesIntoTheFarPassThenIntoViewW
     EXPECT_EQ(pass.NodeCount(), 0u);
     EXPECT_FALSE(station->IsSimFlagSet(FiSim::kOutOfRange));
     EXPECT_FALSE(station->IsSimFlagSet(FiSim::kNoCollision));
+    EXPECT_TRUE(station->FieldSphere()->WasInside());
+    EXPECT_EQ(debris_field->ActivationCount(), 1u);
+    ASSERT_EQ(debris_field->ActiveSims().Count(), 12u);
+    for (const FiSim* wreck : debris_field->ActiveSims()) {
+        EXPECT_EQ(wreck->World(), &system);
+        EXPECT_LE(FDistance(wreck->Position(), FcDoubleVector(0, 0, -1e3)), 100 * 8 * iiSimField::kKeepRange);
+    }
 
     // A pod goes out along the spine and docks at the mouth of a cargo port.
     std::unique_ptr<FiSim> made = FiSim::Create("ini:/pods/pod");

@@ -22,50 +22,58 @@ private:
     FcGenericUnitQuaternion<float> m_orientation;
 };
 
-/// A camera behind the ship whose distance the player zooms; it closes in faster the nearer it is.
-class icChaseCamera : public iiCamera {
-    ZELK_CLASS(icChaseCamera, iiCamera)
+/// The tuning of a camera that keeps a zoomable distance from its focus, in focus radii.
+struct sRangeSettings {
+    float speed = 1.0f;
+    float initial_range = 4.0f;
+    float min_range = 2.0f;
+    float max_range = 10.0f;
+    float field_of_view = 1.2f;
+};
+
+/// A camera that stands off its focus by a range of focus radii and eases its place and orientation towards an
+/// ideal each frame. Each kind has its own tuning.
+class iiRangeCamera : public iiCamera {
+    ZELK_CLASS(iiRangeCamera, iiCamera)
 
 public:
-    static inline float m_speed = 1.0f;
-    static inline float m_initial_range = 4.0f;
-    static inline float m_min_range = 2.0f;
-    static inline float m_max_range = 10.0f;
-    static inline float m_field_of_view = 1.2f;
-
-    icChaseCamera() : m_range(m_initial_range) {}
-
     float Range() const { return m_range; }
 
     bool CanShoot(const sFocus& primary, const sFocus&) const override { return HasPrimary(primary); }
+    /// Starts twice the settled distance behind the focus, so that the camera closes in.
     void Cut(const sFocus& primary, const sFocus& secondary) override;
-    void Update(float seconds, const sFocus& primary, const sFocus& secondary, const sInput* input) override;
 
-private:
+protected:
+    explicit iiRangeCamera(const sRangeSettings& settings) : m_p_settings(&settings), m_range(settings.initial_range) {}
+
+    const sRangeSettings* m_p_settings;
     float m_range;
     FcGenericVector<float> m_position;
     FcGenericUnitQuaternion<float> m_orientation;
 };
 
-/// A camera carried by a dolly sim, the secondary focus, in scripted scenes. Without a dolly it keeps its view.
-class icDollyCamera : public iiCamera {
-    ZELK_CLASS(icDollyCamera, iiCamera)
+/// A camera behind the ship whose distance the player zooms; it closes in faster the nearer it is.
+class icChaseCamera : public iiRangeCamera {
+    ZELK_CLASS(icChaseCamera, iiRangeCamera)
 
 public:
-    static inline float m_speed = 1.0f;
-    static inline float m_initial_range = 4.0f;
-    static inline float m_min_range = 2.0f;
-    static inline float m_max_range = 10.0f;
-    static inline float m_field_of_view = 1.2f;
+    static inline sRangeSettings m_settings;
 
-    icDollyCamera() : m_range(m_initial_range) {}
+    icChaseCamera() : iiRangeCamera(m_settings) {}
 
-    bool CanShoot(const sFocus& primary, const sFocus&) const override { return HasPrimary(primary); }
-    void Cut(const sFocus& primary, const sFocus& secondary) override;
     void Update(float seconds, const sFocus& primary, const sFocus& secondary, const sInput* input) override;
+};
 
-private:
-    float m_range;
-    FcGenericVector<float> m_position;
-    FcGenericUnitQuaternion<float> m_orientation;
+/// A camera carried by a dolly sim, the secondary focus, in scripted scenes. It looks from the dolly at the primary
+/// focus, or along the dolly's way, as the dolly says; without a dolly it keeps its last view.
+class icDollyCamera : public iiRangeCamera {
+    ZELK_CLASS(icDollyCamera, iiRangeCamera)
+
+public:
+    /// Only the field of view places it.
+    static inline sRangeSettings m_settings;
+
+    icDollyCamera() : iiRangeCamera(m_settings) {}
+
+    void Update(float seconds, const sFocus& primary, const sFocus& secondary, const sInput* input) override;
 };

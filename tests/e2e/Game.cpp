@@ -1,0 +1,155 @@
+#include "tests/e2e/Game.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "tests/support/Eventually.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr uint8_t kVisible = 24;
+/// The orange and yellow of the HUD.
+constexpr uint8_t kBright = 150;
+
+}  // namespace
+
+void GameTest::SetUp() {
+    ASSERT_TRUE(m_desktop.IsReady());
+    fs::copy(BesideProgram("../content"), "content", fs::copy_options::recursive);
+    fs::copy("content/configs", "configs");
+    fs::copy("content/zelk.ini", "zelk.ini");
+}
+
+void GameTest::TearDown() {
+    if (m_game && !HasFailure() && !m_flying)
+        QuitFromMenu();
+    else if (m_game && !HasFailure())
+        QuitFromFlight();
+    else if (m_game)
+        ADD_FAILURE() << "The game's output:\n" << m_game->Output() << ReadFile("zelk.log");
+}
+
+void GameTest::Launch() {
+    m_game = std::make_unique<Process>(std::vector<std::string>{BesideProgram("loader")}, "loader.txt");
+    m_desktop.Do({"mousemove", "512", "384"});
+}
+
+bool GameTest::Start() {
+    Launch();
+    return Reads(Menu("New game"));
+}
+
+void GameTest::Choose(int32_t row) {
+    m_desktop.Do({"mousemove", "10", "10"});
+    const Picture before = m_desktop.Look();
+    m_desktop.Do({"mousemove", "512", std::to_string(kFirstRowMiddle + row * kRowHeight)});
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(before) > 0; }));
+    m_desktop.Press("Return");
+}
+
+bool GameTest::Fly() {
+    Choose(kNewGame);
+    m_flying = Sees(screens::ShowsFlight);
+    return m_flying;
+}
+
+void GameTest::QuitFromMenu() {
+    ASSERT_TRUE(Reads(Menu("New game")));
+    Choose(kQuit);
+    ExpectCleanExit();
+    EXPECT_THAT(ReadFile("zelk.log"), HasSubstr("Game termination complete"));
+}
+
+void GameTest::QuitFromFlight() {
+    // The flight takes commands a little after it first shows, so the key is pressed again until it is seen.
+    constexpr int kLooksPerPress = 100;
+    EXPECT_TRUE(Eventually([&] {
+        m_desktop.Press("ctrl+x");
+        for (int look = 0; look < kLooksPerPress; ++look) {
+            if (!m_game->IsRunning())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }));
+    ExpectCleanExit();
+    m_flying = false;
+}
+
+void GameTest::ExpectCleanExit() {
+    EXPECT_EQ(m_game->Wait(), 0) << m_game->Output();
+    EXPECT_THAT(m_game->Output(), Not(HasSubstr("Sanitizer")));
+    m_game.reset();
+}
+
+void GameTest::Hold(const std::string& key, int milliseconds) const {
+    m_desktop.Do({"keydown", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    m_desktop.Do({"keyup", key});
+}
+
+bool GameTest::Awaits(const std::function<bool()>& condition) {
+    return Eventually([&] { return !m_game->IsRunning() || condition(); }) && m_game->IsRunning();
+}
+
+bool GameTest::Sees(const std::function<bool(const Picture&)>& condition) {
+    return Awaits([&] { return condition(m_desktop.Look()); });
+}
+
+bool GameTest::Reads(const Lettering& text) {
+    return Sees([&](const Picture& screen) { return text.IsIn(screen); });
+}
+
+bool GameTest::Logs(const std::string& text) {
+    return Awaits([&] { return ReadFile("zelk.log").find(text) != std::string::npos; });
+}
+
+namespace screens {
+
+bool ShowsStarfield(const Picture& picture) {
+    constexpr int32_t kFewestStars = 100;
+    return picture.Count(kVisible) > kFewestStars;
+}
+
+bool ShowsReticle(const Picture& picture) {
+    // The left of the reticle's two rings, below the middle row of the menus and beside the rows under it.
+    constexpr FcRect<int32_t> kRings(420, 366, 452, 402);
+    constexpr int32_t kRingPixels = 30;
+    return picture.Count(kBright, kRings) > kRingPixels;
+}
+
+bool ShowsFlight(const Picture& picture) {
+    return ShowsStarfield(picture) && ShowsReticle(picture);
+}
+
+bool ShowsSun(const Picture& picture) {
+    // The sun lies a little more than a quarter turn to the left of ahead; its glare is a large bright patch.
+    constexpr FcRect<int32_t> kAround(0, 280, 220, 490);
+    constexpr uint8_t kGlare = 140;
+    constexpr int32_t kGlarePixels = 800;
+    return picture.Count(kGlare, kAround) > kGlarePixels;
+}
+
+bool ShowsPlanet(const Picture& picture) {
+    // The lit side of a world whose colour is sand: red above green above blue, and far from grey or the HUD's
+    // yellow, which has next to no blue.
+    constexpr FcRect<int32_t> kRightOfAhead(620, 100, 1024, 640);
+    constexpr int32_t kCrescentPixels = 4000;
+    const auto sandy = [](Picture::sColour c) {
+        constexpr int kDimmest = 30;
+        constexpr int kLeastTint = 8;
+        return c.red >= kDimmest && c.red > c.green && c.green > c.blue && 2 * c.blue >= c.red &&
+               c.red - c.blue >= kLeastTint;
+    };
+    return picture.Count(sandy, kRightOfAhead) > kCrescentPixels;
+}
+
+}  // namespace screens

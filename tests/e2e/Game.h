@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Lettering.h"
+#include "tests/support/Process.h"
+
+/// The game as a player meets it: the real loader, started in a home folder like the one that run.sh makes, on a
+/// virtual display of its own and driven by keys and the mouse. What a test checks is what is on the screen and in
+/// the log. Every wait has a time-out, so that a game that hangs fails the test instead of stopping it.
+class GameTest : public testing::Test {
+protected:
+    /// The menus stack their buttons from a third of the way down, a row every 48 pixels.
+    static constexpr int32_t kFirstRowMiddle = Desktop::kHeight / 3 + 18;
+    static constexpr int32_t kRowHeight = 48;
+    enum eMainMenuRow { kNewGame, kMultiplayer, kOptions, kCredits, kQuit };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the loader, which writes its log to zelk.log.
+    void Launch();
+    /// Starts the game and waits for the main menu.
+    [[nodiscard]] bool Start();
+    /// Chooses a row of a menu column: the pointer gives it the focus, and Return selects it.
+    void Choose(int32_t row);
+    /// From the main menu to flight, through the loading screen.
+    [[nodiscard]] bool Fly();
+    /// Chooses Quit on the main menu, and checks that the game ends cleanly.
+    void QuitFromMenu();
+    /// The quit key, and the same checks.
+    void QuitFromFlight();
+    /// Checks that the game ended with 0 and that the sanitizers had nothing to say.
+    void ExpectCleanExit();
+
+    /// Holds a key down for a while of real time; the game sees it held for as many frames as it draws meanwhile.
+    void Hold(const std::string& key, int milliseconds) const;
+
+    /// Waits for the condition while the game runs.
+    [[nodiscard]] bool Awaits(const std::function<bool()>& condition);
+    [[nodiscard]] bool Sees(const std::function<bool(const Picture&)>& condition);
+    [[nodiscard]] bool Reads(const Lettering& text);
+    /// Waits for the log to hold the text.
+    [[nodiscard]] bool Logs(const std::string& text);
+
+    /// The fonts are read from the copied content, so only once the test is set up.
+    static Lettering Menu(const char* text) { return {"ocrb_18pt", text}; }
+
+    Desktop m_desktop;
+    std::unique_ptr<Process> m_game;
+    bool m_flying = false;
+};
+
+/// What the screens of the game look like.
+namespace screens {
+
+/// Stars are many specks, all over the display.
+bool ShowsStarfield(const Picture& picture);
+/// The HUD's reticle, in a part of it that no menu row covers.
+bool ShowsReticle(const Picture& picture);
+bool ShowsFlight(const Picture& picture);
+/// The glare of the system's sun, where it lies from the station at which a new game starts.
+bool ShowsSun(const Picture& picture);
+/// The sandy crescent of the giant beside that station.
+bool ShowsPlanet(const Picture& picture);
+
+}  // namespace screens
