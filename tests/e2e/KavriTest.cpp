@@ -84,7 +84,13 @@ protected:
 
     /// Leaves the flight for good with the quit key, which ends the game cleanly.
     void QuitFromFlight() {
-        // A flight just resumed or under a heavy load may miss a press, so the key goes again until it is seen.
+        PressQuitUntilItEnds();
+        m_flying = false;
+    }
+
+    /// Ends the game with the quit key from wherever it is. A flight just resumed or a game under a heavy load may
+    /// miss a press, so the key goes again until it is seen.
+    void PressQuitUntilItEnds() {
         constexpr int kChecksPerPress = 100;
         EXPECT_TRUE(Eventually([&] {
             m_desktop.Press("ctrl+x");
@@ -98,7 +104,6 @@ protected:
         EXPECT_EQ(m_game->Wait(), 0) << m_game->Output();
         EXPECT_THAT(m_game->Output(), Not(HasSubstr("Sanitizer")));
         m_game.reset();
-        m_flying = false;
     }
 
     /// Chooses the button of that row of a menu column: the pointer gives it the focus, and Return selects it. A key
@@ -191,10 +196,7 @@ TEST_P(DamagedPackageTest, TheGameStartsWithoutItsMenuAndStillQuits) {
         << ReadFile("zelk.log");
     EXPECT_FALSE(Menu("New game").IsIn(m_desktop.Look()));
     m_desktop.Do({"mousemove", "512", "384"});
-    m_desktop.Do({"key", "ctrl+x"});
-    EXPECT_EQ(m_game->Wait(), 0) << m_game->Output();
-    EXPECT_THAT(m_game->Output(), Not(HasSubstr("Sanitizer")));
-    m_game.reset();
+    PressQuitUntilItEnds();
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingAndDamaged, DamagedPackageTest, testing::Values(false));
