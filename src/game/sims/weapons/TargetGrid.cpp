@@ -68,6 +68,10 @@ void icTargetGrid::Build(FcWorld& world) {
             m_cells[Key(Cell(at.x), Cell(at.y), Cell(at.z))].push_back({at, order, sim->ID()});
         ++order;
     }
+    // Within a cube, a search reads only the slab of sims that its reach spans along x.
+    for (auto& [key, cell] : m_cells)
+        std::sort(cell.begin(), cell.end(),
+                  [](const sEntry& a, const sEntry& b) { return a.position.x < b.position.x; });
 }
 
 void icTargetGrid::Near(FcWorld& world, const FcDoubleVector& origin, float radius, std::vector<iiSim*>& sims) {
@@ -83,10 +87,12 @@ void icTargetGrid::Near(FcWorld& world, const FcDoubleVector& origin, float radi
     const int64_t z0 = Cell(origin.z - reach), z1 = Cell(origin.z + reach);
     const double reach_squared = reach * reach;
     const auto gather = [&](const std::vector<sEntry>& cell) {
-        for (const sEntry& entry : cell) {
-            const FcDoubleVector d = entry.position - origin;
+        const auto first = std::lower_bound(cell.begin(), cell.end(), origin.x - reach,
+                                            [](const sEntry& entry, double x) { return entry.position.x < x; });
+        for (auto entry = first; entry != cell.end() && entry->position.x <= origin.x + reach; ++entry) {
+            const FcDoubleVector d = entry->position - origin;
             if (d.x * d.x + d.y * d.y + d.z * d.z <= reach_squared)
-                found.push_back(entry);
+                found.push_back(*entry);
         }
     };
     const double cells = double(x1 - x0 + 1) * double(y1 - y0 + 1) * double(z1 - z0 + 1);

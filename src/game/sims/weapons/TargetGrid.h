@@ -13,7 +13,8 @@ class iiSim;
 /// those near it instead of the whole world. The grid is built on the first search of a frame and serves every
 /// search of that frame; a sim added or removed since makes the next search build it again. A search reaches a
 /// little further than asked, for what moves during the frame, and hands back the sims in world order, so that
-/// it chooses among them as a walk of the whole world would.
+/// it chooses among them as a walk of the whole world would. Each cube keeps its sims sorted along x, so that a
+/// search reads only the run of them that its reach spans, not every sim of every cube that it overlaps.
 class icTargetGrid {
 public:
     /// The side of a cube, in metres.

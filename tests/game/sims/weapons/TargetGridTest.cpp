@@ -40,4 +40,16 @@ TEST_F(TargetGridTest, ASearchFindsTheSimsInReachInWorldOrderAndKeepsUpWithTheWo
     EXPECT_EQ(Near({}, 5000), (std::vector<uint32_t>{far.ID(), near.ID()}));
 }
 
+TEST_F(TargetGridTest, ASearchReadsTheSimsOfACubeOnBothSidesOfItAlongX) {
+    // All in one cube, spawned out of their order along x; the reach is 5 km and the margin 2.5 km.
+    icShip& ahead = SpawnShip("ini:/ships/bare", {27400, 0, 0});
+    icShip& beyond = SpawnShip("ini:/ships/bare", {12400, 0, 0});
+    icShip& behind = SpawnShip("ini:/ships/bare", {12600, 0, 0});
+    icShip& aside = SpawnShip("ini:/ships/bare", {20000, 7400, 0});
+    icShip& above = SpawnShip("ini:/ships/bare", {20000, 0, 7600});
+    EXPECT_EQ(Near({20000, 0, 0}, 5000), (std::vector<uint32_t>{ahead.ID(), behind.ID(), aside.ID()}));
+    EXPECT_EQ(Near({12500, 0, 0}, 10), (std::vector<uint32_t>{beyond.ID(), behind.ID()}));
+    EXPECT_EQ(Near({20000, 0, 7600}, 0), (std::vector<uint32_t>{above.ID()}));
+}
+
 }  // namespace
