@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -82,7 +84,17 @@ protected:
 
     /// Leaves the flight for good with the quit key, which ends the game cleanly.
     void QuitFromFlight() {
-        m_desktop.Do({"key", "ctrl+x"});
+        // A flight just resumed or under a heavy load may miss a press, so the key goes again until it is seen.
+        constexpr int kChecksPerPress = 100;
+        EXPECT_TRUE(Eventually([&] {
+            m_desktop.Press("ctrl+x");
+            for (int check = 0; check < kChecksPerPress; ++check) {
+                if (!m_game->IsRunning())
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return false;
+        }));
         EXPECT_EQ(m_game->Wait(), 0) << m_game->Output();
         EXPECT_THAT(m_game->Output(), Not(HasSubstr("Sanitizer")));
         m_game.reset();
@@ -108,9 +120,12 @@ protected:
 
     /// Escape opens the PDA once the flight takes commands, which it does a little after it first shows.
     [[nodiscard]] bool OpenPDA() {
-        constexpr int kLooksPerPress = 40;
+        // Escape also closes the PDA, so it goes again only while the flight still shows, and a slow frame gets
+        // time to draw the PDA first.
+        constexpr int kLooksPerPress = 120;
         return Awaits([&] {
-            m_desktop.Press("Escape");
+            if (ShowsFlight(m_desktop.Look()))
+                m_desktop.Press("Escape");
             for (int look = 0; look < kLooksPerPress; ++look)
                 if (ShowsPDA(m_desktop.Look()))
                     return true;

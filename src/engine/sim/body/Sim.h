@@ -54,6 +54,8 @@ public:
         kNoSafePlacement = 0x40000,
         kNoContactResponse = 0x80000,   ///< Collisions are reported, but push nothing.
         kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
+        /// Neither hears of the sims near it nor is heard of by them: only what it touches counts.
+        kNoPotentialCollisions = 0x200000,
     };
 
     /// Two sims whose masks share a bit pass through each other.

@@ -1,20 +1,20 @@
 #include "engine/sim/world/NearPairFinder.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <numeric>
 
 namespace {
 
 constexpr uint32_t kLargestLeaf = 12;
+/// A split at the middle of the cubes' spread stands when each side has at least this share of them.
+constexpr uint32_t kLeastSplitShare = 8;
 
 }  // namespace
 
-bool FcNearPairFinder::sBox::Overlaps(const sBox& other) const {
+bool FcNearPairFinder::sBox::IsWithin(const sBox& other, double distance) const {
     // Without branches, since the outcome of each comparison is anybody's guess.
-    return (min.x <= other.max.x) & (min.y <= other.max.y) & (min.z <= other.max.z) & (other.min.x <= max.x) &
-           (other.min.y <= max.y) & (other.min.z <= max.z);
+    return (min.x <= other.max.x + distance) & (min.y <= other.max.y + distance) & (min.z <= other.max.z + distance) &
+           (other.min.x <= max.x + distance) & (other.min.y <= max.y + distance) & (other.min.z <= max.z + distance);
 }
 
 void FcNearPairFinder::sBox::Add(const sBox& other) {
@@ -27,15 +27,25 @@ FcNearPairFinder::sBox FcNearPairFinder::sCube::Box() const {
     return {centre - corner, centre + corner};
 }
 
-bool FcNearPairFinder::sCube::Overlaps(const sCube& other) const {
-    const FcDoubleVector apart = centre - other.centre;
-    const double furthest = std::max(std::max(std::abs(apart.x), std::abs(apart.y)), std::abs(apart.z));
-    return furthest <= half_width + other.half_width;
+/// Two cubes can pair only across the lesser margin, so two nodes are no nearer to pairing than that.
+bool FcNearPairFinder::sBounds::MayPair(const sBounds& other) const {
+    return (mask & other.mask) == 0 && box.IsWithin(other.box, 2 * std::min(margin, other.margin));
 }
 
-void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask) {
-    if (FFinite(centre) && !std::isnan(half_width))
-        m_cubes.push_back({centre, half_width, number, mask});
+void FcNearPairFinder::sBounds::Add(const sBounds& other) {
+    box.Add(other.box);
+    margin = std::max(margin, other.margin);
+    mask &= other.mask;
+}
+
+FcNearPairFinder::sBounds FcNearPairFinder::BoundsOf(const sCube& cube) {
+    return {cube.Box(), cube.margin, cube.mask};
+}
+
+void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask,
+                           double margin) {
+    if (FFinite(centre) && !std::isnan(half_width) && !std::isnan(margin))
+        m_cubes.push_back({centre, half_width, std::max(margin, 0.0), number, mask});
 }
 
 std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
@@ -44,51 +54,49 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     if (m_cubes.empty())
         return {};
 
-    // The crowd goes to the end, and the tree holds the rest.
-    const uint32_t crowd_bit = CommonestMaskBit();
-    const auto crowd = std::partition(m_cubes.begin(), m_cubes.end(),
-                                      [crowd_bit](const sCube& cube) { return (cube.mask & crowd_bit) == 0; });
-    const auto rest = static_cast<uint32_t>(crowd - m_cubes.begin());
-    if (rest == 0)
-        return {};
-    const uint32_t root = Build(0, rest);
-    FindWithin(m_nodes[root]);
-    for (auto cube = crowd; cube != m_cubes.end(); ++cube)
-        FindAgainst(*cube, cube->Box(), m_nodes[root]);
+    // The node at 0 stands for "no child", so the root goes first and is filled in last.
+    m_nodes.emplace_back();
+    const auto count = static_cast<uint32_t>(m_cubes.size());
+    const auto with_margin = static_cast<uint32_t>(
+        std::partition(m_cubes.begin(), m_cubes.end(), [](const sCube& cube) { return cube.margin > 0; }) -
+        m_cubes.begin());
+    if (with_margin == 0 || with_margin == count) {
+        m_nodes[0] = m_nodes[Build(0, count)];
+    } else {
+        const uint32_t low = Build(0, with_margin);
+        const uint32_t high = Build(with_margin, count);
+        m_nodes[0] = m_nodes[Join(low, high)];
+    }
+    FindWithin(m_nodes[0]);
     SortPairsBy(&sPair::second);
     SortPairsBy(&sPair::first);
     return m_pairs;
 }
 
-uint32_t FcNearPairFinder::CommonestMaskBit() const {
-    std::array<uint32_t, 32> counts{};
-    for (const sCube& cube : m_cubes)
-        for (uint32_t mask = cube.mask; mask != 0; mask &= mask - 1)
-            ++counts[static_cast<size_t>(std::countr_zero(mask))];
-    const auto commonest = std::ranges::max_element(counts);
-    return *commonest == 0 ? 0 : uint32_t{1} << (commonest - counts.begin());
+uint32_t FcNearPairFinder::Join(uint32_t low, uint32_t high) {
+    sNode node{m_nodes[low].bounds, m_nodes[low].begin, m_nodes[high].end, low, high};
+    node.bounds.Add(m_nodes[high].bounds);
+    m_nodes.push_back(node);
+    return static_cast<uint32_t>(m_nodes.size() - 1);
 }
 
 uint32_t FcNearPairFinder::Build(uint32_t begin, uint32_t end) {
-    const auto index = static_cast<uint32_t>(m_nodes.size());
-    m_nodes.emplace_back();
-
-    sNode node{m_cubes[begin].Box(), begin, end};
-    if (node.Size() <= kLargestLeaf) {
-        for (uint32_t i = begin + 1; i < end; ++i)
-            node.box.Add(m_cubes[i].Box());
-    } else {
+    if (end - begin > kLargestLeaf) {
         const uint32_t middle = Split(begin, end);
-        node.low = Build(begin, middle);
-        node.high = Build(middle, end);
-        node.box.Add(m_nodes[node.low].box);
-        node.box.Add(m_nodes[node.high].box);
+        const uint32_t low = Build(begin, middle);
+        const uint32_t high = Build(middle, end);
+        return Join(low, high);
     }
-    m_nodes[index] = node;
-    return index;
+    sNode node{BoundsOf(m_cubes[begin]), begin, end};
+    for (uint32_t i = begin + 1; i < end; ++i)
+        node.bounds.Add(BoundsOf(m_cubes[i]));
+    m_nodes.push_back(node);
+    return static_cast<uint32_t>(m_nodes.size() - 1);
 }
 
-/// Halves a run of cubes across the axis on which their centres spread furthest.
+/// Splits a run of cubes across the axis on which their centres spread furthest, at the middle of the spread: one
+/// pass, and groups of cubes far apart fall on either side. Where that leaves too few on one side, as when some
+/// cubes lie very far from the rest, the run is halved by count instead.
 uint32_t FcNearPairFinder::Split(uint32_t begin, uint32_t end) {
     sBox centres{m_cubes[begin].centre, m_cubes[begin].centre};
     for (uint32_t i = begin + 1; i < end; ++i)
@@ -99,13 +107,26 @@ uint32_t FcNearPairFinder::Split(uint32_t begin, uint32_t end) {
     if (spread.z > spread.*axis)
         axis = &FcDoubleVector::z;
 
-    const uint32_t middle = std::midpoint(begin, end);
-    std::nth_element(m_cubes.begin() + begin, m_cubes.begin() + middle, m_cubes.begin() + end,
+    const double middle_of_spread = std::midpoint(centres.min.*axis, centres.max.*axis);
+    const auto first = m_cubes.begin();
+    const auto middle =
+        static_cast<uint32_t>(std::partition(first + begin, first + end,
+                                             [&](const sCube& cube) { return cube.centre.*axis < middle_of_spread; }) -
+                              first);
+    const uint32_t least = (end - begin) / kLeastSplitShare;
+    if (middle - begin >= least && end - middle >= least)
+        return middle;
+
+    const uint32_t half = std::midpoint(begin, end);
+    std::nth_element(first + begin, first + half, first + end,
                      [axis](const sCube& a, const sCube& b) { return a.centre.*axis < b.centre.*axis; });
-    return middle;
+    return half;
 }
 
 void FcNearPairFinder::FindWithin(const sNode& node) {
+    // Cubes whose masks all share a bit never pair among themselves.
+    if (node.bounds.mask != 0)
+        return;
     if (node.IsLeaf()) {
         for (uint32_t i = node.begin; i < node.end; ++i)
             FindAmong(m_cubes[i], i + 1, node.end);
@@ -117,7 +138,7 @@ void FcNearPairFinder::FindWithin(const sNode& node) {
 }
 
 void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
-    if (!a.box.Overlaps(b.box))
+    if (!a.bounds.MayPair(b.bounds))
         return;
     const sNode& larger = a.Size() > b.Size() ? a : b;
     const sNode& smaller = a.Size() > b.Size() ? b : a;
@@ -127,26 +148,18 @@ void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
         return;
     }
     for (uint32_t i = a.begin; i < a.end; ++i) {
-        if (m_cubes[i].Box().Overlaps(b.box))
+        if (BoundsOf(m_cubes[i]).MayPair(b.bounds))
             FindAmong(m_cubes[i], b.begin, b.end);
     }
-}
-
-void FcNearPairFinder::FindAgainst(const sCube& cube, const sBox& box, const sNode& node) {
-    if (!box.Overlaps(node.box))
-        return;
-    if (node.IsLeaf()) {
-        FindAmong(cube, node.begin, node.end);
-        return;
-    }
-    FindAgainst(cube, box, m_nodes[node.low]);
-    FindAgainst(cube, box, m_nodes[node.high]);
 }
 
 void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i) {
         const sCube& other = m_cubes[i];
-        if ((cube.mask & other.mask) == 0 && cube.Overlaps(other))
+        const FcDoubleVector apart = cube.centre - other.centre;
+        const double furthest = std::max(std::max(std::abs(apart.x), std::abs(apart.y)), std::abs(apart.z));
+        const double reach = cube.half_width + other.half_width + 2 * std::min(cube.margin, other.margin);
+        if ((cube.mask & other.mask) == 0 && furthest <= reach)
             m_pairs.push_back({std::min(cube.number, other.number), std::max(cube.number, other.number)});
     }
 }

@@ -10,8 +10,11 @@
 /// tree of boxes for each search, so it does not mind how far the cubes have moved, or how much they differ in
 /// size. It keeps its storage from one search to the next.
 ///
-/// The cubes that share the commonest mask bit, a battle's shots, never pair among themselves, so they stay out of
-/// the tree: each is looked up in the tree of the others, and a crowd of them costs in proportion to its size.
+/// A cube may also have a margin, by which it reaches further towards the cubes that have one too: two cubes pair
+/// when they overlap once both are grown by the lesser of their margins. So sims that want to hear of each other
+/// from afar find each other, while a crowd of those that do not pairs only with what it touches. The cubes with a
+/// margin and those without fill separate halves of the tree, so that the crowd is weighed against the others by
+/// their true sizes.
 class FcNearPairFinder {
 public:
     /// The numbers of two cubes, the lower first.
@@ -21,16 +24,18 @@ public:
     };
 
     void Clear() { m_cubes.clear(); }
-    /// A cube that is nowhere, or whose size is not a number, overlaps nothing. Two cubes whose masks share a bit
-    /// never pair, as two sims with such collision masks never meet: a crowd of shots costs nothing among itself.
-    void Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask = 0);
+    /// A cube that is nowhere, or whose size or margin is not a number, overlaps nothing. Two cubes whose masks share
+    /// a bit never pair, as two sims with such collision masks never meet: a crowd of shots costs nothing among
+    /// itself. A margin below 0 counts as 0.
+    void Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask = 0, double margin = 0);
 
     /// The overlapping pairs, ordered by first number and then by second. Valid until the next search.
     std::span<const sPair> FindPairs();
 
 private:
     struct sBox {
-        bool Overlaps(const sBox& other) const;
+        /// Whether the two come within that distance of each other on every axis.
+        bool IsWithin(const sBox& other, double distance) const;
         void Add(const sBox& other);
 
         FcDoubleVector min;
@@ -38,32 +43,40 @@ private:
     };
     struct sCube {
         sBox Box() const;
-        bool Overlaps(const sCube& other) const;
 
         FcDoubleVector centre;
         double half_width = 0;
+        double margin = 0;
         uint32_t number = 0;
         uint32_t mask = 0;
+    };
+    /// What a node's cubes have in common, which rules out pairs between whole nodes at once.
+    struct sBounds {
+        bool MayPair(const sBounds& other) const;
+        void Add(const sBounds& other);
+
+        sBox box;           ///< Round the cubes at their own sizes, without their margins.
+        double margin = 0;  ///< The largest of the cubes.
+        uint32_t mask = 0;  ///< The bits that every cube's mask has.
     };
     struct sNode {
         bool IsLeaf() const { return low == 0; }
         uint32_t Size() const { return end - begin; }
 
-        sBox box;
+        sBounds bounds;
         uint32_t begin = 0;  ///< The run of cubes below the node.
         uint32_t end = 0;
         uint32_t low = 0;  ///< The two halves.
         uint32_t high = 0;
     };
 
-    /// The mask bit that most cubes have, or 0 when none has any.
-    uint32_t CommonestMaskBit() const;
+    static sBounds BoundsOf(const sCube& cube);
+    uint32_t Join(uint32_t low, uint32_t high);
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);
     void FindWithin(const sNode& node);
     void FindBetween(const sNode& a, const sNode& b);
     void FindAmong(const sCube& cube, uint32_t begin, uint32_t end);
-    void FindAgainst(const sCube& cube, const sBox& box, const sNode& node);
     void SortPairsBy(uint32_t sPair::*key);
 
     std::vector<sCube> m_cubes;

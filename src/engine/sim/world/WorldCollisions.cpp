@@ -31,6 +31,10 @@ bool IsWithinReach(const FcVector& offset, float reach) {
            offset.LengthSquared() <= FSquare(reach);
 }
 
+bool HearsPotentialCollisions(const FiSim& sim) {
+    return !sim.IsSimFlagSet(FiSim::kNoPotentialCollisions);
+}
+
 bool BothExist(uint32_t first, uint32_t second) {
     return FObjectExists(first) && FObjectExists(second);
 }
@@ -66,13 +70,21 @@ void FcWorld::Collide() {
 void FcWorld::BuildCollideeLists() {
     m_static_collidees.Clear();
     m_mobile_collidees.Clear();
+    // The sims are at hand, so the search need not find them again by their identifiers, unless a sim hearing
+    // that it collides makes another go.
+    m_collidee_sims.clear();
+    m_mobile_collidee_sims.clear();
+    m_collidee_removals = FcRegistry::Instance().RemovalCount();
     for (uint32_t i = 0; i < m_interesting_sims.Count(); ++i) {
         FiSim& sim = *m_interesting_sims[i];
         if (!sim.CanCollide())
             continue;
-        (IsStatic(sim) ? m_static_collidees : m_mobile_collidees).Add(sim.ID());
+        const bool still = IsStatic(sim);
+        (still ? m_static_collidees : m_mobile_collidees).Add(sim.ID());
+        (still ? m_collidee_sims : m_mobile_collidee_sims).push_back(&sim);
         sim.OnBecomeCollidee();
     }
+    m_collidee_sims.insert(m_collidee_sims.end(), m_mobile_collidee_sims.begin(), m_mobile_collidee_sims.end());
 }
 
 /// Numbers the static collidees first, so that the pairs in order are each static one against the mobile ones, and
@@ -85,11 +97,13 @@ uint32_t FcWorld::Collidee(uint32_t number) const {
 std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
     const double half_range = std::max(m_potential_collision_range, 0.f) / 2.0;
     m_pair_finder.Clear();
-    ResolveCollidees();
+    if (FcRegistry::Instance().RemovalCount() != m_collidee_removals)
+        ResolveCollidees();
     for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
         if (const FiSim* sim = m_collidee_sims[number]) {
-            const double half_width = (std::max(sim->BoundsRadius(), 0.f) + half_range) * kSearchMargin;
-            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask());
+            const double half_width = std::max(sim->BoundsRadius(), 0.f) * kSearchMargin;
+            const double margin = HearsPotentialCollisions(*sim) ? half_range * kSearchMargin : 0;
+            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask(), margin);
         }
     }
     return m_pair_finder.FindPairs();
@@ -127,7 +141,8 @@ void FcWorld::CheckPair(FiSim* a, FiSim* b) {
 
     const FcVector offset = FPositionSubtract(a->Position(), b->Position());
     const float reach = a->BoundsRadius() + b->BoundsRadius();
-    if (IsWithinCube(offset, reach + m_potential_collision_range)) {
+    if (HearsPotentialCollisions(*a) && HearsPotentialCollisions(*b) &&
+        IsWithinCube(offset, reach + m_potential_collision_range)) {
         b->OnPotentialCollision(*a, offset);
         a->OnPotentialCollision(*b, -offset);
     }

@@ -33,6 +33,9 @@ iiProjectile::iiProjectile() {
     SetSensorType(eSensorType(kOrdnanceSensorType));
     SetType(T_Weapon);
     ClearSimFlag(kOrdnanceClearedFlags);
+    // No ship steers round a weapon's shot, and a shot minds nothing on its way, so the world need only tell it
+    // what it hits: a battle's thousands of shots then cost no more than the ships they pass.
+    SetSimFlag(kNoPotentialCollisions);
 }
 
 iiProjectile::iiProjectile(const iiProjectile& other)

@@ -35,7 +35,9 @@ struct DoubleLoop {
             return;
         const FcVector d = FPositionSubtract(a->Position(), b->Position());
         const float reach = a->BoundsRadius() + b->BoundsRadius();
-        if (std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) < reach + range)
+        const bool heard =
+            !a->IsSimFlagSet(FiSim::kNoPotentialCollisions) && !b->IsSimFlagSet(FiSim::kNoPotentialCollisions);
+        if (heard && std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) < reach + range)
             events.insert(events.end(), {{kNear, b, a}, {kNear, a, b}});
         const bool within_reach = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) <= reach;
         collider_checks += within_reach && d.LengthSquared() <= FSquare(reach);
@@ -72,6 +74,9 @@ TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
                     sim->SetSimFlag(FiSim::kNeverStatic);
                 if (i % 31 == 1)
                     sim->SetSimFlag(FiSim::kNoCollision);
+                // A crowd that hears of nothing near it still hits what it touches.
+                if (i % 3 == 2)
+                    sim->SetSimFlag(FiSim::kNoPotentialCollisions);
                 sim->SetCollisionMask(i % 5 ? FiSim::kCollidesWithAll : FiSim::kOrdnanceMask);
                 sim->Hooks().potential_collision = [&, sim](const FiSim& other, const FcVector& offset) {
                     ASSERT_EQ(offset, FPositionSubtract(other.Position(), sim->Position()));

@@ -5,6 +5,7 @@
 
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIAttackAgent.h"
+#include "game/pilots/ai/AIFormateAgent.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/world/factions/Faction.h"
@@ -122,6 +123,45 @@ TEST_F(AIBattleTest, TwoHostileWingsFightUntilOneIsDeadEachFlyingWhatItsStanding
     // Three times the threat, blue faces red down; red, outmatched more than twice over, makes strafing runs.
     EXPECT_EQ(first_choices[0], std::set<uint32_t>{icAIAttackAgent::AM_FacingAttack});
     EXPECT_EQ(first_choices[1], std::set<uint32_t>{icAIAttackAgent::AM_Strafe});
+}
+
+TEST_F(AIBattleTest, AnEscortBreaksOffToFightItsChargesAttackerAndThenReturnsToItsCharge) {
+    // Blue's first fighter guards its second, which red's first attacks; red's second sits the fight out.
+    icShip& escort = *m_wings[0][0];
+    icShip& charge = *m_wings[0][1];
+    const uint32_t raider = m_wings[1][0]->ID();
+    FiSim::Delete(m_wings[1][1]);
+    charge.SetMaxHitPoints(1e5f);
+    charge.SetHitPoints(1e5f);
+    icAITarget::cData guard = icAIServices::DefaultFormate(&escort, &charge);
+    guard.m_completion_velocity = 5000;  // the leash
+    escort.AIPilot()->AddOrder(icAIOrder("guard", guard, icAIOrder::Escort, icAIOrder::NoFlags));
+    m_wings[1][0]->AIPilot()->AddOrder(
+        icAIOrder("raid", icAIServices::DefaultAttack(&charge), icAIOrder::Attack, icAIOrder::NoFlags));
+
+    icAIPilot& pilot = *escort.AIPilot();
+    bool fought = false;
+    int frame = 0;
+    for (; frame < kMaxFrames && FFind<icShip>(raider) && !FFind<icShip>(raider)->IsKilled(); ++frame) {
+        Tick();
+        fought |= dynamic_cast<const icAIAttackAgent*>(pilot.TopAgent()) && pilot.Target().TargetSim() &&
+                  pilot.Target().TargetSim()->ID() == raider;
+    }
+    ASSERT_LT(frame, kMaxFrames) << "the raider outlived the fight";
+    EXPECT_TRUE(fought);
+    EXPECT_FALSE(charge.IsKilled());
+
+    // With the raider dead, back into formation beside the charge, the escort order still standing.
+    const auto in_formation = [&] {
+        const auto* formate = dynamic_cast<const icAIFormateAgent*>(pilot.TopAgent());
+        return formate && formate->State() == icAIFormateAgent::InFormation;
+    };
+    for (frame = 0; frame < kMaxFrames && !in_formation(); ++frame)
+        Tick();
+    EXPECT_TRUE(in_formation());
+    ASSERT_NE(pilot.CurrentOrder(), nullptr);
+    EXPECT_EQ(pilot.CurrentOrder()->Agent(), icAIOrder::Escort);
+    EXPECT_LT(FPositionSubtract(escort.Position(), charge.Position()).Length(), 500);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
 #include "game/world/system/LagrangePoint.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/StarSystems.h"
@@ -162,6 +164,30 @@ TEST_F(JumpRouteTest, ThePlayersAutopilotJumpsThroughThePointItsCommandNamed) {
     EXPECT_EQ(autopilot.Target().Data().m_target_group, 0u) << "used once";
 
     ship->DetachPilot();
+}
+
+TEST_F(JumpRouteTest, APointTheShipDoesNotKnowIsUsedOnlyByAShipWhoseFactionKnowsThemAll) {
+    icFactions factions;
+    icFaction* surveyors = factions.CreateFaction("surveyors", icCluster::kAllKnowingAllegiance);
+    icFaction* traders = factions.CreateFaction("traders", 3);
+    Gate("a", "A to b")->SetUnknown();
+    ASSERT_FALSE(Gate("a", "A to b")->IsKnown());
+
+    const struct {
+        icFaction* faction;
+        bool routed;
+    } kCases[] = {{nullptr, false}, {traders, false}, {surveyors, true}};
+    for (const auto& test : kCases) {
+        icShip& ship = SpawnShip(true);
+        ship.SetFaction(test.faction);
+        icAITarget& controller = ship.AIPilot()->Target();
+        controller.SetData(Approach(*System("c")->SystemCentre()));
+        const char* who = test.faction ? static_cast<const char*>(test.faction->Name()) : "no faction";
+        EXPECT_EQ(controller.IsCapsuleJumping(), test.routed) << who;
+        EXPECT_EQ(controller.IsFlagSet(icAITarget::RequestAbortion), !test.routed) << who;
+        EXPECT_EQ(controller.TargetSim() == Gate("a", "A to b"), test.routed) << who;
+        controller.ResetPositionInformation(true);
+    }
 }
 
 TEST_F(JumpRouteTest, AnAutopilotCommandOnALagrangePointFliesOnThroughItToTheChosenDestination) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -470,6 +472,43 @@ TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
     Tick(20);
     EXPECT_EQ(follower.Parent(), nullptr);
     EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
+}
+
+TEST_F(SteeringTest, AFormationUnderLDSRidesRoundAPlanetOnItsWayWithoutTouchingIt) {
+    auto* planet = new iiSim;
+    planet->SetType(iiSim::T_Planet);
+    planet->SetRadius(5000);
+    world->PlaceSim(planet, {2000, 0, 150000});
+    icShip& leader = SpawnShip("ini:/ships/courier");
+    icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -300});
+    SteeringPilot& lead = Steer(leader);
+    SteeringPilot& follow = Steer(follower);
+    cData trip = PointTarget({0, 0, 400000});
+    trip.SetCombinedTarget();
+    lead.controller.SetData(trip);
+    cData place = SimTarget(leader);
+    place.SetLocalTargetVector({100, 0, -100});
+    place.SetFlag(cData::FormationFollower);
+    follow.controller.SetData(place);
+
+    // Until the formation is well past the planet, each ship's closest pass and whether the follower rode along.
+    float closest = FLT_MAX;
+    bool detoured = false;
+    int frame = 0;
+    for (; frame < 3000 && leader.Position().z < 250000; ++frame) {
+        Tick();
+        detoured |= lead.controller.IsLDSAvoiding();
+        for (const icShip* ship : {&leader, &follower})
+            closest = std::min(closest, float((ship->Position() - planet->Position()).Length()));
+        if (leader.IsLDSEngaged() && frame % 10 == 0) {
+            EXPECT_EQ(follower.Parent(), &leader) << frame;
+        }
+    }
+    ASSERT_LT(frame, 3000) << "the formation never got past the planet";
+    EXPECT_TRUE(detoured);
+    EXPECT_GT(closest, planet->BoundsRadius() + leader.BoundsRadius());
+    EXPECT_EQ(follower.Parent(), &leader);
+    EXPECT_TRUE(follow.controller.IsOnTrolley());
 }
 
 TEST_F(SteeringTest, OnThePlayersTrolleyOnlyAShipThePlayerHasNotMarkedHostileCatchesUp) {
