@@ -1,5 +1,6 @@
 // What a story's script needs to stage a fight: it makes the ships, names their sides and how those sides feel
-// about each other, gives the AI pilots their orders, watches who is still alive, and ends the player's game.
+// about each other, installs and arms the AI pilots and gives them their orders, watches who is still alive, and ends
+// the player's game.
 
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptTask.h"
@@ -110,6 +111,63 @@ bool SetAIShip(icShip* ship) {
     return FCast<icAIPilot>(ship->Pilot()) != nullptr;
 }
 
+/// A plain AI pilot for a ship that has none; the answer tells whether an AI flies the ship now.
+icAIPilot* InstallPilot(icShip* ship) {
+    if (!ship)
+        return nullptr;
+    if (!ship->Pilot())
+        ship->AttachPilot(new icAIPilot);
+    return FCast<icAIPilot>(ship->Pilot());
+}
+
+/// A ship the server flies by AI for everyone: it gets an AI pilot, and the clients that see it report its
+/// collisions to the server.
+bool AddAIShip(icShip* ship) {
+    icAIPilot* pilot = InstallPilot(ship);
+    if (pilot && iiSim::IsServerSession())
+        ship->SetNetRole(FiSim::eNetRole::ReportingReplica);
+    return pilot != nullptr;
+}
+
+bool InstallAIPilot(icShip* ship) {
+    return InstallPilot(ship) != nullptr;
+}
+
+/// The same, with the pilot's reactions to an attack: the strength ratios, the share of hit points below which
+/// it flees, and the script functions that replace the built-in reactions (empty keeps them). The flee reaction
+/// is armed again.
+bool InstallAIPilotX(icShip* ship, float ignore_ratio, float fight_ratio, float wimpy_fraction, FcString ignore,
+                     FcString fight, FcString flee, FcString wimpy) {
+    icAIPilot* pilot = InstallPilot(ship);
+    if (!pilot)
+        return false;
+    pilot->SetIgnoreFightFlee(ignore_ratio, fight_ratio);
+    pilot->SetWimpy(wimpy_fraction);
+    pilot->SetIgnoreFightFlee(ignore, fight, flee);
+    pilot->SetWimpy(wimpy);
+    // Setting the flee script alone clears its fired mark.
+    pilot->SetFlee(flee);
+    return true;
+}
+
+/// On a server, the ship's create messages tell the clients to report its collisions to the server; off, it
+/// is the server's own sim again. Only the server decides this.
+bool SetTransmitFlag(iiSim* sim, bool on) {
+    if (!sim || !iiSim::IsServerSession())
+        return false;
+    sim->SetNetRole(on ? FiSim::eNetRole::ReportingReplica : FiSim::eNetRole::Local);
+    return true;
+}
+
+/// The ship's AI pilot gives up what it was doing, as when the remote link that ordered it is cut.
+bool SeverRemoteLinkTo(icShip* ship) {
+    auto* pilot = ship ? FCast<icAIPilot>(ship->Pilot()) : nullptr;
+    if (!pilot || !pilot->CurrentOrder())
+        return false;
+    pilot->RemoveCurrentOrder();
+    return true;
+}
+
 /// The faction of that name, made with that allegiance when there is none yet. The result names it, or is 0.
 uint32_t CreateFaction(FcString name, int32_t allegiance) {
     if (icFaction* found = icFactions::FindFaction(name))
@@ -167,10 +225,12 @@ bool EnterEndMode() {
 }
 
 const FcPackage::cNativeRegistrar kActNatives(
-    TelvoPackage(),
-    {ZELK_NATIVE(CreateShip), ZELK_NATIVE(FindSim), ZELK_NATIVE(SimExists), ZELK_NATIVE(PlayerShip),
-     ZELK_NATIVE(SetPlayerShip), ZELK_NATIVE(SetAIShip), ZELK_NATIVE(CreateFaction), ZELK_NATIVE(SetFeeling),
-     ZELK_NATIVE(SetFaction), ZELK_NATIVE(OrderAttack), ZELK_NATIVE(HideShip), ZELK_NATIVE(EnterEndMode),
-     ZELK_NATIVE(SetActPackage), ZELK_NATIVE(SetStartSystem), ZELK_NATIVE(SetDeathScript), ZELK_NATIVE(Sleep)});
+    TelvoPackage(), {ZELK_NATIVE(CreateShip),      ZELK_NATIVE(FindSim),         ZELK_NATIVE(SimExists),
+                     ZELK_NATIVE(PlayerShip),      ZELK_NATIVE(SetPlayerShip),   ZELK_NATIVE(SetAIShip),
+                     ZELK_NATIVE(CreateFaction),   ZELK_NATIVE(SetFeeling),      ZELK_NATIVE(SetFaction),
+                     ZELK_NATIVE(OrderAttack),     ZELK_NATIVE(HideShip),        ZELK_NATIVE(EnterEndMode),
+                     ZELK_NATIVE(SetActPackage),   ZELK_NATIVE(SetStartSystem),  ZELK_NATIVE(SetDeathScript),
+                     ZELK_NATIVE(Sleep),           ZELK_NATIVE(AddAIShip),       ZELK_NATIVE(InstallAIPilot),
+                     ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag), ZELK_NATIVE(SeverRemoteLinkTo)});
 
 }  // namespace

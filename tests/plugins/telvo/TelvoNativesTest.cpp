@@ -9,6 +9,7 @@
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tests/support/FakeInputDevice.h"
+#include "tests/support/FakeSession.h"
 #include "tests/support/LoopbackDevice.h"
 #include "tests/support/Scripts.h"
 
@@ -77,6 +78,51 @@ TEST_F(TelvoNativesTest, AStoryStagesAFightBetweenFactionsThatHateEachOther) {
     Tick();
     EXPECT_FALSE(Call("SimExists", FcArgs::Of(raider)).Bool());
     EXPECT_EQ(Call("PlayerShip").Unsigned(), 0u) << "no player pilot outside flight";
+}
+
+TEST_F(TelvoNativesTest, AIPilotsAreInstalledArmedAndSeveredOnlyForShipsWithoutOtherPilots) {
+    const uint32_t plain = SpawnShip().ID();
+    const uint32_t armed = SpawnShip("ini:/ships/fighter", {0, 0, 500}).ID();
+    EXPECT_TRUE(Call("InstallAIPilot", FcArgs::Of(plain)).Bool());
+    const iiPilot* first = Ship(plain)->Pilot();
+    ASSERT_NE(FCast<icAIPilot>(first), nullptr);
+    EXPECT_TRUE(Call("InstallAIPilot", FcArgs::Of(plain)).Bool());
+    EXPECT_EQ(Ship(plain)->Pilot(), first) << "a pilot is kept";
+    EXPECT_FALSE(Call("InstallAIPilot", FcArgs::Of(12345)).Bool());
+
+    EXPECT_TRUE(Call("InstallAIPilotX", FcArgs::Of(armed, 0.5f, 2.0f, 0.25f, "", "", "story.Flee", "")).Bool());
+    const icAIPilot* pilot = Ship(armed)->AIPilot();
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_EQ(pilot->IgnoreRatio(), 0.5f);
+    EXPECT_EQ(pilot->FightRatio(), 2.0f);
+    EXPECT_EQ(pilot->WimpyFraction(), 0.25f);
+    EXPECT_FALSE(pilot->IsReactionFired(icAIPilot::FleeFired));
+
+    // Severing drops the current order, and there must be one.
+    EXPECT_FALSE(Call("SeverRemoteLinkTo", FcArgs::Of(armed)).Bool());
+    ASSERT_TRUE(Call("OrderAttack", FcArgs::Of(armed, plain)).Bool());
+    EXPECT_TRUE(Call("SeverRemoteLinkTo", FcArgs::Of(armed)).Bool());
+    EXPECT_EQ(pilot->CurrentOrder(), nullptr);
+    EXPECT_FALSE(Call("SeverRemoteLinkTo", FcArgs::Of(12345)).Bool());
+}
+
+TEST_F(TelvoNativesTest, OnlyTheServerHasClientsReportAnAIShipsCollisions) {
+    const uint32_t alone = SpawnShip().ID();
+    EXPECT_TRUE(Call("AddAIShip", FcArgs::Of(alone)).Bool());
+    EXPECT_NE(Ship(alone)->AIPilot(), nullptr);
+    EXPECT_EQ(Ship(alone)->NetRole(), FiSim::eNetRole::Local);
+    EXPECT_FALSE(Call("SetTransmitFlag", FcArgs::Of(alone, true)).Bool());
+    EXPECT_EQ(Ship(alone)->NetRole(), FiSim::eNetRole::Local);
+
+    const FakeSession server(FakeSession::kServer);
+    const uint32_t shared = SpawnShip("ini:/ships/bare", {0, 0, 500}).ID();
+    EXPECT_TRUE(Call("AddAIShip", FcArgs::Of(shared)).Bool());
+    EXPECT_EQ(Ship(shared)->NetRole(), FiSim::eNetRole::ReportingReplica);
+    EXPECT_TRUE(Call("SetTransmitFlag", FcArgs::Of(shared, false)).Bool());
+    EXPECT_EQ(Ship(shared)->NetRole(), FiSim::eNetRole::Local);
+    EXPECT_TRUE(Call("SetTransmitFlag", FcArgs::Of(alone, true)).Bool());
+    EXPECT_EQ(Ship(alone)->NetRole(), FiSim::eNetRole::ReportingReplica);
+    EXPECT_FALSE(Call("AddAIShip", FcArgs::Of(12345)).Bool());
 }
 
 TEST_F(TelvoNativesTest, TheDedicatedServerThisGameStartedIsStoppedOnce) {

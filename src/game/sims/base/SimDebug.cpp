@@ -1,7 +1,12 @@
 // The developers' pages of a sim: where it is, how it moves, its flags and health, and its systems.
 
+#include <cmath>
+
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/sim/body/SimMemento.h"
+#include "engine/sim/body/SimSession.h"
 #include "engine/sim/body/Subsim.h"
+#include "engine/sim/world/Group.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/text/String.h"
 #include "game/pilots/steering/AITarget.h"
@@ -28,6 +33,26 @@ FcString VectorText(const FcVector& v) {
     return FcString::Formatted("%.2f %.2f %.2f", double(v.x), double(v.y), double(v.z));
 }
 
+/// How far the sim stands from where its memento has it: on a sender, from where the peer believes it is. "None"
+/// outside a session, or for a sim that is not replicated.
+FcString NetworkErrorText(const FiSim& sim) {
+    const FiSimReplicator* replicator = FtSimSession::Current().Replicator();
+    const FiSimMemento* memento = replicator ? replicator->MementoFromSim(sim.ID()) : nullptr;
+    if (!memento)
+        return "None";
+    const FcDoubleVector error = sim.Position() - memento->Snapshot().position;
+    return FcString::Formatted("%.2f m", std::sqrt(error.x * error.x + error.y * error.y + error.z * error.z));
+}
+
+/// The sim's wing or formation and how many it holds, the sim among them.
+FcString GroupText(const FiSim& sim) {
+    const FcGroup* group = sim.Group();
+    if (!group)
+        return "None";
+    return FcString::Formatted("%s [%u]", group->Name().IsEmpty() ? "<unnamed>" : group->Name().CString(),
+                               unsigned(group->SimCount()));
+}
+
 }  // namespace
 
 void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) const {
@@ -42,6 +67,7 @@ void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) c
     Row(cursor, font, "Direction", VectorText(OrientationMatrix().Row(2)));
     Row(cursor, font, "Upward", VectorText(OrientationMatrix().Row(1)));
     Row(cursor, font, "Right", VectorText(OrientationMatrix().Row(0)));
+    Row(cursor, font, "Network Error", NetworkErrorText(*this));
     Row(cursor, font, "Network Delay", FcString::Formatted("%f ms", double(RemoteTime()) * 1000));
 
     FcString flags;
@@ -62,6 +88,7 @@ void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) c
                             m_death_script.IsEmpty() ? "<none>" : m_death_script.CString()));
     const FiSim* attacker = FFind<FiSim>(m_last_aggressor);
     Row(cursor, font, "Attacker", attacker ? attacker->Name() : FcString("None"));
+    Row(cursor, font, "Group (+us)", GroupText(*this));
     cursor.x = kLeftMargin;
     cursor.y += kLineHeight;
 }

@@ -65,13 +65,15 @@ void icPowerUpBomb::ResetPowerUp() {
             client->SetPlayerScore(client->PlayerScore() + 1);
         return;
     }
+    FcServer* server = RunningServer();
+    // The collector is found before the carrier goes, for the carrier may be the collector's own ship.
+    const int32_t index = server ? server->ClientIndexFromID(AppliedSim()) : -1;
     // Showing the blast is all the carrier does of itself on a server: it must also go.
     if (destroy)
         carrier->Destroy();
-    FcServer* server = RunningServer();
     if (!server)
         return;
-    if (const int32_t index = server->ClientIndexFromID(AppliedSim()); index >= 0)
+    if (index >= 0)
         server->SetClientFragCount(uint32_t(index), server->ClientFragCount(uint32_t(index)) + 1);
     const char* key = m_kill_keys[(FnRandom::Draw() >> 1) & 1];
     server->BroadcastMessage(m_carrier, FcLocalisedText::Instance().Field(FcString(key), 0), kBombMessage);

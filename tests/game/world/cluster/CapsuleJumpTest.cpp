@@ -358,7 +358,9 @@ TEST_F(CapsuleJumpTest, JumpWhoseDestinationVanishesGivesThePlayerBackToTheWorld
 }
 
 TEST_F(CapsuleJumpTest, BeltLeftByAJumpHasNoRocksWhenThePlayerComesBackOutsideIt) {
-    WriteFile("fields/rock.ini", "[Class]\nname = icFieldSim\n[Properties]\nradius = 2\nhit_points = 10\n");
+    WriteFile("fields/rock.ini",
+              "[Class]\nname = icFieldSim\n[Properties]\nwidth = 2.31\nheight = 2.31\n"
+              "length = 2.31\nhit_points = 10\n");
     WriteFile("fields/asteroid.ini", "[Properties]\nsim_templates[] = ini:/fields/rock\ncount = 20\nmax_radius = 2\n");
     icAsteroidField rocks;
     auto* belt = new icAsteroidBelt;

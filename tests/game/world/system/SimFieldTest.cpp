@@ -18,7 +18,8 @@ protected:
         world->Start();
         world->SetPlayerFocus({});
         WriteFile("fields/rock.ini",
-                  "[Class]\nname = icFieldSim\n[Properties]\nradius = 2\nhit_points = 10\n"
+                  "[Class]\nname = icFieldSim\n[Properties]\nwidth = 2.31\nheight = 2.31\nlength = 2.31\n"
+                  "hit_points = 10\n"
                   "max_hit_points = 10\n");
         WriteFile("fields/dust.ini", "[Class]\nname = FcLightNode\n");
         WriteFile("fields/asteroid.ini",

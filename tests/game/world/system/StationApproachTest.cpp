@@ -42,7 +42,8 @@ protected:
                   "[Class]\nname = icCargoPod\n[Properties]\nhit_points = 50\nwidth = 2\nheight = 2\n"
                   "length = 2\n[Subsims]\ntemplate[0] = ini:/subsims/dockports/pod_port\n");
         WriteFile("sims/wreck.ini",
-                  "[Class]\nname = icFieldSim\n[Properties]\nradius = 5\nhit_points = 10\nmax_hit_points = 10\n");
+                  "[Class]\nname = icFieldSim\n[Properties]\nwidth = 5.78\nheight = 5.78\n"
+                  "length = 5.78\nhit_points = 10\nmax_hit_points = 10\n");
         WriteFile("fields/debris.ini",
                   "[Properties]\nsim_templates[] = ini:/sims/wreck\ncount = 12\n"
                   "min_radius = 4\nmax_radius = 8\nmax_speed = 12\n");
