@@ -20,7 +20,8 @@ void FieldTick(benchmark::State& state) {
     ScopedResources resources;
     SteppedClock clock;
     clock.StartTimers(16ms);
-    WriteFile("fields/rock.ini", "[Class]\nname = icFieldSim\n[Properties]\nwidth = 23.1\nheight = 23.1\nlength = 23.1\n");
+    WriteFile("fields/rock.ini",
+              "[Class]\nname = icFieldSim\n[Properties]\nwidth = 23.1\nheight = 23.1\nlength = 23.1\n");
     WriteFile("fields/asteroid.ini",
               "[Properties]\nsim_templates[] = ini:/fields/rock\ncount = " + std::to_string(state.range(0)) +
                   "\nmin_radius = 10\nmax_radius = 20\nmax_rotation_rate = 30\nmax_speed = 5\n");
