@@ -10,6 +10,7 @@
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
+#include "game/app/screens/PixelDrawing.h"
 #include "game/app/session/Game.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/Contact.h"
@@ -80,10 +81,7 @@ void icDebugScreenShip::Render() {
     timer.Start();
     if (iiSim* target = InspectedTarget()) {
         FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-        graphics.Push(FcRenderState::kStateFog | FcRenderState::kStateGeometry | FcRenderState::kStatePolygon);
-        graphics.EnableFog(false);
-        graphics.SetPixelCamera();
-        graphics.SetIdentityTransform();
+        FBeginPixelDrawing(graphics);
         graphics.SetColour(1, 1, 1);
         graphics.SetAlpha(1);
         graphics.SetTextureImage(nullptr);

@@ -10,6 +10,7 @@
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/Movie.h"
+#include "game/app/screens/PixelDrawing.h"
 #include "game/app/screens/PlayerBaseScreen.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/skin/Version.h"
@@ -114,10 +115,7 @@ void icPDAOverlayManager::RestartFlash() {
 
 void icPDAOverlayManager::Render() {
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    graphics.Push(FcRenderState::kStateFog | FcRenderState::kStateGeometry | FcRenderState::kStatePolygon);
-    graphics.EnableFog(false);
-    graphics.SetPixelCamera();
-    graphics.SetIdentityTransform();
+    FBeginPixelDrawing(graphics);
     graphics.SetColour(1, 1, 1);
     graphics.SetBlend(FcRenderState::B_None);
     if (m_show_movie) {

@@ -15,6 +15,7 @@
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/native/Time.h"
+#include "game/app/screens/PixelDrawing.h"
 #include "game/app/session/Game.h"
 #include "game/career/Comms.h"
 #include "game/career/Inventory.h"
@@ -324,10 +325,7 @@ void icSPPlayerBaseScreen::Render() {
     }
     graphics.Pop();
 
-    graphics.Push(FcRenderState::kStateFog | FcRenderState::kStateGeometry | FcRenderState::kStatePolygon);
-    graphics.EnableFog(false);
-    graphics.SetPixelCamera();
-    graphics.SetIdentityTransform();
+    FBeginPixelDrawing(graphics);
     graphics.SetTextureImage(nullptr);
     graphics.SetColour(kOverlayColour);
     if (m_fritz_time > 0) {
