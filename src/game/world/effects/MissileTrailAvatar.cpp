@@ -1,3 +1,3 @@
 #include "game/world/effects/MissileTrailAvatar.h"
 
-ZELK_REGISTER(icMissileTrailAvatar);
+ZELK_REGISTER(icMissileTrailAvatar, ZELK_TRAIL_PROPERTIES(icMissileTrailAvatar));

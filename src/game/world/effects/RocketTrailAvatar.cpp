@@ -1,3 +1,3 @@
 #include "game/world/effects/RocketTrailAvatar.h"
 
-ZELK_REGISTER(icRocketTrailAvatar);
+ZELK_REGISTER(icRocketTrailAvatar, ZELK_TRAIL_PROPERTIES(icRocketTrailAvatar));

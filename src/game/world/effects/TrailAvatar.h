@@ -3,10 +3,9 @@
 #include "game/world/effects/TrailRibbon.h"
 
 /// A scene node that shows an exhaust trail as its own: the missile's and the rocket's trails are this, each with
-/// the number of points its ribbon keeps. The ribbon's settings are the node's properties.
+/// the number of points its ribbon keeps. The ribbon's settings are the node's properties. It is a C++ base only:
+/// each trail registers as a scene node, with the properties below.
 class icTrailAvatar : public FiSceneNode {
-    ZELK_CLASS(icTrailAvatar, FiSceneNode)
-
 public:
     icTrailAvatar(const icTrailAvatar& other);
 
@@ -21,6 +20,15 @@ public:
 protected:
     explicit icTrailAvatar(uint32_t points);
 
-private:
     icTrailRibbon m_trail;
 };
+
+/// The properties of a trail's registration: the settings of its ribbon.
+#define ZELK_TRAIL_PROPERTIES(Class)                                           \
+    Property("texture", &Class::m_trail, &icTrailRibbon::m_texture),           \
+        Property("lifetime", &Class::m_trail, &icTrailRibbon::m_lifetime),     \
+        Property("min_radius", &Class::m_trail, &icTrailRibbon::m_min_radius), \
+        Property("max_radius", &Class::m_trail, &icTrailRibbon::m_max_radius), \
+        Property("tint", &Class::m_trail, &icTrailRibbon::m_tint),             \
+        Property("channel", &Class::m_trail, &icTrailRibbon::m_channel),       \
+        Property("stay_on", &Class::m_trail, &icTrailRibbon::m_stay_on)

@@ -293,3 +293,9 @@ TEST_F(CameraTest, ASwapCameraFilmsTheSecondSimAsItsPrimary) {
 }
 
 }  // namespace
+
+// The chase and dolly cameras share their workings in C++ only: by name they are cameras like the rest.
+TEST(CameraClassTest, TheRangedCamerasRegisterAsCameras) {
+    EXPECT_EQ(icChaseCamera::StaticClass()->BaseClass(), iiCamera::StaticClass());
+    EXPECT_EQ(icDollyCamera::StaticClass()->BaseClass(), iiCamera::StaticClass());
+}

@@ -315,3 +315,11 @@ TEST_F(AvatarsTest, AMovieCrossFadesItsFramesAndSharesThemByName) {
 }
 
 }  // namespace
+
+// The trails share their workings in C++ only: by name each is a scene node with the ribbon's settings.
+TEST(TrailClassTest, TheTrailsRegisterAsSceneNodesWithTheRibbonsSettings) {
+    EXPECT_EQ(icMissileTrailAvatar::StaticClass()->BaseClass(), FiSceneNode::StaticClass());
+    EXPECT_EQ(icRocketTrailAvatar::StaticClass()->BaseClass(), FiSceneNode::StaticClass());
+    EXPECT_NE(icMissileTrailAvatar::StaticPropertyMap()->FindProperty("lifetime"), nullptr);
+    EXPECT_NE(icRocketTrailAvatar::StaticPropertyMap()->FindProperty("stay_on"), nullptr);
+}

@@ -14,7 +14,6 @@ ZELK_REGISTER(icArcadeCamera, StaticProperty("speed", &m_speed), StaticProperty(
         StaticProperty("min_range", &settings.min_range), StaticProperty("max_range", &settings.max_range), \
         StaticProperty("field_of_view", &settings.field_of_view)
 
-ZELK_REGISTER_ABSTRACT(iiRangeCamera);
 ZELK_REGISTER(icChaseCamera, ZELK_RANGE_CAMERA_PROPERTIES(m_settings));
 ZELK_REGISTER(icDollyCamera, ZELK_RANGE_CAMERA_PROPERTIES(m_settings));
 

@@ -33,9 +33,9 @@ struct sRangeSettings {
 
 /// A camera that stands off its focus by a range of focus radii and eases its place and orientation towards an
 /// ideal each frame. Each kind has its own tuning.
+///
+/// It is a C++ base only: the kinds register as cameras, with iiCamera's class as their base.
 class iiRangeCamera : public iiCamera {
-    ZELK_CLASS(iiRangeCamera, iiCamera)
-
 public:
     float Range() const { return m_range; }
 
