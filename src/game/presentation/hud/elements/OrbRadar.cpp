@@ -81,7 +81,7 @@ void icHUDOrbRadar::UpdateCaption(uint32_t count) {
     if (int32_t(count) == m_last_count)
         return;
     if (count >= 2)
-        m_caption.SetText(FcString::Formatted("%u %s", count, m_contact_texts[CT_Contacts].CString()));
+        m_caption.SetText(FcString::Formatted("%d %s", int32_t(count), m_contact_texts[CT_Contacts].CString()));
     else if (count == 1)
         m_caption.SetText(FcString::Formatted("1 %s", m_contact_texts[CT_Contact].CString()));
     else
