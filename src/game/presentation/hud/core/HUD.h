@@ -173,7 +173,7 @@ public:
     const std::vector<iiHUDElement*>& Menus() const { return m_menus; }
 
     /// One contact of the player's sensor as the elements draw it. The pointers hold for the frame in which the
-    /// record was made; across frames keep `sim_id`.
+    /// record was made; across frames keep `m_sim_id`.
     struct sContact {
         const icContact* m_p_contact = nullptr;
         uint32_t m_sim_id = 0;
