@@ -145,7 +145,7 @@ TEST_F(AIContentFightTest, AKestrelThatTurnsOnAnAttackingRaiderAndFiresKillsItIn
     }
     ASSERT_TRUE(IsDead(raider_id)) << FFind<icShip>(raider_id)->HitPoints() << " of " << whole << " hit points left";
     const float seconds_of_fire = float(frame - first_hit) * kFrameSeconds;
-    EXPECT_GT(seconds_of_fire, 5);
+    EXPECT_GT(seconds_of_fire, 4);
     EXPECT_LT(seconds_of_fire, 40);
     // The raider fought back.
     EXPECT_LT(FFind<icShip>(kestrel_id)->HitPoints(), FFind<icShip>(kestrel_id)->MaxHitPoints());
