@@ -1,6 +1,8 @@
 #include "engine/sim/world/NearPairFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -54,23 +56,59 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     if (m_cubes.empty())
         return {};
 
-    // The node at 0 stands for "no child", so the root goes first and is filled in last.
-    m_nodes.emplace_back();
-    const auto count = static_cast<uint32_t>(m_cubes.size());
+    // The cubes go in three runs: those with a margin and those without, which make the tree, and the crowd.
+    const uint32_t crowd_bit = CrowdBit();
+    const auto first = m_cubes.begin();
+    const auto crowd = static_cast<uint32_t>(
+        std::partition(first, m_cubes.end(), [crowd_bit](const sCube& cube) { return !(cube.mask & crowd_bit); }) -
+        first);
     const auto with_margin = static_cast<uint32_t>(
-        std::partition(m_cubes.begin(), m_cubes.end(), [](const sCube& cube) { return cube.margin > 0; }) -
-        m_cubes.begin());
-    if (with_margin == 0 || with_margin == count) {
-        m_nodes[0] = m_nodes[Build(0, count)];
-    } else {
-        const uint32_t low = Build(0, with_margin);
-        const uint32_t high = Build(with_margin, count);
-        m_nodes[0] = m_nodes[Join(low, high)];
+        std::partition(first, first + crowd, [](const sCube& cube) { return cube.margin > 0; }) - first);
+
+    if (crowd > 0) {
+        // The node at 0 stands for "no child", so the root goes first and is filled in last.
+        m_nodes.emplace_back();
+        if (with_margin == 0 || with_margin == crowd) {
+            m_nodes[0] = m_nodes[Build(0, crowd)];
+        } else {
+            const uint32_t low = Build(0, with_margin);
+            const uint32_t high = Build(with_margin, crowd);
+            m_nodes[0] = m_nodes[Join(low, high)];
+        }
+        FindWithin(m_nodes[0]);
+        for (uint32_t i = crowd; i < m_cubes.size(); ++i)
+            FindAlongside(m_cubes[i], 0);
     }
-    FindWithin(m_nodes[0]);
     SortPairsBy(&sPair::second);
     SortPairsBy(&sPair::first);
     return m_pairs;
+}
+
+uint32_t FcNearPairFinder::CrowdBit() const {
+    std::array<uint32_t, 32> counts{};
+    for (const sCube& cube : m_cubes) {
+        for (uint32_t bits = cube.mask; bits != 0; bits &= bits - 1)
+            ++counts[static_cast<size_t>(std::countr_zero(bits))];
+    }
+    const auto commonest = std::ranges::max_element(counts);
+    return *commonest == 0 ? 0 : 1u << (commonest - counts.begin());
+}
+
+void FcNearPairFinder::FindAlongside(const sCube& cube, uint32_t node) {
+    const sBounds bounds = BoundsOf(cube);
+    m_stack.assign(1, node);
+    while (!m_stack.empty()) {
+        const sNode& next = m_nodes[m_stack.back()];
+        m_stack.pop_back();
+        if (!bounds.MayPair(next.bounds))
+            continue;
+        if (next.IsLeaf()) {
+            FindAmong(cube, next.begin, next.end);
+        } else {
+            m_stack.push_back(next.low);
+            m_stack.push_back(next.high);
+        }
+    }
 }
 
 uint32_t FcNearPairFinder::Join(uint32_t low, uint32_t high) {

@@ -15,6 +15,11 @@
 /// from afar find each other, while a crowd of those that do not pairs only with what it touches. The cubes with a
 /// margin and those without fill separate halves of the tree, so that the crowd is weighed against the others by
 /// their true sizes.
+///
+/// The largest crowd whose masks share a bit, such as a battle's shots, can never pair among itself, so it stays
+/// out of the tree: each of its cubes only looks for what it meets in the tree of the others. A search then costs
+/// the crowd a fixed amount a cube, however large it grows, where sorting it into the tree would cost more a cube
+/// the more there were.
 class FcNearPairFinder {
 public:
     /// The numbers of two cubes, the lower first.
@@ -71,6 +76,10 @@ private:
     };
 
     static sBounds BoundsOf(const sCube& cube);
+    /// The mask bit that most cubes have, or 0 when no cube has a mask.
+    uint32_t CrowdBit() const;
+    /// Pairs the cube with those below the node that it meets.
+    void FindAlongside(const sCube& cube, uint32_t node);
     uint32_t Join(uint32_t low, uint32_t high);
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);
@@ -84,4 +93,5 @@ private:
     std::vector<sPair> m_pairs;
     std::vector<sPair> m_sorted_pairs;
     std::vector<uint32_t> m_places;
+    std::vector<uint32_t> m_stack;  ///< The nodes that a crowd's cube has still to look into.
 };
