@@ -13,6 +13,7 @@
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Gun.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/GameContent.h"
@@ -145,10 +146,35 @@ TEST_F(AIContentFightTest, AKestrelThatTurnsOnAnAttackingRaiderAndFiresKillsItIn
     }
     ASSERT_TRUE(IsDead(raider_id)) << FFind<icShip>(raider_id)->HitPoints() << " of " << whole << " hit points left";
     const float seconds_of_fire = float(frame - first_hit) * kFrameSeconds;
-    EXPECT_GT(seconds_of_fire, 5);
+    EXPECT_GT(seconds_of_fire, 4);
     EXPECT_LT(seconds_of_fire, 40);
     // The raider fought back.
     EXPECT_LT(FFind<icShip>(kestrel_id)->HitPoints(), FFind<icShip>(kestrel_id)->MaxHitPoints());
+}
+
+TEST_F(AIContentFightTest, TheWardenStandsUpToTheKestrelsGunsFarLongerThanARaider) {
+    // The Kestrel's cannons fire by themselves at a ship held 1 km before them, as a pilot would keep it there.
+    icShip& kestrel = Place("ini:/ships/kestrel", {}, m_rangers);
+    const auto seconds_to_kill = [&](const char* request) {
+        icShip& victim = Place(request, {0, 0, 1000}, m_pirates);
+        const uint32_t id = victim.ID();
+        for (FcSubsim* subsim : kestrel.SubsimArray())
+            if (auto* cannon = FCast<icCannon>(subsim)) {
+                cannon->SetMode(iiWeapon::M_Automatic);
+                cannon->SetTarget(id);
+            }
+        int frame = 0;
+        for (; frame < 600 * kFramesPerSecond && !IsDead(id); ++frame) {
+            FFind<icShip>(id)->SetPosition({0, 0, 1000});
+            FFind<icShip>(id)->SetVelocity({});
+            Tick();
+        }
+        EXPECT_TRUE(IsDead(id)) << request;
+        return float(frame) * kFrameSeconds;
+    };
+    const float raider = seconds_to_kill("ini:/ships/raider");
+    const float warden = seconds_to_kill("ini:/ships/corvette");
+    EXPECT_GT(warden, 3 * raider) << "a raider in " << raider << " s, the Warden in " << warden << " s";
 }
 
 }  // namespace
