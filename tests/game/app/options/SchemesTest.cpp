@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -11,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputCodes.h"
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputNames.h"
+#include "tests/engine/frame/input/MapperFixture.h"
 #include "tests/support/Files.h"
 
 namespace {
@@ -119,6 +126,123 @@ TEST(SchemesTest, NoTwoCommandsListeningTogetherShareAKeyInEitherScheme) {
                         EXPECT_TRUE(kMeantToShare.contains({listening[i], listening[j]}))
                             << scheme << ", " << context.name << ": " << binding << " drives both " << listening[i]
                             << " and " << listening[j];
+            }
+        }
+    }
+}
+
+/// Each scheme as the game loads it, with a listener on every command of the flight.
+class SchemeKeysTest : public MapperFixture {
+protected:
+    void LoadShipped(const std::string& scheme) {
+        FcInputMapper::Destroy();
+        m_listeners.clear();
+        std::filesystem::copy_file(BesideProgram("../content/configs/" + scheme), scheme,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Mapper().LoadScheme(scheme.c_str());
+        for (const std::string& command : Buttons(scheme))
+            m_listeners[command] = std::make_unique<Listener>(command.c_str(), FcInputMapper::PRESSED);
+    }
+
+    /// The flight's commands that are pressed rather than steered: none of their inputs is an axis or inverted.
+    static std::set<std::string> Buttons(const std::string& scheme) {
+        std::set<std::string> buttons;
+        std::set<std::string> steered;
+        for (const auto& [binding, commands] : ReadScheme(scheme))
+            for (const std::string& command : commands)
+                if (InContext(kContexts[0], command))
+                    (IsButton(binding) ? buttons : steered).insert(command);
+        std::ifstream file(BesideProgram("../content/configs/" + scheme));
+        std::string section;
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with("["))
+                section = line.substr(1, line.find(']') - 1);
+            else if (Lower(line).find("inverse") != std::string::npos)
+                steered.insert(section);
+        }
+        for (const std::string& command : steered)
+            buttons.erase(command);
+        return buttons;
+    }
+    static bool IsButton(const tBinding& binding) {
+        return binding.starts_with("keyboard") || binding.starts_with("mouse mousebutton");
+    }
+
+    /// Presses the key or button of a binding with its modifiers for one frame, and gives the commands pressed.
+    std::set<std::string> Press(const tBinding& binding) {
+        std::stringstream words(binding);
+        std::string device;
+        std::string input;
+        words >> device >> input;
+        std::vector<std::string> modifiers;
+        std::stringstream rest(input);
+        std::getline(rest, input, '+');
+        for (std::string modifier; std::getline(rest, modifier, '+');)
+            modifiers.push_back(modifier);
+
+        const auto key = Code(FKeyNames(), input);
+        const auto button = Code(FMouseObjectNames(), input);
+        const std::map<std::string, FeKey> kModifierKeys = {
+            {"shift", kKeyLeftShift}, {"ctrl", kKeyLeftControl}, {"alt", kKeyLeftAlt}};
+        for (const std::string& modifier : modifiers)
+            m_input->Press(kModifierKeys.at(modifier));
+        if (device == "keyboard")
+            m_input->Press(FeKey(key));
+        else
+            m_input->Press(FeMouseObject(button));
+        m_input->RunFrame();
+        std::set<std::string> pressed;
+        for (auto& [command, listener] : m_listeners)
+            if (!listener->Take().empty())
+                pressed.insert(command);
+
+        if (device == "keyboard")
+            m_input->Release(FeKey(key));
+        else
+            m_input->Release(FeMouseObject(button));
+        for (const std::string& modifier : modifiers)
+            m_input->Release(kModifierKeys.at(modifier));
+        m_input->RunFrame();
+        m_input->RunFrame();
+        for (auto& [command, listener] : m_listeners)
+            listener->Take();
+        return pressed;
+    }
+
+private:
+    static uint32_t Code(std::span<const char* const> names, const std::string& name) {
+        for (uint32_t code = 1; code < names.size(); ++code)
+            if (Lower(names[code]) == name)
+                return code;
+        return 0;
+    }
+
+    std::map<std::string, std::unique_ptr<Listener>> m_listeners;
+};
+
+TEST_F(SchemeKeysTest, EveryKeyOfTheFlightPressesItsOwnCommandAndNoOtherEvenForAFrame) {
+    // A binding with more modifiers takes its key from those with fewer, but only from the frame after when the
+    // plainer command is looked at first: a toggle on the plain key would still flip once. So no key of the
+    // flight is both a toggle's plain key and, with modifiers, another command's.
+    // The developer's keys are Ctrl with a flight key, and show a developer that flight key's command too.
+    for (const char* scheme : {"default.ini", "keyboard_only.ini"}) {
+        LoadShipped(scheme);
+        for (const auto& [binding, commands] : ReadScheme(scheme)) {
+            const bool developers = std::ranges::any_of(
+                commands, [](const std::string& command) { return command.find(".Dev") != std::string::npos; });
+            if (!IsButton(binding) || developers)
+                continue;
+            std::vector<std::string> own;
+            std::ranges::copy_if(commands, std::back_inserter(own),
+                                 [](const std::string& command) { return InContext(kContexts[0], command); });
+            if (own.empty())
+                continue;
+            for (const std::string& pressed : Press(binding)) {
+                const bool meant = std::ranges::any_of(own, [&](const std::string& command) {
+                    return command == pressed || kMeantToShare.contains({command, pressed}) ||
+                           kMeantToShare.contains({pressed, command});
+                });
+                EXPECT_TRUE(meant) << scheme << ": " << binding << " of " << own[0] << " also presses " << pressed;
             }
         }
     }
