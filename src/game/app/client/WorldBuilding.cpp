@@ -137,7 +137,7 @@ bool icClient::BuildNetScripts() {
 }
 
 bool icClient::BuildEnterSpaceScripts() {
-    icScriptHooks::Run("Space", "enter");
+    CallScriptHooks("Space", "enter");
     return true;
 }
 
@@ -155,7 +155,7 @@ bool icClient::BuildRestoreStates() {
 }
 
 bool icClient::BuildFinalSetupScripts() {
-    icScriptHooks::Run("Space", "final_setup");
+    CallScriptHooks("Space", "final_setup");
     return true;
 }
 
@@ -346,7 +346,7 @@ void icClient::SaveScore() {
 
 void icClient::RunExitScripts() {
     if (!IsNetGame()) {
-        icScriptHooks::Run("Space", "exit");
+        CallScriptHooks("Space", "exit");
         return;
     }
     if (!ServerRequestCycling())
