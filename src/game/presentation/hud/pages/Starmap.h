@@ -161,7 +161,7 @@ private:
     void ListLevel(icGeography* level);
     uint32_t LevelPosition(uint32_t index) const;
     void UpdateSystemTarget();
-    bool CompareLevelBodies(const icGeography& a, const icGeography& b) const;
+    bool ComesBefore(const icGeography& a, const icGeography& b) const;
     void SortLevel();
     bool HasVisibleChildren(const icGeography* body) const;
     float DescendantExtent(const icGeography& body) const;
