@@ -137,7 +137,7 @@ bool icClient::BuildNetScripts() {
 }
 
 bool icClient::BuildEnterSpaceScripts() {
-    icScriptHooks::Run("Space", "enter");
+    CallScriptHooks("Space", "enter");
     return true;
 }
 
@@ -160,7 +160,7 @@ bool icClient::BuildRestoreStates() {
 }
 
 bool icClient::BuildFinalSetupScripts() {
-    icScriptHooks::Run("Space", "final_setup");
+    CallScriptHooks("Space", "final_setup");
     return true;
 }
 
@@ -351,7 +351,7 @@ void icClient::SaveScore() {
 
 void icClient::RunExitScripts() {
     if (!IsNetGame()) {
-        icScriptHooks::Run("Space", "exit");
+        CallScriptHooks("Space", "exit");
         return;
     }
     if (!ServerRequestCycling())
