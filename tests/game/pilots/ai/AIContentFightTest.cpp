@@ -1,6 +1,6 @@
-// Fights between the game's own ships, from the baked content, flown by AI pilots on a fixed step of 20 ms: a
-// raider sent to attack must close to gun range, fire, hit and kill, and the player's fighter must be able to
-// kill a raider in a fight of seconds, not minutes.
+// Fights between the game's own ships, from the baked content, on a fixed step of 20 ms: a raider sent to attack
+// must close to gun range, fire, hit and kill; the player's fighter must kill a raider in a fight of seconds, not
+// minutes, and its guns must hit what its nose is on; the Warden must take far longer to kill than a raider.
 
 #include <chrono>
 #include <memory>
