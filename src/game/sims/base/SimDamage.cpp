@@ -12,6 +12,7 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
@@ -152,6 +153,9 @@ void iiSim::OnKilled() {
     // On a client the server decides the death of whatever it replicates.
     if (NetRole() != eNetRole::Local && IsClientSession() && !IsSimFlagSet(kDestroyLocally))
         return;
+    // Once for each ship lost, on the machine that decides it, so that a log shows whether a long fight goes on.
+    if (FCast<icShip>(this))
+        FDebugTraceEngine(kTraceWarning, "%s \"%s\" %u destroyed\n", m_type_name.CString(), Name().CString(), ID());
     if (icScoreTable* scores = icScoreTable::Instance(); scores && scores->LoggingEnabled() &&
                                                          FFind<icShip>(m_last_aggressor) && !m_self_killed &&
                                                          m_death_script.IsEmpty())

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "game/career/Log.h"
@@ -7,6 +9,7 @@
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/ShipFixture.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -74,6 +77,19 @@ TEST_F(SimDamageTest, KillingASimWithoutHitPointsDoesNothing) {
     rock.SetMaxHitPoints(0);
     rock.Kill();
     EXPECT_FALSE(rock.IsKilled());
+}
+
+TEST_F(SimDamageTest, EachShipLostWritesOneLineOfTheTraceAndOtherSimsNone) {
+    TraceCapture trace(kTraceWarning);
+    icShip& ship = SpawnShip();
+    ship.SetName("Raider");
+    const uint32_t id = ship.ID();
+    SpawnSim("ini:/sims/rock").Kill();
+    ship.Kill();
+    ship.Kill();
+    const std::string line = "\"Raider\" " + std::to_string(id) + " destroyed\n";
+    EXPECT_NE(trace.Text().find(line), std::string::npos) << trace.Text();
+    EXPECT_EQ(trace.Text().find("destroyed"), trace.Text().rfind("destroyed")) << trace.Text();
 }
 
 TEST_F(SimDamageTest, ASmallSimGoesAtOnceAndALargeOneExplodesForItsRadiusOverThirty) {
