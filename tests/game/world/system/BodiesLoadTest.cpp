@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/utils/object/Registry.h"
@@ -100,6 +102,27 @@ TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
     EXPECT_TRUE(hub->IsSimFlagSet(FiSim::kHidden));
     EXPECT_EQ(hub->State(), icStation::kDestroyedState);
     system.OnBecomeInactive();
+}
+
+TEST_F(BodiesLoadTest, SunsSolidPlanetsAndTheGreatStationBarTheWay) {
+    WriteFile("station_creation.ini", "[Stations]\nScene[7] = ini:/stations/hub\nScene[28] = ini:/stations/hub\n");
+    FcSystemWriter file;
+    file.bodies = {
+        {.kind = 5, .name = "Sun", .u8 = {{308, 2}}, .f32 = {{312, 7e8f}}},
+        {.kind = 0, .name = "Type 0", .u8 = {{308, 0}}, .f32 = {{312, 1e6f}}},
+        {.kind = 0, .name = "Type 1", .u8 = {{308, 1}}, .f32 = {{312, 1e6f}}},
+        {.kind = 0, .name = "Type 6", .u8 = {{308, 6}}, .f32 = {{312, 1e6f}}},
+        {.kind = 0, .name = "Type 7", .u8 = {{308, 7}}, .f32 = {{312, 1e6f}}},
+        {.kind = 1, .name = "Scene 7", .u8 = {{308, 7}}},
+        {.kind = 1, .name = "Scene 28", .u8 = {{308, 28}}},
+    };
+    WriteSystem("geog/test/barred", file);
+    icSolarSystem system;
+    ASSERT_TRUE(system.Load("map:/geog/test/barred"));
+    std::vector<FcString> obstacles;
+    for (const icGeography* body : system.LDSObstacles())
+        obstacles.push_back(body->Name());
+    EXPECT_EQ(obstacles, (std::vector<FcString>{"Sun", "Type 1", "Type 6", "Scene 28"}));
 }
 
 }  // namespace
