@@ -119,8 +119,9 @@ void icPlayerContactList::PostProcess() {
         m_list.Reserve(m_contacts.Count());
         for (uint32_t index = 0; index < m_contacts.Count(); ++index)
             m_list.Add(index);
-        std::sort(m_list.begin(), m_list.end(),
-                  [this](uint32_t a, uint32_t b) { return CompareByRange(m_contacts[a], m_contacts[b]); });
+        // Contacts at one range keep the store's order, so that the list does not shuffle them from frame to frame.
+        std::stable_sort(m_list.begin(), m_list.end(),
+                         [this](uint32_t a, uint32_t b) { return CompareByRange(m_contacts[a], m_contacts[b]); });
     }
     SettleTarget();
     SettleSubTarget();
