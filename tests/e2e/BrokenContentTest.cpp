@@ -65,6 +65,10 @@ TEST_P(BrokenContentTest, TheGameStartsSaysWhatIsWrongAndQuits) {
             Choose(kNewGame);
     }
     EXPECT_TRUE(Logs(piece.named_in_log)) << ReadFile("zelk.log");
+    if (!has_menu) {
+        // Without its package the main menu's page stays empty.
+        EXPECT_FALSE(Menu("New game").IsIn(m_desktop.Look()));
+    }
     // The quit key works wherever the game is.
     QuitFromFlight();
 }

@@ -96,12 +96,31 @@ void GameTest::Hold(const std::string& key, int milliseconds) const {
     m_desktop.Do({"keyup", key});
 }
 
-bool GameTest::Awaits(const std::function<bool()>& condition) {
-    return Eventually([&] { return !m_game->IsRunning() || condition(); }) && m_game->IsRunning();
+bool GameTest::Awaits(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (m_game->IsRunning() && !condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return m_game->IsRunning();
 }
 
-bool GameTest::Sees(const std::function<bool(const Picture&)>& condition) {
-    return Awaits([&] { return condition(m_desktop.Look()); });
+bool GameTest::Sees(const std::function<bool(const Picture&)>& condition, std::chrono::seconds limit) {
+    return Awaits([&] { return condition(m_desktop.Look()); }, limit);
+}
+
+bool GameTest::PressUntil(const std::string& key, const std::function<bool(const Picture&)>& condition,
+                          int looks_per_press, std::chrono::seconds limit) {
+    return Awaits(
+        [&] {
+            m_desktop.Press(key);
+            for (int look = 0; look < looks_per_press; ++look)
+                if (condition(m_desktop.Look()))
+                    return true;
+            return false;
+        },
+        limit);
 }
 
 bool GameTest::Reads(const Lettering& text) {
@@ -128,6 +147,13 @@ bool ShowsReticle(const Picture& picture) {
 
 bool ShowsFlight(const Picture& picture) {
     return ShowsStarfield(picture) && ShowsReticle(picture);
+}
+
+bool ShowsHUD(const Picture& picture) {
+    // The target display's panel in the upper left, even while hits make the HUD flicker.
+    constexpr FcRect<int32_t> kPanel(16, 84, 140, 200);
+    constexpr uint8_t kTint = 12;
+    return 4 * picture.Count(kTint, kPanel) > kPanel.Width() * kPanel.Height();
 }
 
 bool ShowsSun(const Picture& picture) {

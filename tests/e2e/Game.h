@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,15 +42,29 @@ protected:
     /// Holds a key down for a while of real time; the game sees it held for as many frames as it draws meanwhile.
     void Hold(const std::string& key, int milliseconds) const;
 
+    /// Far beyond what a screen of the game needs to show even on a busy machine, so that only a broken game ends
+    /// a wait.
+    static constexpr std::chrono::seconds kPatience{90};
+
     /// Waits for the condition while the game runs.
-    [[nodiscard]] bool Awaits(const std::function<bool()>& condition);
-    [[nodiscard]] bool Sees(const std::function<bool(const Picture&)>& condition);
+    [[nodiscard]] bool Awaits(const std::function<bool()>& condition, std::chrono::seconds limit = kPatience);
+    [[nodiscard]] bool Sees(const std::function<bool(const Picture&)>& condition,
+                            std::chrono::seconds limit = kPatience);
+    /// Presses the key, and again whenever the picture has not answered after that many looks: a screen takes
+    /// commands a little after it first shows, and a slow frame gets time to draw before the key goes again.
+    [[nodiscard]] bool PressUntil(const std::string& key, const std::function<bool(const Picture&)>& condition,
+                                  int looks_per_press, std::chrono::seconds limit = kPatience);
     [[nodiscard]] bool Reads(const Lettering& text);
     /// Waits for the log to hold the text.
     [[nodiscard]] bool Logs(const std::string& text);
 
     /// The fonts are read from the copied content, so only once the test is set up.
     static Lettering Menu(const char* text) { return {"ocrb_18pt", text}; }
+    /// The lettering of the HUD's pages, whose font the HUD draws tighter than its cells.
+    static Lettering Page(const char* text) {
+        constexpr int32_t kPageKern = -6;
+        return {"ocrb_10pt", text, kPageKern};
+    }
 
     Desktop m_desktop;
     std::unique_ptr<Process> m_game;
@@ -64,6 +79,8 @@ bool ShowsStarfield(const Picture& picture);
 /// The HUD's reticle, in a part of it that no menu row covers.
 bool ShowsReticle(const Picture& picture);
 bool ShowsFlight(const Picture& picture);
+/// The tinted panels of the HUD, which its pages and the score sheet have too, and the views without it lack.
+bool ShowsHUD(const Picture& picture);
 /// The glare of the system's sun, where it lies from the station at which a new game starts.
 bool ShowsSun(const Picture& picture);
 /// The sandy crescent of the giant beside that station.

@@ -21,7 +21,7 @@ uint8_t Texel(const std::string& texture, int32_t x, int32_t y) {
 
 }  // namespace
 
-Lettering::Lettering(const std::string& font_name, const std::string& text) {
+Lettering::Lettering(const std::string& font_name, const std::string& text, int32_t extra_kern) {
     const ScopedGraphics graphics;
     const std::string path = "content/fonts/" + font_name;
     const FcFont& font = *FcResourceManager::Instance().Load<FcFont>(("font:/" + path).c_str());
@@ -29,7 +29,8 @@ Lettering::Lettering(const std::string& font_name, const std::string& text) {
 
     std::map<std::pair<int32_t, int32_t>, int> coverage;
     int32_t pen = 0;
-    for (const char character : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char character = text[i];
         const FcGlyph& glyph = *font.GetGlyph(character);
         const FcRect<int>& box = glyph.BlackBox();
         for (int32_t y = -kRows; y < 0; ++y) {
@@ -39,6 +40,8 @@ Lettering::Lettering(const std::string& font_name, const std::string& text) {
             }
         }
         pen += glyph.CharacterCell().right;
+        if (i + 1 < text.size())
+            pen += extra_kern + font.Kern(character, text[i + 1]);
     }
 
     for (const auto& [place, level] : coverage) {

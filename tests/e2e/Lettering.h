@@ -9,8 +9,9 @@
 /// wrong part of the font's page does not match them.
 class Lettering {
 public:
-    /// `font` is a name in "content/fonts".
-    Lettering(const std::string& font, const std::string& text);
+    /// `font` is a name in "content/fonts". `extra_kern` is the pixels that the drawing adds between characters, as
+    /// the HUD does for its fonts.
+    Lettering(const std::string& font, const std::string& text, int32_t extra_kern = 0);
 
     /// Whether there is a place where all the ink is clearly brighter than all the gaps in it.
     bool IsIn(const Picture& picture) const;

@@ -41,22 +41,11 @@
 #include "game/world/system/SolarSystem.h"
 #include "game/world/system/Station.h"
 #include "game/world/system/Sun.h"
+#include "tests/game/support/GameContent.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/SteppedClock.h"
 
 namespace {
-
-/// Has the resource manager search the baked content while it lives.
-class ScopedContent {
-public:
-    ScopedContent() { FcResourceManager::m_search_paths = {FcString(BesideProgram("../content").c_str())}; }
-    ~ScopedContent() { FcResourceManager::m_search_paths = m_saved; }
-    ScopedContent(const ScopedContent&) = delete;
-    ScopedContent& operator=(const ScopedContent&) = delete;
-
-private:
-    FcArray<FcString> m_saved = FcResourceManager::m_search_paths;
-};
 
 /// Below this a side of a ship is too short for the flight model to turn it.
 constexpr float kShortestSide = 2.5f;

@@ -1,6 +1,8 @@
 #include "engine/sim/world/NearPairFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -11,12 +13,6 @@ constexpr uint32_t kLeastSplitShare = 8;
 
 }  // namespace
 
-bool FcNearPairFinder::sBox::IsWithin(const sBox& other, double distance) const {
-    // Without branches, since the outcome of each comparison is anybody's guess.
-    return (min.x <= other.max.x + distance) & (min.y <= other.max.y + distance) & (min.z <= other.max.z + distance) &
-           (other.min.x <= max.x + distance) & (other.min.y <= max.y + distance) & (other.min.z <= max.z + distance);
-}
-
 void FcNearPairFinder::sBox::Add(const sBox& other) {
     min = FComponentMin(min, other.min);
     max = FComponentMax(max, other.max);
@@ -25,11 +21,6 @@ void FcNearPairFinder::sBox::Add(const sBox& other) {
 FcNearPairFinder::sBox FcNearPairFinder::sCube::Box() const {
     const FcDoubleVector corner(half_width, half_width, half_width);
     return {centre - corner, centre + corner};
-}
-
-/// Two cubes can pair only across the lesser margin, so two nodes are no nearer to pairing than that.
-bool FcNearPairFinder::sBounds::MayPair(const sBounds& other) const {
-    return (mask & other.mask) == 0 && box.IsWithin(other.box, 2 * std::min(margin, other.margin));
 }
 
 void FcNearPairFinder::sBounds::Add(const sBounds& other) {
@@ -54,23 +45,70 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     if (m_cubes.empty())
         return {};
 
-    // The node at 0 stands for "no child", so the root goes first and is filled in last.
-    m_nodes.emplace_back();
-    const auto count = static_cast<uint32_t>(m_cubes.size());
+    // The cubes go in three runs: those with a margin and those without, which make the tree, and the crowd.
+    const uint32_t crowd_bit = CrowdBit();
+    const auto first = m_cubes.begin();
+    const auto crowd = static_cast<uint32_t>(
+        std::partition(first, m_cubes.end(), [crowd_bit](const sCube& cube) { return !(cube.mask & crowd_bit); }) -
+        first);
     const auto with_margin = static_cast<uint32_t>(
-        std::partition(m_cubes.begin(), m_cubes.end(), [](const sCube& cube) { return cube.margin > 0; }) -
-        m_cubes.begin());
-    if (with_margin == 0 || with_margin == count) {
-        m_nodes[0] = m_nodes[Build(0, count)];
-    } else {
-        const uint32_t low = Build(0, with_margin);
-        const uint32_t high = Build(with_margin, count);
-        m_nodes[0] = m_nodes[Join(low, high)];
+        std::partition(first, first + crowd, [](const sCube& cube) { return cube.margin > 0; }) - first);
+
+    if (crowd > 0) {
+        // The node at 0 stands for "no child", so the root goes first and is filled in last.
+        m_nodes.emplace_back();
+        if (with_margin == 0 || with_margin == crowd) {
+            m_nodes[0] = m_nodes[Build(0, crowd)];
+        } else {
+            const uint32_t low = Build(0, with_margin);
+            const uint32_t high = Build(with_margin, crowd);
+            m_nodes[0] = m_nodes[Join(low, high)];
+        }
+        FindWithin(m_nodes[0]);
+        const bool gridded = BuildGrid(crowd);
+        m_stack.resize(m_nodes.size() + 1);
+        for (uint32_t i = crowd; i < m_cubes.size(); ++i) {
+            if (gridded && m_cubes[i].margin == 0)
+                FindInGrid(m_cubes[i]);
+            else
+                FindAlongside(m_cubes[i], 0);
+        }
     }
-    FindWithin(m_nodes[0]);
     SortPairsBy(&sPair::second);
     SortPairsBy(&sPair::first);
     return m_pairs;
+}
+
+uint32_t FcNearPairFinder::CrowdBit() const {
+    std::array<uint32_t, 32> counts{};
+    for (const sCube& cube : m_cubes) {
+        for (uint32_t bits = cube.mask; bits != 0; bits &= bits - 1)
+            ++counts[static_cast<size_t>(std::countr_zero(bits))];
+    }
+    const auto commonest = std::ranges::max_element(counts);
+    return *commonest == 0 ? 0 : 1u << (commonest - counts.begin());
+}
+
+void FcNearPairFinder::FindAlongside(const sCube& cube, uint32_t node) {
+    // The walk holds no more nodes than the tree has, and the stack was made that large.
+    const sBounds bounds = BoundsOf(cube);
+    if (!bounds.MayPair(m_nodes[node].bounds))
+        return;
+    uint32_t* const stack = m_stack.data();
+    size_t waiting = 0;
+    stack[waiting++] = node;
+    while (waiting > 0) {
+        const sNode& next = m_nodes[stack[--waiting]];
+        if (next.IsLeaf()) {
+            FindAmong(cube, next.begin, next.end);
+            continue;
+        }
+        // Only the halves that it may meet wait their turn.
+        for (const uint32_t half : {next.low, next.high}) {
+            if (bounds.MayPair(m_nodes[half].bounds))
+                stack[waiting++] = half;
+        }
+    }
 }
 
 uint32_t FcNearPairFinder::Join(uint32_t low, uint32_t high) {
@@ -154,14 +192,16 @@ void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
 }
 
 void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end) {
-    for (uint32_t i = begin; i < end; ++i) {
-        const sCube& other = m_cubes[i];
-        const FcDoubleVector apart = cube.centre - other.centre;
-        const double furthest = std::max(std::max(std::abs(apart.x), std::abs(apart.y)), std::abs(apart.z));
-        const double reach = cube.half_width + other.half_width + 2 * std::min(cube.margin, other.margin);
-        if ((cube.mask & other.mask) == 0 && furthest <= reach)
-            m_pairs.push_back({std::min(cube.number, other.number), std::max(cube.number, other.number)});
-    }
+    for (uint32_t i = begin; i < end; ++i)
+        Pair(cube, m_cubes[i]);
+}
+
+void FcNearPairFinder::Pair(const sCube& a, const sCube& b) {
+    const FcDoubleVector apart = a.centre - b.centre;
+    const double furthest = std::max(std::max(std::abs(apart.x), std::abs(apart.y)), std::abs(apart.z));
+    const double reach = a.half_width + b.half_width + 2 * std::min(a.margin, b.margin);
+    if ((a.mask & b.mask) == 0 && furthest <= reach)
+        m_pairs.push_back({std::min(a.number, b.number), std::max(a.number, b.number)});
 }
 
 /// A stable counting sort, since in a crowd nearly every pair is near.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,6 +17,13 @@
 /// from afar find each other, while a crowd of those that do not pairs only with what it touches. The cubes with a
 /// margin and those without fill separate halves of the tree, so that the crowd is weighed against the others by
 /// their true sizes.
+///
+/// The largest crowd whose masks share a bit, such as a battle's shots, can never pair among itself, so it stays
+/// out of the tree: each of its cubes only looks for what it meets among the others. A crowd's cube without a margin
+/// looks in one cell of a grid in which each of the others is listed wherever a cube of the crowd could touch it;
+/// one with a margin walks the tree of the others. So a crowd costs the same a cube however large it grows, and
+/// however many others there are, where sorting it into the tree, or walking a deeper tree, would cost more a cube
+/// the more there were.
 class FcNearPairFinder {
 public:
     /// The numbers of two cubes, the lower first.
@@ -34,8 +43,13 @@ public:
 
 private:
     struct sBox {
-        /// Whether the two come within that distance of each other on every axis.
-        bool IsWithin(const sBox& other, double distance) const;
+        /// Whether the two come within that distance of each other on every axis. Without branches, since the
+        /// outcome of each comparison is anybody's guess; inline, since the searches make it millions of times.
+        bool IsWithin(const sBox& other, double distance) const {
+            return (min.x <= other.max.x + distance) & (min.y <= other.max.y + distance) &
+                   (min.z <= other.max.z + distance) & (other.min.x <= max.x + distance) &
+                   (other.min.y <= max.y + distance) & (other.min.z <= max.z + distance);
+        }
         void Add(const sBox& other);
 
         FcDoubleVector min;
@@ -52,7 +66,10 @@ private:
     };
     /// What a node's cubes have in common, which rules out pairs between whole nodes at once.
     struct sBounds {
-        bool MayPair(const sBounds& other) const;
+        /// Two cubes can pair only across the lesser margin, so two nodes are no nearer to pairing than that.
+        bool MayPair(const sBounds& other) const {
+            return (mask & other.mask) == 0 && box.IsWithin(other.box, 2 * std::min(margin, other.margin));
+        }
         void Add(const sBounds& other);
 
         sBox box;           ///< Round the cubes at their own sizes, without their margins.
@@ -71,6 +88,39 @@ private:
     };
 
     static sBounds BoundsOf(const sCube& cube);
+    /// The mask bit that most cubes have, or 0 when no cube has a mask.
+    uint32_t CrowdBit() const;
+    /// Pairs the cube with those below the node that it meets.
+    void FindAlongside(const sCube& cube, uint32_t node);
+
+    /// A cell of the grid, by its number plus 1 (0 is a free slot of the hash), and the first of its list.
+    struct sCell {
+        uint64_t key = 0;
+        uint32_t first = 0;
+    };
+    /// One of the others listed in a cell, and the next in that cell's list.
+    struct sListing {
+        uint32_t cube = 0;
+        uint32_t next = 0;
+    };
+    /// The cells of the grid that a box covers on each axis, from low to high, clamped to the crowd's cells.
+    struct sCellRange {
+        bool IsEmpty() const;
+        uint64_t Count() const;
+
+        std::array<int64_t, 3> low{};
+        std::array<int64_t, 3> high{};
+    };
+    /// Lists the others, the cubes before the crowd, in a grid over the crowd's cubes without a margin. False when
+    /// no such grid would pay: the crowd's cubes all have a margin, its sizes or spread are beyond a grid, or too
+    /// many of the others are so large that they would fill it.
+    bool BuildGrid(uint32_t crowd);
+    sCellRange CellsOf(const FcDoubleVector& centre, double half_width) const;
+    void ListInCell(uint64_t cell, uint32_t cube);
+    /// Pairs a crowd's cube without a margin with the others that it meets.
+    void FindInGrid(const sCube& cube);
+    /// Records the pair if the two meet.
+    void Pair(const sCube& a, const sCube& b);
     uint32_t Join(uint32_t low, uint32_t high);
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);
@@ -84,4 +134,16 @@ private:
     std::vector<sPair> m_pairs;
     std::vector<sPair> m_sorted_pairs;
     std::vector<uint32_t> m_places;
+    std::vector<uint32_t> m_stack;  ///< The nodes that a crowd's cube has still to look into.
+
+    double m_cell_size = 0;
+    double m_cells_per_metre = 0;
+    double m_crowd_reach = 0;  ///< The largest half width among the crowd's cubes without a margin.
+    FcDoubleVector m_grid_origin;
+    std::array<int64_t, 3> m_grid_cells{};  ///< On each axis.
+    std::vector<sCell> m_cells;             ///< A hash of the cells that list something, open and probed in turn.
+    std::vector<sListing> m_listings;
+    std::vector<uint32_t> m_wide;  ///< The others too large for the grid, which every cube of the crowd tries.
+    std::vector<double> m_widths;
+    std::vector<sCellRange> m_ranges;  ///< Of each of the others, none for those too wide.
 };

@@ -207,6 +207,8 @@ private:
     static FcPtr<FcFont> m_p_loading_title_font;
     static float m_bar_pulse;
     static float m_bar_pulse_direction;
+    /// The loading bar's frame lies this many pixels, and two more, below the line that the screen is divided at.
+    static constexpr int32_t m_loading_gap = 20;
     static std::unique_ptr<icCockpitAvatar> m_p_cockpit;
     static uint32_t m_build_nesting;
 };

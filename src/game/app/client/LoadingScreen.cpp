@@ -20,8 +20,8 @@
 namespace {
 
 constexpr const char* kLoadingTexture = "texture:/images/gui/gui";
-constexpr const char* kSmallFont = "font:/fonts/square721bdexbt_8pt";
-constexpr const char* kTitleFont = "font:/fonts/square721bdexbt_19pt";
+constexpr const char* kSmallFont = "font:/fonts/square721 bdex bt_8pt";
+constexpr const char* kTitleFont = "font:/fonts/square721 bdex bt_19pt";
 
 const FcColour kAmber{1.0f, 191.0f / 255.0f, 0.0f};
 const FcColour kWhite{1.0f, 1.0f, 1.0f};
@@ -41,7 +41,6 @@ constexpr float kTextLineOffset = 16;
 constexpr float kTitleRaise = 8;
 /// The screen's height is divided there, a little below the middle.
 constexpr float kAnchorShare = 0.61804694f;
-constexpr int32_t kLoadingGap = 20;
 constexpr float kTitleAlpha = 0.5f;
 
 /// A frame's move of the bar is at least and at most this many seconds' worth.
@@ -152,7 +151,7 @@ void icClient::PaintLoadingScreen(float progress) {
     }
 
     const auto left = static_cast<float>(x);
-    const auto top = static_cast<float>(y + kLoadingGap + 2);
+    const auto top = static_cast<float>(y + m_loading_gap + 2);
     FcPoint<float> line{left + kFrameWidth / 2.0f, top + kTextLineOffset};
     if (IsNetGame() && m_p_loading_small_font) {
         line.y += 2;
@@ -169,7 +168,7 @@ void icClient::PaintLoadingScreen(float progress) {
     }
 
     const FcRect<int> frame{0, 0, kFrameWidth, kFrameHeight};
-    icWindowAvatar::DrawBorder(frame, frame, {x, y + kLoadingGap + 2}, kFrameBorder, m_p_loading_texture.Get(),
+    icWindowAvatar::DrawBorder(frame, frame, {x, y + m_loading_gap + 2}, kFrameBorder, m_p_loading_texture.Get(),
                                icWindowAvatar::m_fancy_border_corner, icWindowAvatar::m_fancy_border_straight);
 
     m_bar_pulse += FnTimeWin32::AppDeltaTimeSeconds() / kPulseSeconds * m_bar_pulse_direction;

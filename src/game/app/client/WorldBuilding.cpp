@@ -137,16 +137,21 @@ bool icClient::BuildNetScripts() {
 }
 
 bool icClient::BuildEnterSpaceScripts() {
-    icScriptHooks::Run("Space", "enter");
+    CallScriptHooks("Space", "enter");
     return true;
 }
 
 bool icClient::BuildActScript() {
-    // A world whose act is missing or damaged is built all the same, but the log says why nothing happens in it.
+    // The act makes the player's ship and everything that happens around it: a world whose act is missing or
+    // damaged would be empty space with nobody to fly, so the build fails and the game goes back to its menu.
     const FcString act = icSPMasterScreen::m_act_package;
-    if (!act.IsEmpty() && !FcScriptEngine::Instance().CallFunction(act + ".Main"))
-        FDebugTraceLevel(kTraceWarning, "The act \"%s\" could not be started\n", act.CString());
-    return true;
+    if (act.IsEmpty() || FcScriptEngine::Instance().CallFunction(act + ".Main"))
+        return true;
+    FDebugTraceLevel(kTraceWarning,
+                     "The act \"%s\" could not be started: its script package \"%s\" is missing or "
+                     "damaged, so there is no game to play\n",
+                     act.CString(), act.CString());
+    return false;
 }
 
 bool icClient::BuildRestoreStates() {
@@ -155,7 +160,7 @@ bool icClient::BuildRestoreStates() {
 }
 
 bool icClient::BuildFinalSetupScripts() {
-    icScriptHooks::Run("Space", "final_setup");
+    CallScriptHooks("Space", "final_setup");
     return true;
 }
 
@@ -346,7 +351,7 @@ void icClient::SaveScore() {
 
 void icClient::RunExitScripts() {
     if (!IsNetGame()) {
-        icScriptHooks::Run("Space", "exit");
+        CallScriptHooks("Space", "exit");
         return;
     }
     if (!ServerRequestCycling())

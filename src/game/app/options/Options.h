@@ -77,7 +77,7 @@ public:
     static constexpr uint32_t kNeverDue = 4000000000u;
     static inline const char* const kSpeechVolume = "speech_volume";
     static inline const char* const kSpeechSample = "sound:/audio/gui/sample_speech";
-    static inline const char* const kLabelFont = "font:/fonts/square721bdexbt_8pt";
+    static inline const char* const kLabelFont = "font:/fonts/square721 bdex bt_8pt";
     static inline const char* const kMouseDownScript = "iPDAGUI.SPPDAOptionsCategory_OnMouseDown";
     static inline const char* const kMouseUpScript = "iPDAGUI.SPPDAOptionsCategory_OnMouseUp";
 
@@ -88,7 +88,7 @@ public:
     static constexpr int32_t kButtonHeight = 16;
     static constexpr int32_t kNarrowing = 16;   ///< The resolution buttons of a narrow page are this much narrower,
     static constexpr int32_t kButtonInset = 2;  ///< and all of them this much.
-    static inline const char* const kButtonFont = "font:/fonts/handelgothicbt_7pt";
+    static inline const char* const kButtonFont = "font:/fonts/handelgothic bt_7pt";
     static inline const char* const kButtonWidthGlobal = "GUI_inversebutton_width";
     static inline const char* const kBackScript = "iPDAGUI.SPPDADeviceScreen_OnBackButton";
     static inline const char* const kDefaultsFile = "defaults.ini";

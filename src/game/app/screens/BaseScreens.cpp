@@ -49,7 +49,7 @@ icSPBaseScreen::icSPBaseScreen() {
     FcScriptEngine::Instance().Resume();
     delete icPopUpCommsScreen::Instance();
     icPopUpCommsScreen::SetInstance(new icPopUpCommsScreen);
-    icScriptHooks::Run("Base", "enter");
+    CallScriptHooks("Base", "enter");
     FcScriptEngine::Instance().CallFunction(icSPMasterScreen::ActBaseScript());
 }
 
@@ -58,7 +58,7 @@ icSPBaseScreen::~icSPBaseScreen() {
         comms->Abort(false);
     delete icPopUpCommsScreen::Instance();
     icPopUpCommsScreen::SetInstance(nullptr);
-    icScriptHooks::Run("Base", "exit");
+    CallScriptHooks("Base", "exit");
     FcScriptEngine& scripts = FcScriptEngine::Instance();
     scripts.HaltAllTasks();
     scripts.Pause();

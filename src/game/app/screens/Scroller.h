@@ -17,7 +17,7 @@ class icScroller : public FcObject {
     ZELK_CLASS(icScroller, FcObject)
 
 public:
-    static inline const char* const kFont = "font:/fonts/handelgothic bt_8pt";
+    static inline const char* const kFont = "font:\\fonts\\handelgothic bt_8pt";
     /// The height of the virtual page that the text is laid out on.
     static constexpr int32_t kPageHeight = 40000;
 

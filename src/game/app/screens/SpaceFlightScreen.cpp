@@ -1,5 +1,6 @@
 #include "game/app/screens/SpaceFlightScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -107,6 +108,10 @@ icSpaceFlightScreenOverlay::~icSpaceFlightScreenOverlay() {
             client->Terminate();
         delete client;
     }
+    // Only the network page tells of a refusal, and it would be about a server that a single-player flight never
+    // had: the refusal of its world is forgotten with it.
+    if (!IsNetworkGame())
+        FcClient::WasRejected();
 }
 
 void icSpaceFlightScreenOverlay::OnActivate() {
@@ -162,11 +167,29 @@ void icSpaceFlightScreenOverlay::Tick() {
     switch (client->State()) {
         case FcClient::eState::Rejected:
             Unpause();
-            LeaveForNetworkScreen();
+            LeaveRejectedFlight();
             break;
         case FcClient::eState::Disconnected: LeaveForNetworkScreen(); break;
         default: client->Tick(); break;
     }
+}
+
+void icSpaceFlightScreenOverlay::LeaveRejectedFlight() {
+    if (IsNetworkGame()) {
+        LeaveForNetworkScreen();
+        return;
+    }
+    // A single-player world that could not be built ends the session: the player is back at the main menu, where
+    // a new game can be tried again, and not at the network page.
+    FcGame* game = FcGame::Instance();
+    if (!game)
+        return;
+    const bool in_session = std::ranges::any_of(
+        game->Screens(), [](const std::unique_ptr<FiScreen>& screen) { return screen->HasClassName(kMasterScreen); });
+    if (in_session)
+        QuitToPDA();
+    else
+        game->PopScreen();
 }
 
 void icSpaceFlightScreenOverlay::LeaveForNetworkScreen() {

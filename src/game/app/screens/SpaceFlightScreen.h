@@ -77,6 +77,8 @@ public:
 
 private:
     bool InitialiseClient();
+    /// A network game that was refused goes back to the network page; a single-player one to the main menu.
+    void LeaveRejectedFlight();
     void LeaveForNetworkScreen();
     void TogglePause();
     void OpenPDA();

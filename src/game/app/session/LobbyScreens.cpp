@@ -54,7 +54,7 @@ FcString iiMultiplayClientScreen::ScriptFunction() const {
     // The package's name comes from the server, and must not reach another package's functions.
     if (!client || !icNetworkNames::IsPackageName(client->PackageName()))
         return {};
-    return client->PackageName() + "." + kClientFunction;
+    return client->PackageName() + kClientFunction;
 }
 
 bool iiMultiplayClientScreen::Initialise() {

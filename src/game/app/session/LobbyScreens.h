@@ -37,7 +37,8 @@ class iiMultiplayClientScreen : public iiSPGUIScreen {
     ZELK_CLASS(iiMultiplayClientScreen, iiSPGUIScreen)
 
 public:
-    static inline const char* const kClientFunction = "ClientGUI";
+    /// Follows the client's package name: the function that builds the windows of the game being joined.
+    static inline const char* const kClientFunction = ".ClientGUI";
 
 protected:
     iiMultiplayClientScreen() = default;

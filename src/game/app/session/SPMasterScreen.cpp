@@ -46,7 +46,7 @@ icSPMasterScreen::icSPMasterScreen() {
             return;
         }
         m_entered = true;
-        icScriptHooks::Run("Session", "enter");
+        CallScriptHooks("Session", "enter");
         if (game)
             game->PushScreen(kBaseScreen);
         return;
@@ -54,8 +54,8 @@ icSPMasterScreen::icSPMasterScreen() {
     m_entered = true;
     // No state of an earlier session reaches the new one.
     FcScriptEngine::Instance().DestroyAllStates();
-    icScriptHooks::Run("Session", "enter");
-    icScriptHooks::Run("Game", "enter");
+    CallScriptHooks("Session", "enter");
+    CallScriptHooks("Game", "enter");
     if (game)
         game->PushScreen(kFlightScreen);
 }
@@ -63,7 +63,7 @@ icSPMasterScreen::icSPMasterScreen() {
 icSPMasterScreen::~icSPMasterScreen() {
     icGame::RenderLoadingScreen();
     if (m_entered)
-        icScriptHooks::Run("Session", "exit");
+        CallScriptHooks("Session", "exit");
     DestroySessionSingletons(eRelease::Own);
     FcScriptEngine::Instance().DestroyAllStates();
     CleanUpScripts();

@@ -116,8 +116,10 @@ void icPlayerContactList::PostProcess() {
         m_ranked.Reserve(m_contacts.Count());
         for (uint32_t index = 0; index < m_contacts.Count(); ++index)
             m_ranked.Add({m_contacts[index].range, index});
-        std::sort(m_ranked.begin(), m_ranked.end(),
-                  [](const sRanked& a, const sRanked& b) { return a.range < b.range; });
+        // Contacts at one range keep the store's order, so that the list does not shuffle them from frame to frame.
+        std::sort(m_ranked.begin(), m_ranked.end(), [](const sRanked& a, const sRanked& b) {
+            return a.range < b.range || (a.range == b.range && a.index < b.index);
+        });
         m_list.Clear();
         m_list.Reserve(m_ranked.Count());
         for (const sRanked& ranked : m_ranked)

@@ -113,8 +113,8 @@ private:
     int32_t m_nearest_lagrange_point = -1;  ///< A place in m_contacts; -1 is none.
     /// Places in m_contacts in range order. They stay good while the store grows.
     FcArray<uint32_t> m_list;
-    /// A range and its place in m_contacts: what the sort of a pass moves. The nearest sorts first; ties fall
-    /// in either order, so the order is strict.
+    /// A range and its place in m_contacts: what the sort of a pass moves. The nearest sorts first, and of two
+    /// at one range the one sensed first.
     struct sRanked {
         float range;
         uint32_t index;

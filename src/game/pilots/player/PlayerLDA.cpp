@@ -119,10 +119,11 @@ void icPlayerLDA::DebugDisplay(FcFont* font, FcPoint<float>& cursor) {
     iiShipSystem::DebugDisplay(font, cursor);
     nSystemDisplay::Bar(font, cursor, "C", nSystemDisplay::kYellow,
                         m_capacity > 0 && m_energy > 0 ? m_energy * nSystemDisplay::kBarLength / m_capacity : 0);
-    FcString tracking = "Nothing";
+    FcString tracking = "Tracking: Nothing";
     if (m_tracked_sim != 0) {
         const FcObject* sim = FFind<FcObject>(m_tracked_sim);
-        tracking = sim ? FcString::Formatted("%s (%s)", sim->Name().CString(), sim->ClassName()) : "Target destroyed";
+        tracking = sim ? FcString::Formatted("Tracking: %s (%s)", sim->Name().CString(), sim->ClassName())
+                       : FcString("Tracking: Target destroyed");
     }
-    nSystemDisplay::Text(font, cursor, FcString::Formatted("Tracking: %s", tracking.CString()));
+    nSystemDisplay::Text(font, cursor, tracking);
 }

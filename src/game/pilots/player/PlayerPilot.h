@@ -12,6 +12,7 @@
 #include "game/pilots/ai/AIPilot.h"
 
 class icLDSIRegion;
+class iiGun;
 class icShip;
 class iiSim;
 
@@ -240,6 +241,8 @@ public:
     bool HasSelectedWeapon() const { return m_current_weapon != -1; }
     /// The identifier of the selected weapon or weapon link, or 0.
     uint32_t CurrentWeapon() const;
+    /// The selected gun, or the gun that leads the selected link; null when the selection is no gun.
+    const iiGun* CurrentGun() const;
     /// Rebuilds the selectable list from the ship's weapons.
     void RecacheWeapons();
     /// Remembers the selected weapon, before the pilot leaves the ship.

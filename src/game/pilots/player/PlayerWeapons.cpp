@@ -64,6 +64,13 @@ uint32_t icPlayerPilot::CurrentWeapon() const {
                : m_weapons[uint32_t(m_current_weapon)];
 }
 
+const iiGun* icPlayerPilot::CurrentGun() const {
+    const FcObject* selected = FFind<FcObject>(CurrentWeapon());
+    if (const auto* link = FCast<icWeaponLink>(selected))
+        return FCast<iiGun>(link->LeadWeapon());
+    return FCast<iiGun>(selected);
+}
+
 void icPlayerPilot::RecacheWeapons() {
     m_weapons.Clear();
     m_current_weapon = m_primary_weapon = m_secondary_weapon = -1;

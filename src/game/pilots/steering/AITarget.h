@@ -517,7 +517,8 @@ private:
     iiSim* GetRandomTarget(uint32_t group);
     iiSim* GetEqualisedTarget(cData* data);
     iiSim* GetLeaderOfGroup(uint32_t group);
-    iiSim* PickFromGroup(const char*& verb);
+    /// The group's member that the description asks for, and the console's note of the pick.
+    iiSim* PickFromGroup(FcString& note);
     void RecomputeTargetParametersForNewSim(iiSim& sim);
     void RecomputeRadii();
     void Poll();

@@ -133,26 +133,24 @@ void icAITarget::DisplayTargetData(FcGraphicsEngine& engine, const FcFont* font,
                                                      : "-=[ Unknown Auxiliary Target ]=-";
     DisplayTitle(engine, font, point, title);
     // Each title ends in a box that is starred when the description holds the row's value.
-    const auto row = [&](const char* text, cData::eFlags flag) {
-        DisplayTitle(engine, font, point, FcString(text) + FcString::Formatted("[%c]", Star(data.IsFlagSet(flag))));
-    };
-    row("Sim             ", cData::TargetSimSet);
+    const auto star = [&](cData::eFlags flag) { return Star(data.IsFlagSet(flag)); };
+    DisplayTitle(engine, font, point, FcString::Formatted("Sim             [%c]", star(cData::TargetSimSet)));
     DisplayOID(engine, font, point, data.m_target_sim);
-    row("Target Group    ", cData::TargetGroupSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Target Group    [%c]", star(cData::TargetGroupSet)));
     DisplayOID(engine, font, point, data.m_target_group);
-    row("Target Vector   ", cData::TargetVectorSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Target Vector   [%c]", star(cData::TargetVectorSet)));
     DisplayVector(engine, font, point, data.m_target_vector, false);
-    row("Target Orient.  ", cData::TargetOrientationSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Target Orient.  [%c]", star(cData::TargetOrientationSet)));
     DisplayQuaternion(engine, font, point, data.m_target_orientation);
-    row("Target Velocity ", cData::TargetVelocitySet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Target Velocity [%c]", star(cData::TargetVelocitySet)));
     DisplayVector(engine, font, point, data.m_target_velocity, false);
-    row("Ship Group      ", cData::ShipGroupSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Ship Group      [%c]", star(cData::ShipGroupSet)));
     DisplayOID(engine, font, point, data.m_ship_group);
-    row("Ship Vector     ", cData::ShipVectorSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Ship Vector     [%c]", star(cData::ShipVectorSet)));
     DisplayVector(engine, font, point, data.m_ship_vector, false);
-    row("Ship Orient.    ", cData::ShipOrientationSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Ship Orient.    [%c]", star(cData::ShipOrientationSet)));
     DisplayQuaternion(engine, font, point, data.m_ship_orientation);
-    row("Radius          ", cData::RadiusSet);
+    DisplayTitle(engine, font, point, FcString::Formatted("Radius          [%c]", star(cData::RadiusSet)));
     DisplayText(engine, font, point, FloatToString(data.m_radius, 0));
     DisplayTitle(engine, font, point, "Termination Cond.");
     DisplayColumns(engine, font, point, {{data.m_completion_radius, 'R'}, {data.m_completion_velocity, 'V'}});

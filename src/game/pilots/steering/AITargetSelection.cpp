@@ -51,15 +51,14 @@ bool icAITarget::ValidateTargetSim(bool without_routing) {
     m_p_target_sim = nullptr;
 
     if (data.IsFlagSet(cData::TargetGroupSet)) {
-        const char* verb = nullptr;
-        iiSim* pick = PickFromGroup(verb);
+        FcString note;
+        iiSim* pick = PickFromGroup(note);
         if (!pick)
             return false;
         RecomputeTargetParametersForNewSim(*pick);
         m_p_target_sim = pick;
         if (icAIPilot* pilot = m_p_ship ? m_p_ship->AIPilot() : nullptr)
-            pilot->NotifyConsole(pilot->CurrentOrder(),
-                                 FcString::Formatted("gets new %s target sim %s", verb, pick->Name().CString()));
+            pilot->NotifyConsole(pilot->CurrentOrder(), note);
         return !without_routing && ComputeLPRouting();
     }
 
@@ -80,21 +79,20 @@ bool icAITarget::ValidateTargetSim(bool without_routing) {
     return ComputeLPRouting();
 }
 
-iiSim* icAITarget::PickFromGroup(const char*& verb) {
+iiSim* icAITarget::PickFromGroup(FcString& note) {
     const cData& data = *m_p_data;
+    iiSim* pick = nullptr;
     if (data.IsFlagSet(cData::RandomTargetFromGroup)) {
-        verb = "random";
-        return GetRandomTarget(data.m_target_group);
+        if ((pick = GetRandomTarget(data.m_target_group)))
+            note = FcString::Formatted("gets new random target sim %s", pick->Name().CString());
+    } else if (data.IsFlagSet(cData::EqualiseTargetFromGroup)) {
+        if ((pick = GetEqualisedTarget(m_p_data)))
+            note = FcString::Formatted("gets new equalised target sim %s", pick->Name().CString());
+    } else if (data.IsFlagSet(cData::TargetLeaderOfGroup)) {
+        if ((pick = GetLeaderOfGroup(data.m_target_group)))
+            note = FcString::Formatted("gets new leader target sim %s", pick->Name().CString());
     }
-    if (data.IsFlagSet(cData::EqualiseTargetFromGroup)) {
-        verb = "equalised";
-        return GetEqualisedTarget(m_p_data);
-    }
-    if (data.IsFlagSet(cData::TargetLeaderOfGroup)) {
-        verb = "leader";
-        return GetLeaderOfGroup(data.m_target_group);
-    }
-    return nullptr;
+    return pick;
 }
 
 iiSim* icAITarget::GetRandomTarget(uint32_t group_id) {

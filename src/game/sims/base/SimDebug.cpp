@@ -59,7 +59,8 @@ void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) c
     if (!FcDeveloperMode::IsEnabled())
         return;
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
-    icAITarget::DisplayTitle(engine, font, cursor, FcString::Formatted("[Page %u] %s", page + 1, Name().CString()));
+    icAITarget::DisplayTitle(engine, font, cursor,
+                             FcString::Formatted("[Page %d] %s", int(page) + 1, Name().CString()));
     const FcDoubleVector& p = Position();
     Row(cursor, font, "World Position", FcString::Formatted("%.1f %.1f %.1f", p.x, p.y, p.z));
     Row(cursor, font, "World Velocity", VectorText(Velocity()));

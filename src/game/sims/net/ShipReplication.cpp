@@ -417,17 +417,17 @@ uint32_t icShip::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento,
     archive << role;
     if (IsClientSession()) {
         if (NetRole() == eNetRole::Owned || (NetRole() == eNetRole::ReportingReplica && IsSimFlagSet(kSendUpdates)))
-            return WriteClientInfo(archive, memento, complete);
+            return write_client_info(archive, memento, complete);
     } else if (IsServerSession()) {
         if (NetRole() == eNetRole::ReportingReplica)
-            return WriteServerBotInfo(archive, memento, complete);
+            return write_server_bot_info(archive, memento, complete);
         if (NetRole() == eNetRole::Proxy)
-            return WriteServerProxyInfo(archive, memento, complete);
+            return write_server_proxy_info(archive, memento, complete);
     }
     return 0;
 }
 
-uint32_t icShip::WriteClientInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
+uint32_t icShip::write_client_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
     float brightness = Brightness();
     archive << brightness;
     FiSim::WriteUpdatePacket(archive, memento, complete);
@@ -439,7 +439,7 @@ uint32_t icShip::WriteClientInfo(FcBitArchive& archive, FiSimMemento& memento, b
     return archive.BitCount();
 }
 
-uint32_t icShip::WriteServerBotInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
+uint32_t icShip::write_server_bot_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
     float hit_points = HitPoints();
     archive << hit_points;
     if (auto* ship_memento = dynamic_cast<cMemento*>(&memento))
@@ -448,7 +448,7 @@ uint32_t icShip::WriteServerBotInfo(FcBitArchive& archive, FiSimMemento& memento
     return FiSim::WriteUpdatePacket(archive, memento, complete) + 1;
 }
 
-uint32_t icShip::WriteServerProxyInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
+uint32_t icShip::write_server_proxy_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
     float hit_points = HitPoints();
     float brightness = Brightness();
     archive << hit_points << brightness;
@@ -467,26 +467,26 @@ void icShip::ReadUpdatePacket(FcBitArchive& archive, float time) {
     const eNetRole own = NetRole();
     if (IsClientSession()) {
         if (own == eNetRole::Owned && from == eNetRole::Proxy)
-            ReadServerPlayerInfo(archive);
+            read_server_player_info(archive);
         else if (own == eNetRole::Replica && from == eNetRole::Proxy)
-            ReadServerProxyInfo(archive, time);
+            read_server_proxy_info(archive, time);
         else if (own == eNetRole::Replica && from == eNetRole::ReportingReplica)
             SetNetRole(eNetRole::ReportingReplica);
         else if (own == eNetRole::ReportingReplica && from == eNetRole::ReportingReplica)
-            ReadServerBotInfo(archive, time);
+            read_server_bot_info(archive, time);
         else if (own == eNetRole::ReportingReplica && from == eNetRole::Proxy)
             SetNetRole(eNetRole::Replica);
     } else if (IsServerSession()) {
         if (own == eNetRole::ReportingReplica && from == eNetRole::Owned)
             SetNetRole(eNetRole::Proxy);
         else if (own == eNetRole::Proxy && from == eNetRole::Owned)
-            ReadClientInfo(archive, time);
+            read_client_info(archive, time);
         else if (own == eNetRole::Proxy && from == eNetRole::ReportingReplica)
             SetNetRole(eNetRole::ReportingReplica);
     }
 }
 
-void icShip::ReadClientInfo(FcBitArchive& archive, float time) {
+void icShip::read_client_info(FcBitArchive& archive, float time) {
     float brightness = 0;
     if (ReadFloat(archive, brightness))
         SetBrightness(brightness);
@@ -498,7 +498,7 @@ void icShip::ReadClientInfo(FcBitArchive& archive, float time) {
         Destroy();
 }
 
-void icShip::ReadServerBotInfo(FcBitArchive& archive, float time) {
+void icShip::read_server_bot_info(FcBitArchive& archive, float time) {
     float hit_points = 0;
     if (ReadFloat(archive, hit_points))
         SetHitPoints(hit_points);
@@ -510,7 +510,7 @@ void icShip::ReadServerBotInfo(FcBitArchive& archive, float time) {
     FiSim::ReadUpdatePacket(archive, time);
 }
 
-void icShip::ReadServerProxyInfo(FcBitArchive& archive, float time) {
+void icShip::read_server_proxy_info(FcBitArchive& archive, float time) {
     float hit_points = 0;
     float brightness = 0;
     if (ReadFloat(archive, hit_points))
@@ -526,7 +526,7 @@ void icShip::ReadServerProxyInfo(FcBitArchive& archive, float time) {
     FiSim::ReadUpdatePacket(archive, time);
 }
 
-void icShip::ReadServerPlayerInfo(FcBitArchive& archive) {
+void icShip::read_server_player_info(FcBitArchive& archive) {
     float hit_points = 0;
     if (ReadFloat(archive, hit_points))
         SetHitPoints(hit_points);

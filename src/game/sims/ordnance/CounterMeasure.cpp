@@ -40,8 +40,7 @@ void icSimTrackingMissile::OnDecoyGone(const icCounterMeasure& decoy) {
     m_decoyed_from = 0;
     Brain().ValidateTargetSim(false);
     // The ship hears of the missile again, so that the player is warned and another decoy can go up.
-    if (auto* ship = FCast<icShip>(Brain().TargetSim()))
-        ship->OnIncomingMissile(*this);
+    SemaphoreCounterMeasureLaunch();
 }
 
 // The counter-measure.

@@ -129,6 +129,10 @@ void icMissile::Think(float seconds) {
 }
 
 void icMissile::OnTracking() {
+    SemaphoreCounterMeasureLaunch();
+}
+
+void icMissile::SemaphoreCounterMeasureLaunch() {
     // The target hears of it, so that the player is warned and a decoy can go up.
     if (icShip* ship = FFind<icShip>(m_target))
         ship->OnIncomingMissile(*this);

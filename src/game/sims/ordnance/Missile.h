@@ -92,6 +92,8 @@ protected:
     void SetMissileType(eMissileType type) { m_type = type; }
     icAITarget& Brain() { return m_brain; }
     float SensorRadius() const { return m_sensor_radius; }
+    /// Warns the target ship of this missile, which may answer with a decoy.
+    void SemaphoreCounterMeasureLaunch();
     /// Throws every LDS drive within the radius but the aggressor's out of LDS for the time given.
     void ScrambleLDSDrives(float radius, float duration) const;
 

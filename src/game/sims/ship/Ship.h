@@ -229,13 +229,13 @@ private:
     void ReadAIStatus(FcBitArchive& archive);
     void WriteAIBotStatus(FcBitArchive& archive);
     void ReadAIBotStatus(FcBitArchive& archive);
-    uint32_t WriteClientInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
-    uint32_t WriteServerBotInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
-    uint32_t WriteServerProxyInfo(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
-    void ReadClientInfo(FcBitArchive& archive, float time);
-    void ReadServerBotInfo(FcBitArchive& archive, float time);
-    void ReadServerProxyInfo(FcBitArchive& archive, float time);
-    void ReadServerPlayerInfo(FcBitArchive& archive);
+    uint32_t write_client_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
+    uint32_t write_server_bot_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
+    uint32_t write_server_proxy_info(FcBitArchive& archive, FiSimMemento& memento, bool& complete);
+    void read_client_info(FcBitArchive& archive, float time);
+    void read_server_bot_info(FcBitArchive& archive, float time);
+    void read_server_proxy_info(FcBitArchive& archive, float time);
+    void read_server_player_info(FcBitArchive& archive);
     void MountPowerUps(FcBitArchive& archive);
 
     // Debug.

@@ -4,8 +4,11 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
+#include "game/sims/ordnance/Blast.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/SystemDisplay.h"
@@ -27,6 +30,12 @@ constexpr float kLowestMinWeight = 0;
 constexpr float kHighestMinWeight = 1;
 constexpr float kLowestMaxWeight = 1;
 constexpr float kHighestMaxWeight = 3;
+
+/// A destroyed system that shows goes up in this many explosions, each of a random size between these shares of its
+/// model's radius.
+constexpr int kWreckExplosions = 2;
+constexpr float kWreckExplosionLeast = 0.2f;
+constexpr float kWreckExplosionMost = 0.4f;
 
 }  // namespace
 
@@ -211,9 +220,18 @@ void iiShipSystem::Destroy() {
     m_efficiency = 0;
     m_usage = 0;
     const icShip* ship = Ship();
-    // The avatar goes with the system; the wreck shows no part of it.
-    if (Avatar() && ship && ship->World())
-        DetachAvatar().reset();
+    if (!Avatar() || !ship || !ship->World())
+        return;
+    // The system blows up where it sits and its avatar goes with it: the wreck shows no part of it.
+    float radius = 0;
+    Avatar()->FindSubtreeWorldRadius(radius);
+    for (int i = 0; i < kWreckExplosions; ++i) {
+        const float f = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        auto* explosion = new icExplosion(radius * ((1 - f) * kWreckExplosionLeast + f * kWreckExplosionMost), 0);
+        explosion->SetVelocity(ship->Velocity());
+        ship->World()->PlaceSim(explosion, WorldPosition());
+    }
+    DetachAvatar().reset();
 }
 
 void iiShipSystem::DebugDisplay(FcFont* font, FcPoint<float>& cursor) {

@@ -30,8 +30,8 @@ icVisualEffects::icVisualEffects() {
         sKind& record = m_kinds[kind];
         // The variants are numbered without gaps: a missing one hides those after it.
         while (record.high_count < kMaxHighDetail) {
-            auto node =
-                loader.Load(FcString::Formatted("%shigh_%u", EffectNames[kind], record.high_count), false, false, true);
+            auto node = loader.Load(FcString::Formatted("%shigh_%d", EffectNames[kind], int(record.high_count)), false,
+                                    false, true);
             if (!node)
                 break;
             record.high[record.high_count++] = std::move(node);

@@ -42,13 +42,6 @@ std::unique_ptr<FcObject> icAsteroidBelt::Clone() const {
     return std::make_unique<icAsteroidBelt>(*this);
 }
 
-void icAsteroidBelt::Load(const icSystemFile::sEntity& entity, iiSim* parent) {
-    SetRadius(entity.F32(kRadiusOffset));
-    m_width = entity.F32(kWidthOffset);
-    if (parent)
-        SetCentre(parent->Position());
-}
-
 void icAsteroidBelt::SetCentre(const FcGenericVector<double>& centre) {
     m_centre = centre;
     m_centre_known = true;

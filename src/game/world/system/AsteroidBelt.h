@@ -21,11 +21,9 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    /// Where a belt's record in the system file holds its radius and width, which the system reads into it.
     static constexpr uint32_t kRadiusOffset = 308;
     static constexpr uint32_t kWidthOffset = 312;
-    /// The radius and the width; the centre is the parent's place, when there is a parent.
-    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
-    using iiSim::Load;
 
     float Width() const { return m_width; }
     void SetWidth(float width) { m_width = width; }

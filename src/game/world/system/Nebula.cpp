@@ -9,7 +9,6 @@
 #include "engine/sim/world/World.h"
 #include "game/world/effects/GasBallAvatar.h"
 #include "game/world/factions/Factions.h"
-#include "game/world/system/FieldSphere.h"
 #include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER(icNebula, Property("depth", &icNebula::m_depth), Property("colour", &icNebula::m_colour),
@@ -50,13 +49,6 @@ icNebula::~icNebula() {
 
 std::unique_ptr<FcObject> icNebula::Clone() const {
     return std::make_unique<icNebula>(*this);
-}
-
-void icNebula::Load(const icSystemFile::sEntity& entity, iiSim*) {
-    SetRadius(entity.F32(kRadiusOffset));
-    auto* sphere = new icFieldSphere(true, false);
-    sphere->SetRadius(Radius());
-    AttachChild(sphere, {}, {});
 }
 
 float icNebula::Opacity() const {

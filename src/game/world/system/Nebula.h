@@ -33,10 +33,9 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    /// Where a nebula's record in the system file holds its radius. The system reads it and gives the nebula a
+    /// field sphere of asteroids of the same size as a child.
     static constexpr uint32_t kRadiusOffset = 308;
-    /// The radius, and a field sphere of asteroids of the same size as a child.
-    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
-    using iiSim::Load;
 
     float Depth() const { return m_depth; }
     const FcColour& Colour() const { return m_colour; }

@@ -13,6 +13,12 @@
 
 ZELK_REGISTER(icPlanet);
 
+namespace {
+
+constexpr float kColourScale = 1.0f / 255;
+
+}  // namespace
+
 float icPlanet::HeatRate(float distance, float radius) {
     const float height = std::max(distance - radius, 0.0f);
     const float reach = m_heat_radius_multiplier * radius;
@@ -61,13 +67,17 @@ std::unique_ptr<FcObject> icPlanet::Clone() const {
     return std::make_unique<icPlanet>(*this);
 }
 
+FcColour icPlanet::ReadColour(const icSystemFile::sColour& colour) {
+    return {colour.r * kColourScale, colour.g * kColourScale, colour.b * kColourScale};
+}
+
 void icPlanet::Load(const icSystemFile::sEntity& entity, iiSim*) {
     m_body_type = entity.U8(kBodyTypeOffset);
     SetRadius(entity.F32(kRadiusOffset));
     m_surface_class = entity.U8(kSurfaceClassOffset);
     m_surface_types = {entity.U8(kSurfaceTypeOffset), entity.U8(kSurfaceTypeOffset + 1)};
     for (uint32_t i = 0; i < 2; ++i)
-        m_surface_tints[i] = entity.Colour(kTintOffsets[i]);
+        m_surface_tints[i] = ReadColour(entity.Colour(kTintOffsets[i]));
     m_ring_count = entity.U8(kRingCountOffset);
     // "No atmosphere" is stored as layer 0 with no halo; ringed bodies never have one.
     const bool has_atmosphere = m_ring_count == 0 && m_body_type != kRingedBody;

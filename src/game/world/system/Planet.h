@@ -56,6 +56,9 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    /// A colour of the system file, brought from its scale of 0 to 255 to one of 0 to 1.
+    static FcColour ReadColour(const icSystemFile::sColour& colour);
+
     /// Fills the planet from its record in the system file.
     void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
     using iiSim::Load;

@@ -7,10 +7,10 @@
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
 
-void icScriptHooks::Run(const FcString& section, const FcString& key) {
+void CallScriptHooks(const FcString& section, const FcString& key) {
     FcINIFile hooks;
     {
-        std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(kHookFile);
+        std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(kScriptHooksFile);
         if (!file)
             return;
         hooks.Load(file.get());

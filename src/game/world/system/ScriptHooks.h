@@ -8,10 +8,7 @@
 ///     [System]
 ///     enter[] = Story.OnSystemEntered
 ///     exit[] = Story.OnSystemLeft
-class icScriptHooks {
-public:
-    static inline const char* const kHookFile = "ini:/scripts";
+inline constexpr const char* kScriptHooksFile = "ini:/scripts";
 
-    /// Calls each function hooked to that key; none when there is no hook file.
-    static void Run(const FcString& section, const FcString& key);
-};
+/// Calls each function hooked to that key, in order, each to its end; none when there is no hook file.
+void CallScriptHooks(const FcString& section, const FcString& key);

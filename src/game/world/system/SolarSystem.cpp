@@ -141,12 +141,12 @@ void icSolarSystem::OnBecomeActive() {
         }
     }
     if (!IsMultiplayerSession())
-        icScriptHooks::Run(kHookSection, kEnterHook);
+        CallScriptHooks(kHookSection, kEnterHook);
 }
 
 void icSolarSystem::OnBecomeInactive() {
     if (!IsMultiplayerSession())
-        icScriptHooks::Run(kHookSection, kExitHook);
+        CallScriptHooks(kHookSection, kExitHook);
     for (iiRegion* region : std::exchange(m_regions, {})) {
         region->ForceSimsToLeave();
         delete region;

@@ -11,7 +11,13 @@
 
 class FcLightNode;
 class FiSceneNode;
+class icAsteroidBelt;
 class icGeography;
+class icLagrangePointWaypoint;
+class icNebula;
+class icPlanet;
+class icStation;
+class icSun;
 class iiRegion;
 
 /// The world of one star system: its fixed bodies (planets, stations, suns, Lagrange points, belts, nebulae), loaded
@@ -27,6 +33,7 @@ class icSolarSystem : public FcWorld {
 
 public:
     using sEntity = icSystemFile::sEntity;
+    using sColour = icSystemFile::sColour;
 
     /// What a sun lights: the record outlives the sun.
     struct sSunLight {
@@ -117,6 +124,16 @@ protected:
     icGeography* BuildBody(const sEntity& entity, uint32_t index, const FcArray<icGeography*>& created);
     /// A station comes from the template of its scene; null when the scene has none or it makes no station.
     std::unique_ptr<icGeography> CreateStation(const sEntity& entity);
+    // What each kind of record says beyond its name and place, read into its body; the parent is null for the
+    // system's centre and for a body whose parent record made none.
+    void ParseBodyInfo(const sEntity& entity, icPlanet& planet, icGeography* parent);
+    void ParseLocationInfo(const sEntity& entity, icStation& station, icGeography* parent);
+    void ParseAsteroidBeltInfo(const sEntity& entity, icAsteroidBelt& belt, icGeography* parent);
+    void ParseSunInfo(const sEntity& entity, icSun& sun);
+    void ParseNebulaInfo(const sEntity& entity, icNebula& nebula);
+    /// Gives the Lagrange point the names of the systems its link text leads to, and hides it while the save game
+    /// does not know it.
+    void ParseLagrangeInfo(const FcString& links, icLagrangePointWaypoint& point);
     /// Gives each Lagrange point of the file the names of the systems it leads to.
     void LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created);
     /// Whether the network device runs a client or a server.

@@ -10,10 +10,15 @@
 #include "engine/utils/object/Registry.h"
 #include "engine/utils/streams/File.h"
 #include "game/career/SaveGame.h"
+#include "game/world/system/AsteroidBelt.h"
+#include "game/world/system/FieldSphere.h"
 #include "game/world/system/Geography.h"
 #include "game/world/system/LagrangePoint.h"
+#include "game/world/system/Nebula.h"
+#include "game/world/system/Planet.h"
 #include "game/world/system/SolarSystem.h"
 #include "game/world/system/Station.h"
+#include "game/world/system/Sun.h"
 
 namespace {
 
@@ -21,10 +26,9 @@ const FcString kTextTablePrefix = "csv:/text/geog";
 /// Loads nest, as a station loads its own templates; only the outermost is timed.
 uint32_t g_load_depth = 0;
 
-/// Where a planet's body type lies in its record; types 1 to 6 are solid and block faster-than-light travel.
-constexpr uint32_t kBodyType = 308;
-constexpr uint8_t kFirstSolidBody = 1;
-constexpr uint8_t kLastSolidBody = 6;
+/// Planets of body types 1 to 6 are solid and block faster-than-light travel.
+constexpr IeBodyType kFirstSolidBody = 1;
+constexpr IeBodyType kLastSolidBody = 6;
 
 FcStatisticTimer& LoadTimer() {
     static FcStatisticTimer timer("World load", FcStatisticRegistry::Instance().LoadTimer());
@@ -115,8 +119,6 @@ std::unique_ptr<icGeography> icSolarSystem::CreateStation(const sEntity& entity)
         return nullptr;
     station->SetScene(scene);
     station->SetBrightness(kStationBrightness);
-    if (scene == kObstacleScene)
-        AddLDSObstacle(station.get());
     return station;
 }
 
@@ -139,18 +141,20 @@ icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index, con
         body->SetSensorVisibility(false);
     }
     switch (kind) {
-        case icSystemFile::K_Planet:
-            if (entity.U8(kBodyType) >= kFirstSolidBody && entity.U8(kBodyType) <= kLastSolidBody)
-                AddLDSObstacle(body.get());
-            break;
+        case icSystemFile::K_Planet: ParseBodyInfo(entity, static_cast<icPlanet&>(*body), parent); break;
+        case icSystemFile::K_Location: ParseLocationInfo(entity, static_cast<icStation&>(*body), parent); break;
         case icSystemFile::K_LagrangePoint:
             static_cast<icLagrangePointWaypoint&>(*body).SetSecondBodyIndex(
                 static_cast<int32_t>(entity.U32(icSystemFile::kSecondBody)));
             break;
-        case icSystemFile::K_Sun: AddLDSObstacle(body.get()); break;
-        default: break;
+        case icSystemFile::K_AsteroidBelt:
+            ParseAsteroidBeltInfo(entity, static_cast<icAsteroidBelt&>(*body), parent);
+            break;
+        case icSystemFile::K_Sun: ParseSunInfo(entity, static_cast<icSun&>(*body)); break;
+        case icSystemFile::K_Nebula: ParseNebulaInfo(entity, static_cast<icNebula&>(*body)); break;
+        // Gunstars make no body, so there is nothing to read into.
+        case icSystemFile::K_Gunstar: break;
     }
-    body->Load(entity, parent);
     icGeography* added = body.release();
     // The map's record of the body is the save game's: showing it on the map now would forget that the player
     // hid it there.
@@ -159,15 +163,50 @@ icGeography* icSolarSystem::BuildBody(const sEntity& entity, uint32_t index, con
     return added;
 }
 
-void icSolarSystem::LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created) {
+void icSolarSystem::ParseBodyInfo(const sEntity& entity, icPlanet& planet, icGeography* parent) {
+    planet.Load(entity, parent);
+    if (planet.BodyType() >= kFirstSolidBody && planet.BodyType() <= kLastSolidBody)
+        AddLDSObstacle(&planet);
+}
+
+void icSolarSystem::ParseLocationInfo(const sEntity& entity, icStation& station, icGeography* parent) {
+    station.Load(entity, parent);
+    if (entity.U8(icStation::kSceneOffset) == kObstacleScene)
+        AddLDSObstacle(&station);
+}
+
+void icSolarSystem::ParseAsteroidBeltInfo(const sEntity& entity, icAsteroidBelt& belt, icGeography* parent) {
+    belt.SetRadius(entity.F32(icAsteroidBelt::kRadiusOffset));
+    belt.SetWidth(entity.F32(icAsteroidBelt::kWidthOffset));
+    // A belt rings its parent; one whose parent is not yet placed finds its centre as it first thinks.
+    if (parent)
+        belt.SetCentre(parent->Position());
+}
+
+void icSolarSystem::ParseSunInfo(const sEntity& entity, icSun& sun) {
+    sun.SetClass(icSun::eClass{entity.U8(icSun::kClassOffset)});
+    sun.SetRadius(entity.F32(icSun::kRadiusOffset));
+    AddLDSObstacle(&sun);
+}
+
+void icSolarSystem::ParseNebulaInfo(const sEntity& entity, icNebula& nebula) {
+    nebula.SetRadius(entity.F32(icNebula::kRadiusOffset));
+    // Inside a nebula the rocks come and the debris goes.
+    auto* sphere = new icFieldSphere(true, false);
+    sphere->SetRadius(nebula.Radius());
+    nebula.AttachChild(sphere, {}, {});
+}
+
+void icSolarSystem::ParseLagrangeInfo(const FcString& links, icLagrangePointWaypoint& point) {
+    for (const FcString& name : icSystemFile::SplitLinks(links))
+        point.AddDestinationSystem(name);
     const icSaveGame* save = icSaveGame::Instance();
-    for (const auto& [key, text] : file.Links()) {
-        auto* point = FCast<icLagrangePointWaypoint>(created[key]);
-        if (!point)
-            continue;
-        for (const FcString& name : icSystemFile::SplitLinks(text))
-            point->AddDestinationSystem(name);
-        if (save && !save->IsKnown(*this, point->GeographyIndex()))
-            point->SetUnknown();
-    }
+    if (save && !save->IsKnown(*this, point.GeographyIndex()))
+        point.SetUnknown();
+}
+
+void icSolarSystem::LinkLagrangePoints(const icSystemFile& file, const FcArray<icGeography*>& created) {
+    for (const auto& [key, text] : file.Links())
+        if (auto* point = FCast<icLagrangePointWaypoint>(created[key]))
+            ParseLagrangeInfo(text, *point);
 }

@@ -30,13 +30,15 @@ constexpr float kDegrees = 0.017453292f;
 }  // namespace
 
 const FcINIFile& icStation::SceneINI() {
-    // Read on first use, and kept for the life of the library.
-    static const FcINIFile table = [] {
-        FcINIFile file;
-        LoadSceneINI(file);
-        return file;
-    }();
-    return table;
+    // Read on first use, and kept for the life of the library. The flag is set before the read, so that a table
+    // that is missing is looked for once only.
+    static FcINIFile m_scene_ini;
+    static bool m_ini_loaded = false;
+    if (!m_ini_loaded) {
+        m_ini_loaded = true;
+        LoadSceneINI(m_scene_ini);
+    }
+    return m_scene_ini;
 }
 
 void icStation::LoadSceneINI(FcINIFile& table) {
@@ -53,8 +55,8 @@ FcString icStation::Scene(uint32_t index) {
 }
 
 FcString& icStation::DamageFunction() {
-    static FcString function;
-    return function;
+    static FcString m_damage_function;
+    return m_damage_function;
 }
 
 icStation::icStation() {

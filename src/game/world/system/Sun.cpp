@@ -108,11 +108,6 @@ std::unique_ptr<FcObject> icSun::Clone() const {
     return std::make_unique<icSun>(*this);
 }
 
-void icSun::Load(const icSystemFile::sEntity& entity, iiSim*) {
-    m_class = eClass{entity.U8(kClassOffset)};
-    SetRadius(entity.F32(kRadiusOffset));
-}
-
 FcLensFlareNode* icSun::Flare() const {
     return FCast<FcLensFlareNode>(Avatar());
 }

@@ -46,11 +46,10 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
+    /// Where a sun's record in the system file holds its class and radius, which the system reads into it. The
+    /// system gives every sun its own radius as it joins, whatever the file says.
     static constexpr uint32_t kClassOffset = 308;
     static constexpr uint32_t kRadiusOffset = 312;
-    /// The class and the radius; the system gives every sun its own radius as it joins.
-    void Load(const icSystemFile::sEntity& entity, iiSim* parent) override;
-    using iiSim::Load;
 
     eClass Class() const { return m_class; }
     void SetClass(eClass star_class) { m_class = star_class; }

@@ -12,7 +12,6 @@ namespace {
 
 /// A link table holds a count of items, and each needs at least a key and a string's header.
 constexpr uint32_t kLinkItemBytes = 8;
-constexpr float kColourScale = 1.0f / 255;
 
 template <typename T>
 T LittleEndian(const uint8_t* bytes) {
@@ -52,8 +51,8 @@ double icSystemFile::sEntity::F64(uint32_t offset) const {
     return std::bit_cast<double>(LittleEndian<uint64_t>(bytes.data() + offset));
 }
 
-FcColour icSystemFile::sEntity::Colour(uint32_t offset) const {
-    return {F32(offset) * kColourScale, F32(offset + 4) * kColourScale, F32(offset + 8) * kColourScale};
+icSystemFile::sColour icSystemFile::sEntity::Colour(uint32_t offset) const {
+    return {F32(offset), F32(offset + 4), F32(offset + 8)};
 }
 
 bool icSystemFile::sEntity::HasTerminatedName() const {

@@ -5,7 +5,6 @@
 
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/Map.h"
-#include "engine/utils/maths/Colour.h"
 #include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/text/String.h"
@@ -45,6 +44,13 @@ public:
     static constexpr uint32_t kSunRadius = 312;
     static constexpr uint32_t kSecondBody = 308;
 
+    /// A colour as a record stores it: red, green and blue on a scale of 0 to 255.
+    struct sColour {
+        float r = 0;
+        float g = 0;
+        float b = 0;
+    };
+
     /// One body's record, decoded on demand by offset.
     struct sEntity {
         std::array<uint8_t, kRecordSize> bytes{};
@@ -63,8 +69,8 @@ public:
         uint32_t U32(uint32_t offset) const;
         float F32(uint32_t offset) const;
         double F64(uint32_t offset) const;
-        /// Three floats on a scale of 0 to 255, brought to 0 to 1.
-        FcColour Colour(uint32_t offset) const;
+        /// The three floats of a colour, as they stand.
+        sColour Colour(uint32_t offset) const;
         bool HasTerminatedName() const;
     };
 

@@ -71,6 +71,50 @@ TEST(NearPairFinderTest, ItFindsWhatEveryPairWouldShowWhateverTheMixOfMarginsAnd
     }
 }
 
+TEST(NearPairFinderTest, ACrowdFindsWhatItMeetsAmongOthersOfEverySize) {
+    // A crowd of shots (bit 2) among ships, with some others so large that they cover much of the crowd, one of no
+    // end of size, and in some cases shots far off or with margins, which the crowd's search must handle too.
+    // Whole numbers put many pairs exactly at a limit, and many shots on the edges of what they search.
+    struct sCase {
+        const char* name;
+        int large;              ///< Others of several hundred metres.
+        bool boundless;         ///< An other of infinite size.
+        double far_off;         ///< Where one shot lies, if not 0.
+        int shots_with_margin;  ///< Out of ten.
+    };
+    const sCase cases[] = {
+        {"ships", 0, false, 0, 0},
+        {"a few large", 3, true, 0, 0},
+        {"many large", 12, false, 0, 0},
+        {"one shot far off", 2, false, 1e12, 0},
+        {"shots with margins", 2, true, 0, 3},
+    };
+    FcRandom random(11);
+    FcNearPairFinder finder;
+    for (const sCase& test : cases) {
+        std::vector<Cube> cubes;
+        for (int i = 0; i < 600; ++i) {
+            Cube& cube = cubes.emplace_back();
+            for (const int axis : {0, 1, 2})
+                cube.centre[axis] = random.Int(-150, 150);
+            const bool shot = i % 5 != 0;
+            cube.mask = shot ? (i % 7 == 0 ? 6 : 2) : 0;
+            cube.half_width = shot ? random.Int(0, 6) : random.Int(5, 30);
+            cube.margin =
+                shot ? (random.Int(0, 9) < test.shots_with_margin ? random.Int(1, 20) : 0) : random.Int(0, 40);
+        }
+        for (int i = 0; i < test.large; ++i)
+            cubes[size_t(5 * i)].half_width = random.Int(150, 400);
+        if (test.boundless)
+            cubes[5].half_width = INFINITY;
+        if (test.far_off != 0)
+            cubes[1].centre = {test.far_off, 0, 0};
+        const Pairs expected = EveryPair(cubes);
+        EXPECT_GT(expected.size(), 300u) << test.name;
+        EXPECT_EQ(Found(finder, cubes), expected) << test.name;
+    }
+}
+
 TEST(NearPairFinderTest, CubesNowhereOrWithoutASizeOrMarginPairWithNothing) {
     FcNearPairFinder finder;
     const std::vector<Cube> cubes = {

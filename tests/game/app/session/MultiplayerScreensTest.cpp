@@ -154,10 +154,11 @@ TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFligh
     ASSERT_EQ(Stack(),
               "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
 
-    // The flight's overlay leaves for the client; the page over it must not pop the menu beneath as well.
+    // The flight's overlay leaves for the client, taking the page with it; the page must not pop the menu beneath
+    // as well. A flight outside a network game has no network page to go to.
     icClient::Instance()->OnRejected("mp_reject_server_full", false);
     RunFrames(3);
-    EXPECT_EQ(Stack(), "icMainMenuScreen icPDAOverlayManager(icNetworkScreen)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
 }
 
 }  // namespace

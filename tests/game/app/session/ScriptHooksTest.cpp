@@ -18,7 +18,7 @@ protected:
 
     std::vector<int32_t> Run(const char* section, const char* key) {
         scripts.values.clear();
-        icScriptHooks::Run(section, key);
+        CallScriptHooks(section, key);
         return scripts.values;
     }
 

@@ -179,33 +179,42 @@ TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus
     EXPECT_TRUE(Flying());
 }
 
-TEST_F(SessionStoryTest, MissingClusterOrLoadingTextureHangsNothingAndTheNextStartFlies) {
+TEST_F(SessionStoryTest, MissingClusterActOrLoadingTextureHangsNothingAndTheNextStartFlies) {
     Start(kScheme);
     struct sCase {
         const char* what;
-        const char* file;
+        const char* file;  ///< Taken away, or null.
+        const char* act;   ///< The act's package.
         bool flies;
     };
     const sCase cases[] = {
-        {"no cluster", "geog/clusters.ini", false},
-        {"no loading texture", "images/gui/gui.image", true},
+        {"no cluster", "geog/clusters.ini", "story", false},
+        {"no act", nullptr, "lost", false},
+        {"no loading texture", "images/gui/gui.image", "story", true},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string kept = ReadFile(c.file);
-        std::filesystem::remove(c.file);
+        const std::string kept = c.file ? ReadFile(c.file) : std::string();
+        if (c.file)
+            std::filesystem::remove(c.file);
+        icSPMasterScreen::SetActPackage(c.act);
         NewGame();
         RunFrames(2);
         EXPECT_EQ(Flying(), c.flies);
         if (!c.flies) {
-            // The failed flight goes for the PDA's network page, and the world it began goes with it, with the
-            // loading's 10 frames a second (the page's windows ask for the windowed rate of their own).
-            EXPECT_EQ(Stack(), "icMainMenuScreen icSPMasterScreen icPDAOverlayManager(icNetworkScreen)");
+            // The failed flight ends the session and the player is back at the main menu, with the world it began
+            // gone and the loading's 10 frames a second with it. No network page is left to say it was refused.
+            EXPECT_EQ(Stack(), "icMainMenuScreen");
             EXPECT_EQ(icCluster::Instance(), nullptr);
+            EXPECT_EQ(icClient::Instance(), nullptr);
             EXPECT_NE(Game().FrameRateLimit(), 10);
+            EXPECT_FALSE(FcClient::WasRejected());
+            EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
         }
         BackToMenu();
-        WriteFile(c.file, kept);
+        if (c.file)
+            WriteFile(c.file, kept);
+        icSPMasterScreen::SetActPackage("story");
 
         NewGame();
         EXPECT_TRUE(Flying());

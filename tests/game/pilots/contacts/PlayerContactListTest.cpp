@@ -58,6 +58,24 @@ TEST_F(PlayerContactListTest, FiveHundredContactsStaySortedAndKeepTheirChoicesAc
     }
 }
 
+TEST_F(PlayerContactListTest, ContactsAtOneRangeKeepTheOrderTheyWereSensedIn) {
+    // Enough of them that a sort which does not keep ties would mix them.
+    std::vector<uint32_t> sensed;
+    for (uint32_t id = 1040; id > 1000; --id)
+        sensed.push_back(id);
+    for (int pass = 0; pass < 2; ++pass) {
+        list->PreProcess();
+        list->Process(Sensed(1100, 50));
+        for (const uint32_t id : sensed)
+            list->Process(Sensed(id, 100));
+        list->PostProcess();
+        ASSERT_EQ(list->Count(), 41u);
+        EXPECT_EQ(list->Contact(0).sim, 1100u);
+        for (uint32_t index = 0; index < sensed.size(); ++index)
+            ASSERT_EQ(list->Contact(index + 1).sim, sensed[index]) << index;
+    }
+}
+
 TEST_F(PlayerContactListTest, StepsThroughTheListWithoutWrapping) {
     Pass({Sensed(1, 100), Sensed(2, 200), Sensed(3, 300)});
     struct sCase {

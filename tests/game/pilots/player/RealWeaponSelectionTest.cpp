@@ -58,9 +58,11 @@ TEST_F(RealWeaponSelectionTest, LinksAndFreeWeaponsAreSelectableButLaunchersLink
     EXPECT_EQ(pilot->PrimaryWeaponIndex(), 1);
     EXPECT_EQ(pilot->SecondaryWeaponIndex(), 3);
     EXPECT_EQ(pilot->CurrentWeapon(), link->ID());
+    EXPECT_EQ(pilot->CurrentGun(), link->LeadWeapon()) << "a link of guns aims as its lead gun";
     // Cycling over every entry passes the empty magazine by.
     pilot->CycleWeapon();
     EXPECT_EQ(pilot->CurrentWeapon(), loaded.ID());
+    EXPECT_EQ(pilot->CurrentGun(), nullptr);
     pilot->CycleWeapon();
     EXPECT_EQ(pilot->CurrentWeapon(), free_gun.ID());
     loaded.SetAmmoCount(0);
@@ -86,9 +88,11 @@ TEST_F(RealWeaponSelectionTest, ALinkOfMagazinesIsSecondaryAndEmptyOnlyWhenAllAr
     EXPECT_EQ(pilot->SecondaryWeaponIndex(), 1);
     pilot->CycleSecondaryWeapon();
     EXPECT_EQ(pilot->CurrentWeapon(), link->ID());
+    EXPECT_EQ(pilot->CurrentGun(), nullptr);
     // The magazines lead no gun: the best weapon is the cannon.
     pilot->CycleToBestWeapon();
     EXPECT_EQ(pilot->CurrentWeapon(), gun.ID());
+    EXPECT_EQ(pilot->CurrentGun(), &gun);
     second.SetAmmoCount(0);
     pilot->CyclePrimaryWeapon();
     pilot->CycleSecondaryWeapon();  // nothing left to launch: the gun stays selected

@@ -192,6 +192,15 @@ TEST_F(CameraTest, TheDollyCameraLooksFromItsDollyTheWayTheDollySays) {
     }
 }
 
+TEST_F(CameraTest, ADollyCameraThatNoDollyHasCarriedLooksAtItsFocusFromBehindNotFromInsideIt) {
+    icDollyCamera camera;
+    camera.Cut(ship, {});
+    camera.Update(kFrame, ship, {}, nullptr);
+    const float behind = 20 * icDollyCamera::m_settings.initial_range * 4;
+    EXPECT_TRUE(IsNear(camera.Eye(), {0, 0, -behind}, 1e-3f));
+    EXPECT_TRUE(IsNear(Forward(camera), {0, 0, 1}, 1e-3f));
+}
+
 TEST_F(CameraTest, TheTacticalCameraLooksOverTheShoulderAtTheTarget) {
     icTacticalCamera tactical;
     EXPECT_FALSE(tactical.CanShoot(ship, {}));

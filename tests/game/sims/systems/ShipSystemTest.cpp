@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "engine/graphics/scene/SceneNode.h"
 #include "game/career/Log.h"
+#include "game/sims/ordnance/Blast.h"
 #include "game/sims/systems/AILDA.h"
 #include "game/sims/systems/Autorepair.h"
 #include "game/sims/systems/CPU.h"
@@ -92,6 +94,39 @@ TEST_F(ShipSystemTest, HitPointsBelowZeroStopASystemAndMayDestroyIt) {
     RunSystems(ship);
     EXPECT_EQ(fragile.Efficiency(), 0);
     EXPECT_EQ(fragile.Usage(), 0);
+}
+
+TEST_F(ShipSystemTest, ADestroyedSystemThatShowsGoesUpWhereItSitsAndItsModelGoes) {
+    icShip& ship = SpawnShip({100, 0, 0});
+    ship.SetVelocity({0, 0, 50});
+    auto& shown = Mount<icCrew>(ship, "hit_points = 10\n");
+    shown.SetPosition({0, 5, 0});
+    auto model = std::make_unique<FcSceneNode>();
+    model->SetRadius(10);
+    shown.AttachAvatar(std::move(model));
+    auto& unseen = Mount<icCrew>(ship, "hit_points = 10\n");
+    for (iiShipSystem* system : {static_cast<iiShipSystem*>(&shown), static_cast<iiShipSystem*>(&unseen)}) {
+        system->Flags().Set(iiShipSystem::DestroyBelowZero);
+        system->InflictDamage(30, false);
+    }
+    RunSystems(ship);
+
+    ASSERT_TRUE(shown.IsDestroyed());
+    ASSERT_TRUE(unseen.IsDestroyed());
+    EXPECT_EQ(shown.Avatar(), nullptr);
+    int explosions = 0;
+    for (const FiSim* sim : world->Sims()) {
+        const auto* explosion = FCast<icExplosion>(sim);
+        if (!explosion)
+            continue;
+        ++explosions;
+        // Between a fifth and two fifths of the model's radius, drifting with the ship.
+        EXPECT_GE(explosion->Radius(), 2.0f);
+        EXPECT_LE(explosion->Radius(), 4.0f);
+        EXPECT_EQ(explosion->Velocity(), ship.Velocity());
+        EXPECT_EQ(explosion->Position(), shown.WorldPosition());
+    }
+    EXPECT_EQ(explosions, 2) << "only the system that shows goes up";
 }
 
 TEST_F(ShipSystemTest, ASystemWithNoMaximumCannotBeHurt) {

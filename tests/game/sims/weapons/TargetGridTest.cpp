@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
 #include "game/sims/weapons/TargetGrid.h"
 #include "tests/game/support/WeaponFixture.h"
 
@@ -13,6 +17,18 @@ protected:
         std::vector<uint32_t> ids;
         for (const iiSim* sim : sims)
             ids.push_back(sim->ID());
+        return ids;
+    }
+
+    /// What a walk of the whole world finds within the reach of a search, in world order.
+    std::vector<uint32_t> Walk(const FcDoubleVector& origin, float radius) {
+        const double reach = double(std::abs(radius)) + icTargetGrid::kMotionMargin;
+        std::vector<uint32_t> ids;
+        for (const FiSim* sim : world->Sims()) {
+            const FcDoubleVector d = sim->Position() - origin;
+            if (FCast<iiSim>(sim) && d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach)
+                ids.push_back(sim->ID());
+        }
         return ids;
     }
 };
@@ -34,6 +50,19 @@ TEST_F(TargetGridTest, ASearchFindsTheSimsInReachInWorldOrderAndKeepsUpWithTheWo
     EXPECT_EQ(Near({}, 5000), (std::vector<uint32_t>{near.ID()}));
     delete &added;
 
+    // One deleted and another spawned within the frame: the search never hands back the one that went.
+    icShip& gone = SpawnShip("ini:/ships/bare", {1200, 0, 0});
+    EXPECT_EQ(Near({}, 5000), (std::vector<uint32_t>{near.ID(), gone.ID()}));
+    const uint32_t gone_id = gone.ID();
+    world->RemoveSim(&gone);
+    delete &gone;
+    icShip& come = SpawnShip("ini:/ships/bare", {1300, 0, 0});
+    const std::vector<uint32_t> after = Near({}, 5000);
+    EXPECT_EQ(std::count(after.begin(), after.end(), gone_id), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), near.ID()), 1);
+    world->RemoveSim(&come);
+    delete &come;
+
     // A new frame sees the world as it is now.
     far.SetPosition({100, 0, 0});
     Tick(1);
@@ -50,6 +79,41 @@ TEST_F(TargetGridTest, ASearchReadsTheSimsOfACubeOnBothSidesOfItAlongX) {
     EXPECT_EQ(Near({20000, 0, 0}, 5000), (std::vector<uint32_t>{ahead.ID(), behind.ID(), aside.ID()}));
     EXPECT_EQ(Near({12500, 0, 0}, 10), (std::vector<uint32_t>{beyond.ID(), behind.ID()}));
     EXPECT_EQ(Near({20000, 0, 7600}, 0), (std::vector<uint32_t>{above.ID()}));
+}
+
+TEST_F(TargetGridTest, ASearchAmongManySimsFindsWhatAWalkOfTheWholeWorldFinds) {
+    // Skirmishes a little further apart than a search reaches, many sims on one spot, and a line of sims each
+    // twice as far out as the last, which no cut at the middle of a box divides evenly.
+    FcRandom random(7);
+    for (int skirmish = 0; skirmish < 12; ++skirmish) {
+        const FcDoubleVector centre(skirmish % 3 * 30000.0, skirmish / 3 % 2 * 30000.0, skirmish / 6 * 30000.0);
+        for (int i = 0; i < 15; ++i)
+            SpawnShip("ini:/ships/bare", centre + FcDoubleVector(random.UnitVector() * random.Float(0, 1000)));
+    }
+    for (int i = 0; i < 20; ++i)
+        SpawnShip("ini:/ships/bare", {-5000, -5000, -5000});
+    for (int i = 0; i < 40; ++i)
+        SpawnShip("ini:/ships/bare", {std::ldexp(1.0, i), -20000, 0});
+
+    const struct {
+        FcDoubleVector origin;
+        float radius;
+    } searches[] = {
+        {{0, 0, 0}, 25000},              // one skirmish, and the crowd on one spot
+        {{30000, 30000, 30000}, 20000},  // one skirmish among its neighbours
+        {{15000, 15000, 15000}, 26000},  // the reach meets the edges of several skirmishes
+        {{-5000, -5000, -5000}, 0},      // only the crowd
+        {{0, -20000, 0}, 40000},         // the near end of the line, and what lies nearby
+        {{5e11, -20000, 0}, 1e11f},      // far along the line
+        {{0, 0, 0}, 1e13f},              // the whole world
+        {{1e6, 1e6, 1e6}, 1000},         // nothing
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.radius);
+        const std::vector<uint32_t> walked = Walk(search.origin, search.radius);
+        EXPECT_EQ(Near(search.origin, search.radius), walked);
+    }
+    EXPECT_EQ(Near({0, 0, 0}, 1e13f).size(), 12 * 15 + 20 + 40u);
 }
 
 }  // namespace

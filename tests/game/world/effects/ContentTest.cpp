@@ -7,23 +7,12 @@
 #include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/FFEffects.h"
 #include "game/world/effects/VisualEffects.h"
+#include "tests/game/support/GameContent.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/SteppedClock.h"
 #include "tests/support/TestSim.h"
 
 namespace {
-
-/// Has the resource manager search the baked content while it lives.
-class ScopedContent {
-public:
-    ScopedContent() { FcResourceManager::m_search_paths = {FcString(BesideProgram("../content").c_str())}; }
-    ~ScopedContent() { FcResourceManager::m_search_paths = m_saved; }
-    ScopedContent(const ScopedContent&) = delete;
-    ScopedContent& operator=(const ScopedContent&) = delete;
-
-private:
-    FcArray<FcString> m_saved = FcResourceManager::m_search_paths;
-};
 
 /// Reads the game's own content, as it is baked.
 class ContentTest : public testing::Test {

@@ -42,6 +42,31 @@ struct sView {
     FcDoubleVector target;
 };
 
+/// The system's ringed planet.
+const icPlanet* FindGiant(const icSolarSystem& system) {
+    for (FiSim* sim : system.Sims())
+        if (const auto* planet = FCast<icPlanet>(sim); planet && planet->BodyType() == icPlanet::kRingedBody)
+            return planet;
+    return nullptr;
+}
+
+/// The planet nearest to the given one, which is its moon in a system with one.
+const icPlanet* FindNearestPlanet(const icSolarSystem& system, const icPlanet& of) {
+    const icPlanet* nearest = nullptr;
+    double nearest_distance = 0;
+    for (FiSim* sim : system.Sims()) {
+        const auto* planet = FCast<icPlanet>(sim);
+        if (!planet || planet == &of)
+            continue;
+        const double distance = (planet->Position() - of.Position()).Length();
+        if (!nearest || distance < nearest_distance) {
+            nearest = planet;
+            nearest_distance = distance;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,10 +94,20 @@ int main(int argc, char** argv) {
             std::fputs("The system did not load\n", stderr);
             return 1;
         }
-        // A ringed giant of our own beside the system's planet, to see the rings from near by.
+        // The views follow the system's giant and its moon wherever the system file puts them.
+        const icPlanet* giant = FindGiant(system);
+        const icPlanet* moon = giant ? FindNearestPlanet(system, *giant) : nullptr;
+        if (!giant || !moon) {
+            std::fputs("The system has no ringed giant with a moon\n", stderr);
+            return 1;
+        }
+        const FcDoubleVector planet = giant->Position();
+        const FcDoubleVector air = moon->Position();
+        // A ringed giant of our own beside the system's, to see the rings from near by.
+        const FcDoubleVector beside = planet + FcDoubleVector(1e9, 5e8, 2e8);
         auto* ringed = new icPlanet;
         ringed->SetName("Ringed");
-        ringed->SetPosition({4.1e10, 5e8, 1.02e10});
+        ringed->SetPosition(beside);
         ringed->SetRadius(5e7f);
         ringed->SetBodyType(icPlanet::kRingedBody);
         ringed->SetSurfaceClass(icPlanet::SC_Gassy);
@@ -87,14 +122,15 @@ int main(int argc, char** argv) {
         system.OnBecomeActive();
 
         const sView views[] = {
-            {"planet_near", {4e10 - 2.5e8, 1e8, 1e10 - 1e8}, {4e10, 0, 1e10}},
-            {"ringed_near", {4.1e10 - 3e8, 6.5e8, 1.02e10 - 1e8}, {4.1e10, 5e8, 1.02e10}},
-            // The giant's moon, the world with air, its atmosphere and halo lit from the side.
-            {"air_near", {4.05e10 - 1.2e7, 1e8 + 4e6, 1.03e10 - 9e6}, {4.05e10, 1e8, 1.03e10}},
-            {"planets_far", {3.8e10, 2e9, 0.8e10}, {4.05e10, 2.5e8, 1.01e10}},
-            {"near_over_far", {4.16e10, 8.2e8, 1.032e10}, {4e10, 0, 1e10}},
+            {"planet_near", planet + FcDoubleVector(-2.5e8, 1e8, -1e8), planet},
+            {"ringed_near", beside + FcDoubleVector(-3e8, 1.5e8, -1e8), beside},
+            // The giant's moon, the world with air, its atmosphere and halo.
+            {"air_near", air + FcDoubleVector(-1.2e7, 4e6, -9e6), air},
+            {"planets_far", planet + FcDoubleVector(-2e9, 2e9, -2e9), (planet + air) * 0.5},
+            {"near_over_far", beside + FcDoubleVector(6e8, 3.2e8, 1.2e8), planet},
             {"sun", {2e9, 3e8, 1e9}, {0, 0, 0}},
-            {"sun_far", {3e10, 1e9, 1e10}, {0, 0, 0}},
+            // From three quarters of the way out to the giant.
+            {"sun_far", planet * 0.75 + FcDoubleVector(0, 1e9, 0), {0, 0, 0}},
         };
         FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
         for (const sView& view : views) {

@@ -23,6 +23,9 @@ namespace {
 constexpr float kLookAhead = 10000;
 /// How far the arcade camera rides above its smoothed place, in focus radii.
 constexpr float kArcadeLift = 1.2f;
+/// A dolly camera that no dolly has carried stands this many initial ranges behind its focus, as a cut chase
+/// camera does.
+constexpr float kUncarriedRange = 4;
 
 FcGenericVector<float> UpOf(const FcGenericUnitQuaternion<float>& orientation) {
     return FcGenericMatrix3x3<float>(orientation).Row(1);
@@ -64,8 +67,16 @@ void icChaseCamera::Update(float seconds, const sFocus& primary, const sFocus&, 
 
 void icDollyCamera::Update(float, const sFocus& primary, const sFocus& secondary, const sInput*) {
     const icDolly* dolly = FFind<icDolly>(secondary.m_id);
-    if (!dolly)
+    if (!dolly) {
+        // Until a dolly has carried it there is no view to keep, and the camera's own would be from the middle of
+        // the focus: it stands behind the focus and looks at it instead.
+        if (!m_carried)
+            SetPinhole(
+                -primary.m_orientation.Forward() * (primary.m_radius * m_settings.initial_range * kUncarriedRange), {},
+                primary.m_orientation.Up(), m_settings.field_of_view);
         return;
+    }
+    m_carried = true;
     switch (dolly->UseOrientation()) {
         case icDolly::VO_Dolly:
         case icDolly::VO_Forward: m_orientation = secondary.m_quaternion; break;

@@ -65,7 +65,8 @@ public:
 };
 
 /// A camera carried by a dolly sim, the secondary focus, in scripted scenes. It looks from the dolly at the primary
-/// focus, or along the dolly's way, as the dolly says; without a dolly it keeps its last view.
+/// focus, or along the dolly's way, as the dolly says; without a dolly it keeps its last view, and before it has had
+/// one it looks at the focus from behind.
 class icDollyCamera : public iiRangeCamera {
     ZELK_CLASS(icDollyCamera, iiRangeCamera)
 
@@ -76,4 +77,7 @@ public:
     icDollyCamera() : iiRangeCamera(m_settings) {}
 
     void Update(float seconds, const sFocus& primary, const sFocus& secondary, const sInput* input) override;
+
+private:
+    bool m_carried = false;  ///< A dolly has placed it.
 };

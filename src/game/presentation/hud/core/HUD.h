@@ -16,6 +16,7 @@
 class icPlayerContactList;
 class icShip;
 class iiHUDElement;
+class iiShipSystem;
 class iiSim;
 struct icContact;
 class iiHUDMenuElement;
@@ -172,23 +173,23 @@ public:
     const std::vector<iiHUDElement*>& Menus() const { return m_menus; }
 
     /// One contact of the player's sensor as the elements draw it. The pointers hold for the frame in which the
-    /// record was made; across frames keep `sim_id`.
+    /// record was made; across frames keep `m_sim_id`.
     struct sContact {
-        const icContact* contact = nullptr;
-        uint32_t sim_id = 0;
-        iiSim* sim = nullptr;
-        icShip* ship = nullptr;
-        uint32_t type = 0;
-        FcString name;
-        FcString faction_text;
-        FcString type_text;
-        FcColour colour;
-        bool unknown = false;
-        float distance = 0;  ///< The largest float for a sim in another world.
-        bool on_screen = false;
-        FcVector position;  ///< From the world's origin.
-        FcVector screen;    ///< Pixels, and depth.
-        FcRect<float> screen_box;
+        const icContact* m_p_contact = nullptr;
+        uint32_t m_sim_id = 0;
+        iiSim* m_p_sim = nullptr;
+        icShip* m_p_ship = nullptr;  ///< The sim, when it is a ship.
+        uint32_t m_type = 0;         ///< The sim's type.
+        FcString m_name;
+        FcString m_faction_text;
+        FcString m_type_text;  ///< Short, for the contact list's column.
+        FcColour m_colour;
+        bool m_unknown = false;  ///< Not yet identified: the texts and colour are the unknown ones.
+        float m_distance = 0;    ///< From the player's ship; the largest float for a sim in another world.
+        bool m_on_screen = false;
+        FcVector m_position;  ///< From the world's origin.
+        FcVector m_screen;    ///< Pixels, and depth.
+        FcRect<float> m_screen_box;
     };
 
     /// Turns the contacts of the list into this frame's records, and tells the elements when the target or its
@@ -205,9 +206,12 @@ public:
     int32_t TargetHullPercent() const { return m_target_hull_percent; }
     const FcString& TargetFaction() const { return m_target_faction; }
     const FcString& TargetType() const { return m_target_type; }
-    /// The part of the target that is aimed at: a system of its ship, or another sim; 0 for none.
+    /// The part of the target that is aimed at: a system of its ship, or another sim; null for none. Like the
+    /// records these hold for one frame; across frames keep SubTargetID, which is 0 for none.
+    FcObject* SubTarget() const { return m_p_subtarget; }
+    iiSim* SubTargetSim() const { return m_p_subtarget_sim; }
+    iiShipSystem* SubTargetSystem() const { return m_p_subtarget_system; }
     uint32_t SubTargetID() const { return m_subtarget_id; }
-    bool IsSubTargetSystem() const { return m_subtarget_is_system; }
     const FcVector& SubTargetScreen() const { return m_subtarget_screen; }
     bool IsSubTargetOnScreen() const { return m_subtarget_on_screen; }
 
@@ -290,8 +294,10 @@ private:
 
     int32_t m_target_index = -1;
     mutable sContact m_target;
-    uint32_t m_subtarget_id = 0;
-    bool m_subtarget_is_system = false;
+    FcObject* m_p_subtarget = nullptr;
+    iiSim* m_p_subtarget_sim = nullptr;
+    iiShipSystem* m_p_subtarget_system = nullptr;
+    uint32_t m_subtarget_id = 0;  ///< Tells a new sub-target from the last, whose object may have gone.
     FcVector m_subtarget_screen;
     bool m_subtarget_on_screen = false;
     float m_target_hull = 1;

@@ -97,19 +97,20 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
     const FcArray<icHUD::sContact>& records = hud.Contacts();
     const icHUD::sContact* target = hud.Target();
     for (const icHUD::sContact& record : records) {
-        if (&record == target || !record.on_screen || (record.sim && record.sim->IsSimFlagSet(FiSim::kHidden)))
+        if (&record == target || !record.m_on_screen ||
+            (record.m_p_sim && record.m_p_sim->IsSimFlagSet(FiSim::kHidden)))
             continue;
-        engine.SetColour(record.colour);
-        if (record.unknown)
-            AddSprite(record.screen.x, record.screen.y, kUnknownIcon);
-        else if (record.type == iiSim::T_Waypoint)
-            AddSprite(record.screen.x, record.screen.y, kWaypointIcon);
-        else if (record.type == iiSim::T_LagrangePoint)
-            AddSprite(record.screen.x, record.screen.y, kLagrangeIcon);
+        engine.SetColour(record.m_colour);
+        if (record.m_unknown)
+            AddSprite(record.m_screen.x, record.m_screen.y, kUnknownIcon);
+        else if (record.m_type == iiSim::T_Waypoint)
+            AddSprite(record.m_screen.x, record.m_screen.y, kWaypointIcon);
+        else if (record.m_type == iiSim::T_LagrangePoint)
+            AddSprite(record.m_screen.x, record.m_screen.y, kLagrangeIcon);
         else {
-            const FcRect<float> box = Collapsed(record.screen_box);
+            const FcRect<float> box = Collapsed(record.m_screen_box);
             AddCorners(box, kCorner);
-            AddEngagements(box, record.sim_id, kEngagementGap);
+            AddEngagements(box, record.m_sim_id, kEngagementGap);
         }
     }
     engine.End();
@@ -124,9 +125,9 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
         progress = m_time / kCloseSeconds;
     }
 
-    if (target && target->sim && target->on_screen && !target->unknown && !IsNavigation(target->type)) {
-        engine.SetColour(target->colour);
-        const FcRect<float> box = Collapsed(target->screen_box);
+    if (target && target->m_p_sim && target->m_on_screen && !target->m_unknown && !IsNavigation(target->m_type)) {
+        engine.SetColour(target->m_colour);
+        const FcRect<float> box = Collapsed(target->m_screen_box);
         engine.Begin(FcGraphicsEngine::PT_Triangles);
         if (m_animating) {
             engine.SetAlpha(progress);
@@ -135,7 +136,7 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
         }
         engine.SetAlpha(1);
         AddCorners(box, m_animating ? kCorner : kTargetCorner);
-        AddEngagements(box, target->sim_id, kTargetEngagementGap);
+        AddEngagements(box, target->m_sim_id, kTargetEngagementGap);
         engine.End();
     }
     engine.Pop();

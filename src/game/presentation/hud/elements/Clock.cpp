@@ -26,9 +26,11 @@ FcString icHUDClock::Reading(uint32_t milliseconds) {
     // Integer milliseconds to hundredths, as the clock always counted them.
     const uint32_t hundredths = milliseconds / 10;
     const uint32_t rest = hundredths % kHundredthsPerHour;
-    return FcString::Formatted("%02u:%02u:%02u.%02u", (hundredths / kHundredthsPerHour) % kHoursShown,
-                               rest / kHundredthsPerMinute, (rest % kHundredthsPerMinute) / kHundredthsPerSecond,
-                               rest % kHundredthsPerSecond);
+    const auto hours = int32_t((hundredths / kHundredthsPerHour) % kHoursShown);
+    const auto minutes = int32_t(rest / kHundredthsPerMinute);
+    const auto seconds = int32_t((rest % kHundredthsPerMinute) / kHundredthsPerSecond);
+    const auto fraction = int32_t(rest % kHundredthsPerSecond);
+    return FcString::Formatted("%02d:%02d:%02d.%02d", hours, minutes, seconds, fraction);
 }
 
 void icHUDClock::Draw() {

@@ -19,8 +19,9 @@ constexpr float kThumbLeft = 3;
 constexpr float kThumbRight = 13;
 constexpr float kThumbAlpha = 0.3f;
 
-FcString Overflow(const FcString& name) {
-    return name.Length() > icHUDContactList::kNameChars ? FcString(">") : FcString(" ");
+/// The mark after the name column: a name too long for it is cut, and marked so.
+char Overflow(const FcString& name) {
+    return name.Length() > icHUDContactList::kNameChars ? '>' : ' ';
 }
 
 }  // namespace
@@ -35,9 +36,18 @@ icHUDContactList::icHUDContactList()
 }
 
 FcString icHUDContactList::RowText(const FcString& faction, const FcString& type, const FcString& range,
-                                   const FcString& name) {
-    return FcString::Formatted("%-5s %-5s %-5s %-12.12s%s", faction.CString(), type.CString(), range.CString(),
-                               name.CString(), Overflow(name).CString());
+                                   const FcString& name, bool target) {
+    // A column's text is cut to its width: a longer one, such as a faction's full name, would push the range under
+    // the target's scrolling name and the rows past the panel's edge.
+    const FcString faction_column = faction.Left(kColumnChars);
+    const FcString type_column = type.Left(kColumnChars);
+    const FcString range_column = range.Left(kColumnChars);
+    // The target's name scrolls in a caption of its own, so its row leaves the name column blank.
+    if (target)
+        return FcString::Formatted("%-5s %-5s %-5s             %c", faction_column.CString(), type_column.CString(),
+                                   range_column.CString(), Overflow(name));
+    return FcString::Formatted("%-5s %-5s %-5s %-12.12s%c", faction_column.CString(), type_column.CString(),
+                               range_column.CString(), name.CString(), Overflow(name));
 }
 
 void icHUDContactList::Draw() {
@@ -62,17 +72,13 @@ void icHUDContactList::DrawFor(const icShip* ship) {
         const float y = kTop + float(i) * m_line_height;
         const bool is_target = &record == target;
         const uint32_t style = is_target ? S_Bright : S_Dim;
-        FcGraphicsEngine::Instance().SetColour(record.colour);
-        const bool here = record.sim && ship->World() && record.sim->World() == ship->World();
-        const FcString range = here ? FormatDistance(record.distance) : m_contact_texts[CT_OutsystemRange5];
-        if (is_target) {
-            DrawText(m_font, style, kLeft, y,
-                     FcString::Formatted("%-5s %-5s %-5s             %s", record.faction_text.CString(),
-                                         record.type_text.CString(), range.CString(), Overflow(record.name).CString()));
+        FcGraphicsEngine::Instance().SetColour(record.m_colour);
+        const bool here = record.m_p_sim && ship->World() && record.m_p_sim->World() == ship->World();
+        const FcString range = here ? FormatDistance(record.m_distance) : m_contact_texts[CT_OutsystemRange5];
+        DrawText(m_font, style, kLeft, y,
+                 RowText(record.m_faction_text, record.m_type_text, range, record.m_name, is_target));
+        if (is_target)
             m_name_caption.Draw(style, kLeft + float(kNameColumn) * m_fonts[m_font].advance, y);
-        } else {
-            DrawText(m_font, style, kLeft, y, RowText(record.faction_text, record.type_text, range, record.name));
-        }
     }
     EndPanel();
 }
@@ -107,11 +113,11 @@ void icHUDContactList::UpdateSelection(uint32_t count) {
         m_selected = std::min(m_selected, count - 1);
         if (new_target) {
             const icHUD::sContact* record = m_p_hud->Target();
-            m_name_caption.SetText(record && record->sim ? record->name : FcString());
+            m_name_caption.SetText(record && record->m_p_sim ? record->m_name : FcString());
         }
     }
     const icHUD::sContact* record = m_p_hud->Target();
-    if (!record || !record->sim) {
+    if (!record || !record->m_p_sim) {
         m_first = 0;
         m_selected = kNoRow;
         return;

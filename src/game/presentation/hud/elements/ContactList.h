@@ -14,6 +14,7 @@ public:
     static constexpr uint32_t m_font = F_Small;
     static constexpr uint32_t m_line_chars = 30;
     static constexpr uint32_t kRows = 6;
+    static constexpr uint32_t kColumnChars = 5;  ///< Each of faction, type and range.
     static constexpr uint32_t kNameChars = 12;
     static constexpr uint32_t kNameColumn = 18;  ///< Characters before the name.
     static constexpr uint32_t kNoRow = 0xFFFFFFFFu;
@@ -29,8 +30,10 @@ public:
     uint32_t Selected() const { return m_selected; }
     uint32_t First() const { return m_first; }
     const icHUDScrollingText& NameCaption() const { return m_name_caption; }
-    /// The text of a row other than the target's.
-    static FcString RowText(const FcString& faction, const FcString& type, const FcString& range, const FcString& name);
+    /// The text of a row: faction, type and range, each cut to a column of five, then the name cut to twelve and
+    /// a mark of ">" when it was cut. The target's row leaves the name out, for its caption scrolls there.
+    static FcString RowText(const FcString& faction, const FcString& type, const FcString& range, const FcString& name,
+                            bool target = false);
 
 private:
     void UpdateSelection(uint32_t count);

@@ -51,23 +51,23 @@ void icHUDContrails::ResetTrails() {
 }
 
 bool icHUDContrails::Qualifies(const icHUD::sContact& record) {
-    if (!record.sim || record.sim->Velocity().Length() < kSlowest)
+    if (!record.m_p_sim || record.m_p_sim->Velocity().Length() < kSlowest)
         return false;
-    const bool on_lds = record.ship && record.ship->IsLDSEngaged();
-    return record.distance <= (on_lds ? kFarthestOnLDS : kFarthest);
+    const bool on_lds = record.m_p_ship && record.m_p_ship->IsLDSEngaged();
+    return record.m_distance <= (on_lds ? kFarthestOnLDS : kFarthest);
 }
 
 bool icHUDContrails::IsEligible(const icHUD::sContact& record) const {
-    if (!Qualifies(record) || record.sim->SensorType() != kShipSensorType)
+    if (!Qualifies(record) || record.m_p_sim->SensorType() != kShipSensorType)
         return false;
-    return std::ranges::none_of(m_trails, [&](const sTrail& trail) { return trail.sim == record.sim_id; });
+    return std::ranges::none_of(m_trails, [&](const sTrail& trail) { return trail.sim == record.m_sim_id; });
 }
 
 void icHUDContrails::StartTrail(sTrail& trail, const icHUD::sContact& record) {
     trail = sTrail();
-    trail.sim = record.sim_id;
+    trail.sim = record.m_sim_id;
     trail.record = &record;
-    trail.width = record.ship ? record.ship->Width() : record.sim->Radius();
+    trail.width = record.m_p_ship ? record.m_p_ship->Width() : record.m_p_sim->Radius();
 }
 
 void icHUDContrails::UpdateTrail(sTrail& trail, const icHUD& hud, const FcVector& shift, float frame_seconds) {
@@ -76,7 +76,7 @@ void icHUDContrails::UpdateTrail(sTrail& trail, const icHUD& hud, const FcVector
         point.intensity = std::max(0.0f, point.intensity - frame_seconds * kFadePerSecond);
     }
     trail.record = hud.FindContactRecord(trail.sim);
-    const bool alive = trail.record && trail.record->sim->World() && Qualifies(*trail.record);
+    const bool alive = trail.record && trail.record->m_p_sim->World() && Qualifies(*trail.record);
     if (!trail.lost && !alive) {
         trail.lost = true;
         trail.lost_time = 0;
@@ -93,12 +93,12 @@ void icHUDContrails::UpdateTrail(sTrail& trail, const icHUD& hud, const FcVector
 void icHUDContrails::AddPoint(sTrail& trail) {
     const icHUD::sContact& record = *trail.record;
     sTrailPoint& point = trail.points[trail.head];
-    point.position = record.position;
-    point.side = record.sim->OrientationMatrix().Row(0);
-    const icLDSDrive* drive = record.ship ? record.ship->LDSDrive() : nullptr;
+    point.position = record.m_position;
+    point.side = record.m_p_sim->OrientationMatrix().Row(0);
+    const icLDSDrive* drive = record.m_p_ship ? record.m_p_ship->LDSDrive() : nullptr;
     const bool dashed = drive && (drive->State() == icLDSDrive::WarmingUp || drive->State() == icLDSDrive::Running);
     point.gap = dashed && trail.head % 2 == 1;
-    point.colour = record.colour;
+    point.colour = record.m_colour;
     point.intensity = kFreshIntensity;
     trail.head = (trail.head + 1) % kPoints;
     trail.count = std::min(trail.count + 1, kPoints);
@@ -123,7 +123,7 @@ void icHUDContrails::UpdateFor(const icHUD& hud, const icShip& ship, float frame
         // The first free slot is kept for the target; the others take the next contacts that qualify.
         if (!offered_target) {
             offered_target = true;
-            if (const icHUD::sContact* target = hud.Target(); target && target->sim && IsEligible(*target))
+            if (const icHUD::sContact* target = hud.Target(); target && target->m_p_sim && IsEligible(*target))
                 StartTrail(trail, *target);
             continue;
         }
@@ -158,9 +158,9 @@ void icHUDContrails::DrawTrail(const sTrail& trail) const {
         if (!from.gap)
             AddLine3D(from.position, to.position, fade * from.intensity, fade * to.intensity);
     });
-    if (trail.record && trail.record->sim && trail.record->sim->World()) {
-        const FiSim& sim = *trail.record->sim;
-        SetLineColour(trail.record->colour);
+    if (trail.record && trail.record->m_p_sim && trail.record->m_p_sim->World()) {
+        const FiSim& sim = *trail.record->m_p_sim;
+        SetLineColour(trail.record->m_colour);
         AddLine3D(Newest(trail).position, FcVector(sim.Position() - FocusOf(sim)), fade * Newest(trail).intensity,
                   kFreshIntensity * fade);
     }
@@ -185,8 +185,8 @@ void icHUDContrails::DrawTargetTrail(const sTrail& trail, const FcVector& centre
             b *= 1 - m_countdown / kSampleSeconds;  // the newest rung grows in until the next sample
         AddLine3D(left(to), right(to), b, b);
     });
-    if (trail.record && trail.record->sim && trail.record->sim->World()) {
-        SetLineColour(trail.record->colour);
+    if (trail.record && trail.record->m_p_sim && trail.record->m_p_sim->World()) {
+        SetLineColour(trail.record->m_colour);
         const sTrailPoint& newest = Newest(trail);
         AddLine3D(left(newest), centre - spread, fade * newest.intensity, kFreshIntensity * fade);
         AddLine3D(right(newest), centre + spread, fade * newest.intensity, kFreshIntensity * fade);
@@ -212,9 +212,9 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     for (const sTrail& trail : m_trails) {
         if (!trail.record)
             continue;
-        if (target && target->sim && trail.sim == target->sim_id) {
+        if (target && target->m_p_sim && trail.sim == target->m_sim_id) {
             target_trail = &trail;
-            const FiSim& sim = *target->sim;
+            const FiSim& sim = *target->m_p_sim;
             centre = FcVector(sim.Position() - FocusOf(sim));
             spread = sim.OrientationMatrix().Row(0) * (trail.width * 0.5f * grow);
             DrawTargetTrail(trail, centre, spread);
@@ -239,18 +239,18 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     engine.SetTextureFilter(FcGraphicsEngine::TF_Linear);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
     for (const sTrail& trail : m_trails) {
-        if (!trail.record || &trail == target_trail || !trail.record->on_screen)
+        if (!trail.record || &trail == target_trail || !trail.record->m_on_screen)
             continue;
         engine.SetAlpha(1 - trail.lost_time / kLostSeconds);
-        engine.SetColour(trail.record->colour);
-        AddSprite(trail.record->screen.x, trail.record->screen.y, kMarker);
+        engine.SetColour(trail.record->m_colour);
+        AddSprite(trail.record->m_screen.x, trail.record->m_screen.y, kMarker);
     }
     if (target_trail) {
         for (uint32_t i = 0; i < tips.size(); ++i) {
             if (!tips_shown[i])
                 continue;
             engine.SetAlpha(1 - target_trail->lost_time / kLostSeconds);
-            engine.SetColour(target->colour);
+            engine.SetColour(target->m_colour);
             AddSprite(tips[i].x, tips[i].y, kMarker);
         }
     }

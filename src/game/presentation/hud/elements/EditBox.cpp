@@ -27,7 +27,7 @@ icHUDEditBoxElement::~icHUDEditBoxElement() {
         Deactivate();
 }
 
-bool icHUDEditBoxElement::InNetworkSession() {
+bool icHUDEditBoxElement::IsNetworkSession() {
     const FiNetworkDevice* device = FiNetworkDevice::Instance();
     return device && device->IsInSession();
 }
@@ -39,7 +39,7 @@ void icHUDEditBoxElement::SetText(const FcString& text) {
 
 bool icHUDEditBoxElement::Activate() {
     // Only a network session draws the box, and only the box's draw reads the keys.
-    if (!InNetworkSession())
+    if (!IsNetworkSession())
         return false;
     FcInputMapper::SetIgnoreKeyboard(true);
     FlushKeys();
@@ -68,7 +68,7 @@ void icHUDEditBoxElement::Update() {
 void icHUDEditBoxElement::Draw() {
     if (!m_p_hud)
         return;
-    if (m_active && InNetworkSession()) {
+    if (m_active && IsNetworkSession()) {
         m_drawn = true;
         FcGraphicsEngine::Instance().SetColour(kPureRed);
         m_blink_time += FnTimeWin32::GameDeltaTimeSeconds();

@@ -42,8 +42,9 @@ public:
     const FcString& Text() const { return m_text; }
     char CursorCharacter() const { return m_cursor_char; }
 
-    /// Whether a network game runs on this machine.
-    static bool InNetworkSession();
+    /// Whether a network game runs on this machine: a network device that takes part in a session, as host or
+    /// client.
+    static bool IsNetworkSession();
 
 private:
     void HandleKeys();

@@ -20,9 +20,18 @@ namespace {
 
 constexpr uint32_t kLogColumn = 13;
 constexpr uint32_t kObjectivesColumn = 16;
-/// Acts that are numbered in their title.
-constexpr uint32_t kFirstNumberedAct = 1;
-constexpr uint32_t kLastNumberedAct = 3;
+/// The keys of each act's title; the acts that are numbered in their title have a key for the number too.
+struct sActKeys {
+    const char* name;
+    const char* number;
+};
+constexpr std::array<sActKeys, icHUDObjectives::kActs> kActKeys{{
+    {"act_0_name", nullptr},
+    {"act_1_name", "act_1_number"},
+    {"act_2_name", "act_2_number"},
+    {"act_3_name", "act_3_number"},
+    {"act_4_name", nullptr},
+}};
 
 FcString Localised(const FcString& key) {
     return FcLocalisedText::Instance().Field(key);
@@ -63,9 +72,9 @@ icHUDObjectives::icHUDObjectives()
                       Localised("hud_objectives_failed")};
     m_status_colours = {kIncompleteColour, kGreen, kFailedColour};
     for (uint32_t act = 0; act < kActs; ++act) {
-        m_act_titles[act] = Localised(FcString::Formatted("act_%u_name", act));
-        if (act >= kFirstNumberedAct && act <= kLastNumberedAct)
-            m_act_titles[act] = Localised(FcString::Formatted("act_%u_number", act)) + ": " + m_act_titles[act];
+        m_act_titles[act] = Localised(kActKeys[act].name);
+        if (kActKeys[act].number)
+            m_act_titles[act] = Localised(kActKeys[act].number) + ": " + m_act_titles[act];
     }
 }
 

@@ -116,7 +116,7 @@ void icHUDWaypointIcon::BuildMesh() {
 
 void icHUDWaypointIcon::Draw() {
     const icShip* ship = PlayerShip();
-    const iiSim* sim = m_p_hud && m_p_hud->Target() ? m_p_hud->Target()->sim : nullptr;
+    const iiSim* sim = m_p_hud && m_p_hud->Target() ? m_p_hud->Target()->m_p_sim : nullptr;
     if (ship && sim && sim->Type() == iiSim::T_Waypoint && sim->World() && sim->World() == ship->World())
         DrawFor(*sim, CentreOf(*sim));
 }

@@ -81,7 +81,7 @@ void icHUDOrbRadar::UpdateCaption(uint32_t count) {
     if (int32_t(count) == m_last_count)
         return;
     if (count >= 2)
-        m_caption.SetText(FcString::Formatted("%u %s", count, m_contact_texts[CT_Contacts].CString()));
+        m_caption.SetText(FcString::Formatted("%d %s", int32_t(count), m_contact_texts[CT_Contacts].CString()));
     else if (count == 1)
         m_caption.SetText(FcString::Formatted("1 %s", m_contact_texts[CT_Contact].CString()));
     else
@@ -122,12 +122,12 @@ void icHUDOrbRadar::DrawOrb(uint32_t count) {
     m_blips.Reserve(count);
     const FcMatrix4x4& to_screen = engine.LocalToScreen();
     for (const icHUD::sContact& record : records) {
-        const float range = record.distance;
-        if (std::abs(range) < kShortestRange || !record.contact)
+        const float range = record.m_distance;
+        if (std::abs(range) < kShortestRange || !record.m_p_contact)
             continue;
-        const FcVector direction = record.contact->offset / range;
+        const FcVector direction = record.m_p_contact->offset / range;
         const FcVector blip = direction * std::min(range, kDeepest);
-        SetLineColour(record.colour);
+        SetLineColour(record.m_colour);
         AddLine3D(direction * kOrbRadius, blip, 1.0f, 1.0f);
         FcVector point = blip;
         engine.TransformToViewport(to_screen, point);
@@ -145,10 +145,10 @@ void icHUDOrbRadar::DrawOrb(uint32_t count) {
     const icHUD::sContact* target = m_p_hud->Target();
     uint32_t blip = 0;
     for (const icHUD::sContact& record : records) {
-        if (std::abs(record.distance) < kShortestRange || !record.contact)
+        if (std::abs(record.m_distance) < kShortestRange || !record.m_p_contact)
             continue;
         const FcVector& point = m_blips[blip++];
-        engine.SetColour(record.colour);
+        engine.SetColour(record.m_colour);
         AddSprite(point.x, point.y, kBlip);
         if (&record == target && IsTargetBlinkOn())
             AddSprite(point.x, point.y, kTargetBlip);

@@ -119,7 +119,7 @@ bool IsNavigation(uint32_t type) {
 }
 
 uint32_t Disposition(const icHUD::sContact& record) {
-    return record.contact ? record.contact->feeling : 0;
+    return record.m_p_contact ? record.m_p_contact->feeling : 0;
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void icHUDReticle::Draw() {
     const icHUD::sContact* target = m_p_hud->Target();
     if (m_new_target) {
         m_new_target = false;
-        m_name_caption.SetText(target && target->sim ? target->name : FcString());
+        m_name_caption.SetText(target && target->m_p_sim ? target->m_name : FcString());
     }
     const icPlayerPilot* pilot = icPlayerPilot::Instance();
     const icShip* ship = pilot ? pilot->Ship() : nullptr;
@@ -222,7 +222,7 @@ void icHUDReticle::DrawReticle(const icShip* ship, const icPlayerPilot* pilot, f
         else
             DrawSpeedGauge(*ship, pilot);
     }
-    if (const icHUD::sContact* target = m_p_hud->Target(); target && target->sim)
+    if (const icHUD::sContact* target = m_p_hud->Target(); target && target->m_p_sim)
         DrawTargetParts(*target, ship, pilot, frame_seconds);
     UpdateStatusIcons(ship, pilot, frame_seconds);
 }
@@ -297,16 +297,16 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
                                    float frame_seconds) {
     const float half_width = m_p_hud->Width() / 2;
     const float half_height = m_p_hud->Height() / 2;
-    const float dx = record.screen.x - half_width;
-    const float dy = record.screen.y - half_height;
+    const float dx = record.m_screen.x - half_width;
+    const float dy = record.m_screen.y - half_height;
 
     FcVector sample;
     bool in_range = false;
     bool in_arc = false;
-    const uint32_t sensor_type = uint32_t(record.sim->SensorType());
+    const uint32_t sensor_type = uint32_t(record.m_p_sim->SensorType());
     if (ship && pilot && (sensor_type == kSensorCraft || sensor_type == kSensorInert)) {
-        const FcObject* aimed = m_p_hud->SubTargetID() != 0 ? FFind<FcObject>(m_p_hud->SubTargetID()) : nullptr;
-        if (!FindAimPoint(*pilot, *ship, aimed ? *aimed : *record.sim, sample, in_range, in_arc)) {
+        const FcObject* aimed = m_p_hud->SubTarget();
+        if (!FindAimPoint(*pilot, *ship, aimed ? *aimed : *record.m_p_sim, sample, in_range, in_arc)) {
             sample = {};
             in_range = in_arc = false;
         }
@@ -318,23 +318,23 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
     const bool aim_on_screen = ProjectAimPoint(aim);
 
     FcGraphicsEngine& engine = Engine();
-    engine.SetColour(record.colour);
-    if (m_p_hud->SubTargetID() != 0 && m_p_hud->IsSubTargetOnScreen())
+    engine.SetColour(record.m_colour);
+    if (m_p_hud->SubTarget() && m_p_hud->IsSubTargetOnScreen())
         DrawSubTargetMarker(m_p_hud->SubTargetScreen().x - half_width, m_p_hud->SubTargetScreen().y - half_height);
 
     bool caption = false;
-    if (record.on_screen && dx * dx + dy * dy <= kCentralRadius * kCentralRadius) {
+    if (record.m_on_screen && dx * dx + dy * dy <= kCentralRadius * kCentralRadius) {
         DrawCentreTargetMarker(record, ship, frame_seconds);
-        engine.SetColour(record.colour);
-        if (record.unknown)
+        engine.SetColour(record.m_colour);
+        if (record.m_unknown)
             AddSpriteAlone(dx, dy, kUnknownIcon, TX_Sprites, true);
-        else if (record.type == iiSim::T_Waypoint)
+        else if (record.m_type == iiSim::T_Waypoint)
             AddSpriteAlone(dx, dy, kWaypointIcon, TX_Sprites, false);
-        else if (record.type == iiSim::T_LagrangePoint)
+        else if (record.m_type == iiSim::T_LagrangePoint)
             AddSpriteAlone(dx, dy, kLagrangeIcon, TX_Sprites, false);
         caption = true;
     } else {
-        DrawTargetPointer(dx, dy, record.screen.z < 0);
+        DrawTargetPointer(dx, dy, record.m_screen.z < 0);
         DrawTargetMarker(record, dx, dy);
     }
     DrawTargetReadout(record, ship, kReadoutX, 0, caption);
@@ -342,7 +342,7 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
     if (aim_on_screen) {
         const float x = aim.x - half_width;
         const float y = aim.y - half_height;
-        engine.SetColour(record.colour);
+        engine.SetColour(record.m_colour);
         if (in_arc)
             DrawFourArrows(x, y, 0, kArrowsInArc, !in_range);
         else
@@ -354,20 +354,21 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
 void icHUDReticle::DrawCentreTargetMarker(const icHUD::sContact& record, const icShip* ship, float frame_seconds) {
     FcGraphicsEngine& engine = Engine();
     engine.SetAlpha(1);
-    if (!record.unknown && (IsNavigation(record.type) || Disposition(record) >= kFriendlyDisposition)) {
+    if (!record.m_unknown && (IsNavigation(record.m_type) || Disposition(record) >= kFriendlyDisposition)) {
         BeginSprites(TX_Reticle, true);
-        AddMirroredSprite(0, 0, IsNavigation(record.type) ? kCentreNavigationMarker : kCentreMarker);
+        AddMirroredSprite(0, 0, IsNavigation(record.m_type) ? kCentreNavigationMarker : kCentreMarker);
         engine.End();
         return;
     }
     // Spins with the rate at which the target closes: a quarter turn a second at 5000 m/s.
-    if (ship && record.contact) {
-        FcVector direction = record.contact->offset;
+    if (ship && record.m_p_contact) {
+        FcVector direction = record.m_p_contact->offset;
         if (const float length = direction.Length(); length > 0)
             direction = direction / length;
-        const float closing = std::clamp(
-            (FDotProduct(direction, ship->Velocity()) - FDotProduct(direction, record.sim->Velocity())) * kClosingScale,
-            -1.0f, 1.0f);
+        const float closing =
+            std::clamp((FDotProduct(direction, ship->Velocity()) - FDotProduct(direction, record.m_p_sim->Velocity())) *
+                           kClosingScale,
+                       -1.0f, 1.0f);
         m_spin -= closing * frame_seconds * kPi / 2;
     }
     BeginSprites(TX_Reticle, true);
@@ -389,9 +390,9 @@ void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, flo
     const float half_height = m_p_hud->Height() / 2;
     float x = dx;
     float y = dy;
-    if (!record.on_screen) {
+    if (!record.m_on_screen) {
         // Off screen the marker stands on the screen's edge, in the target's direction.
-        const float sign = record.screen.z < 0 ? -1.0f : 1.0f;
+        const float sign = record.m_screen.z < 0 ? -1.0f : 1.0f;
         const float length = std::sqrt(dx * dx + dy * dy);
         const float scale = length > 0 ? std::numbers::sqrt2_v<float> * half_width / length : 0;
         x = std::clamp(sign * dx * scale, -half_width, half_width);
@@ -400,19 +401,19 @@ void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, flo
         m_name_caption.Draw(S_Normal, std::floor(dx) + kNameCaptionX, std::floor(dy) + kNameCaptionY);
     }
     FcGraphicsEngine& engine = Engine();
-    engine.SetColour(record.colour);
+    engine.SetColour(record.m_colour);
     engine.SetAlpha(1);
     BeginSprites(TX_Sprites, true);
-    if (record.unknown) {
+    if (record.m_unknown) {
         AddSprite(x, y, kUnknownIcon);
         AddSprite(x, y, kUnknownFrame);
-    } else if (record.type == iiSim::T_Waypoint) {
+    } else if (record.m_type == iiSim::T_Waypoint) {
         AddSprite(x, y, kWaypointIcon);
         AddSprite(x, y, kNavigationFrame);
-    } else if (record.type == iiSim::T_LagrangePoint) {
+    } else if (record.m_type == iiSim::T_LagrangePoint) {
         AddSprite(x, y, kLagrangeIcon);
         AddSprite(x, y, kNavigationFrame);
-    } else if (!record.on_screen) {
+    } else if (!record.m_on_screen) {
         AddSprite(x, y, Disposition(record) < kFriendlyDisposition ? kHostileEdgeMarker : kFriendlyEdgeMarker);
     }
     engine.End();
@@ -432,7 +433,7 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
     float text_x = x0;
     float name_x = x0;
     FcGraphicsEngine& engine = Engine();
-    if (record.sim->MaxHitPoints() > 0 && !record.unknown) {
+    if (record.m_p_sim->MaxHitPoints() > 0 && !record.m_unknown) {
         const float hull = m_p_hud->TargetHull();
         engine.SetColour(StatusColour(hull));
         DrawVerticalSegmentBar(x0, y0 - 4, height, hull);
@@ -440,22 +441,22 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
         text_x = x0 + 9;
         name_x = text_x + 4 * small.advance;
     }
-    engine.SetColour(record.colour);
+    engine.SetColour(record.m_colour);
     if (caption)
         m_name_caption.Draw(S_Bright, name_x, y0);
     const float y1 = y0 + small.line_height;
-    if (!ship || record.sim->World() != ship->World()) {
+    if (!ship || record.m_p_sim->World() != ship->World()) {
         DrawText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);
         return;
     }
-    DrawText(F_Medium, S_Bright, text_x - 1, y1, FormatRange(record.distance));
+    DrawText(F_Medium, S_Bright, text_x - 1, y1, FormatRange(record.m_distance));
     const float y2 = y1 + medium.line_height;
     float speed_x = text_x;
-    if (record.ship && record.ship->LDSDrive() && record.ship->LDSDrive()->State() == icLDSDrive::Running) {
+    if (record.m_p_ship && record.m_p_ship->LDSDrive() && record.m_p_ship->LDSDrive()->State() == icLDSDrive::Running) {
         DrawText(F_Small, S_Bright, text_x, y2, m_lds_text);
         speed_x = text_x + 4 * small.advance;
     }
-    const float speed = record.sim->Velocity().Length();
+    const float speed = record.m_p_sim->Velocity().Length();
     if (speed > 0) {
         const FcString distance = FormatDistance(speed);
         const bool thousands = distance.Length() > 0 && distance.CString()[distance.Length() - 1] == 'k';

@@ -160,8 +160,8 @@ void icHUDReticle::UpdateCapsuleIcon(const icShip& ship, const icPlayerPilot* pi
         Show(icon, kPulsingIcon, std::clamp(ReadoutFraction(capsule->Charge(), capsule->Capacity()), 0.0f, 1.0f));
 
     const icHUD::sContact* target = m_p_hud->Target();
-    const auto* point = target && target->type == iiSim::T_LagrangePoint
-                            ? FCast<icLagrangePointWaypoint>(static_cast<FcObject*>(target->sim))
+    const auto* point = target && target->m_type == iiSim::T_LagrangePoint
+                            ? FCast<icLagrangePointWaypoint>(static_cast<FcObject*>(target->m_p_sim))
                             : nullptr;
     const icLagrangePointWaypoint* destination = point ? point->Destination() : nullptr;
     if (destination && destination->World() && ship.DistanceBetween(point) < kNearLagrangePoint) {

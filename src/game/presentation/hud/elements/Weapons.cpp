@@ -232,6 +232,14 @@ void icHUDWeapons::DrawLinkRow(const icWeaponLink& link, float y, float& counter
     }
 }
 
+FcString icHUDWeapons::CountText(uint32_t count) {
+    return FcString::Formatted("x%03d", int32_t(std::min(count, kMostCount)));
+}
+
+FcString icHUDWeapons::CounterText(uint32_t shown) {
+    return FcString::Formatted("x%04d", int32_t(std::min(shown, kMostCounter)));
+}
+
 void icHUDWeapons::DrawAmmoRow(float y, uint32_t count, float& counter, float frame_seconds) const {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.SetColour(kOrange);
@@ -257,7 +265,7 @@ void icHUDWeapons::DrawAmmoRow(float y, uint32_t count, float& counter, float fr
                 counter = target;
             shown = uint32_t(std::min(FTruncate(counter), int32_t(kMostCounter)));
         }
-        DrawText(F_Large, S_Normal, 18, row - 2, FcString::Formatted("x%04u", std::min(shown, kMostCounter)));
+        DrawText(F_Large, S_Normal, 18, row - 2, CounterText(shown));
         return;
     }
     BeginSprites();
@@ -266,5 +274,5 @@ void icHUDWeapons::DrawAmmoRow(float y, uint32_t count, float& counter, float fr
         AddSprite(11 + kIconPitch * float(k), row + 11, kMissileIcon);
     engine.End();
     if (count > kMostIcons)
-        DrawText(F_Large, S_Normal, 18, row - 2, FcString::Formatted("x%03u", std::min(count, kMostCount)));
+        DrawText(F_Large, S_Normal, 18, row - 2, CountText(count));
 }

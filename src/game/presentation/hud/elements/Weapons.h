@@ -39,6 +39,10 @@ public:
     const icHUDTypewriterText& Caption() const { return m_caption; }
     uint32_t Icon() const { return m_icon; }
     float Counter(uint32_t row) const { return row < m_counters.Count() ? m_counters[row] : 0; }
+    /// The count beside a missile icon, held at 999.
+    static FcString CountText(uint32_t count);
+    /// The reading of a slug counter, held at 9999.
+    static FcString CounterText(uint32_t shown);
 
 private:
     bool Rebuild(const FcObject* weapon);

@@ -98,7 +98,7 @@ void icHUDRemoteLinkToggle::SetOn(bool on) {
     // The target's ship, looked up now: a menu order can come after the world has ticked past the HUD's last
     // update, when this frame's records may point at a ship that is gone.
     const icHUD* hud = icHUD::Instance();
-    pilot->RemoteLink(hud ? hud->LastTarget().ship : nullptr);
+    pilot->RemoteLink(hud ? hud->LastTarget().m_p_ship : nullptr);
 }
 
 icHUDFireModeToggle::icHUDFireModeToggle() : iiHUDToggleAction("toggle_fire_mode", "toggle_fire_mode") {}

@@ -219,7 +219,7 @@ float icHUDStarmap::NearestChildDistance(const icGeography& body) const {
     return found ? nearest : 0;
 }
 
-bool icHUDStarmap::ComesBefore(const icGeography& a, const icGeography& b) const {
+bool icHUDStarmap::CompareLevelBodies(const icGeography& a, const icGeography& b) const {
     const iiSim& level = *m_p_level;
     const float da = DistanceXZ(a, level);
     const float db = DistanceXZ(b, level);
@@ -233,10 +233,10 @@ bool icHUDStarmap::ComesBefore(const icGeography& a, const icGeography& b) const
 }
 
 void icHUDStarmap::SortLevel() {
-    // The order is not strict for bodies at nearly one distance, so a library sort would be undefined; an
-    // insertion sort ends whatever the comparison says.
+    // The order is not strict for bodies at nearly one distance, so a library sort (qsort or std::sort) would be
+    // undefined and may even read outside the list; an insertion sort ends whatever the comparison says.
     for (uint32_t i = 1; i < m_level.Count(); ++i) {
-        for (uint32_t j = i; j > 0 && ComesBefore(*m_level[j], *m_level[j - 1]); --j)
+        for (uint32_t j = i; j > 0 && CompareLevelBodies(*m_level[j], *m_level[j - 1]); --j)
             std::swap(m_level[j], m_level[j - 1]);
     }
 }

@@ -161,7 +161,9 @@ private:
     void ListLevel(icGeography* level);
     uint32_t LevelPosition(uint32_t index) const;
     void UpdateSystemTarget();
-    bool ComesBefore(const icGeography& a, const icGeography& b) const;
+    /// Whether `a` is listed before `b` on the level: nearer across the plane first, and bodies at nearly one
+    /// distance by their bearing from the level's body.
+    bool CompareLevelBodies(const icGeography& a, const icGeography& b) const;
     void SortLevel();
     bool HasVisibleChildren(const icGeography* body) const;
     float DescendantExtent(const icGeography& body) const;

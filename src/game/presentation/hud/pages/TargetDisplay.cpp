@@ -119,7 +119,7 @@ icHUDTargetMFD::sState icHUDTargetMFD::State() const {
     if (!hud)
         return state;
     state.record = &hud->LastTarget();
-    state.target = FFind<iiSim>(state.record->sim_id);
+    state.target = FFind<iiSim>(state.record->m_sim_id);
     if (state.target) {
         state.subtarget = FFind<FcObject>(hud->SubTargetID());
         state.subtarget_sim = FCast<iiSim>(state.subtarget);
@@ -146,7 +146,7 @@ void icHUDTargetMFD::FullLayout() {
 void icHUDTargetMFD::ChooseMode(const sState& state) {
     if (!state.target) {
         ShowNoTarget();
-    } else if (state.record->unknown) {
+    } else if (state.record->m_unknown) {
         ShowUnknownTarget();
     } else {
         const iiSim* sim = state.subtarget_sim ? state.subtarget_sim : state.target;
@@ -182,7 +182,7 @@ void icHUDTargetMFD::ShowUnknownTarget() {
 void icHUDTargetMFD::ShowWaypoint(const sState& state) {
     m_mode = MFD_Waypoint;
     m_title.SetText(m_texts[TX_WaypointMode]);
-    m_line1.SetText(state.record->name);
+    m_line1.SetText(state.record->m_name);
     m_line2.SetText(m_texts[TX_WaypointDetails]);
     m_icon = state.target ? SimIconSprite(*state.target) : 0;
     CompactLayout();
@@ -201,11 +201,11 @@ void icHUDTargetMFD::ShowTarget(const sState& state) {
     }
     if (state.subtarget) {
         m_line1.SetText(Upper(Localised(state.subtarget->Name())));
-        m_line2.SetText(state.record->name);
+        m_line2.SetText(state.record->m_name);
     } else {
-        m_line1.SetText(state.record->name);
-        FcString line = state.record->type_text;
-        if (!state.record->faction_text.IsEmpty()) {
+        m_line1.SetText(state.record->m_name);
+        FcString line = state.record->m_type_text;
+        if (!state.record->m_faction_text.IsEmpty()) {
             line += m_texts[TX_RegisteredTo];
             line += state.faction;
         } else {
@@ -352,7 +352,7 @@ void icHUDTargetMFD::Draw() {
     engine.SetZWrite(false);
     engine.SetCull(FcGraphicsEngine::C_None);
     if (Height() == kCompactHeight && m_icon != 0) {
-        engine.SetColour(state.record && state.target ? state.record->colour : kGreen);
+        engine.SetColour(state.record && state.target ? state.record->m_colour : kGreen);
         iiHUDMenuElement::BeginSprites(TX_Sprites, true);
         AddSprite(kIconX, kIconY, m_icon);
         if (m_icon == 47 || m_icon == 60)
@@ -520,7 +520,7 @@ void icHUDTargetMFD::DrawTargetView(const sState& state) {
     if (!state.target)
         return;
     FcVector lock_point{64, 80, 0};
-    DrawModel(*state.target, true, state.record->colour, state, lock_point);
+    DrawModel(*state.target, true, state.record->m_colour, state, lock_point);
     FcGraphicsEngine& engine = Engine();
     engine.SetZTest(FcGraphicsEngine::ZT_None);
     engine.SetZWrite(false);
@@ -543,7 +543,7 @@ void icHUDTargetMFD::DrawCargoView(const sState& state) {
     FcGraphicsEngine& engine = Engine();
     FcVector lock_point;
     if (state.target) {
-        const FcColour colour = state.record->colour;
+        const FcColour colour = state.record->m_colour;
         if (state.subtarget_sim) {
             FiShader::cLayer* layer = m_p_shader ? m_p_shader->Layer(0) : nullptr;
             if (layer)

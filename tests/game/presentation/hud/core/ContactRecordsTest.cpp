@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/core/ElementBases.h"
+#include "game/sims/systems/ShipSystem.h"
 #include "game/world/system/Station.h"
 #include "tests/game/support/HUDFixture.h"
 
@@ -27,6 +28,25 @@ protected:
         m_watcher->m_new_target = m_watcher->m_subtarget_changed = false;
         UpdateContacts();
     }
+    /// Places a sim of the template and makes it the one contact of a sensor pass.
+    iiSim& PlaceAndSense(const char* request, const FcDoubleVector& where) {
+        std::unique_ptr<FiSim> created = FiSim::Create(request);
+        auto* sim = FCast<iiSim>(created.get());
+        EXPECT_NE(sim, nullptr) << request;
+        world->PlaceSim(created.release(), where);
+        Resense(*sim);
+        return *sim;
+    }
+    void Resense(const iiSim& sim) {
+        contacts.PreProcess();
+        icContact contact;
+        contact.sim = sim.ID();
+        contact.offset = FcVector(sim.Position() - player.Position());
+        contact.range = contact.offset.Length();
+        contact.flags = icContact::CraftOrStation;
+        contacts.Process(contact);
+        contacts.PostProcess();
+    }
 
     icShip& m_ahead = SpawnShip("ini:/ships/fighter", {0, 0, 500});
     icShip& m_aside = SpawnShip("ini:/ships/fighter", {300, 0, 900});
@@ -39,17 +59,17 @@ TEST_F(ContactRecordsTest, RecordsPlaceEachContactOnTheScreen) {
     ASSERT_EQ(hud.Contacts().Count(), 2u);
     const icHUD::sContact* ahead = hud.FindContactRecord(m_ahead.ID());
     ASSERT_NE(ahead, nullptr);
-    EXPECT_EQ(ahead->ship, &m_ahead);
-    EXPECT_FLOAT_EQ(ahead->distance, 500);
-    EXPECT_TRUE(ahead->on_screen);
-    EXPECT_NEAR(ahead->screen.x, 320, 0.5f);
-    EXPECT_NEAR(ahead->screen.y, 240, 0.5f);
+    EXPECT_EQ(ahead->m_p_ship, &m_ahead);
+    EXPECT_FLOAT_EQ(ahead->m_distance, 500);
+    EXPECT_TRUE(ahead->m_on_screen);
+    EXPECT_NEAR(ahead->m_screen.x, 320, 0.5f);
+    EXPECT_NEAR(ahead->m_screen.y, 240, 0.5f);
     // The ship's box, 10 m wide at 500 m, frames the point.
-    EXPECT_LT(ahead->screen_box.left, ahead->screen.x);
-    EXPECT_GT(ahead->screen_box.right, ahead->screen.x);
+    EXPECT_LT(ahead->m_screen_box.left, ahead->m_screen.x);
+    EXPECT_GT(ahead->m_screen_box.right, ahead->m_screen.x);
     const icHUD::sContact* aside = hud.FindContactRecord(m_aside.ID());
     ASSERT_NE(aside, nullptr);
-    EXPECT_GT(aside->screen.x, 320);
+    EXPECT_GT(aside->m_screen.x, 320);
     EXPECT_EQ(hud.FindContactRecord(player.ID()), nullptr);
 }
 
@@ -60,7 +80,7 @@ TEST_F(ContactRecordsTest, ANewTargetIsAnnouncedOnce) {
     ASSERT_NE(cue, nullptr);
     Update();
     ASSERT_NE(hud.Target(), nullptr);
-    EXPECT_EQ(hud.Target()->sim_id, m_aside.ID());
+    EXPECT_EQ(hud.Target()->m_sim_id, m_aside.ID());
     EXPECT_EQ(cue->plays, 1);
     EXPECT_TRUE(m_watcher->m_new_target);
 
@@ -80,14 +100,14 @@ TEST_F(ContactRecordsTest, TheTargetKeepsOnlyItsIdentifierWhenItGoes) {
     m_ahead.SetMaxHitPoints(0);
     Update();
     EXPECT_EQ(hud.TargetHullPercent(), 100);  // no maximum shows whole
-    EXPECT_EQ(hud.LastTarget().sim_id, m_ahead.ID());
+    EXPECT_EQ(hud.LastTarget().m_sim_id, m_ahead.ID());
 
     // The target leaves the sensor: nothing of it is kept to point at.
     Sense({});
     Update();
     EXPECT_EQ(hud.Target(), nullptr);
-    EXPECT_EQ(hud.LastTarget().sim, nullptr);
-    EXPECT_EQ(hud.LastTarget().sim_id, 0u);
+    EXPECT_EQ(hud.LastTarget().m_p_sim, nullptr);
+    EXPECT_EQ(hud.LastTarget().m_sim_id, 0u);
     EXPECT_TRUE(m_watcher->m_new_target);
 }
 
@@ -95,41 +115,76 @@ TEST_F(ContactRecordsTest, TheLastTargetIsLookedUpAgainWhenItIsRead) {
     Sense({&m_ahead});
     contacts.TargetSim(m_ahead.ID());
     Update();
-    EXPECT_EQ(hud.LastTarget().ship, &m_ahead);
-    EXPECT_EQ(hud.LastTarget().contact, contacts.Find(m_ahead.ID()));
+    EXPECT_EQ(hud.LastTarget().m_p_ship, &m_ahead);
+    EXPECT_EQ(hud.LastTarget().m_p_contact, contacts.Find(m_ahead.ID()));
 
     // Gone before the next update: the record keeps nothing that points at it.
     const uint32_t id = m_ahead.ID();
     m_ahead.Destroy();
     Tick();
     ASSERT_EQ(FcRegistry::Instance().FindInstance(id), nullptr);
-    EXPECT_EQ(hud.LastTarget().sim_id, id);
-    EXPECT_EQ(hud.LastTarget().sim, nullptr);
-    EXPECT_EQ(hud.LastTarget().ship, nullptr);
-    EXPECT_EQ(hud.LastTarget().contact, nullptr);
+    EXPECT_EQ(hud.LastTarget().m_sim_id, id);
+    EXPECT_EQ(hud.LastTarget().m_p_sim, nullptr);
+    EXPECT_EQ(hud.LastTarget().m_p_ship, nullptr);
+    EXPECT_EQ(hud.LastTarget().m_p_contact, nullptr);
 }
 
 TEST_F(ContactRecordsTest, AStationBuiltInAnAsteroidIsNamedAsOne) {
     WriteFile("stations/hub.ini", "[Class]\nname = icStation\n[Properties]\nhit_points = 1000\ntype = T_Station\n");
-    std::unique_ptr<FiSim> sim = FiSim::Create("ini:/stations/hub");
-    auto* station = FCast<icStation>(sim.get());
+    auto* station = FCast<icStation>(&PlaceAndSense("ini:/stations/hub", {0, 0, 2000}));
     ASSERT_NE(station, nullptr);
-    world->PlaceSim(sim.release(), {0, 0, 2000});
     for (const uint32_t scene : {3u, icStation::kAsteroidScene}) {
         station->SetScene(scene);
-        contacts.PreProcess();
-        icContact contact;
-        contact.sim = station->ID();
-        contact.offset = {0, 0, 2000};
-        contact.range = 2000;
-        contact.flags = icContact::CraftOrStation;
-        contacts.Process(contact);
-        contacts.PostProcess();
+        Resense(*station);
         contacts.TargetSim(station->ID());
         Update();
         const uint32_t shown = scene == icStation::kAsteroidScene ? iiSim::T_Asteroid : iiSim::T_Station;
         EXPECT_EQ(hud.TargetType(), iiHUDElement::m_long_type_texts[shown]) << scene;
     }
+}
+
+TEST_F(ContactRecordsTest, ACrateIsFramedByItsOwnBox) {
+    WriteFile("crate.ini",
+              "[Class]\nname = icInertSim\n[Properties]\nhit_points = 10\ntype = T_CargoPod\n"
+              "width = 40\nheight = 2\nlength = 2\n");
+    const iiSim& crate = PlaceAndSense("ini:/crate", {0, 0, 500});
+    Update();
+    const icHUD::sContact* record = hud.FindContactRecord(crate.ID());
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->m_on_screen);
+    // A long thin crate lying across the view: a square of its radius would stand as tall as it is wide.
+    const float width = record->m_screen_box.right - record->m_screen_box.left;
+    const float height = record->m_screen_box.bottom - record->m_screen_box.top;
+    EXPECT_GT(width, 10 * height);
+    EXPECT_LT(record->m_screen_box.left, record->m_screen.x);
+    EXPECT_GT(record->m_screen_box.right, record->m_screen.x);
+}
+
+TEST_F(ContactRecordsTest, AChangeOfSubTargetAloneIsAnnouncedAndItsSystemIsKeptForTheFrame) {
+    Sense({&m_ahead});
+    contacts.TargetSim(m_ahead.ID());
+    Update();
+    EXPECT_EQ(hud.SubTarget(), nullptr);
+
+    contacts.CycleSubTarget();
+    auto* system = FFind<iiShipSystem>(contacts.SubTarget());
+    ASSERT_NE(system, nullptr);
+    Update();
+    EXPECT_EQ(hud.SubTarget(), system);
+    EXPECT_EQ(hud.SubTargetSystem(), system);
+    EXPECT_EQ(hud.SubTargetSim(), nullptr);
+    EXPECT_EQ(hud.SubTargetID(), system->ID());
+    EXPECT_TRUE(hud.IsSubTargetOnScreen());
+    EXPECT_TRUE(m_watcher->m_subtarget_changed);
+    EXPECT_FALSE(m_watcher->m_new_target);
+
+    // Without a target there is no sub-target either.
+    contacts.TargetSim(0);
+    Update();
+    EXPECT_EQ(hud.SubTarget(), nullptr);
+    EXPECT_EQ(hud.SubTargetSystem(), nullptr);
+    EXPECT_EQ(hud.SubTargetID(), 0u);
+    EXPECT_TRUE(m_watcher->m_new_target);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@ namespace {
 
 TEST(ClockTest, ReadsHoursMinutesSecondsAndHundredthsAndWrapsAtAHundredHours) {
     const std::pair<uint32_t, const char*> cases[] = {
-        {0, "00:00:00.00"},         {3723456, "01:02:03.45"},   {9, "00:00:00.00"},  // whole hundredths only
-        {359999999, "99:59:59.99"}, {360000000, "00:00:00.00"},                      // a hundred hours
-        {363723456, "01:02:03.45"},
+        {0, "00:00:00.00"},         {9, "00:00:00.00"},            // whole hundredths only
+        {59990, "00:00:59.99"},     {60000, "00:01:00.00"},        // the minute rolls over
+        {3599999, "00:59:59.99"},   {3723456, "01:02:03.45"},      // past the hour
+        {359999999, "99:59:59.99"}, {360000000, "00:00:00.00"},    // a hundred hours
+        {363723456, "01:02:03.45"}, {4294967295u, "93:02:47.29"},  // the last millisecond the game counts
     };
     for (const auto& [milliseconds, reading] : cases)
         EXPECT_EQ(icHUDClock::Reading(milliseconds), FcString(reading)) << milliseconds;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/manager/ResourceManager.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "game/presentation/hud/elements/ContactList.h"
 #include "game/presentation/hud/elements/OrbRadar.h"
 #include "game/sims/systems/Sensor.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/Resources.h"
 
 namespace {
 
@@ -81,6 +85,43 @@ TEST_F(SensorPanelsTest, NamesAreCutAtTwelveCharactersAndMarked) {
               FcString("CIV   FTR   800m  ABCDEFGHIJKL "));
     EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", "800m", "ABCDEFGHIJKLM"),
               FcString("CIV   FTR   800m  ABCDEFGHIJKL>"));
+}
+
+TEST_F(SensorPanelsTest, EveryRangeFitsItsColumnSoTheNameAlwaysStandsApart) {
+    struct sCase {
+        double metres;
+        const char* name;
+        const char* row;
+        const char* target_row;  ///< The name scrolls in its own caption there.
+    };
+    const sCase cases[] = {
+        {316, "RAIDER", "CIV   FTR   316m  RAIDER       ", "CIV   FTR   316m               "},
+        {2430, "RAIDER", "CIV   FTR   2430m RAIDER       ", "CIV   FTR   2430m              "},
+        {99999, "ABCDEFGHIJKL", "CIV   FTR   99.9k ABCDEFGHIJKL ", "CIV   FTR   99.9k              "},
+        {9999999, "", "CIV   FTR   9999k              ", "CIV   FTR   9999k              "},
+        {1e12, "ABCDEFGHIJKLM", "CIV   FTR   1E9k  ABCDEFGHIJKL>", "CIV   FTR   1E9k              >"},
+        {3e37, "A NAME OF TWENTY....", "CIV   FTR   3E34k A NAME OF TW>", "CIV   FTR   3E34k             >"},
+    };
+    for (const sCase& c : cases) {
+        const FcString range = iiHUDElement::FormatDistance(c.metres);
+        EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", range, c.name), FcString(c.row)) << c.metres;
+        EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", range, c.name, true), FcString(c.target_row)) << c.metres;
+    }
+    // A faction's full name keeps to its column, so the range stays clear of the target's scrolling name.
+    EXPECT_EQ(icHUDContactList::RowText("Redod Pirates", "CORVETTE", "2430m", "RAIDER", true),
+              FcString("Redod CORVE 2430m              "));
+    EXPECT_EQ(icHUDContactList::RowText("Redod Pirates", "FTR", "2430m", "RAIDER"),
+              FcString("Redod FTR   2430m RAIDER       "));
+}
+
+TEST(ContactListTextsTest, TheShippedOutOfSystemRangeFitsItsColumn) {
+    ScopedResources resources;
+    FcResourceManager::m_search_paths = {FcString(BesideProgram("../content").c_str())};
+    FcResourceManager::Instance().OnPropertiesChanged();
+    FcLocalisedText::Instance().Add("csv:/text/hud");
+    const FcString range = FcLocalisedText::Instance().Field("hud_outsystem_range_5");
+    EXPECT_NE(range, FcString("hud_outsystem_range_5"));
+    EXPECT_LE(range.Length(), icHUDContactList::kColumnChars) << range.CString();
 }
 
 TEST_F(SensorPanelsTest, TheOrbCountsTheContactsAndPlacesABlipForEach) {

@@ -56,7 +56,7 @@ protected:
         FcVector aim = reticle.AveragedAim();
         if (!Engine().TransformToViewportChecked(Engine().WorldToScreen(), aim))
             return 1e9f;
-        return std::hypot(aim.x - target.screen.x, aim.y - target.screen.y);
+        return std::hypot(aim.x - target.m_screen.x, aim.y - target.m_screen.y);
     }
 
     std::unique_ptr<icScoreTable> scores = std::make_unique<icScoreTable>();
@@ -86,17 +86,17 @@ TEST_F(FightTest, TargetAHostileAndKillItAndEveryPanelAgreesAtEveryStep) {
         ++frames;
         const icHUD::sContact* target = hud.Target();
         ASSERT_NE(target, nullptr) << frames;
-        ASSERT_EQ(target->sim, &raider);
+        ASSERT_EQ(target->m_p_sim, &raider);
         // The brackets mark it, the orb has its blip, the list selects its row and names it.
         EXPECT_GE(CountOf(1) + CountOf(4), 4u) << frames;
         EXPECT_EQ(orb.Blips().Count(), 1u);
         EXPECT_EQ(list.Selected(), 0u);
-        EXPECT_EQ(list.NameCaption().Text(), target->name);
-        EXPECT_EQ(reticle.NameCaption().Text(), target->name);
+        EXPECT_EQ(list.NameCaption().Text(), target->m_name);
+        EXPECT_EQ(reticle.NameCaption().Text(), target->m_name);
         // The target display shows it, full height, with its hull as the HUD measures it.
         EXPECT_EQ(display.Mode(), icHUDTargetMFD::MFD_Target) << frames;
         EXPECT_EQ(display.Height(), icHUDTargetMFD::kFullHeight);
-        EXPECT_EQ(display.Line1().Text(), target->name);
+        EXPECT_EQ(display.Line1().Text(), target->m_name);
         const float hull = raider.HitPoints() / raider.MaxHitPoints();
         EXPECT_FLOAT_EQ(hud.TargetHull(), hull) << frames;
         // The view fades in from nothing on the frame that it first shows.

@@ -8,6 +8,7 @@
 #include "game/presentation/hud/elements/Weapons.h"
 #include "game/sims/systems/MountPoint.h"
 #include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/Magazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
 
@@ -123,6 +124,28 @@ TEST_F(SystemPanelsTest, AGunShowsItsRoundsAndTheRowsFollowTheSelection) {
     Frame();
     EXPECT_EQ(weapons.RowCount(), 0u);
     EXPECT_EQ(weapons.Height(), 0);
+}
+
+TEST_F(SystemPanelsTest, MissilesShowAsIconsUpToSixAndAsOneIconAndACountBeyond) {
+    icHUDWeapons& weapons = Add<icHUDWeapons>();
+    auto& missiles = MountGun<icMagazine>("ammo_count = 6\nmax_ammo_count = 2000\n");
+    Select(missiles.ID());
+    Frame();
+    EXPECT_EQ(weapons.Icon(), icHUDWeapons::kMissileIcon);
+    EXPECT_EQ(CountOf(icHUDWeapons::kMissileIcon), 6u);
+    for (const unsigned rounds : {7u, 999u, 1000u}) {
+        missiles.SetAmmoCount(rounds);
+        Frame();
+        EXPECT_EQ(CountOf(icHUDWeapons::kMissileIcon), 1u) << rounds;
+    }
+    // The count has three digits and the slug counter four, each held at its largest.
+    const std::pair<uint32_t, const char*> counts[] = {{7, "x007"}, {999, "x999"}, {1000, "x999"}, {1234, "x999"}};
+    for (const auto& [rounds, text] : counts)
+        EXPECT_EQ(icHUDWeapons::CountText(rounds), FcString(text)) << rounds;
+    const std::pair<uint32_t, const char*> counters[] = {
+        {7, "x0007"}, {999, "x0999"}, {1000, "x1000"}, {9999, "x9999"}, {10000, "x9999"}};
+    for (const auto& [shown, text] : counters)
+        EXPECT_EQ(icHUDWeapons::CounterText(shown), FcString(text)) << shown;
 }
 
 TEST_F(SystemPanelsTest, ALinkKeepsItsRowsByIdentifierSoAWeaponThatGoesDropsItsRow) {

@@ -1,0 +1,4 @@
+# The stories that play a fight to its end wait minutes of game time, more than the time that every other case
+# gets, and the sanitizers slow them further.
+set_tests_properties(FightTest.ThePlayerTargetsTheNearestHostileClosesOnItAndDamagesIt
+                     FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu PROPERTIES TIMEOUT 1200)

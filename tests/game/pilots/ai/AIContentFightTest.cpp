@@ -1,0 +1,180 @@
+// Fights between the game's own ships, from the baked content, flown by AI pilots on a fixed step of 20 ms: a
+// raider sent to attack must close to gun range, fire, hit and kill, and the player's fighter must be able to
+// kill a raider in a fight of seconds, not minutes.
+
+#include <chrono>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/sim/body/Subsim.h"
+#include "engine/sim/world/World.h"
+#include "game/career/SaveGame.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/pilots/ai/AIServices.h"
+#include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
+#include "tests/game/support/GameContent.h"
+#include "tests/support/Graphics.h"
+#include "tests/support/SteppedClock.h"
+
+namespace {
+
+/// The player's Kestrel, of the rangers, as the act places it: 4 km short of the anchor, which lies at the origin.
+/// Raiders come from the act's first wave, of a faction that hates the rangers.
+class AIContentFightTest : public testing::Test {
+protected:
+    static constexpr std::chrono::milliseconds kFrame{20};
+    static constexpr float kFrameSeconds = 0.02f;
+    static constexpr int kFramesPerSecond = 50;
+    static constexpr FcDoubleVector kKestrelPlace{0, 0, -4000};
+    static constexpr FcDoubleVector kRaiderPlace{-600, 150, 2500};
+    /// The raiders' guns reach 6.4 km and they hold off at half that.
+    static constexpr double kGunRange = 6400;
+    static constexpr double kHoldOff = 3500;
+
+    AIContentFightTest() {
+        FiSim::CreateCache();
+        clock.StartTimers(kFrame);
+        world->SetAsActiveWorld();
+        world->SetInterestingRange(1e6f);
+        world->Start();
+        m_rangers = factions.CreateFaction("Rangers", 1);
+        m_pirates = factions.CreateFaction("Raiders", 2);
+        m_rangers->SetFeeling(m_pirates->ID(), -1);
+        m_pirates->SetFeeling(m_rangers->ID(), -1);
+    }
+    ~AIContentFightTest() override {
+        world.reset();
+        FcWorld::m_p_active_world = nullptr;
+        FiSim::DestroyCache();
+        FcSubsim::DestroyCache();
+        FcWorld::DeleteWorldlessSims();
+    }
+
+    void Tick() {
+        clock.RunFrames(1, kFrame);
+        world->Tick();
+    }
+
+    /// The world owns the ship.
+    icShip& Place(const char* request, const FcDoubleVector& at, icFaction* faction) {
+        std::unique_ptr<FiSim> sim = FiSim::Create(FcString(request));
+        auto* ship = FCast<icShip>(sim.get());
+        EXPECT_NE(ship, nullptr) << request;
+        world->PlaceSim(sim.release(), at);
+        ship->SetFaction(faction);
+        return *ship;
+    }
+
+    /// The ship gets an AI pilot that attacks the target, as the act's script orders it.
+    static void OrderAttack(icShip& ship, const icShip& target) {
+        ship.AttachPilot(new icAIPilot);
+        ship.AIPilot()->AddOrder(
+            icAIOrder("ScriptedAttack", icAIServices::DefaultAttack(&target), icAIOrder::Attack, icAIOrder::NoFlags));
+    }
+
+    static bool IsDead(uint32_t id) {
+        const icShip* ship = FFind<icShip>(id);
+        return !ship || ship->IsKilled();
+    }
+
+    static double Distance(uint32_t first, uint32_t second) {
+        return FPositionSubtract(FFind<icShip>(first)->Position(), FFind<icShip>(second)->Position()).Length();
+    }
+
+    ScopedContent m_content;
+    ScopedFightSettings m_settings;
+    ScopedGraphics m_graphics;
+    SteppedClock clock;
+    icFactions factions;
+    icSaveGame save;
+    std::unique_ptr<FcWorld> world = std::make_unique<FcWorld>();
+    icFaction* m_rangers = nullptr;
+    icFaction* m_pirates = nullptr;
+};
+
+TEST_F(AIContentFightTest, ARaiderClosesOnAnIdleKestrelAndKillsItWithinTwoAndAHalfMinutes) {
+    const uint32_t kestrel = Place("ini:/ships/kestrel", kKestrelPlace, m_rangers).ID();
+    icShip& raider = Place("ini:/ships/raider", kRaiderPlace, m_pirates);
+    OrderAttack(raider, *FFind<icShip>(kestrel));
+    const uint32_t id = raider.ID();
+    const float whole = FFind<icShip>(kestrel)->HitPoints();
+
+    // Game seconds from the start to the raider's coming within gun range, and to the kill.
+    int in_range = -1;
+    int frame = 0;
+    double nearest = Distance(id, kestrel);
+    constexpr int kLongest = 150 * kFramesPerSecond;
+    for (; frame < kLongest && !IsDead(kestrel); ++frame) {
+        Tick();
+        ASSERT_FALSE(IsDead(id));
+        const double distance = Distance(id, kestrel);
+        nearest = std::min(nearest, distance);
+        if (in_range < 0 && distance < kGunRange)
+            in_range = frame;
+        // Held off or not, bolts must not shove the target away at hundreds of metres a second.
+        ASSERT_LT(FFind<icShip>(kestrel)->Velocity().Length(), 50) << "at " << frame * kFrameSeconds << " s";
+    }
+    ASSERT_TRUE(IsDead(kestrel)) << "the Kestrel still has " << FFind<icShip>(kestrel)->HitPoints() << " of " << whole
+                                 << " hit points; the raider came no nearer than " << nearest << " m";
+    ASSERT_GE(in_range, 0);
+    // The raider comes in to where it fights, and the kill takes a fight, not a single pass.
+    EXPECT_LT(nearest, kHoldOff);
+    EXPECT_GT(frame - in_range, 20 * kFramesPerSecond);
+}
+
+TEST_F(AIContentFightTest, AKestrelThatTurnsOnAnAttackingRaiderAndFiresKillsItInSeconds) {
+    // An AI pilot stands in for a player who targets the raider, turns on it and fires.
+    icShip& kestrel = Place("ini:/ships/kestrel", kKestrelPlace, m_rangers);
+    icShip& raider = Place("ini:/ships/raider", kRaiderPlace, m_pirates);
+    OrderAttack(raider, kestrel);
+    OrderAttack(kestrel, raider);
+    const uint32_t kestrel_id = kestrel.ID();
+    const uint32_t raider_id = raider.ID();
+    const float whole = raider.HitPoints();
+
+    int first_hit = -1;
+    int frame = 0;
+    for (; frame < 120 * kFramesPerSecond && !IsDead(raider_id); ++frame) {
+        Tick();
+        ASSERT_FALSE(IsDead(kestrel_id));
+        if (first_hit < 0 && FFind<icShip>(raider_id)->HitPoints() < whole)
+            first_hit = frame;
+    }
+    ASSERT_TRUE(IsDead(raider_id)) << FFind<icShip>(raider_id)->HitPoints() << " of " << whole << " hit points left";
+    const float seconds_of_fire = float(frame - first_hit) * kFrameSeconds;
+    EXPECT_GT(seconds_of_fire, 4);
+    EXPECT_LT(seconds_of_fire, 40);
+    // The raider fought back.
+    EXPECT_LT(FFind<icShip>(kestrel_id)->HitPoints(), FFind<icShip>(kestrel_id)->MaxHitPoints());
+}
+
+TEST_F(AIContentFightTest, TheWardenStandsUpToTheKestrelsGunsFarLongerThanARaider) {
+    // The Kestrel's cannons fire by themselves at a ship held 1 km before them, as a pilot would keep it there.
+    icShip& kestrel = Place("ini:/ships/kestrel", {}, m_rangers);
+    const auto seconds_to_kill = [&](const char* request) {
+        icShip& victim = Place(request, {0, 0, 1000}, m_pirates);
+        const uint32_t id = victim.ID();
+        for (FcSubsim* subsim : kestrel.SubsimArray())
+            if (auto* cannon = FCast<icCannon>(subsim)) {
+                cannon->SetMode(iiWeapon::M_Automatic);
+                cannon->SetTarget(id);
+            }
+        int frame = 0;
+        for (; frame < 600 * kFramesPerSecond && !IsDead(id); ++frame) {
+            FFind<icShip>(id)->SetPosition({0, 0, 1000});
+            FFind<icShip>(id)->SetVelocity({});
+            Tick();
+        }
+        EXPECT_TRUE(IsDead(id)) << request;
+        return float(frame) * kFrameSeconds;
+    };
+    const float raider = seconds_to_kill("ini:/ships/raider");
+    const float warden = seconds_to_kill("ini:/ships/corvette");
+    EXPECT_GT(warden, 3 * raider) << "a raider in " << raider << " s, the Warden in " << warden << " s";
+}
+
+}  // namespace
