@@ -107,21 +107,23 @@ void icPlayerContactList::Add(const icContact& contact) {
         added.range = 0;
 }
 
-bool icPlayerContactList::CompareByRange(const icContact& a, const icContact& b) {
-    return a.range < b.range;
-}
-
 void icPlayerContactList::PostProcess() {
     {
         const FcScopedTimer timing(g_sort_timer);
         AddNavigationContact();
-        m_list.Clear();
-        m_list.Reserve(m_contacts.Count());
+        // The sort moves ranges packed with their places, so that it reads neither the store nor the contacts.
+        m_ranked.Clear();
+        m_ranked.Reserve(m_contacts.Count());
         for (uint32_t index = 0; index < m_contacts.Count(); ++index)
-            m_list.Add(index);
+            m_ranked.Add({m_contacts[index].range, index});
         // Contacts at one range keep the store's order, so that the list does not shuffle them from frame to frame.
-        std::stable_sort(m_list.begin(), m_list.end(),
-                         [this](uint32_t a, uint32_t b) { return CompareByRange(m_contacts[a], m_contacts[b]); });
+        std::sort(m_ranked.begin(), m_ranked.end(), [](const sRanked& a, const sRanked& b) {
+            return a.range < b.range || (a.range == b.range && a.index < b.index);
+        });
+        m_list.Clear();
+        m_list.Reserve(m_ranked.Count());
+        for (const sRanked& ranked : m_ranked)
+            m_list.Add(ranked.index);
     }
     SettleTarget();
     SettleSubTarget();

@@ -99,8 +99,6 @@ private:
     int32_t FindIndex(uint32_t id) const;
     bool IsMissionCritical(uint32_t index) const;
     void Add(const icContact& contact);
-    /// Contacts in range order, nearest first; ties in either order, so the order is strict.
-    static bool CompareByRange(const icContact& a, const icContact& b);
     /// The step of TargetNextHostile and TargetNextCritical: the next entry after the target that passes.
     template <typename Test>
     void TargetNextMatching(Test passes);
@@ -115,6 +113,14 @@ private:
     int32_t m_nearest_lagrange_point = -1;  ///< A place in m_contacts; -1 is none.
     /// Places in m_contacts in range order. They stay good while the store grows.
     FcArray<uint32_t> m_list;
+    /// A range and its place in m_contacts: what the sort of a pass moves. The nearest sorts first, and of two
+    /// at one range the one sensed first.
+    struct sRanked {
+        float range;
+        uint32_t index;
+    };
+    /// The sort's own space, kept from pass to pass; never copied.
+    FcArray<sRanked> m_ranked;
     FcSet<uint32_t> m_explicit_hostiles{kHostileTableSize};
     uint32_t m_target = 0;
     uint32_t m_sub_target = 0;

@@ -121,20 +121,26 @@ void iiSimField::Reset() {
             system->RemoveParticleField(m_p_particle_node.get());
     }
     while (m_active.Count() > 0)
-        RecycleSim(m_active.Last());
+        Recycle(*m_active.Last(), int32_t(m_active.Count() - 1));
     m_activation_count = 0;
 }
 
 void iiSimField::RecycleSim(FiSim* sim) {
+    if (sim)
+        Recycle(*sim, m_active.Find(sim));
+}
+
+void iiSimField::Recycle(FiSim& sim, int32_t active_index) {
     // A sim hit twice in one frame comes back only once.
-    if (!sim || m_free.Contains(sim))
+    if (m_free.Contains(&sim))
         return;
-    if (FcWorld* world = sim->World())
-        world->RemoveSim(sim);
-    m_active.RemoveValue(sim);
-    if (auto* rock = FCast<icFieldSim>(sim))
+    if (FcWorld* world = sim.World())
+        world->RemoveSim(&sim);
+    if (active_index >= 0)
+        m_active.Remove(uint32_t(active_index));
+    if (auto* rock = FCast<icFieldSim>(&sim))
         rock->Revive();
-    m_free.Add(sim);
+    m_free.Add(&sim);
 }
 
 FiSim* iiSimField::TakeFreeSim() {
@@ -159,7 +165,7 @@ void iiSimField::Tick() {
     const FcDoubleVector reference = world->PlayerFocus();
     for (uint32_t i = 0; i < m_active.Count();) {
         if (IsOutOfRange(*m_active[i], reference))
-            RecycleSim(m_active[i]);  // the last sim now stands at i
+            Recycle(*m_active[i], int32_t(i));  // the last sim now stands at i
         else
             ++i;
     }
@@ -179,7 +185,7 @@ void iiSimField::Tick() {
     // A jump: nothing near the old place is near the new one.
     if (shift.LengthSquared() > m_jump_distance * m_jump_distance) {
         while (m_active.Count() > 0)
-            RecycleSim(m_active.Last());
+            Recycle(*m_active.Last(), int32_t(m_active.Count() - 1));
         speed = 0;
     }
     PlaceSims(speed, direction, m_count);

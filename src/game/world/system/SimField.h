@@ -71,6 +71,9 @@ protected:
 
 private:
     bool IsOutOfRange(const FiSim& sim, const FcDoubleVector& reference) const;
+    /// RecycleSim for a sim whose place among the active ones is known, -1 when it is none of them, so that
+    /// the frame's sweep does not search the active sims for each one it recycles.
+    void Recycle(FiSim& sim, int32_t active_index);
 
     FcArray<FcString> m_sim_templates;
     FcString m_particle_field;
