@@ -7,6 +7,7 @@
 #include "game/career/Inventory.h"
 #include "game/career/Loadout.h"
 #include "game/career/Objectives.h"
+#include "game/career/SaveGame.h"
 #include "game/career/ScoreTable.h"
 #include "game/world/factions/Factions.h"
 
@@ -25,6 +26,8 @@ void Release(bool all) {
 }  // namespace
 
 void iiMasterScreen::CreateSessionSingletons() {
+    // What the player's career remembers of the star systems: without it no body would show on the star map.
+    icSaveGame::Create();
     icFactions::Create();
     icInventory::Create();
     icEmailStore::Create();
@@ -47,4 +50,6 @@ void iiMasterScreen::DestroySessionSingletons(eRelease release) {
     Release<icInventory>(all);
     Release<icEmailStore>(all);
     Release<icFactions>(all);
+    // The store goes only if the session made it: whoever else made one keeps it.
+    icSaveGame::Destroy();
 }

@@ -2,10 +2,10 @@
 
 #include "engine/frame/screens/Screen.h"
 
-/// A master screen holds a game session: the session's singletons (the factions, the inventory, e-mail, comms,
-/// objectives, scores and the loadout) and the template caches live while one lies on the screen stack. It draws
-/// nothing and takes no input; the screens it pushes sit above it. The single-player and the network master
-/// differ in how a session starts and in what they delete at its end.
+/// A master screen holds a game session: the session's singletons (the saved-game store, the factions, the
+/// inventory, e-mail, comms, objectives, scores and the loadout) and the template caches live while one lies on the
+/// screen stack. It draws nothing and takes no input; the screens it pushes sit above it. The single-player and the
+/// network master differ in how a session starts and in what they delete at its end.
 class iiMasterScreen : public FiScreen {
     ZELK_CLASS(iiMasterScreen, FiScreen)
 
