@@ -409,26 +409,30 @@ private:
 
     static constexpr FcMatrix3x3 kNoInertia = FcMatrix3x3() * 0;
 
+    // What the world reads of every sim in each pass of its tick comes first, so that a pass over thousands of
+    // sims, most of them out of the cache, meets few of each sim's lines.
     FcFlags m_flags{kCreateOnServer, kSendUpdates};
     eCollisionMask m_collision_mask = kCollidesWithAll;
-    FcWorld* m_p_world = nullptr;
+    FcCompactArray<FiSim*> m_children;
+    FiSim* m_p_parent = nullptr;
+    std::unique_ptr<FiCollider> m_p_collider;
     /// Where the world last put the sim in its lists, so that leaving them costs no search. A hint: the world
     /// checks it before use.
     uint32_t m_world_slot = 0;
     uint32_t m_interesting_slot = 0;
-    FcGroup* m_p_group = nullptr;
-    FiSim* m_p_parent = nullptr;
-    FcCompactArray<FiSim*> m_children;
-    FcVector m_child_position;
-    FcUnitQuaternion m_child_orientation;
-
     float m_radius = 0;
     float m_bounds_radius = 0;
     FcDoubleVector m_position;
-    FcUnitQuaternion m_orientation;
-    FcMatrix3x3 m_orientation_matrix;
     FcVector m_velocity;
     FcVector m_angular_velocity;
+
+    FcWorld* m_p_world = nullptr;
+    FcGroup* m_p_group = nullptr;
+    FcVector m_child_position;
+    FcUnitQuaternion m_child_orientation;
+
+    FcUnitQuaternion m_orientation;
+    FcMatrix3x3 m_orientation_matrix;
     FcVector m_momentum;
     FcVector m_angular_momentum;
     FcVector m_force;
@@ -440,7 +444,6 @@ private:
     FcMatrix3x3 m_inertia_inverse = kNoInertia;
     FcMatrix3x3 m_world_inertia_inverse = kNoInertia;  ///< As of the last step.
 
-    std::unique_ptr<FiCollider> m_p_collider;
     FcOwned<FiSceneNode> m_p_avatar;
     FcCompactArray<FcSubsim*> m_subsims;  ///< Owned.
 

@@ -175,8 +175,8 @@ FcObject* FcRegistry::FindInstance(const FcString& name, uint32_t class_id, bool
         const FcClass* record = ClassFromID(class_id);
         return record ? record->FindInstance(name, search_derived) : nullptr;
     }
-    for (const auto& [id, object] : m_objects) {
-        if (object->Name() == name)
+    for (const uint32_t id : m_objects.Keys()) {
+        if (FcObject* object = m_objects.Find(id); object->Name() == name)
             return object;
     }
     return nullptr;
@@ -193,8 +193,10 @@ uint32_t FcRegistry::TakeSerial() {
     // A serial waits its turn behind all those freed before it, so that an identifier that someone still remembers
     // names nothing for as long as can be. One in use under this machine number is passed over.
     while (!m_freed_serials.empty()) {
-        const uint32_t serial = m_freed_serials.front();
-        m_freed_serials.pop_front();
+        sFreedSerials& oldest = m_freed_serials.front();
+        const uint32_t serial = oldest.first++;
+        if (--oldest.count == 0)
+            m_freed_serials.pop_front();
         if (!m_objects.Contains(uint32_t{m_machine} << kSerialBits | serial))
             return serial;
     }
@@ -210,7 +212,7 @@ void FcRegistry::RegisterInstance(FcObject& object) {
     }
 
     object.m_id = uint32_t{m_machine} << kSerialBits | serial;
-    m_objects[object.m_id] = &object;
+    m_objects.Insert(object.m_id, &object);
     if (object.m_p_class) {
         object.m_p_class->m_instances[object.m_id] = &object;
     } else {
@@ -227,8 +229,13 @@ void FcRegistry::UnregisterInstance(FcObject& object) {
         m_pending.Last()->m_pending_index = index;
         m_pending.Remove(index);
     }
-    if (object.m_id != 0 && m_objects.Remove(object.m_id))
-        m_freed_serials.push_back(object.m_id & kLastSerial);
+    if (object.m_id != 0 && m_objects.Remove(object.m_id)) {
+        const uint32_t serial = object.m_id & kLastSerial;
+        if (!m_freed_serials.empty() && m_freed_serials.back().first + m_freed_serials.back().count == serial)
+            ++m_freed_serials.back().count;
+        else
+            m_freed_serials.push_back({serial, 1});
+    }
 }
 
 void FcRegistry::FinishInstanceRegistration() {

@@ -8,6 +8,7 @@
 #include "engine/utils/containers/Map.h"
 #include "engine/utils/containers/Stack.h"
 #include "engine/utils/object/Class.h"
+#include "engine/utils/object/ObjectTable.h"
 
 /// The centre of the object model. It knows every class by name and identifier, loads the module in a name
 /// such as "vidcore7.fcGraphicsDeviceD3D", gives each object its identifier, and delivers messages by that
@@ -37,7 +38,7 @@ public:
 
     /// An object identifier is the number of the machine that made it above a serial. Serials are handed out in
     /// turn; once all have been, those of deleted objects come back, the one freed longest ago first.
-    static constexpr int kSerialBits = 24;
+    static constexpr int kSerialBits = FcObjectTable::kSerialBits;
     static constexpr uint8_t MachineOf(uint32_t object_id) { return static_cast<uint8_t>(object_id >> kSerialBits); }
 
     /// Never destroyed, so it outlives every static object and module.
@@ -72,7 +73,7 @@ public:
     std::unique_ptr<FcObject> CreateInstance(const FcString& name, FcString* module = nullptr);
     std::unique_ptr<FcObject> CreateInstance(uint32_t class_id) const;
 
-    FcObject* FindInstance(uint32_t object_id) const { return m_objects.Get(object_id); }
+    FcObject* FindInstance(uint32_t object_id) const { return m_objects.Find(object_id); }
     /// Counts the objects that have gone, so that whoever holds pointers to objects for a while can tell, by
     /// comparing two readings, that none of them can have gone in between.
     uint64_t RemovalCount() const { return m_removals; }
@@ -123,6 +124,12 @@ private:
     static constexpr uint32_t kMaxClasses = 1024;
     static constexpr uint32_t kIndexBucketCount = 109;
 
+    /// Serials freed one after another, as the objects of a burst mostly are, take one record.
+    struct sFreedSerials {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+
     struct sListener {
         FtMessageListener function = nullptr;
         void* user_data = nullptr;
@@ -149,10 +156,10 @@ private:
     FcMap<FcString, uint32_t> m_retired_ids;
     uint32_t m_next_class_id = 1;
 
-    FcMap<uint32_t, FcObject*> m_objects{kIndexBucketCount};
+    FcObjectTable m_objects;
     FcArray<FcObject*> m_pending;
     uint32_t m_next_serial = 1;
-    std::deque<uint32_t> m_freed_serials;  ///< Oldest first.
+    std::deque<sFreedSerials> m_freed_serials;  ///< Oldest first.
     uint8_t m_machine = 0;
     uint64_t m_removals = 0;
 

@@ -1,17 +1,21 @@
-// Fights between the game's own ships, from the baked content, flown by AI pilots on a fixed step of 20 ms: a
-// raider sent to attack must close to gun range, fire, hit and kill, and the player's fighter must be able to
-// kill a raider in a fight of seconds, not minutes.
+// Fights between the game's own ships, from the baked content, on a fixed step of 20 ms: a raider sent to attack
+// must close to gun range, fire, hit and kill; the player's fighter must kill a raider in a fight of seconds, not
+// minutes, and its guns must hit what its nose is on; the Warden must take far longer to kill than a raider.
 
 #include <chrono>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/weapons/Gun.h"
 #include "game/world/factions/Faction.h"
@@ -150,6 +154,38 @@ TEST_F(AIContentFightTest, AKestrelThatTurnsOnAnAttackingRaiderAndFiresKillsItIn
     EXPECT_LT(seconds_of_fire, 40);
     // The raider fought back.
     EXPECT_LT(FFind<icShip>(kestrel_id)->HitPoints(), FFind<icShip>(kestrel_id)->MaxHitPoints());
+}
+
+TEST_F(AIContentFightTest, TheKestrelsGunsFiredStraightAheadMeetOnARaiderBeforeTheNose) {
+    // Without a target, or with one beyond what the aim can lead, the player's guns fire along their barrels. The
+    // Kestrel's sit on its wing tips, wider apart than a raider, so they must toe in to hit what the nose is on.
+    auto contacts = std::make_unique<icPlayerContactList>();
+    auto player = std::make_unique<icPlayerPilot>();
+    player->DisableInput(false);
+    icShip& kestrel = Place("ini:/ships/kestrel", {}, m_rangers);
+    kestrel.AttachPilot(player.get());
+    player->OnMessage(FcPtr<FmBase>(new FmInputButton(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::PRESSED)));
+    for (const double ahead : {400.0, 800.0, 1200.0}) {
+        icShip& raider = Place("ini:/ships/raider", {0, 0, ahead}, m_pirates);
+        const float whole = raider.HitPoints();
+        for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame) {
+            for (icShip* held : {&kestrel, &raider}) {
+                held->SetPosition(held == &kestrel ? FcDoubleVector() : FcDoubleVector(0, 0, ahead));
+                held->SetVelocity({});
+                held->SetOrientation({});
+                held->SetAngularVelocity({});
+            }
+            Tick();
+        }
+        ASSERT_EQ(contacts->Target(), nullptr);
+        EXPECT_LT(raider.HitPoints(), whole) << "a raider " << ahead << " m ahead";
+        FiSim::Delete(&raider);
+    }
+    kestrel.AttachPilot(nullptr);
+    player.reset();
+    contacts.reset();
+    iiSim::SetPlayerPilot(nullptr);
+    FcInputMapper::Destroy();
 }
 
 TEST_F(AIContentFightTest, TheWardenStandsUpToTheKestrelsGunsFarLongerThanARaider) {
