@@ -90,14 +90,31 @@ std::string fcKeyboardSDL::TypedText(const SDL_Event& event) {
     }
 }
 
+uint32_t fcKeyboardSDL::HeldModifiers() const {
+    uint32_t held = 0;
+    for (size_t n = 0; n < kModifierKeys.size(); ++n)
+        held |= m_keys[kModifierKeys[n]].IsHeld() ? 1u << n : 0u;
+    return held;
+}
+
 void fcKeyboardSDL::OnEvent(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
         return;
     const auto* place = std::ranges::find(kKeyPlaces, event.key.keysym.scancode, &sKeyPlace::scancode);
     if (place != std::end(kKeyPlaces))
-        m_keys[place->key].Set(event.type == SDL_KEYDOWN);
+        m_keys[place->key].Set(event.type == SDL_KEYDOWN, HeldModifiers());
 }
 
 void fcKeyboardSDL::Poll(std::span<int32_t> state) {
     std::ranges::transform(m_keys, state.begin(), &fcButtonLatch::Poll);
+    // A key tapped between two polls shows with the modifiers that were held when it went down, even when they
+    // are up again by the poll: else a quick Ctrl+key would read as the key alone.
+    uint32_t with_presses = 0;
+    for (const fcButtonLatch& key : m_keys)
+        with_presses |= key.PolledWord();
+    for (size_t n = 0; n < kModifierKeys.size(); ++n) {
+        int32_t& value = state[kModifierKeys[n]];
+        if ((with_presses & 1u << n) && !FiInputDevice::IsDown(value))
+            value = FiInputDevice::kHeld;
+    }
 }

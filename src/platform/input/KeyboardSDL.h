@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -18,5 +19,11 @@ public:
     void Poll(std::span<int32_t> state);
 
 private:
+    /// The keys that the input mapper reads as modifiers; a press's word has a bit for each, in this order.
+    static constexpr std::array<FeKey, 6> kModifierKeys = {kKeyLeftShift,    kKeyRightShift, kKeyLeftControl,
+                                                           kKeyRightControl, kKeyLeftAlt,    kKeyRightAlt};
+
+    uint32_t HeldModifiers() const;
+
     std::array<fcButtonLatch, kNumNamedKeys> m_keys;
 };

@@ -1,6 +1,7 @@
 // The window natives: a menu page's script builds its windows under the current screen's top window. Texts are
 // keys of the localised tables, shown as they stand when no table knows them. A text is a window's title, which the
-// game's window skin draws: a static window's in orange, a button's centred and brighter while it has the focus.
+// game's window skin draws centred in the window's box: a label's in orange, a button's brighter while it has the
+// focus.
 
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/app/Game.h"
@@ -35,6 +36,13 @@ void ShowText(FcWindow& window, const FcString& key) {
     window.SetTitle(FcLocalisedText::String(key));
 }
 
+/// The window's title centred across its box, as the pages place their texts: a box centred on the display.
+void CentreText(FcWindow& window) {
+    window.ReplaceAvatar(icWindowAvatarFactory::kCustomisable);
+    if (auto* avatar = FCast<icCustomisableWindowAvatar>(window.Avatar()))
+        avatar->SetTextFormatting(true, 0);
+}
+
 /// A text that takes no focus, so that clicks on it reach whatever lies beneath.
 FcStaticWindow* NewLabel(FcWindow& parent, const FcRect<int>& rect, const FcString& key) {
     auto* label = new FcStaticWindow(parent.WindowManager());
@@ -44,6 +52,7 @@ FcStaticWindow* NewLabel(FcWindow& parent, const FcRect<int>& rect, const FcStri
     }
     ShowText(*label, key);
     label->SetAcceptFocus(false);
+    CentreText(*label);
     return label;
 }
 
@@ -68,9 +77,7 @@ uint32_t CreateButton(uint32_t parent, int32_t left, int32_t top, int32_t width,
         return 0;
     }
     ShowText(*button, key);
-    button->ReplaceAvatar(icWindowAvatarFactory::kCustomisable);
-    if (auto* avatar = FCast<icCustomisableWindowAvatar>(button->Avatar()))
-        avatar->SetTextFormatting(true, 0);
+    CentreText(*button);
     return button->ID();
 }
 

@@ -119,6 +119,30 @@ TEST_F(InputDeviceSDLTest, EachTapWithinOneFrameIsSeen) {
     EXPECT_THAT(Follow(kKeyboard, 86, 5), ElementsAre(3, 0, 3, 0, 0));
 }
 
+TEST_F(InputDeviceSDLTest, ATapShowsWithTheModifiersHeldWhenItWentDown) {
+    Key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL);
+    Frame();
+    // Two taps of F11 and the release of Ctrl, all before the next frame: each tap still reads as Ctrl+F11.
+    for (const uint32_t type : {SDL_KEYDOWN, SDL_KEYUP, SDL_KEYDOWN, SDL_KEYUP})
+        Key(type, SDL_SCANCODE_F11);
+    Key(SDL_KEYUP, SDL_SCANCODE_LCTRL);
+    std::vector<std::pair<int32_t, int32_t>> frames;
+    for (int n = 0; n < 4; ++n) {
+        Frame();
+        frames.emplace_back(State(kKeyboard, kKeyLeftControl), State(kKeyboard, kKeyF11));
+    }
+    EXPECT_THAT(frames, ElementsAre(std::pair(1, 3), std::pair(0, 0), std::pair(1, 3), std::pair(0, 0)));
+
+    // A tap made without a modifier takes none along, though a modifier is down by the frame.
+    Key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    Key(SDL_KEYUP, SDL_SCANCODE_F11);
+    Key(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT);
+    Frame();
+    EXPECT_EQ(State(kKeyboard, kKeyF11), 3);
+    EXPECT_EQ(State(kKeyboard, kKeyLeftControl), 0);
+    EXPECT_EQ(State(kKeyboard, kKeyRightShift), 3);
+}
+
 TEST_F(InputDeviceSDLTest, TypesLatin1AndTheEditingKeys) {
     Text("a\xc3\xa9\xe2\x82\xac\xc2\xa3");  // The euro sign is beyond Latin-1.
     for (const SDL_Scancode key : {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_A, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_ESCAPE})

@@ -4,6 +4,7 @@
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/app/skin/WindowAvatar.h"
 #include "tests/engine/frame/app/GameTest.h"
 #include "tests/plugins/ContentPackages.h"
 
@@ -93,6 +94,7 @@ TEST_F(GuiNativesTest, ScreensChangeByClassNameAndOnlyScreenClassesAreTaken) {
 TEST_F(GuiNativesTest, APageBuildsLabelledButtonsThatRunTheirScriptFunctions) {
     FcLocalisedText::Instance().AddField("menu_new_game", "New game");
     WritePackage("choices", R"(export NewGame  newstr "chosen" mark  call Probe.Say 1  halt)");
+    FcConfig::Instance().SetValue("Game", "GUIAvatarFactory", FcString("icWindowAvatarFactory"));
     OpenPage(R"(
         pushi8 0  pushi8 40  pushi8 60  pushi16 200  pushi8 30  newstr "menu_new_game" mark  newstr "choices.NewGame" mark
         call Gui.CreateButton 7  call Gui.SetFirstFocus 1  pop
@@ -110,6 +112,13 @@ TEST_F(GuiNativesTest, APageBuildsLabelledButtonsThatRunTheirScriptFunctions) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Title(), "Unknown key");
     EXPECT_FALSE(text->AcceptFocus()) << "a click on a text reaches what lies beneath";
+    // The pages centre a text's box on the display, so its words must sit in the middle of that box, as a button's.
+    for (FcWindow* window : windows) {
+        const auto* avatar = FCast<icCustomisableWindowAvatar>(window->Avatar());
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_TRUE(avatar->IsCentred());
+        EXPECT_EQ(avatar->Indent(), 0u);
+    }
 
     EXPECT_EQ(FcGUIScreen::CurrentScreen()->WindowManager()->FirstControlFocus(), button);
     FcWindowManager::Deliver(*button, FcWindowManager::kControlFocusSelect);

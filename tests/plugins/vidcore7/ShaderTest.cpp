@@ -2,6 +2,7 @@
 #include "tests/plugins/vidcore7/FakeDeviceTest.h"
 #include "tests/plugins/vidcore7/Shapes.h"
 #include "tests/support/TraceCapture.h"
+#include "tools/writers/ILBMWriter.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ TEST_F(ShaderTest, PassesFollowNewLayersAndANewDevice) {
 }
 
 TEST_F(ShaderTest, PatternsAreValidatedOnceForEachStartAndOnlyForTheLog) {
+    // The test layers take the content's own default texture, which a game always has.
+    WriteFile("default.iff", FWritePlainILBM(4, 4, 0x11, 0x22, 0x33));
     const TraceCapture trace;
     ASSERT_TRUE(Start());
     const std::unique_ptr<FiShader> shader = MakeShader(Layers("A"));
@@ -77,6 +80,7 @@ TEST_F(ShaderTest, PatternsAreValidatedOnceForEachStartAndOnlyForTheLog) {
     Passes(*MakeShader(Layers("R")));
     EXPECT_EQ(m_display.calls["ValidateDevice"], 20);
     EXPECT_THAT(trace.Text(), HasSubstr("Pattern \"StMt\" is valid for this device\n"));
+    EXPECT_THAT(trace.Text(), testing::Not(HasSubstr("Resource \"texture:")));
 
     m_display.failing = {"ValidateDevice"};
     ASSERT_TRUE(Device().Terminate() && Device().Initialise());

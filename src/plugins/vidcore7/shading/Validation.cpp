@@ -38,7 +38,7 @@ private:
 };
 
 void AddTestLayers(FiShader& shader) {
-    const FcRenderTypes::sTexture texture("texture:default", "", FcRenderTypes::TA_Tile, FcRenderTypes::TA_Tile,
+    const FcRenderTypes::sTexture texture("texture:/default", "", FcRenderTypes::TA_Tile, FcRenderTypes::TA_Tile,
                                           FcRenderTypes::TT_Colour, FcRenderTypes::TF_Linear, FcRenderTypes::TQ_Normal,
                                           false);
     for (uint32_t i = 0; i < kTestLayers; ++i) {
