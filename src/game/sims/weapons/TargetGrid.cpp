@@ -104,10 +104,13 @@ uint32_t icTargetGrid::Split(uint32_t first, uint32_t count, uint32_t depth) {
 void icTargetGrid::Near(FcWorld& world, const FcDoubleVector& origin, float radius, std::vector<iiSim*>& sims) {
     sims.clear();
     icTargetGrid& grid = For(world);
-    const double reach = double(std::abs(radius)) + kMotionMargin;
-    if (!std::isfinite(reach) || !IsFinite(origin) || grid.m_boxes.empty())
+    // The callers compare squared distances in floats: a radius whose square overflows reaches every sim, and
+    // their distances stray from the exact ones by a few parts in ten million, which the reach makes up for.
+    const float radius_squared = radius * radius;
+    if (std::isnan(radius_squared) || !IsFinite(origin) || grid.m_boxes.empty())
         return;
-    const double reach_squared = reach * reach;
+    const double reach = double(std::abs(radius)) * (1 + kRoundingSlack) + kMotionMargin;
+    const double reach_squared = std::isinf(radius_squared) ? HUGE_VAL : reach * reach;
     std::vector<sFound>& found = grid.m_found;
     std::vector<uint32_t>& open = grid.m_open;
     found.clear();

@@ -21,6 +21,8 @@ class icTargetGrid {
 public:
     /// How far a sim may have moved in a frame and still be found.
     static constexpr double kMotionMargin = 2500;
+    /// How far, as a part of the radius, a distance worked out in floats may fall short of the exact one.
+    static constexpr double kRoundingSlack = 1e-6;
     /// A box holding this many sims or fewer is not split further.
     static constexpr uint32_t kLeafSize = 8;
 

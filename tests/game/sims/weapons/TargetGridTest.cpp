@@ -22,11 +22,13 @@ protected:
 
     /// What a walk of the whole world finds within the reach of a search, in world order.
     std::vector<uint32_t> Walk(const FcDoubleVector& origin, float radius) {
-        const double reach = double(std::abs(radius)) + icTargetGrid::kMotionMargin;
+        const double reach =
+            double(std::abs(radius)) * (1 + icTargetGrid::kRoundingSlack) + icTargetGrid::kMotionMargin;
+        const double reach_squared = std::isinf(radius * radius) ? HUGE_VAL : reach * reach;
         std::vector<uint32_t> ids;
         for (const FiSim* sim : world->Sims()) {
             const FcDoubleVector d = sim->Position() - origin;
-            if (FCast<iiSim>(sim) && d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach)
+            if (FCast<iiSim>(sim) && d.x * d.x + d.y * d.y + d.z * d.z <= reach_squared)
                 ids.push_back(sim->ID());
         }
         return ids;
@@ -107,6 +109,7 @@ TEST_F(TargetGridTest, ASearchAmongManySimsFindsWhatAWalkOfTheWholeWorldFinds) {
         {{5e11, -20000, 0}, 1e11f},      // far along the line
         {{0, 0, 0}, 1e13f},              // the whole world
         {{1e6, 1e6, 1e6}, 1000},         // nothing
+        {{1e6, 1e6, 1e6}, HUGE_VALF},    // everything
     };
     for (const auto& search : searches) {
         SCOPED_TRACE(search.radius);
@@ -114,6 +117,24 @@ TEST_F(TargetGridTest, ASearchAmongManySimsFindsWhatAWalkOfTheWholeWorldFinds) {
         EXPECT_EQ(Near(search.origin, search.radius), walked);
     }
     EXPECT_EQ(Near({0, 0, 0}, 1e13f).size(), 12 * 15 + 20 + 40u);
+}
+
+TEST_F(TargetGridTest, ASearchFindsWhatTheCallersFloatDistancesPutWithinTheRadius) {
+    // A float radius squared as a float: what a turret or a missile compares its candidates' distances with.
+    const auto within = [](const FiSim& sim, float radius) {
+        return FPositionSubtract(sim.Position(), {}).LengthSquared() <= radius * radius;
+    };
+    const float wide = 1e11f;
+    icShip& edge = SpawnShip("ini:/ships/bare", {double(wide) + 4000, 0, 0});
+    ASSERT_TRUE(within(edge, wide));
+    EXPECT_EQ(Near({}, wide), (std::vector<uint32_t>{edge.ID()}));
+
+    const float unbounded = 1e20f;
+    icShip& beyond = SpawnShip("ini:/ships/bare", {0, 0, 1e30});
+    ASSERT_TRUE(within(beyond, unbounded) && within(beyond, HUGE_VALF));
+    EXPECT_EQ(Near({}, unbounded), (std::vector<uint32_t>{edge.ID(), beyond.ID()}));
+    EXPECT_EQ(Near({}, HUGE_VALF), (std::vector<uint32_t>{edge.ID(), beyond.ID()}));
+    EXPECT_TRUE(Near({}, std::nanf("")).empty());
 }
 
 }  // namespace
