@@ -43,10 +43,12 @@ icTargetGrid& icTargetGrid::For(FcWorld& world) {
 bool icTargetGrid::IsCurrent(const FcWorld& world) const {
     if (m_p_world != &world || m_game_time != FnTimeWin32::GameTime() || m_sim_count != world.SimCount())
         return false;
-    // Another world may have come to the same address since.
-    for (const FiSim* sim : world.Sims())
-        return sim->ID() == m_first_id;
-    return m_first_id == 0;
+    // Another world may have come to the same address since. A sim removed and another added leave the count as
+    // it was, but the newcomer goes to the end of the list.
+    const auto sims = world.Sims();
+    if (sims.begin() == sims.end())
+        return m_first_id == 0;
+    return sims.begin()[0]->ID() == m_first_id && sims.end()[-1]->ID() == m_last_id;
 }
 
 void icTargetGrid::Build(FcWorld& world) {
@@ -54,6 +56,7 @@ void icTargetGrid::Build(FcWorld& world) {
     m_game_time = FnTimeWin32::GameTime();
     m_sim_count = world.SimCount();
     m_first_id = 0;
+    m_last_id = 0;
     m_removals = FcRegistry::Instance().RemovalCount();
     m_entries.clear();
     m_boxes.clear();
@@ -61,6 +64,7 @@ void icTargetGrid::Build(FcWorld& world) {
     for (FiSim* sim : world.Sims()) {
         if (order == 0)
             m_first_id = sim->ID();
+        m_last_id = sim->ID();
         if (auto* target = FCast<iiSim>(sim); target && IsFinite(sim->Position()))
             m_entries.push_back({sim->Position(), target, order, sim->ID()});
         ++order;

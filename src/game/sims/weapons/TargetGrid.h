@@ -59,6 +59,7 @@ private:
     uint32_t m_game_time = 0;
     uint32_t m_sim_count = 0;
     uint32_t m_first_id = 0;
+    uint32_t m_last_id = 0;
     uint64_t m_removals = 0;  ///< The registry's count of objects gone, when the boxes were built.
     std::vector<sEntry> m_entries;
     std::vector<sBox> m_boxes;

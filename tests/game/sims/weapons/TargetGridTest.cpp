@@ -61,7 +61,7 @@ TEST_F(TargetGridTest, ASearchFindsTheSimsInReachInWorldOrderAndKeepsUpWithTheWo
     icShip& come = SpawnShip("ini:/ships/bare", {1300, 0, 0});
     const std::vector<uint32_t> after = Near({}, 5000);
     EXPECT_EQ(std::count(after.begin(), after.end(), gone_id), 0);
-    EXPECT_EQ(std::count(after.begin(), after.end(), near.ID()), 1);
+    EXPECT_EQ(after, (std::vector<uint32_t>{near.ID(), come.ID()}));
     world->RemoveSim(&come);
     delete &come;
 
