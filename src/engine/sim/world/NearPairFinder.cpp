@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -35,7 +36,8 @@ FcNearPairFinder::sBounds FcNearPairFinder::BoundsOf(const sCube& cube) {
 
 void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask,
                            double margin) {
-    if (FFinite(centre) && !std::isnan(half_width) && !std::isnan(margin))
+    // Nor does one of a size below every other, which the tests of the boxes would let pair with one of no end.
+    if (FFinite(centre) && half_width > -std::numeric_limits<double>::infinity() && !std::isnan(margin))
         m_cubes.push_back({centre, half_width, std::max(margin, 0.0), number, mask});
 }
 
@@ -196,11 +198,10 @@ void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end
         Pair(cube, m_cubes[i]);
 }
 
+/// The test is the one by which the searches rule out whole nodes, to the last bit: a nearness worked out another
+/// way rounds differently, and a pair at the limit would be found or not by where its cubes fell in the tree.
 void FcNearPairFinder::Pair(const sCube& a, const sCube& b) {
-    const FcDoubleVector apart = a.centre - b.centre;
-    const double furthest = std::max(std::max(std::abs(apart.x), std::abs(apart.y)), std::abs(apart.z));
-    const double reach = a.half_width + b.half_width + 2 * std::min(a.margin, b.margin);
-    if ((a.mask & b.mask) == 0 && furthest <= reach)
+    if (BoundsOf(a).MayPair(BoundsOf(b)))
         m_pairs.push_back({std::min(a.number, b.number), std::max(a.number, b.number)});
 }
 

@@ -123,7 +123,9 @@ FcNearPairFinder::sCellRange FcNearPairFinder::CellsOf(const FcDoubleVector& cen
     for (size_t axis = 0; axis < 3; ++axis) {
         const double offset = centre[axis] - m_grid_origin[axis];
         const double reach = half_width + m_crowd_reach;
-        const double slack = kListingSlack * (reach + std::abs(offset) + m_cell_size);
+        // The pair's test rounds at the size of the coordinates themselves, not of their offsets from the origin.
+        const double slack = kListingSlack * (reach + std::abs(offset) + std::abs(centre[axis]) +
+                                              std::abs(m_grid_origin[axis]) + m_cell_size);
         const double last = double(m_grid_cells[axis] - 1);
         // Clamped, so that a cube far off, or of no end of size, covers only the cells beside the crowd's.
         range.low[axis] = RoundDown(std::clamp((offset - reach - slack) * m_cells_per_metre, -1.0, last + 1));

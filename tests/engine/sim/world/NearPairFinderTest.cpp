@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <tuple>
@@ -113,6 +114,41 @@ TEST(NearPairFinderTest, ACrowdFindsWhatItMeetsAmongOthersOfEverySize) {
         EXPECT_GT(expected.size(), 300u) << test.name;
         EXPECT_EQ(Found(finder, cubes), expected) << test.name;
     }
+}
+
+TEST(NearPairFinderTest, TwoCubesPairAmongManyAsTheyWouldAlone) {
+    // Fractions and far coordinates, so that many pairs lie at a limit that rounding decides: whether two pair must
+    // not hang on where the others put them in the tree, nor on which of them is in the crowd.
+    FcRandom random(3);
+    FcNearPairFinder finder;
+    for (int round = 0; round < 24; ++round) {
+        const double scale = std::array{0.03, 0.0005, 0.1, 1e-7}[size_t(round / 2 % 4)];
+        const double shift = round >= 16 ? 1e9 : (round % 2 ? 0.125 : 0.0);
+        std::vector<Cube> cubes;
+        for (int i = 0; i < 150; ++i) {
+            Cube& cube = cubes.emplace_back();
+            for (const int axis : {0, 1, 2})
+                cube.centre[axis] = shift + scale * random.Int(-20, 20);
+            const int kind = random.Int(0, 9);
+            cube.mask = kind < 6 ? (kind == 0 ? 3 : 1) : (kind == 6 ? 2 : 0);
+            cube.half_width = scale * 0.5 * random.Int(-1, 8);
+            cube.margin = random.Int(0, 4) == 0 ? scale * random.Int(0, 5) : 0;
+        }
+        Pairs alone;
+        for (uint32_t i = 0; i < cubes.size(); ++i) {
+            for (uint32_t j = i + 1; j < cubes.size(); ++j) {
+                if (!Found(finder, {cubes[i], cubes[j]}).empty())
+                    alone.emplace_back(i, j);
+            }
+        }
+        EXPECT_EQ(Found(finder, cubes), alone) << round;
+    }
+}
+
+TEST(NearPairFinderTest, ACubeOfNoSizeAtAllPairsNotEvenWithOneOfNoEnd) {
+    FcNearPairFinder finder;
+    const std::vector<Cube> cubes = {{{0, 0, 0}, INFINITY}, {{0, 0, 0}, -INFINITY}};
+    EXPECT_TRUE(Found(finder, cubes).empty());
 }
 
 TEST(NearPairFinderTest, CubesNowhereOrWithoutASizeOrMarginPairWithNothing) {
