@@ -43,6 +43,26 @@ bool EndsAt(const FcArray<tRoute>& routes, const FcArray<uint32_t>& indices, con
     return false;
 }
 
+/// A start's exit into another system, as the search's first pass finds it, and whether it is the start's first exit
+/// of all. Exits back into the start's own system, the only one the pass has visited, do not count.
+struct sExit {
+    const icLagrangePointWaypoint* point = nullptr;
+    bool first = false;
+};
+
+sExit ExitInto(const icLagrangePointWaypoint& start, const FcWorld* home, const FcWorld* target) {
+    bool first = true;
+    for (const icLagrangePointWaypoint* exit : start.Destinations()) {
+        const FcWorld* world = exit->World();
+        if (world == home)
+            continue;
+        if (world == target)
+            return {.point = exit, .first = first};
+        first = false;
+    }
+    return {};
+}
+
 }  // namespace
 
 void icCluster::NearestLocalLPoint(const iiSim* sim, icLagrangePointWaypoint*& result, float& distance,
@@ -263,18 +283,37 @@ bool icCluster::AreDirectlyConnected(const icSolarSystem& a, const icSolarSystem
     const icGeography* centre = a.SystemCentre();
     if (!centre)
         return false;
-    // The best route's second point lies in b only when the search's first pass reaches b, and then the search
-    // stops there: one pass answers what the whole route would.
-    FcSet<FcWorld*> visited;
-    FcArray<tRoute> routes = StartRoutes(const_cast<icSolarSystem*>(&a), centre);
-    if (ExpandRoutes(visited, routes, const_cast<icSolarSystem*>(&b), centre) >= 0)
-        return false;
-    const tRoute* best = ChooseRoute(routes, &b, centre);
-    if (!best || best->Count() < 2)
-        return false;
-    const icLagrangePointWaypoint* first = (*best)[0];
-    const icLagrangePointWaypoint* second = (*best)[1];
-    return first->World() == &a && second->World() == &b && first->IsVisibleOnMap() && second->IsVisibleOnMap();
+    // The best route's second point lies in b only when the search's first pass reaches b, and then the search stops
+    // there. The map asks this of every pair of systems, so the pass is walked in place rather than built: only the
+    // routes that end in b can be chosen, and each of those has a start of a as its first point and that start's
+    // exit into b as its second.
+    const bool knows = KnowsAllLagrangePoints(centre);
+    const icLagrangePointWaypoint* best_start = nullptr;
+    const icLagrangePointWaypoint* best_exit = nullptr;
+    float best_distance = 0;
+    // The pass keeps the search's order: a route that grew by its start's first exit stays in the start's place,
+    // ahead of every route that branched off by a later exit. Of equals, the first in that order is chosen.
+    bool branches = false;
+    for (const bool grown : {true, false}) {
+        if (!grown && !branches)
+            break;
+        for (const uint32_t id : a.LagrangePointSet()) {
+            const icLagrangePointWaypoint* start = PointOf(id);
+            if (!start || !start->IsInterstellar() || !IsUsable(*start, knows))
+                continue;
+            const sExit exit = ExitInto(*start, &a, &b);
+            branches = branches || (exit.point && !exit.first);
+            if (!exit.point || exit.first != grown)
+                continue;
+            const float distance = DistanceSquared(*start, *centre);
+            if (!best_start || distance < best_distance) {
+                best_start = start;
+                best_exit = exit.point;
+                best_distance = distance;
+            }
+        }
+    }
+    return best_start && best_start->IsVisibleOnMap() && best_exit->IsVisibleOnMap();
 }
 
 FcString icCluster::DebugRouting(const tRoute& route) {

@@ -104,6 +104,34 @@ TEST_F(RoutingTest, SystemsAreDirectlyConnectedOnlyByOneJumpBetweenGatesOnTheMap
     EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("b")));
 }
 
+TEST_F(RoutingTest, MapLinkFollowsTheUsableGateNearestTheCentre) {
+    // e has two gates to f, at one and three million metres from its centre.
+    WriteGates("e", {{"E near", "f", 1e6}, {"E far", "f", 3e6}});
+    WriteGates("f", {{"F to e", "e", 1e6}});
+    WriteClusters("[pair]\nsystem[] = map:/geog/far/e\nsystem[] = map:/geog/far/f\n");
+    ASSERT_TRUE(cluster.Load("pair"));
+    Gate("e", "E near")->SetMapVisibility(false);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("e"), *System("f")));
+    // Once the near gate is unknown, the far one carries the link.
+    Gate("e", "E near")->SetUnknown();
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("e"), *System("f")));
+    Gate("e", "E far")->SetMapVisibility(false);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("e"), *System("f")));
+}
+
+TEST_F(RoutingTest, OfTwoGatesAsNearTheOneWhoseFirstJumpLeadsThereCarriesTheLink) {
+    // Both gates of h are a million metres from its centre; the first jumps to j before i, the second only to i.
+    WriteGates("h", {{"H to j and i", "j;i", 1e6}, {"H to i", "i", -1e6}});
+    WriteGates("i", {{"I to h", "h", 1e6}});
+    WriteGates("j", {{"J to h", "h", 1e6}});
+    WriteClusters("[tie]\nsystem[] = map:/geog/far/h\nsystem[] = map:/geog/far/i\nsystem[] = map:/geog/far/j\n");
+    ASSERT_TRUE(cluster.Load("tie"));
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("h"), *System("i")));
+    Gate("h", "H to i")->SetMapVisibility(false);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("h"), *System("i")));
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("h"), *System("j")));
+}
+
 TEST_F(RoutingTest, RouteFromASimGivesTheFirstGateAndTheJumpFromIt) {
     ASSERT_TRUE(Load());
     icLagrangePointWaypoint* first = nullptr;
