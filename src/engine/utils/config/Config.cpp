@@ -4,6 +4,7 @@
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/object/Registry.h"
 #include "engine/utils/streams/DiskFile.h"
+#include "engine/utils/streams/MemoryFile.h"
 #include "engine/utils/streams/TextFile.h"
 
 namespace {
@@ -20,7 +21,14 @@ constexpr const char* kHeader =
     ";\n\n";
 
 std::vector<FcString> SortedIgnoringCase(std::vector<FcString> names) {
-    std::ranges::stable_sort(names, {}, &FcString::ToLowerCase);
+    // Each name is lowered once, not at every comparison: the file has a section for every class.
+    std::vector<std::pair<FcString, FcString>> keyed;
+    keyed.reserve(names.size());
+    for (FcString& name : names)
+        keyed.emplace_back(name.ToLowerCase(), std::move(name));
+    std::ranges::stable_sort(keyed, {}, &std::pair<FcString, FcString>::first);
+    for (size_t i = 0; i < keyed.size(); ++i)
+        names[i] = std::move(keyed[i].second);
     return names;
 }
 
@@ -68,8 +76,11 @@ bool FcConfig::Save() {
     FcDiskFile draft;
     if (!MayReplace(kFileName) || !draft.Open(kDraftName, FiFile::kWrite))
         return false;
-    FcTextFile text(&draft);
-    if (text.WriteString(kHeader) && WriteClassSections(text) && WriteOtherSections(text) && draft.Close() &&
+    // The text is put together in memory and written in one go, rather than a call to the disk for each line.
+    FcMemoryFile memory;
+    FcTextFile text(&memory);
+    if (memory.Open(nullptr, FiFile::kWrite, 0) && text.WriteString(kHeader) && WriteClassSections(text) &&
+        WriteOtherSections(text) && draft.Write(memory.Buffer(), memory.Size()) && draft.Close() &&
         FnFileSystemWin32::RenameFile(kDraftName, kFileName))
         return true;
     FnFileSystemWin32::DeleteFile(kDraftName);
