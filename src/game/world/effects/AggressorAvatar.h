@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/utils/memory/Pool.h"
 
 /// A glowing cone of adjustable depth whose texture runs from its apex to its rim, once a second: it marks who is
-/// attacking.
-class icAggressorAvatar : public FiSceneNode {
+/// attacking. Explosions start them by the hundred, so they come from a pool of their own.
+class icAggressorAvatar : public FiSceneNode, public FcPooled<icAggressorAvatar> {
     ZELK_CLASS(icAggressorAvatar, FiSceneNode)
 
 public:

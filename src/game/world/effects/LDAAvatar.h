@@ -2,10 +2,12 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/utils/memory/Pool.h"
 
 /// The flash of a hit on a ship's LDA shield: a glowing cone that opens out and fades, and is gone after a second.
-/// Its file also draws the cones and glowing discs of the other effects.
-class icLDAAvatar : public FiSceneNode {
+/// Its file also draws the cones and glowing discs of the other effects. Hits start them by the hundred, so they come
+/// from a pool of their own.
+class icLDAAvatar : public FiSceneNode, public FcPooled<icLDAAvatar> {
     ZELK_CLASS(icLDAAvatar, FiSceneNode)
 
 public:

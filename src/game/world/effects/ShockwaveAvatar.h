@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/utils/memory/Pool.h"
 
 /// The flash of a shockwave: two glows at the node that turn against each other and fade out over a lifetime. Its
-/// size is the node's world radius.
-class icShockwaveAvatar : public FiSceneNode {
+/// size is the node's world radius. Explosions start them by the hundred, so they come from a pool of their own.
+class icShockwaveAvatar : public FiSceneNode, public FcPooled<icShockwaveAvatar> {
     ZELK_CLASS(icShockwaveAvatar, FiSceneNode)
 
 public:

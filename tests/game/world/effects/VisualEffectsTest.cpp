@@ -1,5 +1,6 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
+#include "game/world/effects/AggressorAvatar.h"
 #include "game/world/effects/CapsuleEntryBlankAvatar.h"
 #include "game/world/effects/ElectricEffectAvatar.h"
 #include "game/world/effects/VisualEffects.h"
@@ -93,6 +94,18 @@ TEST_F(VisualEffectsTest, TheCloneIsPlacedInTheSimsFrame) {
     EXPECT_EQ(effect->Position(), FcVector(1, 2, 3));
     EXPECT_EQ(effect->Scale(), FcVector(2, 2, 2));
     EXPECT_EQ(effect->Orientation().Row(1), FcMatrix3x3(turn).Row(1));
+}
+
+TEST_F(VisualEffectsTest, EffectsComeFromTheirPoolAndGoBackWhenTheSimLetsThemGo) {
+    WriteScene("explosion_high_0");
+    icVisualEffects::Create();
+    const uint32_t prototypes = icAggressorAvatar::Pool().NumAllocations();
+    for (int i = 0; i < 3; ++i)
+        icVisualEffects::Instance()->CreateEffect(icVisualEffects::LargeExplosion, m_sim, {}, {}, 1);
+    EXPECT_EQ(icAggressorAvatar::Pool().NumAllocations(), prototypes + 3);
+    // Deleted through the base class, each goes back to the pool it came from.
+    m_sim.Avatar()->DeleteAllChildren();
+    EXPECT_EQ(icAggressorAvatar::Pool().NumAllocations(), prototypes);
 }
 
 TEST_F(VisualEffectsTest, DetailedVariantsAreChosenAlikeAndAMissingOneHidesTheRest) {
