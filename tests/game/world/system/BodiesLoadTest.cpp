@@ -85,8 +85,12 @@ TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
     {
         icSolarSystem system;
         ASSERT_TRUE(system.Load("map:/geog/test/home"));
-        Body<icPlanet>(system, "World")->SetHidden(true, false);
-        Body<icStation>(system, "Hub")->Destroy();
+        auto* world = Body<icPlanet>(system, "World");
+        auto* hub = Body<icStation>(system, "Hub");
+        ASSERT_NE(world, nullptr);
+        ASSERT_NE(hub, nullptr);
+        world->SetHidden(true, false);
+        hub->Destroy();
     }
     icSolarSystem system;
     ASSERT_TRUE(system.Load("map:/geog/test/home"));
