@@ -62,6 +62,7 @@ bool FcResourceManager::Terminate() {
     Purge();
     m_p_access_log.reset();
     m_initialised = false;
+    ++m_generation;
     return true;
 }
 
@@ -71,6 +72,7 @@ void FcResourceManager::ForgetLocations() {
 }
 
 void FcResourceManager::OnPropertiesChanged() {
+    ++m_generation;
     m_paths = m_search_paths;
     m_paths.Add(".");
     if (m_search_cd) {

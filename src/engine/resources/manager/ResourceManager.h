@@ -50,6 +50,9 @@ public:
     /// Forgets the locations that purges cached, so that each of those requests is searched for again.
     void ForgetLocations();
     bool IsInitialised() const { return m_initialised; }
+    /// Changes whenever the files that requests reach may have changed: the manager started or ended, or its roots
+    /// were rebuilt. Whoever keeps something read through the manager reads it again once this differs.
+    uint32_t Generation() const { return m_generation; }
     /// Rebuilds the search roots from the settings, and starts the access log if they ask for one.
     void OnPropertiesChanged() override;
 
@@ -156,5 +159,6 @@ private:
     /// Shared with whoever is reading one, because any allocation may run short and set off a purge.
     FcMap<FcString, std::shared_ptr<FcZipFile>> m_zips;
     bool m_initialised = false;
+    uint32_t m_generation = 0;
     std::unique_ptr<sAccessLog> m_p_access_log;
 };

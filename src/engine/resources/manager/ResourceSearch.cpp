@@ -82,13 +82,17 @@ FcString FcResourceManager::Type(const FcString& request) {
 }
 
 void FcResourceManager::AddSearchPath(const FcString& root) {
-    if (!m_paths.Contains(root))
+    if (!m_paths.Contains(root)) {
         m_paths.Insert(0, root);
+        ++m_generation;
+    }
 }
 
 void FcResourceManager::RemoveSearchPath(const FcString& root) {
-    if (const int32_t index = m_paths.Find(root); index >= 0)
+    if (const int32_t index = m_paths.Find(root); index >= 0) {
         m_paths.RemoveOrdered(index);
+        ++m_generation;
+    }
 }
 
 std::unique_ptr<FiFile> FcResourceManager::FindFile(const FcString& request) {

@@ -13,6 +13,8 @@ ZELK_REGISTER(FcWorld);
 namespace {
 
 FtWorldStatistics g_statistics;
+/// The last version given to any world's list of sims.
+uint64_t g_sim_list_versions = 0;
 
 void CollectInstances(const FcClass& base, FcArray<uint32_t>& ids) {
     for (const auto& instance : base.InstanceIterator())
@@ -36,6 +38,7 @@ FcWorld* FcWorld::m_p_active_world = nullptr;
 
 FcWorld::FcWorld() : m_p_scene_graph(std::make_unique<FcSceneGraph>()) {
     FcParticleDynamics::SetOriginShiftSource(ActiveOriginShift);
+    ChangeSimList();
 }
 
 FcWorld::~FcWorld() {
@@ -66,6 +69,7 @@ void FcWorld::Serialise(FcArchive& archive) {
             sim->SetWorld(this);
         }
     }
+    ChangeSimList();
 }
 
 bool FcWorld::Load(const FcString& name) {
@@ -96,6 +100,7 @@ void FcWorld::AddSim(FiSim* sim) {
     if (sim->World())
         sim->World()->RemoveSim(sim);
     List(m_sims, &FiSim::m_world_slot, *sim);
+    ChangeSimList();
     sim->SetWorld(this);
     for (FiSim* child : sim->StrongChildren())
         AddSim(child);
@@ -107,6 +112,7 @@ void FcWorld::RemoveSim(FiSim* sim) {
     if (ContainsSim(sim)) {
         Unlist(m_sims, &FiSim::m_world_slot, *sim);
         Unlist(m_interesting_sims, &FiSim::m_interesting_slot, *sim);
+        ChangeSimList();
         sim->SetWorld(nullptr);
     }
     for (FiSim* child : sim->StrongChildren())
@@ -234,6 +240,10 @@ void FcWorld::SortForCulling(FiSim& sim, bool interesting) {
     } else if (interesting) {
         List(m_interesting_sims, &FiSim::m_interesting_slot, sim);
     }
+}
+
+void FcWorld::ChangeSimList() {
+    m_sim_list_version = ++g_sim_list_versions;
 }
 
 void FcWorld::List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim) {

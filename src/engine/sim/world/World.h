@@ -57,6 +57,10 @@ public:
     /// Roots and children alike.
     FcCompactArrayIterator<FiSim*> Sims() const { return FcCompactArrayIterator(m_sims); }
     uint32_t SimCount() const { return m_sims.Count(); }
+    /// Changes whenever a sim joins or leaves the world, and is never the same for two worlds, so that whoever
+    /// keeps something built from the sims can tell whether it still holds: several sims come and go in a frame
+    /// and may leave the count and both ends of the list as they were.
+    uint64_t SimListVersion() const { return m_sim_list_version; }
     /// As of the last housekeeping.
     FcCompactArrayIterator<FiSim*> InterestingSims() const { return FcCompactArrayIterator(m_interesting_sims); }
 
@@ -123,6 +127,8 @@ private:
     /// remembers instead of a search, so that shots deleted by the hundred cost no walk of the world each.
     static void List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
     static bool Unlist(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
+    /// Gives the list a version that no world has had.
+    void ChangeSimList();
 
     struct sFocus {
         void MoveTo(const FcDoubleVector& new_position);
@@ -168,6 +174,7 @@ private:
     uint32_t m_accumulated_time = 0;  ///< Milliseconds.
 
     FcCompactArray<FiSim*> m_sims;  ///< Owned.
+    uint64_t m_sim_list_version = 0;
     FcCompactArray<FiSim*> m_interesting_sims;
     FcCompactArray<uint32_t> m_cull_list;
 

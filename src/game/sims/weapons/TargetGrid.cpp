@@ -41,30 +41,20 @@ icTargetGrid& icTargetGrid::For(FcWorld& world) {
 }
 
 bool icTargetGrid::IsCurrent(const FcWorld& world) const {
-    if (m_p_world != &world || m_game_time != FnTimeWin32::GameTime() || m_sim_count != world.SimCount())
-        return false;
-    // Another world may have come to the same address since. A sim removed and another added leave the count as
-    // it was, but the newcomer goes to the end of the list.
-    const auto sims = world.Sims();
-    if (sims.begin() == sims.end())
-        return m_first_id == 0;
-    return sims.begin()[0]->ID() == m_first_id && sims.end()[-1]->ID() == m_last_id;
+    // The list's version also tells apart another world that has come to the same address since.
+    return m_p_world == &world && m_game_time == FnTimeWin32::GameTime() &&
+           m_sim_list_version == world.SimListVersion();
 }
 
 void icTargetGrid::Build(FcWorld& world) {
     m_p_world = &world;
     m_game_time = FnTimeWin32::GameTime();
-    m_sim_count = world.SimCount();
-    m_first_id = 0;
-    m_last_id = 0;
+    m_sim_list_version = world.SimListVersion();
     m_removals = FcRegistry::Instance().RemovalCount();
     m_entries.clear();
     m_boxes.clear();
     uint32_t order = 0;
     for (FiSim* sim : world.Sims()) {
-        if (order == 0)
-            m_first_id = sim->ID();
-        m_last_id = sim->ID();
         if (auto* target = FCast<iiSim>(sim); target && IsFinite(sim->Position()))
             m_entries.push_back({sim->Position(), target, order, sim->ID()});
         ++order;

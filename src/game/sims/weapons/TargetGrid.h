@@ -57,10 +57,8 @@ private:
 
     const FcWorld* m_p_world = nullptr;
     uint32_t m_game_time = 0;
-    uint32_t m_sim_count = 0;
-    uint32_t m_first_id = 0;
-    uint32_t m_last_id = 0;
-    uint64_t m_removals = 0;  ///< The registry's count of objects gone, when the boxes were built.
+    uint64_t m_sim_list_version = 0;  ///< The world's, when the boxes were built.
+    uint64_t m_removals = 0;          ///< The registry's count of objects gone, when the boxes were built.
     std::vector<sEntry> m_entries;
     std::vector<sBox> m_boxes;
     std::vector<uint32_t> m_open;  ///< The boxes a search has still to read.

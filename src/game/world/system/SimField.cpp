@@ -6,6 +6,7 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
@@ -95,6 +96,13 @@ std::unique_ptr<FiSim> iiSimField::CreateSim() {
     auto* rock = FCast<icFieldSim>(sim.get());
     if (!rock)
         return nullptr;
+    // A rock is kept within a hundred of its own radii of the player: one of no size would be recycled every
+    // frame and placed again onto the player.
+    if (!(rock->Radius() > 0)) {
+        FDebugTraceEngine(kTraceWarning, "Field sim \"%s\" has no size: the field keeps none of it\n",
+                          m_sim_templates[index].CString());
+        return nullptr;
+    }
     rock->SetField(this);
     return sim;
 }

@@ -109,14 +109,17 @@ std::unique_ptr<icGeography> icSolarSystem::CreateStation(const sEntity& entity)
     const FcString request = icStation::Scene(scene);
     if (request.IsEmpty())
         return nullptr;
-    // Preloading brings the station's models in now, not as it first comes into view.
+    // Preloading brings the station's models in now, not as it first comes into view. The station itself is made
+    // bare, and so are the parts its record adds to it: it takes all their models from the prototypes as it comes
+    // into view, and loading stays off until its record has been read.
     FiSim::SetAvatarLoading(m_preload_stations);
     FiSim::Preload(request);
     FiSim::SetAvatarLoading(false);
     std::unique_ptr<icStation> station = FCast<icStation>(FiSim::Create(request));
-    FiSim::SetAvatarLoading(true);
-    if (!station)
+    if (!station) {
+        FiSim::SetAvatarLoading(true);
         return nullptr;
+    }
     station->SetScene(scene);
     station->SetBrightness(kStationBrightness);
     return station;
@@ -171,6 +174,7 @@ void icSolarSystem::ParseBodyInfo(const sEntity& entity, icPlanet& planet, icGeo
 
 void icSolarSystem::ParseLocationInfo(const sEntity& entity, icStation& station, icGeography* parent) {
     station.Load(entity, parent);
+    FiSim::SetAvatarLoading(true);
     if (entity.U8(icStation::kSceneOffset) == kObstacleScene)
         AddLDSObstacle(&station);
 }

@@ -30,12 +30,17 @@ constexpr float kDegrees = 0.017453292f;
 }  // namespace
 
 const FcINIFile& icStation::SceneINI() {
-    // Read on first use, and kept for the life of the library. The flag is set before the read, so that a table
-    // that is missing is looked for once only.
+    // Read on first use, and kept while the resource manager reaches the same files: a new start of the manager
+    // or new roots may bring another table, or none. The flag is set before the read, so that a table that is
+    // missing is looked for once only.
     static FcINIFile m_scene_ini;
     static bool m_ini_loaded = false;
-    if (!m_ini_loaded) {
+    static uint32_t m_ini_generation = 0;
+    const uint32_t generation = FcResourceManager::Instance().Generation();
+    if (!m_ini_loaded || m_ini_generation != generation) {
         m_ini_loaded = true;
+        m_ini_generation = generation;
+        m_scene_ini = FcINIFile();
         LoadSceneINI(m_scene_ini);
     }
     return m_scene_ini;

@@ -160,6 +160,23 @@ TEST_F(ResourceManagerTest, StartsAfreshAfterTerminate) {
     EXPECT_EQ(Load("/held"), held.Get());
 }
 
+TEST_F(ResourceManagerTest, TheGenerationChangesWithTheRootsAndTheStartButNotWithLoadsAndPurges) {
+    const auto changes = [](const std::function<void()>& act) {
+        const uint32_t before = Resources().Generation();
+        act();
+        return Resources().Generation() != before;
+    };
+    EXPECT_FALSE(changes([] { Load("/a"); }));
+    EXPECT_FALSE(changes([] { Resources().Purge(); }));
+    EXPECT_TRUE(changes([] { Resources().AddSearchPath("mod"); }));
+    EXPECT_FALSE(changes([] { Resources().AddSearchPath("mod"); }));  // it is there already
+    EXPECT_TRUE(changes([] { Resources().RemoveSearchPath("mod"); }));
+    EXPECT_FALSE(changes([] { Resources().RemoveSearchPath("mod"); }));
+    EXPECT_TRUE(changes([] { Resources().OnPropertiesChanged(); }));
+    EXPECT_TRUE(changes([] { Resources().Terminate(); }));
+    EXPECT_TRUE(changes([] { Resources().Initialise(); }));
+}
+
 TEST_F(ResourceManagerTest, TerminateKeepsWhatEarlierPurgesRememberedAndAddsNothing) {
     WriteFile("notes/purged.txt", "first root");
     WriteFile("notes/ended.txt", "first root");

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/graphics/nodes/SoundNode.h"
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/Group.h"
@@ -75,6 +77,26 @@ TEST_F(WorldTest, ASimMovesBetweenWorldsWithItsStrongChildren) {
 
     world->RemoveSim(&strong);
     EXPECT_EQ(strong.World(), &other) << "a world cannot remove another's sim";
+}
+
+TEST_F(WorldTest, TheSimListsVersionChangesWithEachSimThatComesOrGoesAndIsNoOtherWorlds) {
+    std::set<uint64_t> seen{world->SimListVersion()};
+    const auto changed = [&] { return seen.insert(world->SimListVersion()).second; };
+    TestSim& sim = Spawn();
+    EXPECT_TRUE(changed());
+    sim.SetPosition({10, 0, 0});
+    Tick();
+    EXPECT_FALSE(changed()) << "moving and ticking change nothing in the list";
+    world->RemoveSim(&sim);
+    EXPECT_TRUE(changed());
+    world->RemoveSim(&sim);
+    EXPECT_FALSE(changed()) << "it was gone already";
+    world->AddSim(&sim);
+    EXPECT_TRUE(changed()) << "back as it was, but not the list it was";
+    FcWorld other;
+    EXPECT_FALSE(seen.contains(other.SimListVersion()));
+    FiSim::Delete(&sim);
+    EXPECT_TRUE(changed());
 }
 
 TEST_F(WorldTest, SimsLeftOutsideEveryWorldAreDeletedUnlessTheirOwnerSaysOtherwise) {

@@ -38,6 +38,9 @@ TEST_F(GunTest, ABulletStandsStillOnItsFirstTickThenGrowsAndDiesOfAge) {
     auto& gun = MountGun<icSlugThrower>(shooter, "ammo_count = 1\nmax_ammo_count = 1\n");
     EXPECT_FLOAT_EQ(gun.MuzzleSpeed(), kBulletSpeed);
     EXPECT_FLOAT_EQ(gun.Range(), 2 * kBulletSpeed);
+    // Every attempt asks first, which sets the speed that the guns share for the shot: another gun's last shot may
+    // have slowed it.
+    ASSERT_EQ(gun.IsReadyToFire(), iiWeapon::FR_Fired);
     gun.Fire({0, 0, 1}, 0);
     ASSERT_EQ(CountBullets(), 1);
     icBullet* bullet = nullptr;

@@ -71,6 +71,26 @@ TEST_F(TargetGridTest, ASearchFindsTheSimsInReachInWorldOrderAndKeepsUpWithTheWo
     EXPECT_EQ(Near({}, 5000), (std::vector<uint32_t>{far.ID(), near.ID()}));
 }
 
+TEST_F(TargetGridTest, SimsSwappedWithinAFrameAreSeenThoughTheCountAndBothEndsOfTheListAreAsTheyWere) {
+    icShip& a = SpawnShip("ini:/ships/bare", {100, 0, 0});
+    icShip& b = SpawnShip("ini:/ships/bare", {200, 0, 0});
+    icShip& c = SpawnShip("ini:/ships/bare", {300, 0, 0});
+    icShip& d = SpawnShip("ini:/ships/bare", {400, 0, 0});
+    EXPECT_EQ(Near({}, 1000), (std::vector<uint32_t>{a.ID(), b.ID(), c.ID(), d.ID()}));
+
+    // The last sim fills each slot left behind: b goes, then d leaves for a while, a newcomer comes, and d is back
+    // at the end of the list.
+    const uint32_t gone = b.ID();
+    FiSim::Delete(&b);
+    world->RemoveSim(&d);
+    icShip& e = SpawnShip("ini:/ships/bare", {500, 0, 0});
+    world->AddSim(&d);
+    ASSERT_EQ(world->Sims().begin()[0], &a);
+    ASSERT_EQ(world->Sims().end()[-1], &d);
+    EXPECT_EQ(Near({}, 1000), (std::vector<uint32_t>{a.ID(), c.ID(), e.ID(), d.ID()}));
+    EXPECT_EQ(FFind<FiSim>(gone), nullptr);
+}
+
 TEST_F(TargetGridTest, ASearchReadsTheSimsOfACubeOnBothSidesOfItAlongX) {
     // All in one cube, spawned out of their order along x; the reach is 5 km and the margin 2.5 km.
     icShip& ahead = SpawnShip("ini:/ships/bare", {27400, 0, 0});

@@ -1,7 +1,10 @@
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/sim/body/Subsim.h"
 #include "engine/utils/object/Registry.h"
 #include "game/career/SaveGame.h"
 #include "game/world/factions/Factions.h"
@@ -13,6 +16,7 @@
 #include "game/world/system/Station.h"
 #include "game/world/system/Sun.h"
 #include "tests/game/support/StarSystems.h"
+#include "tests/support/SteppedClock.h"
 
 namespace {
 
@@ -85,8 +89,12 @@ TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
     {
         icSolarSystem system;
         ASSERT_TRUE(system.Load("map:/geog/test/home"));
-        Body<icPlanet>(system, "World")->SetHidden(true, false);
-        Body<icStation>(system, "Hub")->Destroy();
+        auto* world = Body<icPlanet>(system, "World");
+        auto* hub = Body<icStation>(system, "Hub");
+        ASSERT_NE(world, nullptr);
+        ASSERT_NE(hub, nullptr);
+        world->SetHidden(true, false);
+        hub->Destroy();
     }
     icSolarSystem system;
     ASSERT_TRUE(system.Load("map:/geog/test/home"));
@@ -102,6 +110,52 @@ TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
     EXPECT_TRUE(hub->IsSimFlagSet(FiSim::kHidden));
     EXPECT_EQ(hub->State(), icStation::kDestroyedState);
     system.OnBecomeInactive();
+}
+
+TEST_F(BodiesLoadTest, AStationAndItsSpewersPortsAreLoadedBareAndTakeOneModelEachAsTheyComeIntoView) {
+    WriteFile("scenes/part.lws", "LWSC\n1\n\nAddNullObject <node class=FcSceneNode>\n");
+    const auto port = [](int flags) {
+        return "[Class]\nname = icDockPort\n[Properties]\nhit_points = 100\ntype_flags = " + std::to_string(flags) +
+               "\n[Avatar]\nname = lws:/scenes/part\n";
+    };
+    WriteFile("subsims/dockports/base_port.ini", port(icStation::kSpewerBaseFlag));
+    WriteFile("subsims/dockports/refuel_port.ini", port(1));
+    WriteFile("subsims/dockports/spewer_cargo_port_only.ini", port(2));
+    WriteFile("stations/hub.ini",
+              "[Class]\nname = icStation\n[Properties]\nhit_points = 1000\nradius = 45\n"
+              "[Avatar]\nname = lws:/scenes/part\n[Subsims]\ntemplate[0] = ini:/subsims/dockports/base_port\n");
+    // As in play, where the models come from the prototypes.
+    FiSim::CreateCache();
+    FcSubsim::CreateCache();
+    {
+        SteppedClock clock;
+        clock.StartTimers(std::chrono::milliseconds(100));
+        icSolarSystem system;
+        ASSERT_TRUE(system.Load("map:/geog/test/home"));
+        EXPECT_TRUE(FiSim::LoadAvatars());
+        auto* hub = Body<icStation>(system, "Hub");
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(hub->HasSpewer());
+        ASSERT_EQ(hub->SubsimArray().Count(), 1 + 1 + icStation::cPodSpewer::kHandlerCount);  // base, refuel, cargo
+        EXPECT_EQ(hub->Avatar(), nullptr);
+        for (const FcSubsim* subsim : hub->Subsims())
+            EXPECT_EQ(subsim->Avatar(), nullptr) << subsim->TemplateName();
+
+        // Each part takes its model from its prototype as the station becomes interesting in the active system.
+        system.SetAsActiveWorld();
+        system.OnBecomeActive();
+        system.Start();
+        system.SetPlayerFocus(hub->Position());
+        clock.RunFrames(1, std::chrono::milliseconds(100));
+        system.Tick();
+        EXPECT_NE(hub->Avatar(), nullptr);
+        for (const FcSubsim* subsim : hub->Subsims())
+            EXPECT_NE(subsim->Avatar(), nullptr) << subsim->TemplateName();
+        system.OnBecomeInactive();
+        FcWorld::m_p_active_world = nullptr;
+    }
+    FcSubsim::DestroyCache();
+    FiSim::DestroyCache();
 }
 
 TEST_F(BodiesLoadTest, SunsSolidPlanetsAndTheGreatStationBarTheWay) {

@@ -5,6 +5,7 @@
 #include "game/world/system/SolarSystem.h"
 #include "tests/engine/sim/SimFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -144,6 +145,21 @@ TEST_F(SimFieldTest, FieldWithoutTemplatesHasNoRocks) {
     debris.Activate();
     debris.Tick();
     EXPECT_EQ(debris.ActiveSims().Count(), 0u);
+}
+
+TEST_F(SimFieldTest, ATemplateOfNoSizeMakesNoRocksAndIsNamedInTheLog) {
+    // A rock is kept within a hundred of its own radii: one of no size would go back to the pool every frame and
+    // out again onto the player.
+    WriteFile("fields/grain.ini", "[Class]\nname = icFieldSim\n[Properties]\nhit_points = 10\n");
+    WriteFile("fields/debris.ini", "[Properties]\nsim_templates[] = ini:/fields/grain\ncount = 5\n");
+    const TraceCapture trace(kTraceWarning);
+    icDebrisField debris;
+    EXPECT_EQ(debris.FreeSims().Count(), 0u);
+    EXPECT_NE(trace.Text().find("ini:/fields/grain"), std::string::npos) << trace.Text();
+    debris.Activate();
+    debris.Tick();
+    EXPECT_EQ(debris.ActiveSims().Count(), 0u);
+    debris.Reset();
 }
 
 TEST_F(SimFieldTest, VeryFastShipsPassThroughRocks) {

@@ -50,11 +50,11 @@ protected:
         debris_field = std::make_unique<icDebrisField>();
         clock.StartTimers(kFrame);
 
-        // As a system file is loaded: the model is brought in with the prototype, but the station is made bare.
+        // As a system file is loaded: the model is brought in with the prototype, but the station is made bare,
+        // with the ports its record adds.
         FiSim::Preload("ini:/stations/yard");
         FiSim::SetAvatarLoading(false);
         std::unique_ptr<FiSim> sim = FiSim::Create("ini:/stations/yard");
-        FiSim::SetAvatarLoading(true);
         station = FCast<icStation>(sim.get());
         EXPECT_NE(station, nullptr);
         sim.release();
@@ -63,6 +63,7 @@ protected:
         station->SetScene(icStation::kDebrisScene);
         station->SetGeographyIndexDirect(0);
         station->Load(record, nullptr);
+        FiSim::SetAvatarLoading(true);
         system.AddSim(station);
         system.SetAsActiveWorld();
         system.OnBecomeActive();

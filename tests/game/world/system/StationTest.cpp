@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/utils/object/Registry.h"
@@ -29,10 +31,21 @@ protected:
     }
 };
 
-TEST_F(StationTest, TheSceneTableNamesEachRowsTemplate) {
-    // The table is read once, on first use, so this is the only test that names it.
+TEST_F(StationTest, TheSceneTableIsReadOnceForEachStartOfTheResources) {
     WriteFile("station_creation.ini", "[Stations]\nScene[3] = ini:/stations/hub\n");
     EXPECT_EQ(icStation::Scene(3), "ini:/stations/hub");
+    EXPECT_EQ(icStation::Scene(4), "");
+    // Read on first use and kept: the file changing under it goes unseen...
+    WriteFile("station_creation.ini", "[Stations]\nScene[4] = ini:/stations/hub\n");
+    EXPECT_EQ(icStation::Scene(4), "");
+
+    // ...until the resources start again, which may bring another table or none.
+    Resources().Terminate();
+    Resources().Initialise();
+    EXPECT_EQ(icStation::Scene(3), "");
+    EXPECT_EQ(icStation::Scene(4), "ini:/stations/hub");
+    std::filesystem::remove("station_creation.ini");
+    Resources().AddSearchPath("elsewhere");
     EXPECT_EQ(icStation::Scene(4), "");
 }
 
