@@ -447,6 +447,8 @@ private:
     void CleanAuxiliaryTarget();
     void CheckAuxiliaryTarget();
     void UpdateThrusterEfficiency();
+    /// The skill of the ship's AI pilot, which the journeys of this think fly with.
+    void UpdateSkillLevel();
     void FollowJumpingLeader();
     bool ComputeTargetVector();
     /// The world axes of a vector in the sim's, and the other way round.
@@ -538,6 +540,7 @@ private:
     icShip* m_p_ship = nullptr;
     float m_thruster_efficiency = 1;  ///< Scales the turns.
     float m_drive_efficiency = 1;     ///< Scales the lateral thrust.
+    float m_skill_level = 1;          ///< Of the ship's AI pilot, read once a think; 1 without one.
     // These five are in the sim's axes.
     FcGenericVector<float> m_vector_to_target;
     FcGenericVector<float> m_direction_to_target;
