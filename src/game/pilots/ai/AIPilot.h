@@ -160,13 +160,14 @@ private:
     /// Hands the ship back the speed limit it had before the current order raised it.
     void RestoreSpeedLimit();
 
-    // A steering think reads these two, and the pilot's first line as it finds the pilot, so they come first; the
-    // controller then also outlives the agents that steer through it.
+    // A steering think reads the skill with the pilot's first line, as it finds the pilot, and the controller's
+    // state from the third line on, where the orders bring it: that way it meets six lines of the pilot. The
+    // controller also outlives the agents that steer through it.
     float m_skill_level = m_default_skill_level;
-    icAITarget m_target;
     std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
     uint32_t m_order_count = 0;
     eSlot m_current_slot = NoSlot;
+    icAITarget m_target;
     /// The bottom of the stack first.
     std::vector<std::unique_ptr<icAIAgent>> m_agents;
     sYoke m_yoke;
