@@ -425,14 +425,15 @@ private:
     FcDoubleVector m_position;
     FcVector m_velocity;
     FcVector m_angular_velocity;
+    // The pose follows the motion, so that what reads one of them, as steering does, finds the other in the same lines.
+    FcUnitQuaternion m_orientation;
+    FcMatrix3x3 m_orientation_matrix;
 
     FcWorld* m_p_world = nullptr;
     FcGroup* m_p_group = nullptr;
     FcVector m_child_position;
     FcUnitQuaternion m_child_orientation;
 
-    FcUnitQuaternion m_orientation;
-    FcMatrix3x3 m_orientation_matrix;
     FcVector m_momentum;
     FcVector m_angular_momentum;
     FcVector m_force;

@@ -26,7 +26,9 @@ class iiSim;
 /// Left alone, the pilot answers the player's shots by ignoring them, fighting or fleeing, by the ratio of the
 /// two ships' strengths, and flees once its ship's hit points drop to the wimpy fraction. Each reaction fires
 /// once until its setter re-arms it, and can be handed to a named script function instead.
-class icAIPilot : public iiPilot {
+///
+/// A pilot starts on a cache line, so that a steering think always meets the fewest of its lines.
+class alignas(64) icAIPilot : public iiPilot {
     ZELK_CLASS(icAIPilot, iiPilot)
 
 public:
@@ -158,13 +160,17 @@ private:
     /// Hands the ship back the speed limit it had before the current order raised it.
     void RestoreSpeedLimit();
 
+    // A steering think reads the skill with the pilot's first line, as it finds the pilot, and the controller's
+    // state from the third line on, where the orders bring it: that way it meets six lines of the pilot. The
+    // controller also outlives the agents that steer through it.
+    float m_skill_level = m_default_skill_level;
     std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
     uint32_t m_order_count = 0;
     eSlot m_current_slot = NoSlot;
+    icAITarget m_target;
     /// The bottom of the stack first.
     std::vector<std::unique_ptr<icAIAgent>> m_agents;
     sYoke m_yoke;
-    icAITarget m_target;
     float m_ignore_ratio = m_default_reaction_ratio;
     float m_fight_ratio = m_default_reaction_ratio;
     FcString m_ignore_script;
@@ -175,7 +181,6 @@ private:
     FcString m_wimpy_script;
     bool m_autopilot_command_initiated = false;
     bool m_autopilot_command_cancelled = false;
-    float m_skill_level = m_default_skill_level;
     /// The ship's IgnoreSpeedLimit as the current order started; agents raise it, and it is given back.
     bool m_saved_ignore_speed_limit = false;
 };

@@ -79,6 +79,7 @@ void icAITarget::CopyFrom(const icAITarget& other) {
     m_p_ship = other.m_p_ship;
     m_thruster_efficiency = other.m_thruster_efficiency;
     m_drive_efficiency = other.m_drive_efficiency;
+    m_skill_level = other.m_skill_level;
     m_vector_to_target = other.m_vector_to_target;
     m_direction_to_target = other.m_direction_to_target;
     m_target_velocity = other.m_target_velocity;
@@ -235,7 +236,8 @@ bool icAITarget::IsPositionComplete() const {
 bool icAITarget::Think(float seconds) {
     icAIServices& services = Services();
     services.Reset();
-    if (!m_p_sim || (m_p_ship && !m_p_ship->Pilot()) || m_p_sim->StrongParent()) {
+    // Only a sim with a parent can have a strong one; asking a ship whether it is carried costs a look at its pilot.
+    if (!m_p_sim || (m_p_ship && !m_p_ship->Pilot()) || (m_p_sim->Parent() && m_p_sim->StrongParent())) {
         ResetAvoidance();
         return true;
     }
@@ -252,6 +254,7 @@ bool icAITarget::Think(float seconds) {
     services.SetSim(m_p_sim);
     services.SetTarget(m_p_target_sim);
     UpdateThrusterEfficiency();
+    UpdateSkillLevel();
 
     if (IsFlagSet(JumpLeadFrame2))
         ClearFlag(JumpLeadFrame1 | JumpLeadFrame2);
@@ -314,6 +317,11 @@ void icAITarget::UpdateThrusterEfficiency() {
     const icDrive* drive = m_p_ship->Drive();
     m_thruster_efficiency = Authority(thrusters->Efficiency());
     m_drive_efficiency = Authority(drive ? drive->Efficiency() : thrusters->Efficiency());
+}
+
+void icAITarget::UpdateSkillLevel() {
+    const icAIPilot* pilot = m_p_ship ? m_p_ship->AIPilot() : nullptr;
+    m_skill_level = pilot ? pilot->SkillLevel() : 1.0f;
 }
 
 void icAITarget::FollowJumpingLeader() {

@@ -447,6 +447,8 @@ private:
     void CleanAuxiliaryTarget();
     void CheckAuxiliaryTarget();
     void UpdateThrusterEfficiency();
+    /// The skill of the ship's AI pilot, which the journeys of this think fly with.
+    void UpdateSkillLevel();
     void FollowJumpingLeader();
     bool ComputeTargetVector();
     /// The world axes of a vector in the sim's, and the other way round.
@@ -533,6 +535,7 @@ private:
     /// The description steered to: m_data, or an auxiliary target that the controller owns.
     cData* m_p_data = &m_data;
     eFlags m_flags = eFlags(0);
+    float m_skill_level = 1;  ///< Of the ship's AI pilot, read once a think; 1 without one.
     iiThrusterSim* m_p_sim = nullptr;
     /// The sim again when it is a ship.
     icShip* m_p_ship = nullptr;
@@ -551,10 +554,6 @@ private:
     icEuler m_angular_yoke;
     /// Looked up again from the active description every think.
     iiSim* m_p_target_sim = nullptr;
-    float m_poll_timer = 0;  ///< Seconds until the next poll.
-    /// The L-point that a capsule jump leads to.
-    uint32_t m_capsule_destination = 0;
-    int32_t m_queue_position = -1;  ///< The place in an L-point's jump queue; -1 is none.
     float m_best_smallest_collision_time = FLT_MAX;
     float m_best_greatest_urgency = 0;
     uint32_t m_avoidance_sim = 0;
@@ -562,6 +561,12 @@ private:
     bool m_avoiding = false;                    ///< The avoidance test's answer for this think.
     /// The orientation foreseen for the next step.
     FcGenericUnitQuaternion<float> m_target_orientation;
+    // What every think reads or writes ends here: a think over many ships meets few lines of each controller.
+
+    float m_poll_timer = 0;  ///< Seconds until the next poll.
+    /// The L-point that a capsule jump leads to.
+    uint32_t m_capsule_destination = 0;
+    int32_t m_queue_position = -1;  ///< The place in an L-point's jump queue; -1 is none.
     // Kept for the developers' view.
     FcGenericVector<float> m_avoidance_point;
     FcGenericVector<float> m_local_avoidance_offset;

@@ -168,10 +168,9 @@ void icAITarget::ComputeJourneyComponent(float distance, float velocity, float t
                                          float max_positive_acceleration, float max_negative_acceleration,
                                          float max_speed, float seconds, float damping_distance, bool velocity_matched,
                                          float efficiency, float& request, bool exact_rest, bool step_limited) const {
-    const icAIPilot* pilot = m_p_ship ? m_p_ship->AIPilot() : nullptr;
     request = FJourneyRequest({distance, velocity, target_velocity, max_positive_acceleration,
                                max_negative_acceleration, max_speed, seconds, damping_distance, velocity_matched,
-                               efficiency, pilot ? pilot->SkillLevel() : 1.0f, exact_rest, step_limited});
+                               efficiency, m_skill_level, exact_rest, step_limited});
 }
 
 float FJourneyRequest(const icJourney& journey) {

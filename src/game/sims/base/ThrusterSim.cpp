@@ -62,25 +62,25 @@ iiThrusterSim::iiThrusterSim() {
 
 iiThrusterSim::iiThrusterSim(const iiThrusterSim& other)
     : iiSim(other),
-      m_acceleration(other.m_acceleration),
-      m_speed(other.m_speed),
-      m_yaw_accel(other.m_yaw_accel),
-      m_pitch_accel(other.m_pitch_accel),
-      m_roll_accel(other.m_roll_accel),
       m_yaw_rate(other.m_yaw_rate),
       m_pitch_rate(other.m_pitch_rate),
       m_roll_rate(other.m_roll_rate),
       m_width(other.m_width),
       m_height(other.m_height),
       m_length(other.m_length),
-      m_turn_rate_boost(other.m_turn_rate_boost),
-      m_ignore_speed_limit(other.m_ignore_speed_limit),
       m_maneuverability(other.m_maneuverability),
-      m_ai_acceleration(other.m_ai_acceleration),
       m_max_thrust(other.m_max_thrust),
       m_max_torque(other.m_max_torque),
+      m_alien_infection_damage(other.m_alien_infection_damage),
+      m_acceleration(other.m_acceleration),
+      m_speed(other.m_speed),
+      m_yaw_accel(other.m_yaw_accel),
+      m_pitch_accel(other.m_pitch_accel),
+      m_roll_accel(other.m_roll_accel),
       m_max_angular_speed(other.m_max_angular_speed),
-      m_alien_infection_damage(other.m_alien_infection_damage) {
+      m_turn_rate_boost(other.m_turn_rate_boost),
+      m_ai_acceleration(other.m_ai_acceleration),
+      m_ignore_speed_limit(other.m_ignore_speed_limit) {
     // Subsims were cloned by the engine's copy before this class existed, so link them again here. A derived
     // class's override runs from its own copy.
     iiThrusterSim::SetupSystems();

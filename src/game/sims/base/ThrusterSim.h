@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/utils/maths/Vector.h"
@@ -137,32 +138,37 @@ private:
     /// The speeds scaled as a whole so that none is above the region's limit.
     FcVector LimitedSpeed() const;
 
-    FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
-    FcVector m_speed;         ///< Greatest, per axis, in m/s.
-    float m_yaw_accel = 0;    ///< Degrees per second squared.
-    float m_pitch_accel = 0;
-    float m_roll_accel = 0;
+    // The template's rates, the box and the derived limits that only loading and the flight model need.
     float m_yaw_rate = 0;  ///< Degrees per second.
     float m_pitch_rate = 0;
     float m_roll_rate = 0;
     float m_width = 0;
     float m_height = 0;
     float m_length = 0;
-    float m_turn_rate_boost = 0;  ///< On the turn rates when the lateral demand is a thrust demand.
-    bool m_ignore_speed_limit = false;
     float m_maneuverability = 0;
-    float m_ai_acceleration = 0;
     FcVector m_max_thrust;
     FcVector m_max_torque{kLimitsNotDerived, 0, 0};
-    FcVector m_max_angular_speed;
     float m_total_torque_ratio = 0;
     float m_total_force_ratio = 0;
     bool m_ai_thrusters = false;
-    uint8_t m_lds_inhibit_count = 0;
-    uint8_t m_speed_limit_count = 0;
-    float m_speed_limit = kNoSpeedLimit;
-    float m_alien_infection_damage = 0;
-    icLDSDrive* m_p_lds_drive = nullptr;
     /// Nested loads would clear a class-wide flag, so each sim keeps its own.
     bool m_loading = false;
+    float m_alien_infection_damage = 0;
+
+    // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
+    // it follow at once on the next: a think over many ships then meets two lines of this part of each.
+    static constexpr size_t kCacheLine = 64;
+    alignas(kCacheLine) FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
+    FcVector m_speed;                             ///< Greatest, per axis, in m/s.
+    float m_yaw_accel = 0;                        ///< Degrees per second squared.
+    float m_pitch_accel = 0;
+    float m_roll_accel = 0;
+    FcVector m_max_angular_speed;
+    float m_turn_rate_boost = 0;  ///< On the turn rates when the lateral demand is a thrust demand.
+    float m_ai_acceleration = 0;
+    float m_speed_limit = kNoSpeedLimit;
+    bool m_ignore_speed_limit = false;
+    uint8_t m_lds_inhibit_count = 0;
+    uint8_t m_speed_limit_count = 0;
+    icLDSDrive* m_p_lds_drive = nullptr;
 };

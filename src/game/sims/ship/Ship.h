@@ -242,12 +242,16 @@ private:
     void DisplayDownwardString(FcFont* font, FcPoint<float>& position, const char* text) const;
     void DrawOID(FcFont* font, FcPoint<float>& position, uint32_t id) const;
 
+    // What a steering think reads of the ship comes first, right after what it reads of the thruster sim.
+    iiPilot* m_p_pilot = nullptr;  ///< Owned unless it is the player's.
+    icThrusters* m_p_thrusters = nullptr;
+    icDrive* m_p_drive = nullptr;
+
     float m_threat = 0;
     bool m_drifting = false;
     bool m_remote_protocols = false;
     int32_t m_cargo_space = 0;
     FcRandom m_random;
-    iiPilot* m_p_pilot = nullptr;               ///< Owned unless it is the player's.
     iiContactList* m_p_contact_list = nullptr;  ///< Owned unless it is the player's.
     bool m_ai_disabled = false;
     mutable float m_power = 0;
@@ -255,8 +259,6 @@ private:
     float m_heat_rate = 0;
     float m_internal_heat = 0;
     float m_external_heat = 0;
-    icThrusters* m_p_thrusters = nullptr;
-    icDrive* m_p_drive = nullptr;
     icCapsuleDrive* m_p_capsule_drive = nullptr;
     icCPU* m_p_cpu = nullptr;
     icReactor* m_p_reactor = nullptr;

@@ -98,6 +98,22 @@ TEST_F(SteeringTest, AShipFliesToAPointAheadAndStopsThere) {
     EXPECT_LT(ship.Velocity().Length(), 2);
 }
 
+TEST_F(SteeringTest, EachShipRunsForItsPointAtItsOwnPilotsShareOfTheTopSpeed) {
+    icShip& expert = SpawnShip();
+    icShip& novice = SpawnShip("ini:/ships/fighter", {1000, 0, 0});
+    SteeringPilot& expert_pilot = Steer(expert);
+    SteeringPilot& novice_pilot = Steer(novice);
+    expert_pilot.SetSkillLevel(1);
+    novice_pilot.SetSkillLevel(0.5f);
+    expert_pilot.controller.SetData(PointTarget({0, 0, 20000}));
+    novice_pilot.controller.SetData(PointTarget({1000, 0, 20000}));
+
+    // Both take four seconds to reach their speeds; ten leave them cruising well short of the point.
+    Tick(100);
+    EXPECT_NEAR(expert.Velocity().z, kTopSpeed, 5);
+    EXPECT_NEAR(novice.Velocity().z, 0.5f * kTopSpeed, 5);
+}
+
 TEST_F(SteeringTest, WhileThePlayerFreezesTheAIEveryShipBrakesToAHalt) {
     icShip& ship = SpawnShip();
     SteeringPilot& pilot = Steer(ship);
