@@ -74,7 +74,13 @@ void FcPlacementGrid::MarkStale(FiSim& sim) {
     if (!grid || grid->FiledSim(index) != &sim)
         return;
     sim.m_placement_slot = index | FiSim::kPlacementStale;
-    grid->m_stale.push_back(index);
+    grid->AddStale(index);
+}
+
+void FcPlacementGrid::AddStale(uint32_t index) {
+    m_stale.push_back(index);
+    if (m_stale.size() > m_records.size() + kMostStaleAbove)
+        FileStaleSims();
 }
 
 void FcPlacementGrid::File(FiSim& sim) {
@@ -89,9 +95,9 @@ void FcPlacementGrid::File(FiSim& sim) {
         m_free_records.pop_back();
     }
     m_records[index].sim = &sim;
-    sim.m_placement_slot = index;
+    sim.m_placement_slot = index | FiSim::kPlacementStale;
     ++m_filed;
-    Place(index);
+    AddStale(index);
 }
 
 void FcPlacementGrid::Unfile(FiSim& sim) {
@@ -100,7 +106,8 @@ void FcPlacementGrid::Unfile(FiSim& sim) {
         return;
     // The record may still be listed as stale: that entry is passed over, since the record's sim is gone or is
     // another one by then.
-    Unlink(index);
+    if (m_records[index].linked)
+        Unlink(index);
     m_records[index] = {};
     m_free_records.push_back(index);
     sim.m_placement_slot = FiSim::kNotPlacementFiled;
@@ -128,11 +135,13 @@ void FcPlacementGrid::Link(uint32_t index) {
     if (first != kNone)
         m_records[first].previous = index;
     first = index;
+    record.linked = true;
     m_big_count += record.big;
 }
 
 void FcPlacementGrid::Unlink(uint32_t index) {
-    const sRecord& record = m_records[index];
+    sRecord& record = m_records[index];
+    record.linked = false;
     if (record.next != kNone)
         m_records[record.next].previous = record.previous;
     if (record.previous != kNone) {
@@ -154,6 +163,10 @@ void FcPlacementGrid::FileStaleSims() {
             continue;
         sim->m_placement_slot = index;
         const sRecord& record = m_records[index];
+        if (!record.linked) {
+            Place(index);
+            continue;
+        }
         const double reach = ReachOf(sim->BoundsRadius());
         const bool big = !(reach <= kLargestFiledReach) || !IsInRange(sim->Position());
         if (big && record.big)

@@ -196,6 +196,9 @@ TEST_F(WorldPlacementTest, APlacementKeepsUpWithSimsThatMoveGrowComeAndGo) {
     }
     for (int i = 0; i < 20; ++i)
         places.push_back(Spawn(RandomPlace(0), 10, 3).Position());
+    // Shots by the thousand, come and gone while nothing is placed.
+    for (int i = 0; i < 2000; ++i)
+        delete &Spawn(RandomPlace(0), 1, 0.1f);
     // Away to another world and back, moving while it is away.
     FcWorld other;
     TestSim& traveller = Spawn({250, 400, 400}, 10, 3);
