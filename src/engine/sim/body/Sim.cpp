@@ -140,6 +140,7 @@ void FiSim::Serialise(FcArchive& archive) {
         return;
 
     m_flags = flags;
+    NotePlacementChange();
     SetMass(m_mass);
     SetMomentOfInertia(m_moment_of_inertia);
     SetRadius(m_radius);

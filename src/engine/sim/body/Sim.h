@@ -369,7 +369,13 @@ protected:
 
 private:
     friend class FcGroup;
+    friend class FcPlacementGrid;
     friend class FcWorld;
+
+    /// Set in the slot of a sim that its world's placement grid has filed, on the first change to the sim's place
+    /// or size since; a sim filed nowhere has it set too, so that its changes cost only the test of the bit.
+    static constexpr uint32_t kPlacementStale = 0x80000000;
+    static constexpr uint32_t kNotPlacementFiled = UINT32_MAX;
 
     static FcPrototypeCache<FiSim>& Prototypes();
     static std::unique_ptr<FiSim> DoCreate(const FcString& request);
@@ -401,6 +407,12 @@ private:
     void UpdateChild(FiSim& child);
     void UpdateChildren();
     void UpdateBoundsRadius();
+    /// Every change to the sim's position or bounds radius calls this after it.
+    void NotePlacementChange() {
+        if (!(m_placement_slot & kPlacementStale))
+            MarkPlacementStale();
+    }
+    void MarkPlacementStale();
     void AddMass(float mass);
     void SubtractMass(float mass) { AddMass(-mass); }
     void AddMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor);
@@ -420,6 +432,8 @@ private:
     /// checks it before use.
     uint32_t m_world_slot = 0;
     uint32_t m_interesting_slot = 0;
+    /// The sim's record in its world's placement grid, with kPlacementStale.
+    uint32_t m_placement_slot = kNotPlacementFiled;
     float m_radius = 0;
     float m_bounds_radius = 0;
     FcDoubleVector m_position;

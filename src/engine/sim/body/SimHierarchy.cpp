@@ -167,6 +167,7 @@ void FiSim::SetChildOrientation(const FcUnitQuaternion& orientation) {
 void FiSim::UpdateChild(FiSim& child) {
     const FcVector offset = DirectionToWorld(child.m_child_position);
     FPositionAdd(m_position, offset, child.m_position);
+    child.NotePlacementChange();
     child.SetOrientation(m_orientation * child.m_child_orientation);
     child.SetAngularVelocity(m_angular_velocity);
     child.SetVelocity(VelocityAt(offset));
@@ -184,6 +185,7 @@ void FiSim::UpdateBoundsRadius() {
         if (!child->IsWeaklyParented())
             m_bounds_radius = std::max(m_bounds_radius, child->m_child_position.Length() + child->m_bounds_radius);
     }
+    NotePlacementChange();
     if (m_p_parent)
         m_p_parent->UpdateBoundsRadius();
 }

@@ -91,6 +91,7 @@ void FiSim::SetPosition(const FcDoubleVector& position) {
     if (position == m_position)
         return;
     m_position = position;
+    NotePlacementChange();
     if (m_p_collider)
         m_p_collider->Update();
     UpdateChildren();
@@ -158,6 +159,7 @@ void FiSim::Integrate(float seconds) {
     UpdateVelocities();
 
     FPositionAdd(m_position, m_velocity * seconds);
+    NotePlacementChange();
     if (m_p_collider)
         m_p_collider->Update();
     m_orientation = FSpun(m_orientation, m_angular_velocity, seconds);

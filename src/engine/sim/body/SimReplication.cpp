@@ -101,6 +101,7 @@ void FiSim::UpdateMemento(FiSimMemento& memento) const {
 void FiSim::RecallMemento(const FiSimMemento& memento) {
     const FiSimMemento::sSnapshot& snapshot = memento.Snapshot();
     m_position = snapshot.position;
+    NotePlacementChange();
     m_orientation = snapshot.orientation;
     m_velocity = snapshot.velocity;
     m_angular_velocity = snapshot.angular_velocity;
@@ -124,6 +125,7 @@ void FiSim::SteerTowardsPeer(float seconds) {
     if (!memento)
         return;
     m_position = memento->InterpolatePosition(m_position, seconds);
+    NotePlacementChange();
     if (m_net_role != eNetRole::Proxy)
         m_orientation = memento->InterpolateOrientation(m_orientation, seconds);
 }

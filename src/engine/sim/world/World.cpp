@@ -3,6 +3,7 @@
 #include "engine/graphics/particles/ParticleDynamics.h"
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/sim/body/Sim.h"
+#include "engine/sim/world/PlacementGrid.h"
 #include "engine/sim/world/WorldStatistics.h"
 #include "engine/utils/archive/ContainerArchive.h"
 #include "engine/utils/native/Time.h"
@@ -44,6 +45,7 @@ FcWorld::FcWorld() : m_p_scene_graph(std::make_unique<FcSceneGraph>()) {
 FcWorld::~FcWorld() {
     if (m_p_active_world == this)
         m_p_active_world = nullptr;
+    m_p_placement_grid.reset();
     m_interesting_sims.Clear();
     while (!m_sims.IsEmpty()) {
         FiSim* sim = m_sims[0];
@@ -61,6 +63,7 @@ void FcWorld::Serialise(FcArchive& archive) {
     if (archive.IsStoring())
         return;
 
+    m_p_placement_grid.reset();
     while (!m_sims.IsEmpty())
         FiSim::Delete(m_sims.Last());
     for (FiSim* sim : sims) {
@@ -102,6 +105,8 @@ void FcWorld::AddSim(FiSim* sim) {
     List(m_sims, &FiSim::m_world_slot, *sim);
     ChangeSimList();
     sim->SetWorld(this);
+    if (m_p_placement_grid)
+        m_p_placement_grid->File(*sim);
     for (FiSim* child : sim->StrongChildren())
         AddSim(child);
 }
@@ -110,6 +115,8 @@ void FcWorld::RemoveSim(FiSim* sim) {
     if (!sim)
         return;
     if (ContainsSim(sim)) {
+        if (m_p_placement_grid)
+            m_p_placement_grid->Unfile(*sim);
         Unlist(m_sims, &FiSim::m_world_slot, *sim);
         Unlist(m_interesting_sims, &FiSim::m_interesting_slot, *sim);
         ChangeSimList();

@@ -10,6 +10,7 @@
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
 
+class FcPlacementGrid;
 class FcSceneGraph;
 class FiSim;
 
@@ -52,6 +53,10 @@ public:
     void PlaceSim(FiSim* sim, const FcDoubleVector& position);
     /// Moves a sim in some random direction until it overlaps no other.
     virtual void MakeSimPositionSafe(FiSim& sim);
+    /// The first sim of the list that the sim overlaps where it is, bounds against bounds, counting it no smaller
+    /// than a placed sim is: one that can collide, with another root, and that agrees with the sim to collide.
+    /// Null when there is none.
+    FiSim* FindSimInTheWay(const FiSim& sim);
 
     bool ContainsSim(const FiSim* sim) const;
     /// Roots and children alike.
@@ -123,6 +128,8 @@ protected:
     bool RenderBuildSim(FiSim& sim);
 
 private:
+    friend class FcPlacementGrid;
+
     /// A sim leaves a list as it always has, the last sim taking its slot, but it is found there by the slot it
     /// remembers instead of a search, so that shots deleted by the hundred cost no walk of the world each.
     static void List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
@@ -195,4 +202,8 @@ private:
     std::vector<FiSim*> m_mobile_collidee_sims;  ///< Where the mobile ones wait for the static ones to be listed.
     uint64_t m_collidee_removals = 0;
     FcArray<sContact> m_contacts;
+
+    /// Made by the first placement, and kept up to date from then on.
+    std::unique_ptr<FcPlacementGrid> m_p_placement_grid;
+    std::vector<FiSim*> m_placement_candidates;
 };

@@ -1,6 +1,7 @@
 // The collision passes of the tick, and the placing of sims where they collide with nothing.
 
 #include "engine/sim/body/Sim.h"
+#include "engine/sim/world/PlacementGrid.h"
 #include "engine/sim/world/World.h"
 #include "engine/sim/world/WorldStatistics.h"
 #include "engine/utils/maths/Random.h"
@@ -37,6 +38,11 @@ bool HearsPotentialCollisions(const FiSim& sim) {
 
 bool BothExist(uint32_t first, uint32_t second) {
     return FObjectExists(first) && FObjectExists(second);
+}
+
+/// A sim is placed as if it were no smaller than this.
+float PlacementRadius(const FiSim& sim) {
+    return std::max(sim.BoundsRadius(), kLeastPlacementRadius);
 }
 
 FcVector RandomPlacementDirection() {
@@ -193,18 +199,32 @@ void FcWorld::MakeSimPositionSafe(FiSim& sim) {
     if (!sim.CanCollide() || sim.CollisionMask() == FiSim::kOrdnanceMask)
         return;
     const FcVector direction = RandomPlacementDirection();
-    const float radius = std::max(sim.BoundsRadius(), kLeastPlacementRadius);
+    const float radius = PlacementRadius(sim);
+    for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
+        const FiSim* obstacle = FindSimInTheWay(sim);
+        if (!obstacle)
+            return;
+        const float reach = obstacle->BoundsRadius() + radius;
+        sim.SetPosition(sim.Position() + FcDoubleVector(direction * reach * kPlacementStride));
+    }
+}
+
+FiSim* FcWorld::FindSimInTheWay(const FiSim& sim) {
+    const float radius = PlacementRadius(sim);
     const auto is_in_the_way = [&](const FiSim* other) {
         return IsWithinReach(FPositionSubtract(other->Position(), sim.Position()), other->BoundsRadius() + radius) &&
                other->CanCollide() && other->Root() != sim.Root() && sim.CanCollideWith(*other) &&
                other->CanCollideWith(sim);
     };
-
-    for (int attempt = 0; attempt < kPlacementAttempts; ++attempt) {
-        const auto obstacle = std::ranges::find_if(m_sims, is_in_the_way);
-        if (obstacle == m_sims.end())
-            return;
-        const float reach = (*obstacle)->BoundsRadius() + radius;
-        sim.SetPosition(sim.Position() + FcDoubleVector(direction * reach * kPlacementStride));
+    if (!m_p_placement_grid)
+        m_p_placement_grid = std::make_unique<FcPlacementGrid>(m_sims);
+    // The grid hands back the sims near enough to be tested in the order of the list, so the first of them in the
+    // way is the first of the whole list.
+    std::vector<FiSim*>& near = m_placement_candidates;
+    if (m_p_placement_grid->Near(sim.Position(), radius, near)) {
+        const auto obstacle = std::ranges::find_if(near, is_in_the_way);
+        return obstacle == near.end() ? nullptr : *obstacle;
     }
+    const auto obstacle = std::ranges::find_if(m_sims, is_in_the_way);
+    return obstacle == m_sims.end() ? nullptr : *obstacle;
 }
