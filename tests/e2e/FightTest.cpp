@@ -65,12 +65,15 @@ TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
         Sees([](const Picture& screen) { return ShowsFlight(screen) && ShowsSun(screen) && ShowsPlanet(screen); }));
 }
 
-TEST_F(FightTest, ThePlayerTargetsTheNearestHostileClosesOnItAndDamagesIt) {
+TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
     // The weapon's display comes a few frames after the first.
     ASSERT_TRUE(Sees(ShowsFullCharge));
     ASSERT_FALSE(ShowsHostileTargeted(m_desktop.Look()));
+    // The station and the two raiders of the first wave.
+    const Lettering three_contacts = Small("3 CONTACTS");
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return three_contacts.IsIn(screen); }));
 
     // The key of the nearest hostile.
     constexpr int kLooksPerPress = 40;
@@ -85,9 +88,23 @@ TEST_F(FightTest, ThePlayerTargetsTheNearestHostileClosesOnItAndDamagesIt) {
     // bolts onto it once it is near the nose. The key goes again until the hits show, which a second press of an
     // engaged approach leaves alone. The raiders dodge, and the sanitizers slow each frame.
     constexpr std::chrono::minutes kUntilHit(6);
-    EXPECT_TRUE(PressUntil("a", ShowsHostileDamaged, kLooksPerPress, kUntilHit));
+    ASSERT_TRUE(PressUntil("a", ShowsHostileDamaged, kLooksPerPress, kUntilHit));
+
+    // A bolt in five or so hits, and the raider's hull takes some thirty. When it breaks up its contact goes, and
+    // the target display lets go of it.
+    const Lettering two_contacts = Small("2 CONTACTS");
+    constexpr std::chrono::minutes kUntilKilled(12);
+    EXPECT_TRUE(PressUntil(
+        "a", [&](const Picture& screen) { return two_contacts.IsIn(screen) && !ShowsHostileDamaged(screen); },
+        kLooksPerPress, kUntilKilled));
     m_desktop.Do({"keyup", "space"});
-    EXPECT_TRUE(Sees(ShowsHostileTargeted));
+
+    // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
+    // kill of its kind.
+    const Lettering other_craft = Page("OTHER CRAFT");
+    ASSERT_TRUE(PressUntil(
+        "F4", [&](const Picture& screen) { return other_craft.IsIn(screen); }, kLooksPerPress));
+    EXPECT_EQ(NumberAfter(m_desktop.Look(), "OTHER CRAFT"), 1);
 }
 
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {

@@ -127,6 +127,45 @@ bool GameTest::Reads(const Lettering& text) {
     return Sees([&](const Picture& screen) { return text.IsIn(screen); });
 }
 
+std::optional<int64_t> GameTest::NumberAfter(const Picture& screen, const char* label) {
+    const std::optional<FcRect<int32_t>> place = Page(label).Find(screen);
+    if (!place)
+        return std::nullopt;
+    std::vector<Lettering> digits;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits.push_back(Page(std::string(1, digit).c_str()));
+
+    // The pages draw their font so tight that the box of a glyph reaches the column or so where the next begins;
+    // a number is within a space of its label and on its baseline.
+    constexpr int32_t kOverlap = 1;
+    constexpr int32_t kSpace = 8;
+    constexpr int32_t kNextDigit = 4;
+    constexpr int32_t kRowSlack = 1;
+    FcRect<int32_t> area(place->right - kOverlap, place->top - kRowSlack, place->right + kSpace,
+                         place->top + kRowSlack + 1);
+    std::optional<int64_t> number;
+    for (;;) {
+        std::optional<FcRect<int32_t>> first;
+        int32_t value = 0;
+        size_t ink = 0;
+        for (int32_t digit = 0; digit < int32_t(digits.size()); ++digit) {
+            const std::optional<FcRect<int32_t>> found = digits[digit].Find(screen, area);
+            // Of two digits at the same place the fuller one: a 1 may match within a 4.
+            if (found &&
+                (!first || found->left < first->left || (found->left == first->left && digits[digit].Ink() > ink))) {
+                first = found;
+                value = digit;
+                ink = digits[digit].Ink();
+            }
+        }
+        if (!first)
+            return number;
+        constexpr int64_t kBase = 10;
+        number = number.value_or(0) * kBase + value;
+        area = {first->right - kOverlap, first->top, first->right + kNextDigit, first->top + 1};
+    }
+}
+
 bool GameTest::Logs(const std::string& text) {
     return Awaits([&] { return ReadFile("zelk.log").find(text) != std::string::npos; });
 }
