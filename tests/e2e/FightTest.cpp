@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -56,7 +57,38 @@ bool ShowsDrainedCharge(const Picture& picture) {
     return 4 * picture.Count(kBright, kChargeBarEnd) < kChargeBarEnd.Width() * kChargeBarEnd.Height();
 }
 
-class FightTest : public GameTest {};
+class FightTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        constexpr int32_t kLargeKern = -5;
+        m_no_missiles.emplace("ocrb_18pt", "NO MISSILES", kLargeKern);
+        m_offline.emplace(Small("OFFLINE"));
+        m_destroyed.emplace(Small("DESTROYED"));
+        m_metres.emplace(Small("m"));
+        m_kilometres.emplace(Small("km"));
+    }
+
+    /// The target's range beside the reticle, in metres below a kilometre ("935.8m") and in kilometres beyond.
+    bool ShowsTargetWithinAKilometre(const Picture& screen) const {
+        constexpr FcRect<int32_t> kRange(596, 370, 690, 386);
+        return m_metres->Find(screen, kRange) && !m_kilometres->Find(screen, kRange);
+    }
+
+    /// The weapon panel of an empty rack blinks a warning in the HUD's large lettering; a rack that is out of
+    /// action says so in its row.
+    bool ShowsNoMissiles(const Picture& screen) const {
+        constexpr FcRect<int32_t> kWeaponPanel(0, 0, 140, 70);
+        return m_no_missiles->Find(screen, kWeaponPanel) || m_offline->Find(screen, kWeaponPanel) ||
+               m_destroyed->Find(screen, kWeaponPanel);
+    }
+
+    std::optional<Lettering> m_no_missiles;
+    std::optional<Lettering> m_offline;
+    std::optional<Lettering> m_destroyed;
+    std::optional<Lettering> m_metres;
+    std::optional<Lettering> m_kilometres;
+};
 
 TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
     ASSERT_TRUE(Start());
@@ -90,8 +122,22 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     constexpr std::chrono::minutes kUntilHit(6);
     ASSERT_TRUE(PressUntil("a", ShowsHostileDamaged, kLooksPerPress, kUntilHit));
 
-    // A bolt in five or so hits, and the raider's hull takes some thirty. When it breaks up its contact goes, and
-    // the target display lets go of it.
+    // Within a kilometre the raider can no longer dodge a missile. The missiles' key selects the rack, and the
+    // held trigger launches one whenever it is ready, until the panel says that none are left or that the rack is
+    // out of action; then the cannons are selected again.
+    constexpr std::chrono::minutes kUntilClose(3);
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsTargetWithinAKilometre(screen); }, kUntilClose));
+    const Lettering missiles = Small("MISSILES");
+    ASSERT_TRUE(PressUntil(
+        "2", [&](const Picture& screen) { return missiles.IsIn(screen); }, kLooksPerPress));
+    constexpr std::chrono::minutes kUntilLaunched(3);
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsNoMissiles(screen); }, kUntilLaunched));
+    const Lettering cannon = Small("PLASMA CANNON");
+    ASSERT_TRUE(PressUntil(
+        "1", [&](const Picture& screen) { return cannon.IsIn(screen); }, kLooksPerPress));
+
+    // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty. When it breaks up
+    // its contact goes, and the target display lets go of it.
     const Lettering two_contacts = Small("2 CONTACTS");
     constexpr std::chrono::minutes kUntilKilled(12);
     EXPECT_TRUE(PressUntil(
@@ -125,7 +171,8 @@ TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMen
     ASSERT_TRUE(PressUntil(
         "space", [&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); },
         kLooksPerPress));
-    EXPECT_TRUE(Page("KILLS").IsIn(m_desktop.Look()));
+    // A player who never fired has nothing counted.
+    EXPECT_EQ(NumberAfter(m_desktop.Look(), "KILLS"), 0);
     const Lettering new_game = Menu("New game");
     ASSERT_TRUE(PressUntil(
         "space", [&](const Picture& screen) { return new_game.IsIn(screen); }, kLooksPerPress));

@@ -18,7 +18,8 @@ public:
 
     /// Whether there is a place where all the ink is clearly brighter than all the gaps in it.
     bool IsIn(const Picture& picture) const { return Find(picture).has_value(); }
-    /// The box of the first such place, reading from the top, whose left and top edges lie in the area; none
+    /// The first such place, reading from the top, whose left and top edges lie in the area: its left is where the
+    /// text's pen starts, its top the highest row compared, and its right just past the last column compared. None
     /// where the text is not there.
     std::optional<FcRect<int32_t>> Find(const Picture& picture) const;
     std::optional<FcRect<int32_t>> Find(const Picture& picture, const FcRect<int32_t>& area) const;
