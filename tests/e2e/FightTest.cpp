@@ -122,27 +122,32 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     constexpr std::chrono::minutes kUntilHit(6);
     ASSERT_TRUE(PressUntil("a", ShowsHostileDamaged, kLooksPerPress, kUntilHit));
 
+    // When the raider breaks up its contact goes, and the target display lets go of it.
+    const Lettering two_contacts = Small("2 CONTACTS");
+    const auto shows_kill = [&](const Picture& screen) {
+        return two_contacts.IsIn(screen) && !ShowsHostileDamaged(screen);
+    };
+
     // Within a kilometre the raider can no longer dodge a missile. The missiles' key selects the rack, and the
     // held trigger launches one whenever it is ready, until the panel says that none are left or that the rack is
-    // out of action; then the cannons are selected again.
+    // out of action; then the cannons are selected again. The cannons may have won before.
     constexpr std::chrono::minutes kUntilClose(3);
-    EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsTargetWithinAKilometre(screen); }, kUntilClose));
-    const Lettering missiles = Small("MISSILES");
-    ASSERT_TRUE(PressUntil(
-        "2", [&](const Picture& screen) { return missiles.IsIn(screen); }, kLooksPerPress));
-    constexpr std::chrono::minutes kUntilLaunched(3);
-    EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsNoMissiles(screen); }, kUntilLaunched));
-    const Lettering cannon = Small("PLASMA CANNON");
-    ASSERT_TRUE(PressUntil(
-        "1", [&](const Picture& screen) { return cannon.IsIn(screen); }, kLooksPerPress));
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsTargetWithinAKilometre(screen) || shows_kill(screen); },
+                     kUntilClose));
+    if (!shows_kill(m_desktop.Look())) {
+        const Lettering missiles = Small("MISSILES");
+        ASSERT_TRUE(PressUntil(
+            "2", [&](const Picture& screen) { return missiles.IsIn(screen); }, kLooksPerPress));
+        constexpr std::chrono::minutes kUntilLaunched(3);
+        EXPECT_TRUE(Sees([&](const Picture& screen) { return ShowsNoMissiles(screen); }, kUntilLaunched));
+        const Lettering cannon = Small("PLASMA CANNON");
+        ASSERT_TRUE(PressUntil(
+            "1", [&](const Picture& screen) { return cannon.IsIn(screen); }, kLooksPerPress));
+    }
 
-    // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty. When it breaks up
-    // its contact goes, and the target display lets go of it.
-    const Lettering two_contacts = Small("2 CONTACTS");
+    // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty.
     constexpr std::chrono::minutes kUntilKilled(12);
-    EXPECT_TRUE(PressUntil(
-        "a", [&](const Picture& screen) { return two_contacts.IsIn(screen) && !ShowsHostileDamaged(screen); },
-        kLooksPerPress, kUntilKilled));
+    EXPECT_TRUE(PressUntil("a", shows_kill, kLooksPerPress, kUntilKilled));
     m_desktop.Do({"keyup", "space"});
 
     // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
