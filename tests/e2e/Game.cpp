@@ -127,6 +127,43 @@ bool GameTest::Reads(const Lettering& text) {
     return Sees([&](const Picture& screen) { return text.IsIn(screen); });
 }
 
+std::optional<int64_t> GameTest::NumberAfter(const Picture& screen, const char* label) {
+    const std::optional<FcRect<int32_t>> place = Page(label).Find(screen);
+    if (!place)
+        return std::nullopt;
+    std::vector<Lettering> digits;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits.push_back(Page(std::string(1, digit).c_str()));
+
+    // A number stands on its label's baseline, within a space after it. The pages draw their font so tight that
+    // the box of a glyph reaches the column or so where the next begins. Parts of letters look like a 1 set a row
+    // higher, so only the label's own row is read.
+    constexpr int32_t kOverlap = 1;
+    constexpr int32_t kSpace = 8;
+    constexpr int32_t kNextDigit = 4;
+    FcRect<int32_t> area(place->right, place->top, place->right + kSpace, place->top + 1);
+    std::optional<int64_t> number;
+    for (;;) {
+        std::optional<FcRect<int32_t>> best;
+        int32_t value = 0;
+        size_t ink = 0;
+        for (int32_t digit = 0; digit < int32_t(digits.size()); ++digit) {
+            const std::optional<FcRect<int32_t>> found = digits[digit].Find(screen, area);
+            // Of the digits that match there the fullest: the stroke of a 1 also matches within a 4, an 8 or a 0.
+            if (found && digits[digit].Ink() > ink) {
+                best = found;
+                value = digit;
+                ink = digits[digit].Ink();
+            }
+        }
+        if (!best)
+            return number;
+        constexpr int64_t kBase = 10;
+        number = number.value_or(0) * kBase + value;
+        area = {best->right - kOverlap, best->top, best->right + kNextDigit, best->top + 1};
+    }
+}
+
 bool GameTest::Logs(const std::string& text) {
     return Awaits([&] { return ReadFile("zelk.log").find(text) != std::string::npos; });
 }

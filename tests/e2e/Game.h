@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ protected:
         constexpr int32_t kPageKern = -6;
         return {"ocrb_10pt", text, kPageKern};
     }
+    /// The HUD's smallest lettering, of its captions and labels: a fixed pitch, that of its widest letter and a
+    /// pixel.
+    static Lettering Small(const char* text) {
+        constexpr int32_t kSmallSpacing = 1;
+        return {"ocrb_8pt", text, kSmallSpacing, 'M'};
+    }
+
+    /// The whole number that a page shows in the column after the label, read a digit at a time; none where the
+    /// label or the number is not there.
+    static std::optional<int64_t> NumberAfter(const Picture& screen, const char* label);
 
     Desktop m_desktop;
     std::unique_ptr<Process> m_game;

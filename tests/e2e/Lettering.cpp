@@ -1,5 +1,6 @@
 #include "tests/e2e/Lettering.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/graphics/font/Font.h"
@@ -21,7 +22,7 @@ uint8_t Texel(const std::string& texture, int32_t x, int32_t y) {
 
 }  // namespace
 
-Lettering::Lettering(const std::string& font_name, const std::string& text, int32_t extra_kern) {
+Lettering::Lettering(const std::string& font_name, const std::string& text, int32_t extra_kern, char pitch) {
     const ScopedGraphics graphics;
     const std::string path = "content/fonts/" + font_name;
     const FcFont& font = *FcResourceManager::Instance().Load<FcFont>(("font:/" + path).c_str());
@@ -39,9 +40,10 @@ Lettering::Lettering(const std::string& font_name, const std::string& text, int3
                     Texel(page, int32_t(glyph.OffsetX()) + x - box.left, int32_t(glyph.OffsetY()) + y - box.top);
             }
         }
-        pen += glyph.CharacterCell().right;
-        if (i + 1 < text.size())
-            pen += extra_kern + font.Kern(character, text[i + 1]);
+        if (pitch != 0)
+            pen += int32_t(font.GetGlyph(pitch)->Advance()) + extra_kern;
+        else if (i + 1 < text.size())
+            pen += glyph.CharacterCell().right + extra_kern + font.Kern(character, text[i + 1]);
     }
 
     for (const auto& [place, level] : coverage) {
@@ -51,15 +53,25 @@ Lettering::Lettering(const std::string& font_name, const std::string& text, int3
     EXPECT_GT(m_dots.size(), 5 * text.size()) << "The font has next to no ink";
 }
 
-bool Lettering::IsIn(const Picture& picture) const {
+std::optional<FcRect<int32_t>> Lettering::Find(const Picture& picture) const {
+    return Find(picture, {0, 0, picture.Width(), picture.Height()});
+}
+
+std::optional<FcRect<int32_t>> Lettering::Find(const Picture& picture, const FcRect<int32_t>& area) const {
     const int32_t width = m_dots.empty() ? picture.Width() : m_dots.back().x;
-    for (int32_t top = 0; top + kRows <= picture.Height(); ++top) {
-        for (int32_t left = 0; left + width < picture.Width(); ++left) {
+    const int32_t bottom = std::min(area.bottom, picture.Height() - kRows + 1);
+    const int32_t right = std::min(area.right, picture.Width() - width);
+    for (int32_t top = std::max(area.top, 0); top < bottom; ++top) {
+        for (int32_t left = std::max(area.left, 0); left < right; ++left) {
             if (IsAt(picture, left, top))
-                return true;
+                return FcRect<int32_t>(left, top, left + width + 1, top + kRows);
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+size_t Lettering::Ink() const {
+    return size_t(std::count_if(m_dots.begin(), m_dots.end(), [](const Dot& dot) { return dot.is_ink; }));
 }
 
 bool Lettering::IsAt(const Picture& picture, int32_t left, int32_t top) const {
