@@ -1,5 +1,9 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/utils/maths/Random.h"
 #include "game/career/SaveGame.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/system/LagrangePoint.h"
@@ -29,6 +33,9 @@ protected:
         double x;
     };
     static void WriteGates(const std::string& system, std::initializer_list<sGate> gates) {
+        WriteGates(system, std::vector<sGate>(gates));
+    }
+    static void WriteGates(const std::string& system, const std::vector<sGate>& gates) {
         FcSystemWriter file;
         file.bodies.push_back({.kind = 2, .name = system + " centre"});
         for (const sGate& gate : gates) {
@@ -130,6 +137,69 @@ TEST_F(RoutingTest, OfTwoGatesAsNearTheOneWhoseFirstJumpLeadsThereCarriesTheLink
     Gate("h", "H to i")->SetMapVisibility(false);
     EXPECT_FALSE(cluster.AreDirectlyConnected(*System("h"), *System("i")));
     EXPECT_TRUE(cluster.AreDirectlyConnected(*System("h"), *System("j")));
+}
+
+TEST_F(RoutingTest, MapLinksAreTheFirstJumpsOfTheBestRoutes) {
+    // Random clusters of four systems whose gates lie at few distances from the centre, so that ties are common, with
+    // some gates hidden on the map or unknown: two systems are linked exactly when the best route's first jump, as
+    // the full search finds it, leads from one to the other between gates on the map.
+    constexpr int kSystems = 4;
+    constexpr double kPlaces[] = {-2e6, -1e6, 1e6, 2e6};
+    FcRandom random(7);
+    for (int trial = 0; trial < 25; ++trial) {
+        SCOPED_TRACE(trial);
+        icCluster routing;
+        std::string clusters = "[rand" + std::to_string(trial) + "]\n";
+        std::vector<std::vector<std::string>> names(kSystems);
+        for (int s = 0; s < kSystems; ++s) {
+            const std::string system = "r" + std::to_string(trial) + "_" + std::to_string(s);
+            clusters += "system[] = map:/geog/far/" + system + "\n";
+            std::vector<std::string> links;
+            const int gates = random.Int(1, 3);
+            for (int g = 0; g < gates; ++g) {
+                names[s].push_back("g" + std::to_string(g));
+                std::string link;
+                for (int k = random.Int(1, 2); k > 0; --k) {
+                    const int to = (s + random.Int(1, kSystems - 1)) % kSystems;
+                    link += (link.empty() ? "" : ";") + ("r" + std::to_string(trial) + "_" + std::to_string(to));
+                }
+                links.push_back(link);
+            }
+            std::vector<sGate> written;
+            for (int g = 0; g < gates; ++g)
+                written.push_back({names[s][g].c_str(), links[g].c_str(), kPlaces[random.Int(0, 3)]});
+            WriteGates(system, written);
+        }
+        WriteClusters(clusters);
+        ASSERT_TRUE(routing.Load(FcString(("rand" + std::to_string(trial)).c_str())));
+        std::vector<icSolarSystem*> systems;
+        for (int s = 0; s < kSystems; ++s) {
+            systems.push_back(
+                routing.FindSystem(FcString(("far/r" + std::to_string(trial) + "_" + std::to_string(s)).c_str())));
+            ASSERT_NE(systems.back(), nullptr);
+            for (const std::string& name : names[s]) {
+                auto* gate = FCast<icLagrangePointWaypoint>(systems.back()->FindFirstSimWithNameAndClass(
+                    name.c_str(), icLagrangePointWaypoint::StaticClassID()));
+                ASSERT_NE(gate, nullptr);
+                const int fate = random.Int(0, 7);
+                if (fate == 0)
+                    gate->SetMapVisibility(false);
+                else if (fate == 1)
+                    gate->SetUnknown();
+            }
+        }
+        for (icSolarSystem* a : systems) {
+            for (icSolarSystem* b : systems) {
+                if (a == b)
+                    continue;
+                const icCluster::tRoute route = routing.FullLPointRoute(a, b, a->SystemCentre(), false);
+                const bool linked = route.Count() >= 2 && route[0]->World() == a && route[1]->World() == b &&
+                                    route[0]->IsVisibleOnMap() && route[1]->IsVisibleOnMap();
+                EXPECT_EQ(routing.AreDirectlyConnected(*a, *b), linked)
+                    << a->Name().CString() << " to " << b->Name().CString();
+            }
+        }
+    }
 }
 
 TEST_F(RoutingTest, RouteFromASimGivesTheFirstGateAndTheJumpFromIt) {

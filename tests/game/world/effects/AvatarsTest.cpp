@@ -57,6 +57,36 @@ TEST_F(AvatarsTest, EveryAvatarClonesAsItsOwnClassInsideATree) {
     EXPECT_EQ(copies.size(), 12u);
 }
 
+TEST_F(AvatarsTest, PooledAvatarsGoBackToTheirPoolsHoweverTheyGo) {
+    const auto in_use = [] {
+        return std::vector<uint32_t>{icLDAAvatar::Pool().NumAllocations(), icShockwaveAvatar::Pool().NumAllocations(),
+                                     icAggressorAvatar::Pool().NumAllocations()};
+    };
+    const std::vector<uint32_t> before = in_use();
+    {
+        FcSceneNode root;
+        auto flash = std::make_unique<icLDAAvatar>();
+        const icLDAAvatar& original = *flash;
+        root.Adopt(std::move(flash));
+        root.Adopt(std::make_unique<icShockwaveAvatar>());
+        root.Adopt(std::make_unique<icAggressorAvatar>());
+        EXPECT_EQ(in_use(), (std::vector<uint32_t>{before[0] + 1, before[1] + 1, before[2] + 1}));
+        // A tree's copy, and a copy held as a plain object, both come from the pools and go back to them.
+        std::unique_ptr<FcSceneNode> copy = FClone(root);
+        std::unique_ptr<FcObject> single = original.Clone();
+        EXPECT_EQ(in_use(), (std::vector<uint32_t>{before[0] + 3, before[1] + 2, before[2] + 2}));
+        single.reset();
+        copy.reset();
+        EXPECT_EQ(in_use(), (std::vector<uint32_t>{before[0] + 1, before[1] + 1, before[2] + 1}));
+    }
+    EXPECT_EQ(in_use(), before);
+    // A flash that ends deletes itself.
+    Add<icLDAAvatar>({0, 0, 100});
+    RenderFrames(11);
+    EXPECT_EQ(Scene().FirstChild(), nullptr);
+    EXPECT_EQ(in_use(), before);
+}
+
 TEST_F(AvatarsTest, ANebulasCloudScattersItsPuffsAndLaysItsGasFromTheBackToTheFront) {
     icNebula nebula;
     const icGasBallAvatar cloud(nebula);
