@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/sim/body/SimMemento.h"
+#include "engine/sim/world/PlacementGrid.h"
 #include "engine/utils/maths/Random.h"
 #include "tests/engine/sim/SimFixture.h"
 
@@ -241,6 +242,39 @@ TEST_F(WorldPlacementTest, ANewcomerEndsWhereAWalkOfTheWorldWouldPutIt) {
         EXPECT_EQ(sim.Position(), expected) << "newcomer " << newcomer;
     }
     EXPECT_GT(steps_taken, 30);
+}
+
+TEST_F(WorldPlacementTest, ACrowdedWorldIsSearchedThroughItsCellsAndTheFewSimsNearTheProbe) {
+    // The tests above would pass on a walk of the world alone, so this one makes sure that the grid answers, and
+    // with only the sims near the probe, in the world's order.
+    const float radii[] = {0.5f, 3, 12, 20, 40};
+    SpawnCrowd(radii);
+    Spawn({-1000, 400, 400}, 10, 900);
+    FcCompactArray<FiSim*> sims;
+    for (FiSim* sim : world->Sims())
+        sims.Add(sim);
+    FcPlacementGrid grid(sims);
+    const auto order = [&](const FiSim* sim) { return sims.Find(const_cast<FiSim*>(sim)); };
+    std::vector<FiSim*> near;
+    for (const FcDoubleVector& place : RandomPlaces(40)) {
+        SCOPED_TRACE(testing::Message() << "a search from " << place);
+        ASSERT_TRUE(grid.Near(place, 5, near));
+        EXPECT_LT(near.size(), sims.Count() / 2);
+        EXPECT_TRUE(std::ranges::is_sorted(near, {}, order));
+        for (FiSim* sim : sims) {
+            const FcVector d = FPositionSubtract(sim->Position(), place);
+            if (d.Length() <= sim->BoundsRadius() + 5) {
+                EXPECT_NE(std::ranges::find(near, sim), near.end()) << "a sim at " << sim->Position();
+            }
+        }
+    }
+    // Searches the grid cannot make are left to a walk.
+    for (const auto& [place, radius] : std::vector<std::pair<FcDoubleVector, float>>{
+             {{kNaN, 0, 0}, 5}, {{2e13, 0, 0}, 5}, {{400, 400, 400}, kNaN}, {{400, 400, 400}, 1e6f}}) {
+        near.push_back(nullptr);
+        EXPECT_FALSE(grid.Near(place, radius, near)) << place << " " << radius;
+        EXPECT_TRUE(near.empty());
+    }
 }
 
 }  // namespace
