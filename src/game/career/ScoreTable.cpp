@@ -17,6 +17,30 @@ constexpr const char* kKillTypeNames[icScoreTable::kNumKillTypes] = {
     "statistics_kills_15", "statistics_kills_16", "statistics_kills_17", "statistics_kills_18",
 };
 
+/// What a kill of each category adds to the score. Ordnance and mines, which the blasts and hulls they meet also
+/// kill, and the bodies of a system are worth nothing; a craft is worth more the harder it is to bring down.
+constexpr int32_t kKillPoints[icScoreTable::kNumKillTypes] = {
+    0,     // unknown
+    0,     // stars
+    0,     // planets
+    0,     // nebulae
+    0,     // waypoints
+    0,     // Lagrange points
+    25,    // probes
+    0,     // weapons
+    0,     // missiles
+    0,     // mines
+    25,    // dollies
+    5,     // asteroids
+    25,    // cargo pods
+    150,   // gunstars
+    1000,  // stations
+    100,   // biobombers
+    50,    // drones
+    25,    // waldos
+    100,   // other craft
+};
+
 /// The lowest score of each rating, highest first.
 constexpr struct {
     int32_t score;
@@ -89,8 +113,10 @@ icScoreTable::cStats& icScoreTable::StatisticsFor(uint32_t sim_id) {
 
 void icScoreTable::Credit(uint32_t aggressor_id, uint32_t sim_type) {
     cStats& stats = StatisticsFor(aggressor_id);
+    const uint32_t category = KillTypeOf(sim_type);
     ++stats.kills;
-    ++stats.kills_by_type[KillTypeOf(sim_type)];
+    ++stats.kills_by_type[category];
+    stats.score += kKillPoints[category];
 }
 
 void icScoreTable::FlushScore(uint32_t ship_id) {

@@ -60,7 +60,8 @@ public:
     void RemoveOwner(uint32_t sim_id) { m_owners.Remove(sim_id); }
     bool ResolveID(const uint32_t& sim_id, uint32_t& player) const;
 
-    /// Credits a kill of a sim of that type (an iiSim::eType) to whoever owns the aggressor.
+    /// Credits a kill of a sim of that type (an iiSim::eType) to whoever owns the aggressor, with the points its
+    /// category is worth.
     void Credit(uint32_t aggressor_id, uint32_t sim_type);
     /// The statistics of the current game, a new reset record for a player who has none yet.
     cStats& CurrentStatistics(uint32_t player) { return m_current[player]; }

@@ -42,6 +42,32 @@ TEST_F(ScoreTableTest, CreditsKillsByTypeToThePlayerWhoOwnsTheAggressor) {
     EXPECT_EQ(m_table.OwnStatistics(), icScoreTable::cStats());
 }
 
+TEST_F(ScoreTableTest, AKillScoresWhatItsCategoryIsWorthAndTheRatingRisesWithTheScore) {
+    constexpr uint32_t kOtherCraft = icScoreTable::kNumKillTypes - 1;
+    constexpr uint32_t kStation = 14;
+    constexpr uint32_t kMissile = 8;
+    constexpr uint32_t kWeapon = 7;
+    EXPECT_STREQ(icScoreTable::Rating(m_table.CurrentStatistics(kLocalPlayer).score), "statistics_rating_harmless");
+
+    // Shots and missiles that die on a ship count as kills but score nothing.
+    m_table.Credit(kPlayerShip, kWeapon);
+    m_table.Credit(kPlayerShip, kMissile);
+    EXPECT_EQ(m_table.CurrentStatistics(kLocalPlayer).score, 0);
+    EXPECT_EQ(m_table.CurrentStatistics(kLocalPlayer).kills, 2u);
+
+    m_table.Credit(kPlayerShip, kOtherCraft);
+    m_table.Credit(kPlayerMissile, 250);  // a ship type beyond the categories is another craft
+    m_table.Credit(kPlayerShip, kStation);
+    m_table.Credit(kRemoteShip, kOtherCraft);
+    const int32_t score = m_table.CurrentStatistics(kLocalPlayer).score;
+    EXPECT_EQ(score, 1200);
+    EXPECT_STRNE(icScoreTable::Rating(score), "statistics_rating_harmless");
+    EXPECT_EQ(m_table.CurrentStatistics(kRemotePlayer).score, 100);
+
+    m_table.FlushScore();
+    EXPECT_EQ(m_table.Totals().Find(kLocalPlayer)->score, 1200) << "the score goes with the game into the totals";
+}
+
 TEST_F(ScoreTableTest, AnAggressorOfNoPlayerCountsInTheTablesOwnRecord) {
     m_table.Credit(kPirate, 2);
     m_table.Credit(kPirate, 250);  // a type beyond the categories counts in the last
