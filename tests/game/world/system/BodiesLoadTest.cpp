@@ -112,6 +112,17 @@ TEST_F(BodiesLoadTest, HiddenPlanetsAndDestroyedStationsStayGone) {
     system.OnBecomeInactive();
 }
 
+TEST_F(BodiesLoadTest, AStationTemplateThatMakesNoStationLeavesAvatarLoadingOnForTheBodiesAfterIt) {
+    // Scene 8 names a rock, which is no station; the bodies after it in the file still load their models.
+    WriteFile("stations/rock.ini", "[Class]\nname = icInertSim\n[Properties]\nhit_points = 10\n");
+    WriteFile("station_creation.ini", "[Stations]\nScene[7] = ini:/stations/hub\nScene[8] = ini:/stations/rock\n");
+    icSolarSystem system;
+    ASSERT_TRUE(system.Load("map:/geog/test/home"));
+    EXPECT_NE(Body<icStation>(system, "Hub"), nullptr);
+    EXPECT_EQ(Body<FiSim>(system, "Nothing"), nullptr);
+    EXPECT_TRUE(FiSim::LoadAvatars());
+}
+
 TEST_F(BodiesLoadTest, AStationAndItsSpewersPortsAreLoadedBareAndTakeOneModelEachAsTheyComeIntoView) {
     WriteFile("scenes/part.lws", "LWSC\n1\n\nAddNullObject <node class=FcSceneNode>\n");
     const auto port = [](int flags) {
