@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/utils/memory/CacheLine.h"
 #include "engine/utils/text/String.h"
 #include "game/pilots/Pilot.h"
 #include "game/pilots/ai/AIAgent.h"
@@ -28,7 +29,7 @@ class iiSim;
 /// once until its setter re-arms it, and can be handed to a named script function instead.
 ///
 /// A pilot starts on a cache line, so that a steering think always meets the fewest of its lines.
-class alignas(64) icAIPilot : public iiPilot {
+class alignas(kCacheLineSize) icAIPilot : public iiPilot {
     ZELK_CLASS(icAIPilot, iiPilot)
 
 public:

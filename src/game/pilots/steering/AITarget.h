@@ -561,7 +561,8 @@ private:
     bool m_avoiding = false;                    ///< The avoidance test's answer for this think.
     /// The orientation foreseen for the next step.
     FcGenericUnitQuaternion<float> m_target_orientation;
-    // What every think reads or writes ends here: a think over many ships meets few lines of each controller.
+    // What every think reads or writes ends here, but for the poll timer of a target that is polled: a think over
+    // many ships meets few lines of each controller.
 
     float m_poll_timer = 0;  ///< Seconds until the next poll.
     /// The L-point that a capsule jump leads to.

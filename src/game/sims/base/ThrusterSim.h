@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/utils/maths/Vector.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "game/sims/base/Euler.h"
 #include "game/sims/base/Sim.h"
 
@@ -157,10 +158,9 @@ private:
 
     // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
     // it follow at once on the next: a think over many ships then meets two lines of this part of each.
-    static constexpr size_t kCacheLine = 64;
-    alignas(kCacheLine) FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
-    FcVector m_speed;                             ///< Greatest, per axis, in m/s.
-    float m_yaw_accel = 0;                        ///< Degrees per second squared.
+    alignas(kCacheLineSize) FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
+    FcVector m_speed;                                 ///< Greatest, per axis, in m/s.
+    float m_yaw_accel = 0;                            ///< Degrees per second squared.
     float m_pitch_accel = 0;
     float m_roll_accel = 0;
     FcVector m_max_angular_speed;
