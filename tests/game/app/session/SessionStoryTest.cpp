@@ -256,8 +256,12 @@ TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloper
         EXPECT_EQ(bar[1].y, 318 + 4);
         EXPECT_EQ(bar[2].x, 232 + 88);
         EXPECT_EQ(bar[0].y, 318 + 12);
-        EXPECT_FLOAT_EQ(bar[0].state.r, 0.6f);
-        EXPECT_FLOAT_EQ(bar[0].state.g, 0.4494f);
+        // The pulse goes on from load to load, so the bar's red tells where it stands; its green follows.
+        const float pulse = (bar[0].state.r - 0.6f) / 0.4f;
+        EXPECT_GE(pulse, -1.0f);
+        EXPECT_LE(pulse, 1.0f);
+        EXPECT_NEAR(bar[0].state.g, 0.749f * pulse + 0.4494f * (1 - pulse), 1e-5f);
+        EXPECT_FLOAT_EQ(bar[0].state.b, 0.0f);
     }
     icClient::ReleaseLoadingResources();
 }
