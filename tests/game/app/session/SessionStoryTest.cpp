@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptableBindings.h"
+#include "engine/graphics/font/Font.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/world/cluster/Cluster.h"
@@ -264,6 +266,20 @@ TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloper
         EXPECT_FLOAT_EQ(bar[0].state.b, 0.0f);
     }
     icClient::ReleaseLoadingResources();
+}
+
+TEST_F(LoadingScreenTest, AClientThatEndsWhileLoadingHoldsNoFontOfItsScreen) {
+    Start("");
+    WriteFile("fonts/square721 bdex bt_19pt.zrf", TestFont().Bytes());
+    const FcPtr<FcFont> title = FcResourceManager::Instance().Load<FcFont>("font:/fonts/square721 bdex bt_19pt");
+    ASSERT_TRUE(title);
+    const uint32_t references = title->ReferenceCount();
+    {
+        icClient client;
+        icClient::AcquireLoadingResources();
+        EXPECT_GT(title->ReferenceCount(), references);
+    }
+    EXPECT_EQ(title->ReferenceCount(), references);
 }
 
 }  // namespace
