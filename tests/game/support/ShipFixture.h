@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/frame/script/ScriptEngine.h"
 #include "game/pilots/Pilot.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/engine/sim/SimFixture.h"
@@ -63,6 +64,9 @@ protected:
                                            "template[8] = ini:/systems/capsule\n");
         WriteFile("ships/bare.ini", "[Class]\nname = icShip\n" + hull);
     }
+    /// A cluster that stops pauses the scripts, and one that a test built is stopped as it goes: the next test
+    /// finds them running, as a process does that starts.
+    ~ShipFixture() override { FcScriptEngine::Instance().Resume(); }
 
     static std::string System(const char* class_name, const std::string& properties) {
         return std::string("[Class]\nname = ") + class_name + "\n[Properties]\nhit_points = 100\n" + properties;

@@ -83,6 +83,9 @@ void icClient::Create() {
 icClient::icClient() : m_p_font(FcResourceManager::Instance().Load<FcFont>(kMessageFont)) {}
 
 icClient::~icClient() {
+    // A client that ends while it loads, as when the game quits in the middle of a build, draws its loading screen
+    // no more: its texture and fonts must not outlive it, or the next load finds them with their pages gone.
+    ReleaseLoadingResources();
     if (FcClient::Instance() == this)
         SetInstance(nullptr);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptableBindings.h"
+#include "engine/graphics/font/Font.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/world/cluster/Cluster.h"
@@ -256,10 +258,28 @@ TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloper
         EXPECT_EQ(bar[1].y, 318 + 4);
         EXPECT_EQ(bar[2].x, 232 + 88);
         EXPECT_EQ(bar[0].y, 318 + 12);
-        EXPECT_FLOAT_EQ(bar[0].state.r, 0.6f);
-        EXPECT_FLOAT_EQ(bar[0].state.g, 0.4494f);
+        // The pulse goes on from load to load, so the bar's red tells where it stands; its green follows.
+        const float pulse = (bar[0].state.r - 0.6f) / 0.4f;
+        EXPECT_GE(pulse, -1.0f);
+        EXPECT_LE(pulse, 1.0f);
+        EXPECT_NEAR(bar[0].state.g, 0.749f * pulse + 0.4494f * (1 - pulse), 1e-5f);
+        EXPECT_FLOAT_EQ(bar[0].state.b, 0.0f);
     }
     icClient::ReleaseLoadingResources();
+}
+
+TEST_F(LoadingScreenTest, AClientThatEndsWhileLoadingHoldsNoFontOfItsScreen) {
+    Start("");
+    WriteFile("fonts/square721 bdex bt_19pt.zrf", TestFont().Bytes());
+    const FcPtr<FcFont> title = FcResourceManager::Instance().Load<FcFont>("font:/fonts/square721 bdex bt_19pt");
+    ASSERT_TRUE(title);
+    const uint32_t references = title->ReferenceCount();
+    {
+        icClient client;
+        icClient::AcquireLoadingResources();
+        EXPECT_GT(title->ReferenceCount(), references);
+    }
+    EXPECT_EQ(title->ReferenceCount(), references);
 }
 
 }  // namespace

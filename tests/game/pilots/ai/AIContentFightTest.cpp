@@ -11,6 +11,7 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
@@ -40,6 +41,9 @@ protected:
     static constexpr double kHoldOff = 3500;
 
     AIContentFightTest() {
+        // The pilots draw from the engine's shared sequence: each fight starts it where a process does, so that it
+        // plays the same whatever ran before it.
+        FnRandom::SetSeed(1);
         FiSim::CreateCache();
         clock.StartTimers(kFrame);
         world->SetAsActiveWorld();
