@@ -52,8 +52,8 @@ FcPlacementGrid::sCell FcPlacementGrid::CellOf(const FcDoubleVector& position) {
 }
 
 double FcPlacementGrid::ReachOf(float radius) {
-    // A sim of negative size reaches less far than its centre, and one whose size is not a number reaches nothing:
-    // neither is ever in the way of more than a sim of no size would be.
+    // A sim of negative size is in the way of no more than a sim of no size would be. A size that is not a number
+    // stays one, and its sim goes on the list that every search reads.
     return std::max(double(radius), 0.0);
 }
 
