@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -56,7 +57,136 @@ bool ShowsDrainedCharge(const Picture& picture) {
     return 4 * picture.Count(kBright, kChargeBarEnd) < kChargeBarEnd.Width() * kChargeBarEnd.Height();
 }
 
-class FightTest : public GameTest {};
+class FightTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        constexpr int32_t kLargeKern = -5;
+        m_no_missiles.emplace("ocrb_18pt", "NO MISSILES", kLargeKern);
+        m_offline.emplace(Small("OFFLINE"));
+        m_destroyed.emplace(Small("DESTROYED"));
+        m_metres.emplace(Small("m"));
+        m_kilometres.emplace(Small("km"));
+    }
+
+    /// The target's range beside the reticle, in metres below a kilometre ("935.8m") and in kilometres beyond.
+    bool ShowsTargetWithinAKilometre(const Picture& screen) const {
+        constexpr FcRect<int32_t> kRange(596, 370, 690, 386);
+        return m_metres->Find(screen, kRange) && !m_kilometres->Find(screen, kRange);
+    }
+
+    /// The weapon panel of an empty rack blinks a warning in the HUD's large lettering; a rack that is out of
+    /// action says so in its row.
+    bool ShowsNoMissiles(const Picture& screen) const {
+        constexpr FcRect<int32_t> kWeaponPanel(0, 0, 140, 70);
+        return m_no_missiles->Find(screen, kWeaponPanel) || m_offline->Find(screen, kWeaponPanel) ||
+               m_destroyed->Find(screen, kWeaponPanel);
+    }
+
+    /// The director's end view takes the skip key to the score sheet, and again to the main menu. A press that
+    /// comes before the end view listens is lost, so the key goes again, after time enough for a slow frame. Checks
+    /// the kills of the sheet's flight column on the way, when they are given, and leaves the menu shown.
+    void LeaveTheEndViewForTheMenu(std::optional<int64_t> kills) {
+        m_flying = false;
+        constexpr int kLooksPerPress = 120;
+        const Lettering column = Page("THIS FLIGHT");
+        const Lettering press_space = Page("PRESS SPACE TO CONTINUE");
+        ASSERT_TRUE(PressUntil(
+            "space", [&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); },
+            kLooksPerPress));
+        if (kills) {
+            EXPECT_EQ(NumberAfter(m_desktop.Look(), "KILLS"), kills);
+        }
+        const Lettering new_game = Menu("New game");
+        ASSERT_TRUE(PressUntil(
+            "space", [&](const Picture& screen) { return new_game.IsIn(screen); }, kLooksPerPress));
+    }
+
+    /// One fight of a new game against the nearest hostile, with the trigger held from the first hit: true once
+    /// the raider is seen shot down, false when the raiders won first and the player's ship was lost (the HUD
+    /// goes with it, and the game is then left in the end view).
+    bool ShootDownTheNearestHostile() {
+        // The weapon's display comes a few frames after the first.
+        EXPECT_TRUE(Sees(ShowsFullCharge));
+        EXPECT_FALSE(ShowsHostileTargeted(m_desktop.Look()));
+        // The station and the two raiders of the first wave.
+        const Lettering three_contacts = Small("3 CONTACTS");
+        EXPECT_TRUE(Sees([&](const Picture& screen) { return three_contacts.IsIn(screen); }));
+
+        // The key of the nearest hostile.
+        constexpr int kLooksPerPress = 40;
+        EXPECT_TRUE(PressUntil("r", ShowsHostileTargeted, kLooksPerPress));
+        EXPECT_FALSE(ShowsHostileDamaged(m_desktop.Look()));
+
+        // Each bolt takes its share of the charge, faster than the cannon recharges while the trigger is held.
+        m_desktop.Do({"keydown", "space"});
+        EXPECT_TRUE(Sees(ShowsDrainedCharge));
+        const auto lost = [](const Picture& screen) { return !ShowsHUD(screen); };
+        const auto lost_now = [&] {
+            if (!lost(m_desktop.Look()))
+                return false;
+            m_desktop.Do({"keyup", "space"});
+            return true;
+        };
+
+        // The autopilot's approach closes on the target while the trigger stays held, and the aim assist turns the
+        // bolts onto it once it is near the nose. The key goes again until the hits show, which a second press of
+        // an engaged approach leaves alone. The raiders dodge, and the sanitizers slow each frame.
+        constexpr std::chrono::minutes kUntilHit(6);
+        EXPECT_TRUE(PressUntil(
+            "a", [&](const Picture& screen) { return ShowsHostileDamaged(screen) || lost(screen); }, kLooksPerPress,
+            kUntilHit));
+        if (lost_now())
+            return false;
+
+        // When the raider breaks up its contact goes, and the target display lets go of it.
+        const Lettering two_contacts = Small("2 CONTACTS");
+        const auto shows_kill = [&](const Picture& screen) {
+            return two_contacts.IsIn(screen) && !ShowsHostileDamaged(screen) && !lost(screen);
+        };
+
+        // Within a kilometre the raider can no longer dodge a missile. The missiles' key selects the rack, and the
+        // held trigger launches one whenever it is ready, until the panel says that none are left or that the rack
+        // is out of action; then the cannons are selected again. The cannons may have won before.
+        constexpr std::chrono::minutes kUntilClose(3);
+        EXPECT_TRUE(Sees(
+            [&](const Picture& screen) {
+                return ShowsTargetWithinAKilometre(screen) || shows_kill(screen) || lost(screen);
+            },
+            kUntilClose));
+        if (lost_now())
+            return false;
+        if (!shows_kill(m_desktop.Look())) {
+            const Lettering missiles = Small("MISSILES");
+            EXPECT_TRUE(PressUntil(
+                "2", [&](const Picture& screen) { return missiles.IsIn(screen) || lost(screen); }, kLooksPerPress));
+            constexpr std::chrono::minutes kUntilLaunched(3);
+            EXPECT_TRUE(
+                Sees([&](const Picture& screen) { return ShowsNoMissiles(screen) || lost(screen); }, kUntilLaunched));
+            if (lost_now())
+                return false;
+            const Lettering cannon = Small("PLASMA CANNON");
+            EXPECT_TRUE(PressUntil(
+                "1", [&](const Picture& screen) { return cannon.IsIn(screen) || lost(screen); }, kLooksPerPress));
+        }
+
+        // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty.
+        constexpr std::chrono::minutes kUntilKilled(12);
+        EXPECT_TRUE(PressUntil(
+            "a", [&](const Picture& screen) { return shows_kill(screen) || lost(screen); }, kLooksPerPress,
+            kUntilKilled));
+        if (lost_now())
+            return false;
+        m_desktop.Do({"keyup", "space"});
+        return true;
+    }
+
+    std::optional<Lettering> m_no_missiles;
+    std::optional<Lettering> m_offline;
+    std::optional<Lettering> m_destroyed;
+    std::optional<Lettering> m_metres;
+    std::optional<Lettering> m_kilometres;
+};
 
 TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
     ASSERT_TRUE(Start());
@@ -65,29 +195,27 @@ TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
         Sees([](const Picture& screen) { return ShowsFlight(screen) && ShowsSun(screen) && ShowsPlanet(screen); }));
 }
 
-TEST_F(FightTest, ThePlayerTargetsTheNearestHostileClosesOnItAndDamagesIt) {
+TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Fly());
-    // The weapon's display comes a few frames after the first.
-    ASSERT_TRUE(Sees(ShowsFullCharge));
-    ASSERT_FALSE(ShowsHostileTargeted(m_desktop.Look()));
+    // Two raiders against one fighter may win the race. A player who loses goes back to the menu through the
+    // score sheet and tries again.
+    constexpr int kAttempts = 3;
+    bool shot_down = false;
+    for (int attempt = 0; attempt < kAttempts && !shot_down && !HasFailure(); ++attempt) {
+        ASSERT_TRUE(Fly());
+        shot_down = ShootDownTheNearestHostile();
+        if (!shot_down)
+            LeaveTheEndViewForTheMenu(std::nullopt);
+    }
+    ASSERT_TRUE(shot_down) << "The raiders won every fight";
 
-    // The key of the nearest hostile.
+    // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
+    // kill of its kind.
     constexpr int kLooksPerPress = 40;
-    ASSERT_TRUE(PressUntil("r", ShowsHostileTargeted, kLooksPerPress));
-    ASSERT_FALSE(ShowsHostileDamaged(m_desktop.Look()));
-
-    // Each bolt takes its share of the charge, faster than the cannon recharges while the trigger is held.
-    m_desktop.Do({"keydown", "space"});
-    EXPECT_TRUE(Sees(ShowsDrainedCharge));
-
-    // The autopilot's approach closes on the target while the trigger stays held, and the aim assist turns the
-    // bolts onto it once it is near the nose. The key goes again until the hits show, which a second press of an
-    // engaged approach leaves alone. The raiders dodge, and the sanitizers slow each frame.
-    constexpr std::chrono::minutes kUntilHit(6);
-    EXPECT_TRUE(PressUntil("a", ShowsHostileDamaged, kLooksPerPress, kUntilHit));
-    m_desktop.Do({"keyup", "space"});
-    EXPECT_TRUE(Sees(ShowsHostileTargeted));
+    const Lettering other_craft = Page("OTHER CRAFT");
+    ASSERT_TRUE(PressUntil(
+        "F4", [&](const Picture& screen) { return other_craft.IsIn(screen); }, kLooksPerPress));
+    EXPECT_EQ(NumberAfter(m_desktop.Look(), "OTHER CRAFT"), 1);
 }
 
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
@@ -98,21 +226,11 @@ TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMen
     constexpr std::chrono::minutes kUntilKilled(12);
     ASSERT_TRUE(Sees([](const Picture& screen) { return !ShowsHUD(screen); }, kUntilKilled))
         << "The player is still alive";
-    m_flying = false;
 
-    // The director's end view takes the skip key to the score sheet, and again to the main menu. A press that comes
-    // before the end view listens is lost, so the key goes again, after time enough for a slow frame.
-    constexpr int kLooksPerPress = 120;
-    const Lettering column = Page("THIS FLIGHT");
-    const Lettering press_space = Page("PRESS SPACE TO CONTINUE");
-    ASSERT_TRUE(PressUntil(
-        "space", [&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); },
-        kLooksPerPress));
     // A player who never fired has nothing counted.
-    EXPECT_EQ(NumberAfter(m_desktop.Look(), "KILLS"), 0);
-    const Lettering new_game = Menu("New game");
-    ASSERT_TRUE(PressUntil(
-        "space", [&](const Picture& screen) { return new_game.IsIn(screen); }, kLooksPerPress));
+    LeaveTheEndViewForTheMenu(0);
+    if (HasFatalFailure())
+        return;
 
     // The menu takes the pointer and the keys again, and Quit ends the game cleanly.
     QuitFromMenu();
