@@ -1,4 +1,6 @@
 # The stories that play a fight to its end wait minutes of game time, more than the time that every other case
 # gets, and the sanitizers slow them further. ctest reports an error for a case named here that no longer exists.
+set_tests_properties(FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu PROPERTIES TIMEOUT 1200)
+# A player whom the raiders shoot down first flies the fight again, up to three times.
 set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill
-                     FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu PROPERTIES TIMEOUT 1200)
+                     PROPERTIES TIMEOUT 2400)
