@@ -102,10 +102,17 @@ protected:
             "space", [&](const Picture& screen) { return new_game.IsIn(screen); }, kLooksPerPress));
     }
 
-    /// One fight of a new game against the nearest hostile, with the trigger held from the first hit: true once
-    /// the raider is seen shot down, false when the raiders won first and the player's ship was lost (the HUD
-    /// goes with it, and the game is then left in the end view).
-    bool ShootDownTheNearestHostile() {
+    enum eOutcome {
+        kShotDown,
+        /// The raiders won first and the player's ship was lost: the HUD goes with it, and the game is left in the
+        /// end view.
+        kLost,
+        /// Neither side won in time: the raiders shot the fighter's systems out, and it can neither fight nor die.
+        kStalled,
+    };
+
+    /// One fight of a new game against the nearest hostile, with the trigger held from the first hit.
+    eOutcome ShootDownTheNearestHostile() {
         // The weapon's display comes a few frames after the first.
         EXPECT_TRUE(Sees(ShowsFullCharge));
         EXPECT_FALSE(ShowsHostileTargeted(m_desktop.Look()));
@@ -128,16 +135,22 @@ protected:
             m_desktop.Do({"keyup", "space"});
             return true;
         };
+        const auto stalled = [&] {
+            m_desktop.Do({"keyup", "space"});
+            return kStalled;
+        };
 
         // The autopilot's approach closes on the target while the trigger stays held, and the aim assist turns the
         // bolts onto it once it is near the nose. The key goes again until the hits show, which a second press of
         // an engaged approach leaves alone. The raiders dodge, and the sanitizers slow each frame.
         constexpr std::chrono::minutes kUntilHit(6);
-        EXPECT_TRUE(PressUntil(
+        const bool hit = PressUntil(
             "a", [&](const Picture& screen) { return ShowsHostileDamaged(screen) || lost(screen); }, kLooksPerPress,
-            kUntilHit));
+            kUntilHit);
         if (lost_now())
-            return false;
+            return kLost;
+        if (!hit)
+            return stalled();
 
         // When the raider breaks up its contact goes, and the target display lets go of it.
         const Lettering two_contacts = Small("2 CONTACTS");
@@ -155,7 +168,7 @@ protected:
             },
             kUntilClose));
         if (lost_now())
-            return false;
+            return kLost;
         if (!shows_kill(m_desktop.Look())) {
             const Lettering missiles = Small("MISSILES");
             EXPECT_TRUE(PressUntil(
@@ -164,21 +177,23 @@ protected:
             EXPECT_TRUE(
                 Sees([&](const Picture& screen) { return ShowsNoMissiles(screen) || lost(screen); }, kUntilLaunched));
             if (lost_now())
-                return false;
+                return kLost;
             const Lettering cannon = Small("PLASMA CANNON");
             EXPECT_TRUE(PressUntil(
                 "1", [&](const Picture& screen) { return cannon.IsIn(screen) || lost(screen); }, kLooksPerPress));
         }
 
         // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty.
-        constexpr std::chrono::minutes kUntilKilled(12);
-        EXPECT_TRUE(PressUntil(
+        constexpr std::chrono::minutes kUntilKilled(6);
+        const bool killed = PressUntil(
             "a", [&](const Picture& screen) { return shows_kill(screen) || lost(screen); }, kLooksPerPress,
-            kUntilKilled));
+            kUntilKilled);
         if (lost_now())
-            return false;
+            return kLost;
+        if (!killed)
+            return stalled();
         m_desktop.Do({"keyup", "space"});
-        return true;
+        return kShotDown;
     }
 
     std::optional<Lettering> m_no_missiles;
@@ -198,14 +213,19 @@ TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
 TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill) {
     ASSERT_TRUE(Start());
     // Two raiders against one fighter may win the race. A player who loses goes back to the menu through the
-    // score sheet and tries again.
+    // score sheet and tries again; one whose ship can no longer fight quits the game and starts it again.
     constexpr int kAttempts = 3;
     bool shot_down = false;
     for (int attempt = 0; attempt < kAttempts && !shot_down && !HasFailure(); ++attempt) {
         ASSERT_TRUE(Fly());
-        shot_down = ShootDownTheNearestHostile();
-        if (!shot_down)
-            LeaveTheEndViewForTheMenu(std::nullopt);
+        switch (ShootDownTheNearestHostile()) {
+            case kShotDown: shot_down = true; break;
+            case kLost: LeaveTheEndViewForTheMenu(std::nullopt); break;
+            case kStalled:
+                QuitFromFlight();
+                ASSERT_TRUE(Start());
+                break;
+        }
     }
     ASSERT_TRUE(shot_down) << "The raiders won every fight";
 
