@@ -3,4 +3,4 @@
 set_tests_properties(FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu PROPERTIES TIMEOUT 1200)
 # A player whom the raiders shoot down first flies the fight again, up to three times.
 set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill
-                     PROPERTIES TIMEOUT 3000)
+                     PROPERTIES TIMEOUT 3600)

@@ -1,5 +1,6 @@
 #include "game/career/ScoreTable.h"
 
+#include <iterator>
 #include <memory>
 
 #include "engine/utils/archive/Archive.h"
@@ -19,7 +20,7 @@ constexpr const char* kKillTypeNames[icScoreTable::kNumKillTypes] = {
 
 /// What a kill of each category adds to the score. Ordnance and mines, which the blasts and hulls they meet also
 /// kill, and the bodies of a system are worth nothing; a craft is worth more the harder it is to bring down.
-constexpr int32_t kKillPoints[icScoreTable::kNumKillTypes] = {
+constexpr int32_t kKillPoints[] = {
     0,     // unknown
     0,     // stars
     0,     // planets
@@ -40,6 +41,8 @@ constexpr int32_t kKillPoints[icScoreTable::kNumKillTypes] = {
     25,    // waldos
     100,   // other craft
 };
+
+static_assert(std::size(kKillPoints) == icScoreTable::kNumKillTypes, "a kill category without its points");
 
 /// The lowest score of each rating, highest first.
 constexpr struct {

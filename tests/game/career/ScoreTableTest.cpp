@@ -61,7 +61,7 @@ TEST_F(ScoreTableTest, AKillScoresWhatItsCategoryIsWorthAndTheRatingRisesWithThe
     m_table.Credit(kRemoteShip, kOtherCraft);
     const int32_t score = m_table.CurrentStatistics(kLocalPlayer).score;
     EXPECT_EQ(score, 1200);
-    EXPECT_STRNE(icScoreTable::Rating(score), "statistics_rating_harmless");
+    EXPECT_STREQ(icScoreTable::Rating(score), "statistics_rating_average");
     EXPECT_EQ(m_table.CurrentStatistics(kRemotePlayer).score, 100);
 
     m_table.FlushScore();
