@@ -101,12 +101,14 @@ private:
     /// The predicted velocity before it is rounded to floats. Reports that would make it absurd are refused.
     FcDoubleVector Prediction() const;
 
+    // What every update reads or writes comes first, so that a server that keeps a memento for each sim and client
+    // reads few cache lines of each.
     uint32_t m_sim_id = 0;
+    float m_time = 0;
+    bool m_collided = false;
     sSnapshot m_snapshot;
     sCollision m_collision;
-    bool m_collided = false;
 
-    float m_time = 0;
     float m_last_update_time = 0;
     float m_accumulated_delta = 0;
     float m_network_delay = 0;

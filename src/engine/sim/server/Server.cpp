@@ -159,7 +159,9 @@ void FcServer::UpdateClients() {
     });
     ForEachClient([this](Client& client) {
         for (const auto& [id, memento] : client.known_sims) {
-            memento->ResetCollisionFlag();
+            // Few are set, and a memento left unwritten need not go back to memory.
+            if (memento->Collided())
+                memento->ResetCollisionFlag();
             ResetSimInfo(memento->Sim());
         }
     });
