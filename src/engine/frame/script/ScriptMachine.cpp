@@ -280,9 +280,10 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                 const FtZibValue value = frame[slot];
                 next += 5;
                 // What is loaded is mostly the left operand of the next instruction, which can then take it from
-                // here rather than from the stack.
-                if (MayRunOn(left, next, code_tail) && IsIntegerOperation(*next) && HasSlots<1>(top, stack) &&
-                    ApplyToLoaded(*next, value, *top)) {
+                // here rather than from the stack. That operation lies whole in the code, since the load began
+                // before the code's tail; and its right operand is there, since a frame begins above the bottom of
+                // the stack and the slot lies above the frame.
+                if (left > 1 && IsIntegerOperation(*next) && ApplyToLoaded(*next, value, *top)) {
                     --left;
                     ++next;
                     // A comparison is mostly tested at once, a sum stored or passed on, and a result used again.
@@ -322,8 +323,10 @@ uint32_t FcScriptMachine::Run(uint32_t batch) {
                     break;
                 frame[slot] = *top;
                 next += 5;
-                // Statements store their result and drop it.
-                if (RunsOnInto(FeOpcode::POP, left, next, code_tail) && HasSlots<1>(top, stack)) {
+                // Statements store their result and drop it. The drop lies whole in the code, since the store began
+                // before the code's tail, and the stack has that slot to give, since the stored one lies above the
+                // frame.
+                if (left > 1 && *next == static_cast<uint8_t>(POP)) {
                     --left;
                     --top;
                     ++next;
