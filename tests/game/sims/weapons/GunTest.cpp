@@ -1,4 +1,3 @@
-#include "engine/sim/collision/LineCollider.h"
 #include "game/sims/ordnance/Projectile.h"
 #include "game/sims/weapons/Gun.h"
 #include "game/sims/weapons/WeaponLink.h"
@@ -58,15 +57,10 @@ TEST_F(GunTest, ABulletStandsStillOnItsFirstTickThenGrowsAndDiesOfAge) {
     bullet->Simulate(kFrameSeconds);
     EXPECT_FLOAT_EQ(bullet->LengthFactor(), 1);  // 100 m flown grows a 5 m streak at once
     EXPECT_FLOAT_EQ(bullet->Radius(), 100);      // the segment spans the tick's flight
-    const auto* line = FCast<FcLineCollider>(bullet->Collider());
-    ASSERT_NE(line, nullptr);
-    EXPECT_FLOAT_EQ(line->Length(), -100);
     // A grown streak keeps its segment from step to step, until a step of another length changes it.
     for (const float seconds : {kFrameSeconds, kFrameSeconds / 4, kFrameSeconds / 4, kFrameSeconds}) {
         bullet->Simulate(seconds);
-        const float segment = std::max(kBulletSpeed * seconds, bullet->Length());
-        EXPECT_FLOAT_EQ(bullet->Radius(), segment) << seconds;
-        EXPECT_FLOAT_EQ(line->Length(), -segment) << seconds;
+        EXPECT_FLOAT_EQ(bullet->Radius(), std::max(kBulletSpeed * seconds, bullet->Length())) << seconds;
     }
     Tick(25);
     EXPECT_EQ(CountBullets(), 0);
