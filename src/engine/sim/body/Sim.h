@@ -59,6 +59,9 @@ public:
         kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
         /// Neither hears of the sims near it nor is heard of by them: only what it touches counts.
         kNoPotentialCollisions = 0x200000,
+        /// Its collider never sweeps its path, as a line that spans the path already does not, so it need not
+        /// remember how far the sim moves: the moves of thousands of shots then leave their colliders alone.
+        kUnsweptCollider = 0x20000000,
         /// Forces or torques have been applied since the last step, which clears them. The sim keeps this.
         kForcesApplied = 0x40000000,
     };

@@ -71,6 +71,8 @@ void iiProjectile::IntegrateKinematic(float seconds) {
 icBullet::icBullet() {
     SetSensorType(eSensorType(kInertSensorType));
     ClearSimFlag(FcFlags{kCreateOnServer, kSendUpdates});
+    // The line collider spans each step's flight, and carries nothing.
+    SetSimFlag(kUnsweptCollider);
     SetCollisionMask(kOrdnanceMask);
 }
 
