@@ -34,10 +34,10 @@ FiSim::FiSim(const FiSim& other)
     : FcObject(other),
       m_flags(other.m_flags),
       m_collision_mask(other.m_collision_mask),
-      m_radius(other.m_radius),
-      m_bounds_radius(other.m_bounds_radius),
       m_position(other.m_position),
       m_velocity(other.m_velocity),
+      m_bounds_radius(other.m_bounds_radius),
+      m_radius(other.m_radius),
       m_angular_velocity(other.m_angular_velocity),
       m_orientation(other.m_orientation),
       m_orientation_matrix(other.m_orientation_matrix),
@@ -47,6 +47,8 @@ FiSim::FiSim(const FiSim& other)
       m_net_role(other.m_net_role),
       m_template_name(other.m_template_name),
       m_setup_scene_name(other.m_setup_scene_name) {
+    // The copy starts with no forces applied.
+    m_flags.Clear(kForcesApplied);
     CopyMassAndInertia(other);
     CloneParts(other);
     // Attaching the children has added them to a mass and an inertia that included them already.

@@ -6,6 +6,7 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/Flags.h"
 #include "engine/utils/maths/Matrix3x3.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/object/Owned.h"
 
@@ -28,7 +29,9 @@ class FcPrototypeCache;
 ///
 /// A sim owns its collider, avatar and subsims. It is itself owned by its world once it has one: call Destroy to
 /// be rid of it. Whoever else deletes a sim that may have a parent or a world should use Delete.
-class FiSim : public FcObject {
+///
+/// A sim starts on a cache line, so that the fields which every pass of the world reads lie on its first two lines.
+class alignas(kCacheLineSize) FiSim : public FcObject {
     ZELK_CLASS(FiSim, FcObject)
 
 public:
@@ -56,6 +59,11 @@ public:
         kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
         /// Neither hears of the sims near it nor is heard of by them: only what it touches counts.
         kNoPotentialCollisions = 0x200000,
+        /// Its collider never sweeps its path, as a line that spans the path already does not, so it need not
+        /// remember how far the sim moves: the moves of thousands of shots then leave their colliders alone.
+        kUnsweptCollider = 0x20000000,
+        /// Forces or torques have been applied since the last step, which clears them. The sim keeps this.
+        kForcesApplied = 0x40000000,
     };
 
     /// Two sims whose masks share a bit pass through each other.
@@ -422,22 +430,26 @@ private:
     static constexpr FcMatrix3x3 kNoInertia = FcMatrix3x3() * 0;
 
     // What the world reads of every sim in each pass of its tick comes first, so that a pass over thousands of
-    // sims, most of them out of the cache, meets few of each sim's lines.
+    // sims, most of them out of the cache, meets one or two lines of each. The first line, with the class, is
+    // what the passes that call each root sim read: the parent and the children. The second is what the passes
+    // that file sims, and a shot's step, read: the flags, where the sim is, how fast it goes and how far it reaches.
+    FiSim* m_p_parent = nullptr;
+    FcCompactArray<FiSim*> m_children;
+
     FcFlags m_flags{kCreateOnServer, kSendUpdates};
     eCollisionMask m_collision_mask = kCollidesWithAll;
-    FcCompactArray<FiSim*> m_children;
-    FiSim* m_p_parent = nullptr;
     std::unique_ptr<FiCollider> m_p_collider;
-    /// Where the world last put the sim in its lists, so that leaving them costs no search. A hint: the world
-    /// checks it before use.
-    uint32_t m_world_slot = 0;
+    FcDoubleVector m_position;
+    FcVector m_velocity;
+    float m_bounds_radius = 0;
     uint32_t m_interesting_slot = 0;
     /// The sim's record in its world's placement grid, with kPlacementStale.
     uint32_t m_placement_slot = kNotPlacementFiled;
+
     float m_radius = 0;
-    float m_bounds_radius = 0;
-    FcDoubleVector m_position;
-    FcVector m_velocity;
+    /// Where the world last put the sim in its lists, so that leaving them costs no search. A hint: the world
+    /// checks it before use; m_interesting_slot is another.
+    uint32_t m_world_slot = 0;
     FcVector m_angular_velocity;
     // The pose follows the motion, so that what reads one of them, as steering does, finds the other in the same lines.
     FcUnitQuaternion m_orientation;

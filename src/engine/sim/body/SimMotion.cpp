@@ -92,7 +92,7 @@ void FiSim::SetPosition(const FcDoubleVector& position) {
         return;
     m_position = position;
     NotePlacementChange();
-    if (m_p_collider)
+    if (m_p_collider && !m_flags.IsSet(kUnsweptCollider))
         m_p_collider->Update();
     UpdateChildren();
 }
@@ -119,6 +119,7 @@ void FiSim::SetAngularVelocity(const FcVector& angular_velocity) {
 
 void FiSim::ApplyForce(const FcVector& force) {
     m_force += DirectionToWorld(force);
+    m_flags.Set(kForcesApplied);
 }
 
 void FiSim::ApplyForce(const FcVector& force, const FcVector& point) {
@@ -129,6 +130,7 @@ void FiSim::ApplyForce(const FcVector& force, const FcVector& point) {
 
 void FiSim::ApplyTorque(const FcVector& torque) {
     m_torque += DirectionToWorld(torque);
+    m_flags.Set(kForcesApplied);
 }
 
 float FiSim::DistanceBetweenCentres(const FiSim* other) const {
@@ -148,8 +150,12 @@ void FiSim::Simulate(float seconds) {
         Integrate(seconds);
         UpdateChildren();
     }
-    m_force = {};
-    m_torque = {};
+    // Most shots are never pushed, and their forces lie on a line that their step need not read.
+    if (m_flags.IsSet(kForcesApplied)) {
+        m_force = {};
+        m_torque = {};
+        m_flags.Clear(kForcesApplied);
+    }
 }
 
 void FiSim::Integrate(float seconds) {
@@ -160,7 +166,7 @@ void FiSim::Integrate(float seconds) {
 
     FPositionAdd(m_position, m_velocity * seconds);
     NotePlacementChange();
-    if (m_p_collider)
+    if (m_p_collider && !m_flags.IsSet(kUnsweptCollider))
         m_p_collider->Update();
     m_orientation = FSpun(m_orientation, m_angular_velocity, seconds);
 

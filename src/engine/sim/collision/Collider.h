@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/utils/maths/Vector.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "engine/utils/object/Object.h"
 
 class FiSim;
@@ -45,7 +46,9 @@ protected:
     FiCollider& operator=(const FiCollider&) = delete;
 
 private:
-    FiSim* m_p_sim = nullptr;
+    // Every step of a moving sim updates these, and reads nothing else of its collider but what a subclass puts
+    // after them: so they start a cache line of their own, and a shot's collider costs its step one line.
+    alignas(kCacheLineSize) FiSim* m_p_sim = nullptr;
     FcDoubleVector m_previous_position;
     FcVector m_displacement;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/world/World.h"
@@ -78,9 +79,9 @@ void FcPlacementGrid::MarkStale(FiSim& sim) {
 }
 
 void FcPlacementGrid::AddStale(uint32_t index) {
+    if (std::exchange(m_records[index].stale_listed, true))
+        return;
     m_stale.push_back(index);
-    if (m_stale.size() > m_records.size() + kMostStaleAbove)
-        FileStaleSims();
 }
 
 void FcPlacementGrid::File(FiSim& sim) {
@@ -108,7 +109,8 @@ void FcPlacementGrid::Unfile(FiSim& sim) {
     // another one by then.
     if (m_records[index].linked)
         Unlink(index);
-    m_records[index] = {};
+    // The record stays on the stale list, if it is there, until the next filing passes over it.
+    m_records[index] = {.stale_listed = m_records[index].stale_listed};
     m_free_records.push_back(index);
     sim.m_placement_slot = FiSim::kNotPlacementFiled;
     --m_filed;
@@ -158,6 +160,7 @@ void FcPlacementGrid::Unlink(uint32_t index) {
 
 void FcPlacementGrid::FileStaleSims() {
     for (const uint32_t index : m_stale) {
+        m_records[index].stale_listed = false;
         FiSim* sim = FiledSim(index);
         if (!sim || sim->m_placement_slot != (index | FiSim::kPlacementStale))
             continue;

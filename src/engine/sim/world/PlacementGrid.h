@@ -20,9 +20,10 @@ class FiSim;
 /// on the float tests that the world makes, so that testing them in turn picks the sim that a walk of the whole
 /// world would pick. To stay so it hears of every change: the world files and unfiles its sims as they come and
 /// go, and a filed sim that moves or changes its size marks itself stale, once, so that the next search files it
-/// again where it now is. A newcomer is stale from the start, so that the shots of a battle, which come and go by
-/// the hundred between placements, cost the grid no cells. A search that would open more cells than a walk of the
-/// world costs says so instead.
+/// again where it now is; until then its moves cost only the test of its stale bit. The stale list names each record
+/// once, so that sims coming and going while nothing is placed take no more room than the records. A newcomer is stale
+/// from the start, so that the shots of a battle, which come and go by the hundred between placements, cost the grid no
+/// cells. A search that would open more cells than a walk of the world costs says so instead.
 class FcPlacementGrid {
 public:
     static constexpr double kCellSize = 256;
@@ -40,9 +41,6 @@ public:
     static constexpr int64_t kMostCellsOpened = 64;
     /// A cell costs about this many sims of a walk.
     static constexpr int64_t kSimsACell = 8;
-    /// The stale sims are filed again, without waiting for a search, once there are this many more of them than
-    /// the grid has records, so that sims coming and going while nothing is placed take no more room.
-    static constexpr size_t kMostStaleAbove = 64;
 
     /// Files every sim of the list.
     explicit FcPlacementGrid(const FcCompactArray<FiSim*>& sims);
@@ -87,6 +85,9 @@ private:
         uint32_t next = kNone;
         bool big = false;
         bool linked = false;  ///< Not before the first search since the sim came.
+        /// The record is on the stale list, which names each record once: a sim stays stale until the next search
+        /// files it, so that sims that move every frame while nothing is placed cost the grid nothing more.
+        bool stale_listed = false;
     };
 
     static sCell CellOf(const FcDoubleVector& position);

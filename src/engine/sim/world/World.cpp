@@ -283,8 +283,9 @@ void FcWorld::Cull(uint32_t id) {
 
 void FcWorld::ThinkSims() {
     const FcScopedTimer timing(g_statistics.thinking_time);
+    // Housekeeping has cleared the sims' collisions of the last tick, and this pass reads only the first line of
+    // each sim that is not a root.
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
-        m_sims[i]->ClearSimFlag(FiSim::kCollided);
         if (!m_sims[i]->Parent())
             m_sims[i]->ThinkTraversal(m_delta_time);
     }

@@ -90,6 +90,10 @@ public:
 
     static const std::array<const char*, T_Count> m_type_names;
 
+    /// Set on the sim while its explosion sequence runs, so that a step tests a flag it has read already and leaves
+    /// the sequence's timers alone. It is cleared by the first step after the sequence ends.
+    static constexpr FiSim::eSimFlag kExploding = FiSim::eSimFlag(0x800);
+
     // Tuning of explosions and collisions.
     static inline float m_mean_radius_of_reactor_explosion_sim = 200;
     static inline float m_collision_damage_sweet_speed = 600;

@@ -196,6 +196,7 @@ bool iiSim::OnExplode() const {
     self.m_explosion_time = std::min(BoundsRadius() * m_explosion_length_scale, kLongestExplosion);
     self.m_next_subexplosion_time = 0;
     self.m_explosion_done = false;
+    self.SetSimFlag(kExploding);
     // Set the wreck tumbling, the faster the quicker it went.
     const FcVector v = Velocity() * 0.001f;
     const float a = 2 * (Fraction() - 0.5f);
@@ -209,6 +210,7 @@ void iiSim::StartExplosion() {
     m_explosion_time = FLT_MAX;
     m_next_subexplosion_time = 0;
     m_explosion_done = false;
+    SetSimFlag(kExploding);
 }
 
 void iiSim::StopExplosion(eExplosion kind, bool destroy) {
@@ -218,8 +220,12 @@ void iiSim::StopExplosion(eExplosion kind, bool destroy) {
 }
 
 void iiSim::Simulate(float seconds) {
-    if (m_explosion_time > 0 && !m_explosion_done)
-        RunExplosion();
+    if (IsSimFlagSet(kExploding)) {
+        if (m_explosion_time > 0 && !m_explosion_done)
+            RunExplosion();
+        else
+            ClearSimFlag(kExploding);
+    }
     FiSim::Simulate(seconds);
 }
 

@@ -42,10 +42,10 @@ iiProjectile::iiProjectile(const iiProjectile& other)
     : iiSim(other),
       m_penetration(other.m_penetration),
       m_damage(other.m_damage),
-      m_lifetime(other.m_lifetime),
-      m_speed(other.m_speed),
       m_antimatter_based(other.m_antimatter_based),
-      m_launch_flag(other.m_launch_flag) {}
+      m_launch_flag(other.m_launch_flag),
+      m_lifetime(other.m_lifetime),
+      m_speed(other.m_speed) {}
 
 void iiProjectile::Simulate(float seconds) {
     iiSim::Simulate(seconds);
@@ -71,15 +71,17 @@ void iiProjectile::IntegrateKinematic(float seconds) {
 icBullet::icBullet() {
     SetSensorType(eSensorType(kInertSensorType));
     ClearSimFlag(FcFlags{kCreateOnServer, kSendUpdates});
+    // The line collider spans each step's flight, and carries nothing.
+    SetSimFlag(kUnsweptCollider);
     SetCollisionMask(kOrdnanceMask);
 }
 
 icBullet::icBullet(const icBullet& other)
     : iiProjectile(other),
       m_length(other.m_length),
+      m_length_factor(DrawLengthFactor()),
       m_half_time(other.m_half_time),
-      m_bypass_shields(other.m_bypass_shields),
-      m_length_factor(DrawLengthFactor()) {
+      m_bypass_shields(other.m_bypass_shields) {
     if (FcLineCollider* line = LineCollider())
         line->SetLength(-m_length_factor * m_length);
     SetRadius(m_length_factor * m_length);
@@ -121,9 +123,12 @@ void icBullet::Simulate(float seconds) {
     if (m_length > 0)
         m_length_factor = std::min(1.0f, m_length_factor + kGrowthRate * step / m_length);
     const float segment = std::max(step, m_length_factor * m_length);
-    if (FcLineCollider* line = LineCollider())
-        line->SetLength(-segment);
-    SetRadius(segment);
+    if (segment != m_segment) {
+        m_segment = segment;
+        if (FcLineCollider* line = LineCollider())
+            line->SetLength(-segment);
+        SetRadius(segment);
+    }
     iiProjectile::Simulate(seconds);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "game/sims/base/Sim.h"
 
@@ -46,12 +47,13 @@ protected:
 private:
     float m_penetration = 0;
     float m_damage = 0;
-    float m_lifetime = 0;
-    float m_speed = 0;
     bool m_antimatter_based = false;
     bool m_launch_flag = false;
     uint32_t m_aggressor = 0;
     uint32_t m_target = 0;
+    // What every step reads comes last, next to what a subclass's step reads first.
+    float m_lifetime = 0;
+    float m_speed = 0;
     float m_age = 0;
 };
 
@@ -97,9 +99,13 @@ private:
     void SetMassFrom(float damage);
     void ShowImpact(iiSim& other, const FcDoubleVector& point, const FcVector& normal, float done);
 
+    // What every step reads comes first, next to the projectile's own.
     float m_length = 0;
+    float m_length_factor = kMinLengthFactor;
+    /// The length that the last step gave the collider and the radius; once the streak has grown, every step
+    /// gives the same, and leaves the collider alone.
+    float m_segment = std::numeric_limits<float>::quiet_NaN();
+    bool m_first_tick = true;
     float m_half_time = 2.0f;
     bool m_bypass_shields = false;
-    float m_length_factor = kMinLengthFactor;
-    bool m_first_tick = true;
 };

@@ -13,6 +13,16 @@ TEST_F(SimMotionTest, ForcesActInTheSimsOwnAxesForOneStep) {
     EXPECT_TRUE(IsAt(sim.Position(), {1e9 + 0.2, 0, 0}));
 }
 
+TEST_F(SimMotionTest, ATorqueAppliedAfterQuietStepsActsForOneStep) {
+    TestSim& sim = Spawn();
+    sim.SetMomentOfInertia({1, 0, 0, 0, 1, 0, 0, 0, 1});
+    Tick(2);
+    sim.ApplyTorque({0, 0, 2});
+    Tick(3);
+
+    EXPECT_TRUE(IsNear(sim.AngularVelocity(), {0, 0, 0.2f}));
+}
+
 TEST_F(SimMotionTest, AnOffCentreForceTurnsTheSimThroughItsOwnTensor) {
     TestSim& sim = Spawn();
     sim.SetMomentOfInertia({1, 0, 0, 0, 2, 0, 0, 0, 4});

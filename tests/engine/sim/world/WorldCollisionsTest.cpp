@@ -143,6 +143,15 @@ TEST_F(WorldCollisionsTest, AHeadOnCollisionBouncesUnlessSomethingForbidsIt) {
 
         EXPECT_EQ(right.IsSimFlagSet(FiSim::kCollided), c.reported);
         EXPECT_TRUE(IsNear(left.Velocity(), {c.bounces ? -5.f : 10.f, 0, 0}));
+
+        // The next tick's thinks no longer see it.
+        if (right.IsSimFlagSet(FiSim::kDestroyed))
+            continue;
+        left.Hooks().collision = nullptr;
+        bool collided_in_think = true;
+        right.Hooks().think = [&](float) { collided_in_think = right.IsSimFlagSet(FiSim::kCollided); };
+        Tick();
+        EXPECT_FALSE(collided_in_think);
     }
 }
 

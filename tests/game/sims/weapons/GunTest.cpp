@@ -57,6 +57,11 @@ TEST_F(GunTest, ABulletStandsStillOnItsFirstTickThenGrowsAndDiesOfAge) {
     bullet->Simulate(kFrameSeconds);
     EXPECT_FLOAT_EQ(bullet->LengthFactor(), 1);  // 100 m flown grows a 5 m streak at once
     EXPECT_FLOAT_EQ(bullet->Radius(), 100);      // the segment spans the tick's flight
+    // A grown streak keeps its segment from step to step, until a step of another length changes it.
+    for (const float seconds : {kFrameSeconds, kFrameSeconds / 4, kFrameSeconds / 4, kFrameSeconds}) {
+        bullet->Simulate(seconds);
+        EXPECT_FLOAT_EQ(bullet->Radius(), std::max(kBulletSpeed * seconds, bullet->Length())) << seconds;
+    }
     Tick(25);
     EXPECT_EQ(CountBullets(), 0);
     EXPECT_GT(start.z, -1);
