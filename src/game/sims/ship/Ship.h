@@ -65,8 +65,9 @@ public:
     bool Load(const FcINIFile& file) override;
     void Think(float seconds) override;
     void Simulate(float seconds) override;
-    /// Riders of an LDS trolley are carried, not parented: they go on thinking.
-    bool IsWeaklyParented() const override { return IsOnTrolley(); }
+    /// Riders of an LDS trolley are carried, not parented: they go on thinking. A ship without a parent has
+    /// nothing to be carried by, and its pilot is not asked: the engine asks this of every sim, many times a tick.
+    bool IsWeaklyParented() const override { return Parent() && IsOnTrolley(); }
     void OnPotentialCollision(const FiSim& other, const FcVector& offset) override;
     void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     std::unique_ptr<FiSimMemento> CreateMemento() const override;
