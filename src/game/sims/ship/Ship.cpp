@@ -102,8 +102,8 @@ icShip::icShip() {
 
 icShip::icShip(const icShip& other)
     : iiThrusterSim(other),
-      m_threat(other.m_threat),
       m_drifting(other.m_drifting),
+      m_threat(other.m_threat),
       m_remote_protocols(other.m_remote_protocols),
       m_cargo_space(other.m_cargo_space),
       m_max_player_shots_before_aggressive(other.m_max_player_shots_before_aggressive),
@@ -213,6 +213,8 @@ void icShip::AttachPilot(iiPilot* pilot) {
         return;
     DetachPilot();
     m_p_pilot = pilot;
+    // A pilot's class never changes, so the cast is done once here rather than on every call of AIPilot.
+    m_p_ai_pilot = FCast<icAIPilot>(pilot);
     if (!pilot)
         return;
     if (pilot != PlayerPilot()) {
@@ -255,6 +257,7 @@ void icShip::DetachPilot() {
     if (icAITarget* steering = AITarget(); steering && steering->IsOnTrolley())
         steering->AbortLDS();
     iiPilot* pilot = std::exchange(m_p_pilot, nullptr);
+    m_p_ai_pilot = nullptr;
     pilot->SetShip(nullptr);
     pilot->ClearLDSFlag();
     if (pilot != PlayerPilot()) {
@@ -274,11 +277,7 @@ void icShip::DetachPilot() {
     ClearSimFlag(kHeldInteresting);
 }
 
-icAIPilot* icShip::AIPilot() const {
-    if (!m_p_pilot)
-        return nullptr;
-    if (m_p_pilot != PlayerPilot())
-        return FCast<icAIPilot>(m_p_pilot);
+icAIPilot* icShip::PlayerAutopilot() const {
     // The player flies by hand unless the autopilot, an AI pilot of its own, has the controls.
     auto* player = FCast<icPlayerPilot>(m_p_pilot);
     return player && player->AutopilotEngaged() ? &player->AutopilotAI() : nullptr;

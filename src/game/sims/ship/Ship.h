@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "game/pilots/Pilot.h"
 #include "game/sims/base/ThrusterSim.h"
 
@@ -64,8 +65,9 @@ public:
     bool Load(const FcINIFile& file) override;
     void Think(float seconds) override;
     void Simulate(float seconds) override;
-    /// Riders of an LDS trolley are carried, not parented: they go on thinking.
-    bool IsWeaklyParented() const override { return IsOnTrolley(); }
+    /// Riders of an LDS trolley are carried, not parented: they go on thinking. A ship without a parent has
+    /// nothing to be carried by, and its pilot is not asked: the engine asks this of every sim, many times a tick.
+    bool IsWeaklyParented() const override { return Parent() && IsOnTrolley(); }
     void OnPotentialCollision(const FiSim& other, const FcVector& offset) override;
     void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     std::unique_ptr<FiSimMemento> CreateMemento() const override;
@@ -133,7 +135,11 @@ public:
     void AttachPilot(iiPilot* pilot);
     void DetachPilot();
     /// The pilot unless it is the player's, or the player's autopilot while engaged; otherwise null.
-    icAIPilot* AIPilot() const;
+    icAIPilot* AIPilot() const {
+        if (!m_p_pilot)
+            return nullptr;
+        return m_p_pilot != PlayerPilot() ? m_p_ai_pilot : PlayerAutopilot();
+    }
     /// Carried along by an LDS trolley, under its steering controller.
     bool IsOnTrolley() const;
     const iiPilot::sYoke& Yoke() const { return m_yoke; }
@@ -211,6 +217,8 @@ private:
     /// The player's pilot lists the weapons of the ship it flies again, as they come and go.
     void RecachePlayerWeapons() const;
     bool IsLocalHumanPilot() const;
+    /// The player's autopilot while it has the controls of this ship, the player's.
+    icAIPilot* PlayerAutopilot() const;
 
     // Damage.
     void CheckForReactives(uint32_t attacker);
@@ -242,37 +250,42 @@ private:
     void DisplayDownwardString(FcFont* font, FcPoint<float>& position, const char* text) const;
     void DrawOID(FcFont* font, FcPoint<float>& position, uint32_t id) const;
 
-    // What a steering think reads of the ship comes first, right after what it reads of the thruster sim.
-    iiPilot* m_p_pilot = nullptr;  ///< Owned unless it is the player's.
+    // What a ship's tick reads of it every frame sits on two cache lines, right after what a steering think reads
+    // of the thruster sim: first the pointers that the think, the flight model and the systems follow (they fill
+    // the line that the thruster sim ends in), then the yoke and the pools the systems share on a line of their
+    // own. What follows them is read when something happens.
+    iiPilot* m_p_pilot = nullptr;       ///< Owned unless it is the player's.
+    icAIPilot* m_p_ai_pilot = nullptr;  ///< The pilot seen as an AI pilot, found once when it is attached.
     icThrusters* m_p_thrusters = nullptr;
     icDrive* m_p_drive = nullptr;
-
-    float m_threat = 0;
-    bool m_drifting = false;
-    bool m_remote_protocols = false;
-    int32_t m_cargo_space = 0;
-    FcRandom m_random;
-    iiContactList* m_p_contact_list = nullptr;  ///< Owned unless it is the player's.
-    bool m_ai_disabled = false;
+    icReactor* m_p_reactor = nullptr;
+    icAutorepair* m_p_autorepair = nullptr;
+    icCPU* m_p_cpu = nullptr;  ///< The reactor asks it for engine management every tick.
+    alignas(kCacheLineSize) iiPilot::sYoke m_yoke;
     mutable float m_power = 0;
     mutable float m_repair_rate = 0;
     float m_heat_rate = 0;
     float m_internal_heat = 0;
     float m_external_heat = 0;
+    float m_disruption_time = 0;
+    bool m_drifting = false;
+    bool m_ai_disabled = false;
+
+    iiContactList* m_p_contact_list = nullptr;  ///< Owned unless it is the player's.
+
+    float m_threat = 0;
+    bool m_remote_protocols = false;
+    int32_t m_cargo_space = 0;
+    FcRandom m_random;
     icCapsuleDrive* m_p_capsule_drive = nullptr;
-    icCPU* m_p_cpu = nullptr;
-    icReactor* m_p_reactor = nullptr;
     icActiveSensor* m_p_active_sensor = nullptr;
     icSensorDisruptor* m_p_sensor_disruptor = nullptr;
-    icAutorepair* m_p_autorepair = nullptr;
     icSensor* m_p_sensor = nullptr;
     bool m_ban_subsim_reordering = false;
-    iiPilot::sYoke m_yoke;
     int32_t m_max_player_shots_before_aggressive = 4;
     uint32_t m_player_shots = 0;
     mutable uint32_t m_last_fire_target = 0;
     mutable bool m_has_fired = false;
-    float m_disruption_time = 0;
     eLinkingMode m_weapon_linking_mode{0};
     bool m_weapon_linking_hardware = false;
     float m_min_brightness = 0;

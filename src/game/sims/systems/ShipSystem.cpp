@@ -58,17 +58,17 @@ iiShipSystem::iiShipSystem() = default;
 
 iiShipSystem::iiShipSystem(const iiShipSystem& other)
     : FcSubsim(other),
-      m_power(other.m_power),
-      m_heat_rate(other.m_heat_rate),
-      m_repair_rate(other.m_repair_rate),
-      m_minimum_efficiency(other.m_minimum_efficiency),
-      m_hit_points(other.m_hit_points),
-      m_max_hit_points(other.m_max_hit_points),
       m_cargo_space(other.m_cargo_space),
       m_priority(other.m_priority),
       m_type(other.m_type),
+      m_ldsi(other.m_ldsi),
       m_flags(other.m_flags),
-      m_ldsi(other.m_ldsi) {}
+      m_hit_points(other.m_hit_points),
+      m_max_hit_points(other.m_max_hit_points),
+      m_power(other.m_power),
+      m_heat_rate(other.m_heat_rate),
+      m_minimum_efficiency(other.m_minimum_efficiency),
+      m_repair_rate(other.m_repair_rate) {}
 
 bool iiShipSystem::Load(const FcINIFile& file) {
     const bool loaded = FcSubsim::Load(file);

@@ -6,6 +6,7 @@
 #include "engine/sim/body/Subsim.h"
 #include "engine/utils/containers/Flags.h"
 #include "engine/utils/maths/Point.h"
+#include "engine/utils/memory/CacheLine.h"
 
 class FcFont;
 class icShip;
@@ -141,19 +142,23 @@ private:
     float PowerFactor();
     void ReportWorkingChange(bool was_working) const;
 
-    bool m_tried_and_failed_to_fire = false;
-    float m_power = 0;  ///< Demand per tick at full usage.
-    float m_heat_rate = 0;
-    float m_repair_rate = 0;  ///< Hit points per second, at most.
-    float m_minimum_efficiency = 0;
-    float m_hit_points = 0;
-    float m_max_hit_points = 0;
+    // What the tick does not read comes first, in the line that the subsim's own fields end in.
     int m_cargo_space = 0;
     int m_priority = 0;
     eType m_type = TRI_None;
-    FcFlags m_flags;
     bool m_ldsi = false;
-    float m_power_drain = 0;  ///< Drawn in the last tick.
+
+    // What every tick reads and writes starts a cache line of its own, with room after it for the derived
+    // system's own state: a ship's tick then meets two lines of most systems, the first and this one.
+    alignas(kCacheLineSize) FcFlags m_flags;
     float m_usage = 0;
+    float m_hit_points = 0;
+    float m_max_hit_points = 0;
+    float m_power = 0;        ///< Demand per tick at full usage.
+    float m_power_drain = 0;  ///< Drawn in the last tick.
+    float m_heat_rate = 0;
     float m_efficiency = 1;
+    float m_minimum_efficiency = 0;
+    float m_repair_rate = 0;  ///< Hit points per second, at most.
+    bool m_tried_and_failed_to_fire = false;
 };

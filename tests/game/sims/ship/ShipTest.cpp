@@ -87,6 +87,28 @@ TEST_F(ShipTest, AnAIPilotOfAPlainShipBringsItsOwnThrusters) {
     EXPECT_FALSE(ship.AreAIThrustersEnabled());
 }
 
+TEST_F(ShipTest, TheAIPilotIsTheOneFlyingTheShipThroughEveryChangeOfPilot) {
+    icShip& ship = SpawnShip("ini:/ships/bare");
+    EXPECT_EQ(ship.AIPilot(), nullptr);
+    auto* first = new icAIPilot;
+    ship.AttachPilot(first);
+    EXPECT_EQ(ship.AIPilot(), first);
+    EXPECT_EQ(ship.AITarget(), &first->Target());
+
+    // A pilot of another kind takes over and the AI one is gone with its steering.
+    Fly(ship);
+    EXPECT_EQ(ship.AIPilot(), nullptr);
+    EXPECT_EQ(ship.AITarget(), nullptr);
+    EXPECT_FALSE(ship.IsOnTrolley());
+
+    auto* second = new icAIPilot;
+    ship.AttachPilot(second);
+    EXPECT_EQ(ship.AIPilot(), second);
+    ship.DetachPilot();
+    EXPECT_EQ(ship.AIPilot(), nullptr);
+    EXPECT_EQ(ship.AITarget(), nullptr);
+}
+
 TEST_F(ShipTest, SystemsTickInPriorityOrderAfterTheReactor) {
     icShip& ship = SpawnShip();
     const auto& subsims = ship.SubsimArray();
