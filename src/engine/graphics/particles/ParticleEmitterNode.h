@@ -4,11 +4,13 @@
 
 #include "engine/graphics/particles/ParticleEmitter.h"
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/utils/memory/Pool.h"
 
 /// A particle effect in a scene. Its properties "emitter", "dynamics" and "draw" name the templates of the effect's
 /// three parts, and the effect begins as soon as they are set. Unless the emitter is eternal, the node deletes itself
-/// when the effect has died out.
-class FcParticleEmitterNode : public FiSceneNode {
+/// when the effect has died out. Explosions and hits start them by the dozen, so they come from a pool of their own;
+/// a larger subclass goes to the heap.
+class FcParticleEmitterNode : public FiSceneNode, public FcPooled<FcParticleEmitterNode> {
     ZELK_CLASS(FcParticleEmitterNode, FiSceneNode)
 
 public:

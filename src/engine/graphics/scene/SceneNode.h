@@ -152,6 +152,8 @@ private:
 
     uint32_t m_render_position = 0;
     mutable FcFlags m_flags = kAllStale;
+    /// Next to the tree's links, so that deleting a node reads only the first lines of it.
+    std::unique_ptr<FtChannels> m_p_channels;  ///< Null until the first AddChannel.
     FcVector m_position;
     FcMatrix3x3 m_orientation;
     FcVector m_scale{1, 1, 1};
@@ -162,8 +164,6 @@ private:
     mutable FcMatrix3x3 m_world_orientation;
     mutable FcVector m_world_scale;
     mutable float m_world_radius = 0;
-
-    std::unique_ptr<FtChannels> m_p_channels;  ///< Null until the first AddChannel.
 };
 
 /// The plain node, which groups and places its children and draws nothing.

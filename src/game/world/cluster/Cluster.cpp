@@ -227,4 +227,5 @@ void icCluster::ConnectLagrangePoints() {
             }
         }
     }
+    m_links.Refresh(icLagrangePointWaypoint::LinkRevision(), m_p_active_system, m_inactive_systems);
 }

@@ -9,6 +9,7 @@
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/Singleton.h"
+#include "game/world/cluster/SystemLinks.h"
 
 class FcINIFile;
 class FcWorld;
@@ -26,7 +27,8 @@ class icSolarSystem;
 /// scripts together with the worlds.
 ///
 /// As it loads, the cluster links the Lagrange points of all systems into one graph, and routes ships over it: which
-/// Lagrange point to fly to first, and which to jump to from there.
+/// Lagrange point to fly to first, and which to jump to from there. A summary of which systems lead into which
+/// (icSystemLinks) spares the cluster map a walk over the points for the pairs that have no link.
 class icCluster : public iiSingleton<icCluster> {
     ZELK_CLASS(icCluster, iiSingleton<icCluster>)
 
@@ -116,6 +118,9 @@ private:
     FcArray<tRoute> StartRoutes(icSolarSystem* from, const iiSim* sim) const;
     /// Of the routes that end in the target, the one whose first point is nearest the sim.
     static const tRoute* ChooseRoute(const FcArray<tRoute>& routes, const FcWorld* to, const iiSim* sim);
+    /// Whether the best route from a, as the search's first pass finds it, jumps straight into b between points on
+    /// the map.
+    bool FirstJumpOnMap(const icSolarSystem& a, const icSolarSystem& b) const;
     /// The file of this kind of session.
     static const char* ClusterFile();
     void LoadSystems(const FcINIFile& file, const FcString& section, const FcArray<FcString>& requests);
@@ -129,4 +134,6 @@ private:
     FcArray<sLabel> m_labels;
     icLagrangePointWaypoint* m_p_special_lpoint = nullptr;
     FcMap<const FcWorld*, FcCompactArray<icLagrangePointWaypoint*>> m_lagrange_points;
+    /// Read again whenever the links may have changed; hence mutable.
+    mutable icSystemLinks m_links;
 };

@@ -280,6 +280,14 @@ bool icCluster::GetLPointRoute(const iiSim* from, const iiSim* to, icLagrangePoi
 }
 
 bool icCluster::AreDirectlyConnected(const icSolarSystem& a, const icSolarSystem& b) const {
+    if (!a.SystemCentre())
+        return false;
+    // Nearly every pair of a large cluster has no link at all, which the summary tells without a walk.
+    m_links.Refresh(icLagrangePointWaypoint::LinkRevision(), m_p_active_system, m_inactive_systems);
+    return m_links.MayLeadInto(a, b) && FirstJumpOnMap(a, b);
+}
+
+bool icCluster::FirstJumpOnMap(const icSolarSystem& a, const icSolarSystem& b) const {
     const icGeography* centre = a.SystemCentre();
     if (!centre)
         return false;

@@ -14,21 +14,34 @@
 
 ZELK_REGISTER(icLagrangePointWaypoint);
 
+uint64_t icLagrangePointWaypoint::s_link_revision = 0;
+
 icLagrangePointWaypoint::icLagrangePointWaypoint() {
     SetSensorType(kSensorType);
     SetType(T_LagrangePoint);
     SetIndestructible(true);
     SetCollisionMask(kCollidesWithAll);
     SetRadius(kRadius);
+    NoteLinkChange();
 }
 
 icLagrangePointWaypoint::icLagrangePointWaypoint(const icLagrangePointWaypoint& other)
-    : icGeography(other), m_destinations(other.m_destinations), m_interstellar(other.m_interstellar) {}
+    : icGeography(other), m_destinations(other.m_destinations), m_interstellar(other.m_interstellar) {
+    NoteLinkChange();
+}
 
-icLagrangePointWaypoint::~icLagrangePointWaypoint() = default;
+icLagrangePointWaypoint::~icLagrangePointWaypoint() {
+    // Links into this point go on naming it: whoever summarised them must look again.
+    NoteLinkChange();
+}
 
 std::unique_ptr<FcObject> icLagrangePointWaypoint::Clone() const {
     return std::make_unique<icLagrangePointWaypoint>(*this);
+}
+
+void icLagrangePointWaypoint::AddDestination(icLagrangePointWaypoint* destination) {
+    m_destinations.Add(destination);
+    NoteLinkChange();
 }
 
 void icLagrangePointWaypoint::SetDestination(int32_t index) {

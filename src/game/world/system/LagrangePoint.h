@@ -55,7 +55,7 @@ public:
 
     // The links.
 
-    void AddDestination(icLagrangePointWaypoint* destination) { m_destinations.Add(destination); }
+    void AddDestination(icLagrangePointWaypoint* destination);
     const FcCompactArray<icLagrangePointWaypoint*>& Destinations() const { return m_destinations; }
     /// An index that names no destination means none.
     void SetDestination(int32_t index);
@@ -87,10 +87,18 @@ public:
     bool TryToJump(iiSim& sim, icLagrangePointWaypoint* destination, bool ignore_position,
                    icLagrangePointWaypoint* override) const;
 
+    /// Rises with every change that may change which systems lead into which: a link added, a Lagrange point
+    /// made, deleted, or joining or leaving a system, a system made or deleted. A summary of the links is good for
+    /// as long as this reads as it did when the summary was made.
+    static uint64_t LinkRevision() { return s_link_revision; }
+    static void NoteLinkChange() { ++s_link_revision; }
+
     float MaxJumpRange() const { return m_max_jump_range; }
     float AverageJumpSpeed() const { return (m_min_jump_speed + m_max_jump_speed) * 0.5f; }
 
 private:
+    static uint64_t s_link_revision;
+
     void SetKnownState(bool known);
     bool IsInJumpZone(const FcVector& offset) const;
 

@@ -15,6 +15,7 @@
 #include "game/world/cluster/Cluster.h"
 #include "game/world/effects/CloudAvatar.h"
 #include "game/world/system/Geography.h"
+#include "game/world/system/LagrangePoint.h"
 #include "game/world/system/PlayerShip.h"
 #include "game/world/system/Region.h"
 #include "game/world/system/ScriptHooks.h"
@@ -40,9 +41,11 @@ icSolarSystem::icSolarSystem() {
     SetPotentialCollisionRange(kAvoidanceRange);
     SetRenderingRange(m_far_clip);
     SetInterestingRange(2 * m_far_clip);
+    icLagrangePointWaypoint::NoteLinkChange();
 }
 
 icSolarSystem::~icSolarSystem() {
+    icLagrangePointWaypoint::NoteLinkChange();
     DeleteBackdrop();
     const FcString table = TextTable(Name());
     if (!table.IsEmpty())
@@ -60,6 +63,8 @@ void icSolarSystem::AddSim(FiSim* sim) {
 
     if (FcSet<uint32_t>* set = SetOf(*sim)) {
         set->Insert(sim->ID());
+        if (set == &m_lagrange_points)
+            icLagrangePointWaypoint::NoteLinkChange();
     } else if (IsOfClass(*sim, "icSun")) {
         sim->SetRadius(kSunRadius);
         m_sun_lights.Add({.position = sim->Position(),
@@ -73,8 +78,11 @@ void icSolarSystem::RemoveSim(FiSim* sim) {
         return;
     FcWorld::RemoveSim(sim);
     // A sun's light stays behind it.
-    if (FcSet<uint32_t>* set = IsGeography(*sim) ? SetOf(*sim) : nullptr)
+    if (FcSet<uint32_t>* set = IsGeography(*sim) ? SetOf(*sim) : nullptr) {
         set->Remove(sim->ID());
+        if (set == &m_lagrange_points)
+            icLagrangePointWaypoint::NoteLinkChange();
+    }
 }
 
 void icSolarSystem::Tick() {

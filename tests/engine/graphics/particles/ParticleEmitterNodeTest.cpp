@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gmock/gmock.h>
 
 #include "engine/graphics/particles/ParticleEmitterNode.h"
@@ -70,6 +72,20 @@ TEST_F(ParticleEmitterNodeTest, ABurstSpawnsFadesAndRemovesItsNode) {
     RenderFrames(2);
     EXPECT_TRUE(Draws().empty());
     EXPECT_EQ(Scene().ChildCount(), 0u);
+}
+
+TEST_F(ParticleEmitterNodeTest, NodesComeFromTheirPoolAndGoBackHoweverTheyGo) {
+    const uint32_t before = FcParticleEmitterNode::Pool().NumAllocations();
+    FcParticleEmitterNode& burst = AddEffect("brief", "burst", "spark");
+    {
+        // A copy held as a plain object comes from the pool as well.
+        std::unique_ptr<FcObject> copy = burst.Clone();
+        EXPECT_EQ(FcParticleEmitterNode::Pool().NumAllocations(), before + 2);
+    }
+    EXPECT_EQ(FcParticleEmitterNode::Pool().NumAllocations(), before + 1);
+    // The burst dies out and deletes itself.
+    EXPECT_LT(Lifetime(burst), 20);
+    EXPECT_EQ(FcParticleEmitterNode::Pool().NumAllocations(), before);
 }
 
 TEST_F(ParticleEmitterNodeTest, LastsAsLongAsItsPartsSay) {

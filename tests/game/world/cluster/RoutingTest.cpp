@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,25 @@ protected:
     icLagrangePointWaypoint* Gate(const char* system, const char* name) {
         return FCast<icLagrangePointWaypoint>(
             System(system)->FindFirstSimWithNameAndClass(name, icLagrangePointWaypoint::StaticClassID()));
+    }
+    /// What the map should show between two systems: the best route's first jump leads from one into the other,
+    /// between points that are both on the map.
+    static bool LinkedByRoute(const icCluster& routing, icSolarSystem* a, icSolarSystem* b) {
+        const icCluster::tRoute route = routing.FullLPointRoute(a, b, a->SystemCentre(), false);
+        return route.Count() >= 2 && route[0]->World() == a && route[1]->World() == b && route[0]->IsVisibleOnMap() &&
+               route[1]->IsVisibleOnMap();
+    }
+    /// Every ordered pair of the named systems whose map link differs from the route search's, as "a>c;".
+    std::string MapLinksAgainstRoutes(std::initializer_list<const char*> names) {
+        std::string wrong;
+        for (const char* from : names) {
+            for (const char* to : names) {
+                const bool linked = cluster.AreDirectlyConnected(*System(from), *System(to));
+                if (linked != (from != to && LinkedByRoute(cluster, System(from), System(to))))
+                    wrong += std::string(from) + ">" + to + (linked ? "+" : "-") + ";";
+            }
+        }
+        return wrong;
     }
     std::string Names(const icCluster::tRoute& route) {
         std::string names;
@@ -192,14 +212,47 @@ TEST_F(RoutingTest, MapLinksAreTheFirstJumpsOfTheBestRoutes) {
             for (icSolarSystem* b : systems) {
                 if (a == b)
                     continue;
-                const icCluster::tRoute route = routing.FullLPointRoute(a, b, a->SystemCentre(), false);
-                const bool linked = route.Count() >= 2 && route[0]->World() == a && route[1]->World() == b &&
-                                    route[0]->IsVisibleOnMap() && route[1]->IsVisibleOnMap();
-                EXPECT_EQ(routing.AreDirectlyConnected(*a, *b), linked)
+                EXPECT_EQ(routing.AreDirectlyConnected(*a, *b), LinkedByRoute(routing, a, b))
                     << a->Name().CString() << " to " << b->Name().CString();
             }
         }
     }
+}
+
+TEST_F(RoutingTest, MapLinksFollowLinksAndPointsThatChangeAfterLoading) {
+    ASSERT_TRUE(Load());
+    const auto all = {"a", "b", "c", "d"};
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("c")));
+
+    // A new link from a's gate to a point that is in no system yet leads nowhere.
+    auto extra = std::make_unique<icLagrangePointWaypoint>();
+    extra->SetName("C extra");
+    extra->SetInterstellar(true);
+    icLagrangePointWaypoint* extra_point = extra.get();
+    Gate("a", "A to b")->AddDestination(extra_point);
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("a"), *System("c")));
+
+    // Once the point is in c, a's gate leads straight there.
+    System("c")->AddSim(extra.release());
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("a"), *System("c")));
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+
+    // A point of d linked to b's gate makes b lead into d, and leaving d takes that away again.
+    icLagrangePointWaypoint* from_d = Gate("d", "D to a");
+    Gate("b", "B to c")->AddDestination(from_d);
+    EXPECT_TRUE(cluster.AreDirectlyConnected(*System("b"), *System("d")));
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+    System("d")->RemoveSim(from_d);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("b"), *System("d")));
+    System("d")->AddSim(from_d);
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+
+    // The extra point goes before the gate that names it.
+    System("c")->RemoveSim(extra_point);
+    EXPECT_EQ(MapLinksAgainstRoutes(all), "");
+    delete extra_point;
 }
 
 TEST_F(RoutingTest, RouteFromASimGivesTheFirstGateAndTheJumpFromIt) {
