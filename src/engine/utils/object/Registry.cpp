@@ -196,7 +196,8 @@ uint32_t FcRegistry::TakeSerial() {
     while (!m_freed_serials.empty()) {
         sFreedSerials& oldest = m_freed_serials.front();
         const uint32_t serial = oldest.IsLoose() ? TakeLooseSerial() : oldest.first++;
-        // A loose record may count a serial twice, when it was freed under two machine numbers.
+        // A loose record ends early when the set runs dry: a serial freed under two machine numbers is one bit
+        // counted twice.
         if (serial == 0 || --oldest.count == 0)
             m_freed_serials.pop_front();
         if (serial != 0 && !m_objects.Contains(uint32_t{m_machine} << kSerialBits | serial))

@@ -131,7 +131,9 @@ private:
     /// The freed serials are kept in the order they were freed, serials freed one after another, as the objects of
     /// a burst mostly are, taking one record. Frees that interleave take a record each, so past this many records
     /// a serial goes into the loose set instead: one bit per serial, counted by a loose record in the serial's
-    /// place in the order. When a loose record's turn comes, the loose serials come back in the order of their numbers.
+    /// place in the order. When a loose record's turn comes, loose serials come back in the order of their
+    /// numbers. So the record stays small however long the battle, and only a serial that went loose can come
+    /// back ahead of its turn.
     static constexpr size_t kMaxFreedRuns = size_t{1} << 16;
     static constexpr size_t kLooseWords = (size_t{1} << kSerialBits) / 64;
 
