@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/utils/object/Object.h"
+#include "engine/utils/object/Registry.h"
 
 namespace {
 
@@ -21,5 +22,14 @@ void Churn(benchmark::State& state) {
 
 // A fixed number of iterations, since a process has only so many serials.
 BENCHMARK(Churn)->Name("objects/churn")->Arg(5000)->Arg(50000)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// Collects the static properties of every registered class into the configuration, as the program does before
+/// it writes the configuration file.
+void SaveConfiguration(benchmark::State& state) {
+    for (auto _ : state)
+        FcRegistry::Instance().SaveSystemConfiguration();
+}
+
+BENCHMARK(SaveConfiguration)->Name("objects/save_configuration")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

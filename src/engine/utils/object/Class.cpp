@@ -117,12 +117,15 @@ void FcClass::LoadConfiguration() const {
 }
 
 void FcClass::SaveConfiguration() const {
+    for (const sPropertyMap* map = m_p_property_map; map; map = map->base)
+        SaveSection(*map);
+}
+
+void FcClass::SaveSection(const sPropertyMap& map) {
     FcConfig& config = FcConfig::Instance();
-    for (const sPropertyMap* map = m_p_property_map; map; map = map->base) {
-        config.RemoveSection(map->class_name);
-        for (const sPrivatePropertyInfo& property : map->entries) {
-            if (property.IsStatic())
-                FcPropertyField(property).Save(config, map->class_name);
-        }
+    config.RemoveSection(map.class_name);
+    for (const sPrivatePropertyInfo& property : map.entries) {
+        if (property.IsStatic())
+            FcPropertyField(property).Save(config, map.class_name);
     }
 }

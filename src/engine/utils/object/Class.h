@@ -120,6 +120,8 @@ private:
     friend class FcRegistry;
 
     const sPrivatePropertyInfo* FindStaticProperty(const FcString& name) const;
+    /// Replaces the table's section of the configuration with the table's static properties.
+    static void SaveSection(const sPropertyMap& map);
     /// The visitor may create and delete objects.
     void ForEachInstance(const std::function<void(FcObject&)>& visit) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/utils/object/Registry.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -194,13 +195,55 @@ uint32_t FcRegistry::TakeSerial() {
     // names nothing for as long as can be. One in use under this machine number is passed over.
     while (!m_freed_serials.empty()) {
         sFreedSerials& oldest = m_freed_serials.front();
-        const uint32_t serial = oldest.first++;
-        if (--oldest.count == 0)
+        const uint32_t serial = oldest.IsLoose() ? TakeLooseSerial() : oldest.first++;
+        // A loose record ends early when the set runs dry: a serial freed under two machine numbers is one bit
+        // counted twice.
+        if (serial == 0 || --oldest.count == 0)
             m_freed_serials.pop_front();
-        if (!m_objects.Contains(uint32_t{m_machine} << kSerialBits | serial))
+        if (serial != 0 && !m_objects.Contains(uint32_t{m_machine} << kSerialBits | serial))
             return serial;
     }
     return 0;
+}
+
+void FcRegistry::FreeSerial(uint32_t serial) {
+    if (!m_freed_serials.empty()) {
+        sFreedSerials& newest = m_freed_serials.back();
+        if (!newest.IsLoose() && newest.first + newest.count == serial) {
+            ++newest.count;
+            return;
+        }
+    }
+    if (m_freed_serials.size() < kMaxFreedRuns) {
+        m_freed_serials.push_back({serial, 1});
+        return;
+    }
+    if (!m_loose_serials)
+        m_loose_serials = std::make_unique<uint64_t[]>(kLooseWords);
+    m_loose_serials[serial / 64] |= uint64_t{1} << (serial % 64);
+    if (m_freed_serials.back().IsLoose())
+        ++m_freed_serials.back().count;
+    else
+        m_freed_serials.push_back({0, 1});
+}
+
+uint32_t FcRegistry::TakeLooseSerial() {
+    if (!m_loose_serials)
+        return 0;
+    for (size_t searched = 0; searched <= kLooseWords; ++searched) {
+        uint64_t& word = m_loose_serials[m_loose_cursor];
+        if (word != 0) {
+            const int bit = std::countr_zero(word);
+            word &= word - 1;
+            return static_cast<uint32_t>(m_loose_cursor * 64 + bit);
+        }
+        m_loose_cursor = (m_loose_cursor + 1) % kLooseWords;
+    }
+    return 0;
+}
+
+size_t FcRegistry::FreedSerialMemory() const {
+    return m_freed_serials.size() * sizeof(sFreedSerials) + (m_loose_serials ? kLooseWords * sizeof(uint64_t) : 0);
 }
 
 void FcRegistry::RegisterInstance(FcObject& object) {
@@ -229,13 +272,8 @@ void FcRegistry::UnregisterInstance(FcObject& object) {
         m_pending.Last()->m_pending_index = index;
         m_pending.Remove(index);
     }
-    if (object.m_id != 0 && m_objects.Remove(object.m_id)) {
-        const uint32_t serial = object.m_id & kLastSerial;
-        if (!m_freed_serials.empty() && m_freed_serials.back().first + m_freed_serials.back().count == serial)
-            ++m_freed_serials.back().count;
-        else
-            m_freed_serials.push_back({serial, 1});
-    }
+    if (object.m_id != 0 && m_objects.Remove(object.m_id))
+        FreeSerial(object.m_id & kLastSerial);
 }
 
 void FcRegistry::FinishInstanceRegistration() {

@@ -84,6 +84,10 @@ public:
     /// Files the pending objects under their classes.
     void FinishInstanceRegistration();
 
+    /// Bytes held by the record of freed serials: however long the game runs, at most a loose record more than
+    /// kMaxFreedRuns, and the loose set.
+    size_t FreedSerialMemory() const;
+
     uint8_t UniqueMachineID() const { return m_machine; }
     /// Applies to the objects made from now on.
     void SetUniqueMachineID(uint8_t machine) { m_machine = machine; }
@@ -124,10 +128,19 @@ private:
     static constexpr uint32_t kMaxClasses = 1024;
     static constexpr uint32_t kIndexBucketCount = 109;
 
-    /// Serials freed one after another, as the objects of a burst mostly are, take one record.
+    /// The freed serials are kept in the order they were freed, serials freed one after another, as the objects of
+    /// a burst mostly are, taking one record. Frees that interleave take a record each, so past this many records
+    /// a serial goes into the loose set instead: one bit per serial, counted by a loose record in the serial's
+    /// place in the order. When a loose record's turn comes, loose serials come back in the order of their
+    /// numbers. So the record stays small however long the battle, and only a serial that went loose can come
+    /// back ahead of its turn.
+    static constexpr size_t kMaxFreedRuns = size_t{1} << 16;
+    static constexpr size_t kLooseWords = (size_t{1} << kSerialBits) / 64;
+
     struct sFreedSerials {
-        uint32_t first = 0;
+        uint32_t first = 0;  ///< 0, a serial never handed out, marks a record of loose serials.
         uint32_t count = 0;
+        bool IsLoose() const { return first == 0; }
     };
 
     struct sListener {
@@ -146,6 +159,9 @@ private:
     void UnregisterInstance(FcObject& object);
     /// 0 when every serial is taken.
     uint32_t TakeSerial();
+    void FreeSerial(uint32_t serial);
+    /// The lowest loose serial from the cursor on, taken out of the set; 0 when the set is empty.
+    uint32_t TakeLooseSerial();
 
     bool AddExtensionUse(const FcString& module);
     bool IsTopListener(FtMessageListener listener) const;
@@ -159,7 +175,9 @@ private:
     FcObjectTable m_objects;
     FcArray<FcObject*> m_pending;
     uint32_t m_next_serial = 1;
-    std::deque<sFreedSerials> m_freed_serials;  ///< Oldest first.
+    std::deque<sFreedSerials> m_freed_serials;    ///< Oldest first.
+    std::unique_ptr<uint64_t[]> m_loose_serials;  ///< kLooseWords words, made when first needed.
+    size_t m_loose_cursor = 0;                    ///< The word that the next search for a loose serial starts at.
     uint8_t m_machine = 0;
     uint64_t m_removals = 0;
 

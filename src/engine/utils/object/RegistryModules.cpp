@@ -1,6 +1,7 @@
 // The registry's modules, and the configuration of their classes.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/utils/config/Config.h"
 #include "engine/utils/object/Extension.h"
@@ -78,8 +79,15 @@ void FcRegistry::LoadSystemConfiguration() const {
 }
 
 void FcRegistry::SaveSystemConfiguration() const {
+    // Every class's sections, its bases' included, but each table once: a base shared by a hundred classes
+    // would otherwise be written a hundred times over, to the same values. A table already written has had its
+    // bases written too, so the walk up from a class stops there.
+    std::unordered_set<const FcClass::sPropertyMap*> saved;
     for (const FcClass& record : m_classes) {
-        if (record.ID() != 0)
-            record.SaveConfiguration();
+        if (record.ID() == 0)
+            continue;
+        for (const FcClass::sPropertyMap* map = record.m_p_property_map; map && saved.insert(map).second;
+             map = map->base)
+            FcClass::SaveSection(*map);
     }
 }

@@ -347,12 +347,13 @@ void iiWeapon::LogFireResult(const iiShipSystem* system, eFireResult result) {
     const icPlayerPilot* pilot = icPlayerPilot::Instance();
     if (!log || !pilot || !system->Ship() || pilot->Ship() != system->Ship())
         return;
+    // "SYSTEM OFFLINE:", "WEAPON DAMAGED:" and "WEAPON EMPTY:" name the weapon after them.
     switch (result) {
         case FR_OutOfAction:
         case FR_UnderPowered:
-        case FR_Disrupted: log->LogEvent(icLog::E_WeaponShutdown); break;
-        case FR_Damaged: log->LogEvent(icLog::E_WeaponDamaged); break;
-        case FR_OutOfAmmunition: log->LogEvent(icLog::E_WeaponEmpty); break;
+        case FR_Disrupted: log->LogEvent(icLog::E_WeaponShutdown, system->Name()); break;
+        case FR_Damaged: log->LogEvent(icLog::E_WeaponDamaged, system->Name()); break;
+        case FR_OutOfAmmunition: log->LogEvent(icLog::E_WeaponEmpty, system->Name()); break;
         case FR_Docked: log->LogEvent(icLog::E_ControlOverrideDocked); break;
         case FR_InLDS: log->LogEvent(icLog::E_CannotFireInLDS); break;
         default: break;

@@ -1,8 +1,13 @@
+#include <map>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/utils/config/Config.h"
 #include "engine/utils/diagnostics/Errors.h"
 #include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/object/Registry.h"
 #include "engine/utils/object/Value.h"
 #include "engine/utils/streams/MemoryFile.h"
 #include "tests/engine/utils/object/Gadgets.h"
@@ -174,6 +179,39 @@ TEST(PropertiesTest, StaticPropertiesGoThroughTheConfiguration) {
     EXPECT_EQ(widgets.Property("quality").Int(), 3);
     EXPECT_THAT(Gadget::paths, ElementsAre("a", "b"));
     EXPECT_EQ(widget.changes, 1);
+}
+
+TEST(PropertiesTest, SavingEveryClassWritesEachSectionAsSavingEachClassAloneWould) {
+    FcConfig& config = FcConfig::Instance();
+    // Every line of every class's section, in order.
+    const auto class_sections = [&] {
+        std::map<std::string, std::map<std::string, std::vector<std::string>>> lines;
+        for (const FcString& section : config.Sections().Keys()) {
+            if (!FcRegistry::Instance().IsClass(section))
+                continue;
+            auto& keys = lines[section.CString()];
+            for (const FcString& key : config.Sections().Find(section)->Keys())
+                for (const FcString& value : config.StringKeys(section, key))
+                    keys[key.CString()].emplace_back(value.CString());
+        }
+        return lines;
+    };
+    Gadget::quality = 2.5f;
+    Gadget::paths = {"p", "q"};
+    config.SetValue("Gadget", "stray", 1);
+    FcRegistry::Instance().SaveSystemConfiguration();
+    const auto all_at_once = class_sections();
+    EXPECT_FALSE(config.ContainsKey("Gadget", "stray"));
+    ASSERT_TRUE(all_at_once.contains("Gadget"));
+    EXPECT_THAT(all_at_once.at("Gadget").at("paths"), ElementsAre("p", "q"));
+
+    config.SetValue("Gadget", "stray", 1);
+    // Each class alone, with its bases, as the graphics options save theirs.
+    for (uint32_t id = 1; id < 1024; ++id) {
+        if (FcRegistry::Instance().IsClass(id))
+            FcRegistry::Instance().ClassFromID(id)->SaveConfiguration();
+    }
+    EXPECT_EQ(class_sections(), all_at_once);
 }
 
 }  // namespace

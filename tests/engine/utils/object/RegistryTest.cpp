@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/utils/config/Config.h"
@@ -148,9 +152,7 @@ TEST_F(RegistryTest, ModuleIsNotKeptOrLoadedWithoutCause) {
 }
 
 // This one spends every serial, so it comes last: the others count on serials in turn.
-TEST_F(RegistryTest, SerialsComeBackOldestFreedFirstOnceAllHaveBeenHandedOut) {
-    // More than twice the serials there are, as a long battle spends them.
-    constexpr uint32_t kObjects = 40'000'000;
+TEST_F(RegistryTest, SerialsComeBackOldestFreedFirstOnceAllHaveBeenHandedOutAndTheirRecordStaysSmall) {
     /// The least of objects.
     struct sSpeck : FcObject {};
     const sSpeck keeper;
@@ -161,20 +163,52 @@ TEST_F(RegistryTest, SerialsComeBackOldestFreedFirstOnceAllHaveBeenHandedOut) {
     later.reset();
     earlier.reset();
 
+    // A battle in which objects die out of the order they were made in: each pair's first goes at once, its
+    // second with the next pair's first, so that no two serials freed one after the other are neighbours. That
+    // takes every serial there is; the first frees are remembered to check the order they come back in.
+    constexpr size_t kRemembered = 1000;
+    constexpr size_t kMemoryBound = size_t{4} << 20;
+    std::vector<uint32_t> freed;
+    size_t most_memory = 0;
     uint32_t lost = 0;
-    uint32_t previous_id = 0;
-    uint32_t id_after_later = 0;
+    std::unique_ptr<sSpeck> held;
+    const auto free = [&](std::unique_ptr<sSpeck>& object) {
+        if (object && freed.size() < kRemembered)
+            freed.push_back(object->ID());
+        object.reset();
+    };
+    constexpr uint32_t kLastSerial = (uint32_t{1} << FcRegistry::kSerialBits) - 1;
+    for (bool fresh_serials_left = true; fresh_serials_left;) {
+        auto first = std::make_unique<sSpeck>();
+        auto second = std::make_unique<sSpeck>();
+        lost += first->ID() == 0 || second->ID() == 0;
+        fresh_serials_left = (second->ID() & kLastSerial) < kLastSerial - 1;
+        free(first);
+        free(held);
+        held = std::move(second);
+        most_memory = std::max(most_memory, registry.FreedSerialMemory());
+    }
+    free(held);
+    EXPECT_LT(most_memory, kMemoryBound) << "a record per freed serial";
+    ASSERT_EQ(freed.size(), kRemembered);
+
+    // More than twice the serials there are, as a long battle spends them.
+    constexpr uint32_t kObjects = 40'000'000;
+    std::vector<uint32_t> handed_out;
     for (uint32_t i = 0; i < kObjects; ++i) {
         const sSpeck object;
         const uint32_t id = object.ID();
         if (id == 0 || id == keeper.ID() || registry.FindInstance(id) != &object)
             ++lost;
-        if (previous_id == later_id)
-            id_after_later = id;
-        previous_id = id;
+        if (handed_out.empty() ? id == later_id : handed_out.size() < kRemembered + 2)
+            handed_out.push_back(id);
+        most_memory = std::max(most_memory, registry.FreedSerialMemory());
     }
     EXPECT_EQ(lost, 0u);
-    EXPECT_EQ(id_after_later, earlier_id) << "freed after it, so handed out again after it";
+    EXPECT_LT(most_memory, kMemoryBound);
+    ASSERT_EQ(handed_out.size(), kRemembered + 2);
+    EXPECT_EQ(handed_out[1], earlier_id) << "freed after it, so handed out again after it";
+    EXPECT_TRUE(std::equal(freed.begin(), freed.end(), handed_out.begin() + 2)) << "then the battle's, as they went";
     EXPECT_EQ(registry.FindInstance(keeper.ID()), &keeper);
 }
 

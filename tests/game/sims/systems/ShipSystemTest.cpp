@@ -231,6 +231,8 @@ TEST_F(ShipSystemTest, ThePlayerHearsOfHeavyDamageAndOfSystemsThatStopOrStart) {
     EmptyPools(ship);
     crew.Simulate(kTick);
     EXPECT_EQ(last(), icLog::E_SystemShutdown);
+    const icLog& log = *icLog::Instance();
+    EXPECT_TRUE(log.HistoryEntry(log.HistoryCount() - 1).text.View().ends_with(crew.Name().View()));  // names it
     EmptyPools(ship);
     crew.Simulate(kTick);
     EXPECT_EQ(logged(), 2);  // Only the change is told.

@@ -1,3 +1,8 @@
+#include <memory>
+
+#include "engine/resources/text/LocalisedText.h"
+#include "game/career/Log.h"
+#include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/Projectile.h"
 #include "game/sims/weapons/Gun.h"
 #include "game/sims/weapons/WeaponLink.h"
@@ -181,6 +186,44 @@ TEST_F(GunTest, TheAttemptReportsWhyAGunDidNotFire) {
     gun.Flags().Clear(iiShipSystem::SwitchedOff);
     gun.SetMode(iiWeapon::M_Inactive);
     EXPECT_EQ(gun.AttemptToActivateWeapon(0), iiWeapon::FR_Inactive);
+}
+
+TEST_F(GunTest, ThePlayerIsToldWhichWeaponFailedToFire) {
+    icLog::Create();
+    auto player = std::make_unique<icPlayerPilot>();
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    shooter.AttachPilot(player.get());
+    auto& gun = MountGun<icSlugThrower>(shooter);
+    FcLocalisedText& text = FcLocalisedText::Instance();
+    text.AddField("E_SystemShutdown", "SYSTEM OFFLINE:");
+    text.AddField("E_WeaponDamaged", "WEAPON DAMAGED:");
+    text.AddField("E_WeaponEmpty", "WEAPON EMPTY:");
+    text.AddField("E_ControlOverrideDocked", "CONTROLS LOCKED WHILE DOCKED");
+
+    struct sCase {
+        iiWeapon::eFireResult result;
+        icLog::eEvent event;
+        const char* line;
+    };
+    const icLog& log = *icLog::Instance();
+    for (const sCase c : {sCase{iiWeapon::FR_OutOfAction, icLog::E_WeaponShutdown, "SYSTEM OFFLINE: cannon"},
+                          sCase{iiWeapon::FR_UnderPowered, icLog::E_WeaponShutdown, "SYSTEM OFFLINE: cannon"},
+                          sCase{iiWeapon::FR_Disrupted, icLog::E_WeaponShutdown, "SYSTEM OFFLINE: cannon"},
+                          sCase{iiWeapon::FR_Damaged, icLog::E_WeaponDamaged, "WEAPON DAMAGED: cannon"},
+                          sCase{iiWeapon::FR_OutOfAmmunition, icLog::E_WeaponEmpty, "WEAPON EMPTY: cannon"},
+                          sCase{iiWeapon::FR_Docked, icLog::E_ControlOverrideDocked, "CONTROLS LOCKED WHILE DOCKED"}}) {
+        const uint32_t before = log.HistoryCount();
+        iiWeapon::LogFireResult(&gun, c.result);
+        ASSERT_EQ(log.HistoryCount(), before + 1) << c.line;
+        EXPECT_EQ(log.HistoryEntry(before).event, c.event);
+        EXPECT_STREQ(log.HistoryEntry(before).text.CString(), c.line);
+    }
+
+    for (const char* key : {"E_SystemShutdown", "E_WeaponDamaged", "E_WeaponEmpty", "E_ControlOverrideDocked"})
+        text.RemoveField(key);
+    shooter.DetachPilot();
+    player.reset();
+    icLog::Destroy();
 }
 
 TEST_F(GunTest, ACannonWithoutPowerIsAlwaysReadyAndFillsByAShotASecond) {
