@@ -65,9 +65,10 @@ public:
     bool Load(const FcINIFile& file) override;
     void Think(float seconds) override;
     void Simulate(float seconds) override;
-    /// Riders of an LDS trolley are carried, not parented: they go on thinking. A ship without a parent has
-    /// nothing to be carried by, and its pilot is not asked: the engine asks this of every sim, many times a tick.
-    bool IsWeaklyParented() const override { return Parent() && IsOnTrolley(); }
+    /// Riders of an LDS trolley are carried, not parented: they go on thinking. The answer must not hang on the
+    /// parent: a trolley asks it of a rider it has just let go, to know whether the rider's mass was ever its own.
+    /// A ship without a pilot rides no trolley, and is answered without the call.
+    bool IsWeaklyParented() const override { return m_p_pilot && IsOnTrolley(); }
     void OnPotentialCollision(const FiSim& other, const FcVector& offset) override;
     void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     std::unique_ptr<FiSimMemento> CreateMemento() const override;

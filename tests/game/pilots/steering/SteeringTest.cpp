@@ -490,6 +490,41 @@ TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
     EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
 }
 
+TEST_F(SteeringTest, ARiderIsNeverPartOfItsTrolleyNotWhenItLeavesNorWhenTheTrolleyGoes) {
+    icShip& leader = SpawnShip("ini:/ships/courier");
+    icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -300});
+    SteeringPilot& lead = Steer(leader);
+    SteeringPilot& follow = Steer(follower);
+    const float mass = leader.Mass();
+    const auto board = [&] {
+        cData trip = PointTarget({0, 0, 400000});
+        trip.SetCombinedTarget();
+        lead.controller.SetData(trip);
+        cData place = SimTarget(leader);
+        place.SetLocalTargetVector({100, 0, -100});
+        place.SetFlag(cData::FormationFollower);
+        follow.controller.SetData(place);
+        for (int frame = 0; frame < 60 && follower.Parent() != &leader; ++frame)
+            Tick();
+    };
+    board();
+    ASSERT_EQ(follower.Parent(), &leader);
+    EXPECT_FLOAT_EQ(leader.Mass(), mass);
+
+    // Leaving the trolley takes nothing from the leader, which never carried the rider's weight.
+    follow.controller.AbortLDS();
+    ASSERT_EQ(follower.Parent(), nullptr);
+    EXPECT_FLOAT_EQ(leader.Mass(), mass);
+
+    // A culled leader takes its own parts with it, not the ships that ride it.
+    board();
+    ASSERT_EQ(follower.Parent(), &leader);
+    const uint32_t rider = follower.ID();
+    leader.SetSimFlag(FiSim::kCulled);
+    FiSim::Delete(&leader);
+    EXPECT_NE(FFind<FiSim>(rider), nullptr);
+}
+
 TEST_F(SteeringTest, AFormationUnderLDSRidesRoundAPlanetOnItsWayWithoutTouchingIt) {
     auto* planet = new iiSim;
     planet->SetType(iiSim::T_Planet);
