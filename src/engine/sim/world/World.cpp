@@ -105,6 +105,8 @@ void FcWorld::AddSim(FiSim* sim) {
     List(m_sims, &FiSim::m_world_slot, *sim);
     ChangeSimList();
     sim->SetWorld(this);
+    if (m_clearing_collisions)
+        sim->ClearSimFlag(FiSim::kCollided);
     if (m_p_placement_grid)
         m_p_placement_grid->File(*sim);
     for (FiSim* child : sim->StrongChildren())
@@ -187,13 +189,16 @@ void FcWorld::Tick() {
     if (m_delta_time == 0)
         return;
 
+    m_clearing_collisions = true;
     CullSims();
     g_statistics.sims.SetValue(m_sims.Count());
     g_statistics.interesting_sims.SetValue(m_interesting_sims.Count());
     if (FnTimeWin32::IsGameTimerRunning()) {
         ThinkSims();
+        m_clearing_collisions = false;
         SimulateSims();
     }
+    m_clearing_collisions = false;
     if (this == m_p_active_world)
         Collide();
 }
@@ -283,8 +288,8 @@ void FcWorld::Cull(uint32_t id) {
 
 void FcWorld::ThinkSims() {
     const FcScopedTimer timing(g_statistics.thinking_time);
-    // Housekeeping has cleared the sims' collisions of the last tick, and this pass reads only the first line of
-    // each sim that is not a root.
+    // Housekeeping has cleared the sims' collisions of the last tick, and AddSim those of the sims that join since,
+    // so this pass reads only the first line of each sim that is not a root.
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
         if (!m_sims[i]->Parent())
             m_sims[i]->ThinkTraversal(m_delta_time);

@@ -177,6 +177,9 @@ private:
     void AddSubsimAvatars(const FiSim& sim, const FcVector& offset);
 
     bool m_running = false;
+    /// From housekeeping to the end of the thinks, which see no collision of the last tick: a sim that joins the
+    /// world meanwhile leaves behind the one it brought.
+    bool m_clearing_collisions = false;
     float m_delta_time = 0;
     uint32_t m_accumulated_time = 0;  ///< Milliseconds.
 

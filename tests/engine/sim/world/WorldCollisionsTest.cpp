@@ -100,6 +100,23 @@ TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
     }
 }
 
+TEST_F(WorldCollisionsTest, ASimThatJoinsDuringTheThinksThinksWithoutTheCollisionItBrought) {
+    // A sim that collided elsewhere, as a copy of one that collided or one that comes from another world may have.
+    auto* newcomer = new TestSim(100, 1);
+    newcomer->SetSimFlag(FiSim::kCollided);
+    bool collided_in_think = true;
+    newcomer->Hooks().think = [&](float) { collided_in_think = newcomer->IsSimFlagSet(FiSim::kCollided); };
+    TestSim& host = Spawn();
+    host.Hooks().think = [&](float) {
+        if (!newcomer->World())
+            world->PlaceSim(newcomer, {100, 0, 0});
+    };
+    Tick();
+
+    EXPECT_FALSE(collided_in_think);
+    EXPECT_FALSE(newcomer->IsSimFlagSet(FiSim::kCollided));
+}
+
 TEST_F(WorldCollisionsTest, SimsTooBigToSquareAreStillKeptApartAxisByAxis) {
     // Both squares overflow to infinity, so only the distance along x shows that the bounds do not meet.
     TestSim& left = Spawn({-1.00005e20, 0, 0}, 0, 1e20f);

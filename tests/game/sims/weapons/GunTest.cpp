@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/collision/LineCollider.h"
 #include "game/career/Log.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/Projectile.h"
@@ -63,9 +64,15 @@ TEST_F(GunTest, ABulletStandsStillOnItsFirstTickThenGrowsAndDiesOfAge) {
     EXPECT_FLOAT_EQ(bullet->LengthFactor(), 1);  // 100 m flown grows a 5 m streak at once
     EXPECT_FLOAT_EQ(bullet->Radius(), 100);      // the segment spans the tick's flight
     // A grown streak keeps its segment from step to step, until a step of another length changes it.
+    // The line that collisions test trails the same segment behind the bullet.
+    const auto* line = FCast<FcLineCollider>(bullet->Collider());
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->Length(), -100);
     for (const float seconds : {kFrameSeconds, kFrameSeconds / 4, kFrameSeconds / 4, kFrameSeconds}) {
         bullet->Simulate(seconds);
-        EXPECT_FLOAT_EQ(bullet->Radius(), std::max(kBulletSpeed * seconds, bullet->Length())) << seconds;
+        const float segment = std::max(kBulletSpeed * seconds, bullet->Length());
+        EXPECT_FLOAT_EQ(bullet->Radius(), segment) << seconds;
+        EXPECT_FLOAT_EQ(line->Length(), -segment) << seconds;
     }
     Tick(25);
     EXPECT_EQ(CountBullets(), 0);
