@@ -140,8 +140,8 @@ private:
     FcVector LimitedSpeed() const;
 
     // What the sim's own tick and the flight model read each frame beyond the steering line below, together on
-    // the cache line that the sim's base ends at: the infection's damage, the derived limits and the shares of
-    // them used.
+    // one cache line after the sim's base: the infection's damage, the derived limits and the shares of them
+    // last used.
     float m_alien_infection_damage = 0;
     FcVector m_max_thrust;
     FcVector m_max_torque{kLimitsNotDerived, 0, 0};
