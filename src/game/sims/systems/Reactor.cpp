@@ -21,13 +21,13 @@ icReactor::icReactor() {
 
 icReactor::icReactor(const icReactor& other)
     : iiShipSystem(other),
-      m_output_power(other.m_output_power),
       m_has_power_pod(other.m_has_power_pod),
-      m_pod_power_factor(other.m_pod_power_factor),
-      m_pod_heat_factor(other.m_pod_heat_factor),
-      m_ramp_up_time(other.m_ramp_up_time),
+      m_output_power(other.m_output_power),
+      m_base_output(other.m_base_output),
       m_base_heat_rate(other.m_base_heat_rate),
-      m_base_output(other.m_base_output) {}
+      m_ramp_up_time(other.m_ramp_up_time),
+      m_pod_power_factor(other.m_pod_power_factor),
+      m_pod_heat_factor(other.m_pod_heat_factor) {}
 
 std::unique_ptr<FcObject> icReactor::Clone() const {
     return std::make_unique<icReactor>(*this);
@@ -48,11 +48,16 @@ bool icReactor::IsWorking() const {
 
 void icReactor::SetRampTarget(float target) {
     m_ramp_target = std::clamp(target, 0.0f, 1.0f);
+    m_ramp_arrived = false;
 }
 
 void icReactor::MoveRamp(float seconds) {
+    // Once arrived, the level stays at the target until the target is set again.
+    if (m_ramp_arrived)
+        return;
     if (std::fabs(m_ramp_level - m_ramp_target) < kRampTolerance) {
         m_ramp_level = m_ramp_target;
+        m_ramp_arrived = true;
         return;
     }
     // A reactor with no ramp-up time is at its target at once.

@@ -39,14 +39,17 @@ public:
 private:
     void MoveRamp(float seconds);
 
-    float m_output_power = 0;
+    // What the tick reads once the ramp has arrived fills the rest of the system's own tick line.
     bool m_has_power_pod = false;
-    float m_pod_power_factor = 1;
-    float m_pod_heat_factor = 1;
-    float m_ramp_up_time = 20;  ///< Seconds from nothing to full output.
-    float m_base_heat_rate = 0;
+    bool m_ramp_arrived = false;  ///< At the target; cleared whenever the target is set.
+    float m_output_power = 0;
     float m_base_output = 0;
+    float m_base_heat_rate = 0;
     float m_maximum_output = 0;
     float m_ramp_level = 0;
+    // Read only while the ramp moves, or while a pod is in use.
     float m_ramp_target = 1;
+    float m_ramp_up_time = 20;  ///< Seconds from nothing to full output.
+    float m_pod_power_factor = 1;
+    float m_pod_heat_factor = 1;
 };

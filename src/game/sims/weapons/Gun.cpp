@@ -53,13 +53,13 @@ iiGun::iiGun(const iiGun& other)
     : iiWeapon(other),
       m_horizontal_arc(other.m_horizontal_arc),
       m_vertical_arc(other.m_vertical_arc),
-      m_projectile_template(other.m_projectile_template),
-      m_refire_delay(other.m_refire_delay),
-      m_muzzle_speed(other.m_muzzle_speed),
       m_range(other.m_range),
       m_no_jitter(other.m_no_jitter),
       m_sniper_zoom(other.m_sniper_zoom),
-      m_p_projectile(other.m_p_projectile) {}
+      m_projectile_template(other.m_projectile_template),
+      m_p_projectile(other.m_p_projectile),
+      m_refire_delay(other.m_refire_delay),
+      m_muzzle_speed(other.m_muzzle_speed) {}
 
 bool iiGun::Load(const FcINIFile& file) {
     if (!iiWeapon::Load(file))

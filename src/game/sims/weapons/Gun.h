@@ -61,16 +61,18 @@ private:
     /// The point moved off by the ship's aim error; unchanged when the gun aims true.
     void Jitter(const iiSim& target, FcVector& position) const;
 
+    // What only aiming and firing read comes first; the reload state that every tick reads comes last, so that
+    // it shares one cache line with the derived gun's own per-tick state.
     float m_horizontal_arc = 0;
     float m_vertical_arc = 0;
-    FcString m_projectile_template;
-    float m_refire_delay = 0;
-    float m_muzzle_speed = 0;
     float m_range = 0;
     bool m_no_jitter = false;
     bool m_sniper_zoom = false;
-    float m_refire_timer = 0;
+    FcString m_projectile_template;
     const icBullet* m_p_projectile = nullptr;  ///< The sim cache's.
+    float m_refire_timer = 0;
+    float m_refire_delay = 0;
+    float m_muzzle_speed = 0;
 };
 
 /// A gun that fires from a stored charge, which it refills from the ship's power, and heats the player's ship

@@ -125,12 +125,14 @@ private:
     void SendFireMessage(uint32_t target) const;
     FcUnitQuaternion FireRotation() const;
 
+    // What the trigger checks each tick fills the rest of the system's own tick line, the network's firing flag
+    // (read first) in the byte after the system's own; what only a shot reads follows, on the next.
+    bool m_explicit_network_firing = false;
     eMode m_mode = M_Player;
     eFireChannel m_fire_channel = FC_Primary;
     uint32_t m_target = 0;
+    icWeaponLink* m_p_link = nullptr;
     FcVector m_fire_position_translation;
     FcVector m_fire_position_rotation;
     bool m_use_fire_position_transformation = false;
-    icWeaponLink* m_p_link = nullptr;
-    bool m_explicit_network_firing = false;
 };

@@ -23,6 +23,15 @@ TEST_F(PowerSystemsTest, AReactorRampsUpToItsOutput) {
     RunSystems(ship, 200);
     EXPECT_FLOAT_EQ(reactor.OutputPower(), 100);
     EXPECT_FLOAT_EQ(reactor.MaximumOutput(), 100);
+
+    // Once there, it follows a new target at the same rate, and settles on it.
+    reactor.SetRampTarget(0.5f);
+    RunSystems(ship, 20);
+    EXPECT_NEAR(reactor.RampLevel(), 0.9f, 1e-4);
+    RunSystems(ship, 200);
+    EXPECT_FLOAT_EQ(reactor.RampLevel(), 0.5f);
+    EXPECT_NEAR(reactor.OutputPower(), 50, 1e-2);
+    EXPECT_FLOAT_EQ(reactor.MaximumOutput(), 100);
 }
 
 TEST_F(PowerSystemsTest, SwitchingAReactorOffPutsItsPodAway) {

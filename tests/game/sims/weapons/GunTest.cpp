@@ -251,4 +251,27 @@ TEST_F(GunTest, ACannonWithoutPowerIsAlwaysReadyAndFillsByAShotASecond) {
     EXPECT_EQ(value, 0u);  // no capacity: no division by it
 }
 
+TEST_F(GunTest, ACopiedCannonKeepsItsTuningAndStartsEmptyAndUnloaded) {
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    auto& cannon = MountGun<icCannon>(
+        shooter, "capacity = 10\nshot_energy_cost = 2\nrefire_delay = 0.25\nvertical_fire_arc = 20\n");
+    shooter.Simulate(1);
+    ASSERT_GT(cannon.StoredEnergy(), 0);
+    ASSERT_GT(cannon.RefireTimer(), 0);
+
+    const std::unique_ptr<icCannon> copy = FClone(cannon);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->HorizontalArc(), cannon.HorizontalArc());
+    EXPECT_FLOAT_EQ(copy->VerticalArc(), cannon.VerticalArc());
+    EXPECT_NE(copy->HorizontalArc(), copy->VerticalArc());
+    EXPECT_FLOAT_EQ(copy->MuzzleSpeed(), kBulletSpeed);
+    EXPECT_FLOAT_EQ(copy->Range(), cannon.Range());
+    EXPECT_FLOAT_EQ(copy->RefireDelay(), 0.25f);
+    EXPECT_EQ(copy->Projectile(), cannon.Projectile());
+    EXPECT_FLOAT_EQ(copy->Capacity(), 10);
+    EXPECT_FLOAT_EQ(copy->ShotEnergyCost(), 2);
+    EXPECT_FLOAT_EQ(copy->StoredEnergy(), 0);
+    EXPECT_FLOAT_EQ(copy->RefireTimer(), 0);
+}
+
 }  // namespace
