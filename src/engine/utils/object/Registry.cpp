@@ -230,14 +230,18 @@ void FcRegistry::FreeSerial(uint32_t serial) {
 uint32_t FcRegistry::TakeLooseSerial() {
     if (!m_loose_serials)
         return 0;
+    // The search goes on from past the serial last taken, so that one freed again at once waits for the sweep to
+    // come round instead of coming straight back out.
     for (size_t searched = 0; searched <= kLooseWords; ++searched) {
-        uint64_t& word = m_loose_serials[m_loose_cursor];
-        if (word != 0) {
-            const int bit = std::countr_zero(word);
-            word &= word - 1;
-            return static_cast<uint32_t>(m_loose_cursor * 64 + bit);
+        const size_t index = m_loose_cursor / 64;
+        uint64_t& word = m_loose_serials[index];
+        if (const uint64_t ahead = word & ~uint64_t{0} << m_loose_cursor % 64; ahead != 0) {
+            const size_t serial = index * 64 + static_cast<size_t>(std::countr_zero(ahead));
+            word &= ~(uint64_t{1} << serial % 64);
+            m_loose_cursor = (serial + 1) % (kLooseWords * 64);
+            return static_cast<uint32_t>(serial);
         }
-        m_loose_cursor = (m_loose_cursor + 1) % kLooseWords;
+        m_loose_cursor = (index + 1) % kLooseWords * 64;
     }
     return 0;
 }

@@ -131,9 +131,9 @@ private:
     /// The freed serials are kept in the order they were freed, serials freed one after another, as the objects of
     /// a burst mostly are, taking one record. Frees that interleave take a record each, so past this many records
     /// a serial goes into the loose set instead: one bit per serial, counted by a loose record in the serial's
-    /// place in the order. When a loose record's turn comes, loose serials come back in the order of their
-    /// numbers. So the record stays small however long the battle, and only a serial that went loose can come
-    /// back ahead of its turn.
+    /// place in the order. When a loose record's turn comes, loose serials come back as a sweep through their
+    /// numbers meets them. So the record stays small however long the battle, and only a serial that went loose can
+    /// come back ahead of its turn.
     static constexpr size_t kMaxFreedRuns = size_t{1} << 16;
     static constexpr size_t kLooseWords = (size_t{1} << kSerialBits) / 64;
 
@@ -160,7 +160,7 @@ private:
     /// 0 when every serial is taken.
     uint32_t TakeSerial();
     void FreeSerial(uint32_t serial);
-    /// The lowest loose serial from the cursor on, taken out of the set; 0 when the set is empty.
+    /// The first loose serial from the cursor on, taken out of the set; 0 when the set is empty.
     uint32_t TakeLooseSerial();
 
     bool AddExtensionUse(const FcString& module);
@@ -177,7 +177,7 @@ private:
     uint32_t m_next_serial = 1;
     std::deque<sFreedSerials> m_freed_serials;    ///< Oldest first.
     std::unique_ptr<uint64_t[]> m_loose_serials;  ///< kLooseWords words, made when first needed.
-    size_t m_loose_cursor = 0;                    ///< The word that the next search for a loose serial starts at.
+    size_t m_loose_cursor = 0;                    ///< The serial that the next search for a loose serial starts at.
     uint8_t m_machine = 0;
     uint64_t m_removals = 0;
 

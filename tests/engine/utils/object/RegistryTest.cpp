@@ -195,16 +195,27 @@ TEST_F(RegistryTest, SerialsComeBackOldestFreedFirstOnceAllHaveBeenHandedOutAndT
     // More than twice the serials there are, as a long battle spends them.
     constexpr uint32_t kObjects = 40'000'000;
     std::vector<uint32_t> handed_out;
+    // Every freed serial comes round again. One dropped from the record, or passed over while another is freed and
+    // handed out again and again, never would, and the rest would be plenty to go on with.
+    std::vector<uint8_t> came_back_record(kLastSerial + 1);
+    uint8_t* const came_back = came_back_record.data();
     for (uint32_t i = 0; i < kObjects; ++i) {
         const sSpeck object;
         const uint32_t id = object.ID();
         if (id == 0 || id == keeper.ID() || registry.FindInstance(id) != &object)
             ++lost;
+        came_back[id & kLastSerial] = 1;
         if (handed_out.empty() ? id == later_id : handed_out.size() < kRemembered + 2)
             handed_out.push_back(id);
         most_memory = std::max(most_memory, registry.FreedSerialMemory());
     }
     EXPECT_EQ(lost, 0u);
+    uint32_t never_back = 0;
+    for (uint32_t serial = 1; serial <= kLastSerial; ++serial) {
+        const uint32_t id = uint32_t{registry.UniqueMachineID()} << FcRegistry::kSerialBits | serial;
+        never_back += !came_back[serial] && !registry.FindInstance(id);
+    }
+    EXPECT_EQ(never_back, 0u) << "freed serials that were never handed out again";
     EXPECT_LT(most_memory, kMemoryBound);
     ASSERT_EQ(handed_out.size(), kRemembered + 2);
     EXPECT_EQ(handed_out[1], earlier_id) << "freed after it, so handed out again after it";
