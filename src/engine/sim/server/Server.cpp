@@ -2,6 +2,7 @@
 
 #include "engine/sim/server/Server.h"
 
+#include "engine/sim/body/Sim.h"
 #include "engine/sim/net/ControlMessages.h"
 #include "engine/sim/net/Multiplay.h"
 #include "engine/sim/server/ServerResolver.h"
@@ -158,12 +159,14 @@ void FcServer::UpdateClients() {
             MaintainClient(client);
     });
     ForEachClient([this](Client& client) {
-        for (const auto& [id, memento] : client.known_sims) {
-            // Few are set, and a memento left unwritten need not go back to memory.
-            if (memento->Collided())
+        // Only OnCollision sets the flags, and it notes where, so the mementos themselves are not walked.
+        for (const uint32_t id : std::exchange(client.collided_sims, {})) {
+            if (FiSimMemento* memento = client.MementoOf(id))
                 memento->ResetCollisionFlag();
-            ResetSimInfo(memento->Sim());
         }
+        // Each memento is its own sim's, so the identifier finds the sim that it would.
+        for (const auto& [id, memento] : client.known_sims)
+            ResetSimInfo(FFind<FiSim>(id));
     });
     m_broadcasts.RemoveAll();
     m_user_messages.RemoveAll();

@@ -310,7 +310,7 @@ private:
     void SendSims(Client& client, bool congested);
     void SendCreation(Client& client, FiSim& sim);
     void SendRespawn(const Client& client, FiSim& sim);
-    void SendChanges(Client& client, FiSim& sim, FiSimMemento& memento);
+    void SendChanges(Client& client, FiSim& sim, FiSimMemento& memento, bool is_player_sim);
     void SendFire(const Client& client);
 
     FtScoreTable BuildScoreTable();

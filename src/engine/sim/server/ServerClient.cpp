@@ -10,11 +10,6 @@ uint32_t FtServerClient::PlayerSimID() const {
     return PlayerSim() ? player_sim_id : 0;
 }
 
-FiSimMemento* FtServerClient::MementoOf(uint32_t server_id) const {
-    const std::unique_ptr<FiSimMemento>* memento = known_sims.Find(server_id);
-    return memento ? memento->get() : nullptr;
-}
-
 void FtServerClient::ReleaseProxy(uint32_t server_id) {
     // The client may have given that identifier to a new sim already.
     const uint32_t* client_id = proxy_ids.Find(server_id);

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/sim/body/SimMemento.h"
+#include "engine/sim/server/KnownSims.h"
 #include "engine/utils/containers/List.h"
 #include "engine/utils/containers/Map.h"
 #include "engine/utils/object/Message.h"
@@ -28,7 +30,7 @@ struct FtServerClient {
     /// The client's identifier for one of its own sims. Any other identifier stays as it is.
     uint32_t IDForClient(uint32_t server_id) const { return proxy_ids.Get(server_id, server_id); }
     /// Null for a sim that the client does not know.
-    FiSimMemento* MementoOf(uint32_t server_id) const;
+    FiSimMemento* MementoOf(uint32_t server_id) const { return known_sims.Find(server_id); }
 
     /// Takes the sim out of `proxies`, if it is there, so that the client can no longer act on it as its own.
     void ReleaseProxy(uint32_t server_id);
@@ -51,7 +53,9 @@ struct FtServerClient {
     bool send_player_id = false;
     uint32_t last_attacker = 0;
     /// The sims that the client has, by server identifier, each with the state last sent.
-    FcMap<uint32_t, std::unique_ptr<FiSimMemento>> known_sims;
+    FcKnownSims known_sims;
+    /// The sims whose mementos have a collision to report, so that only those need clearing after an update.
+    std::vector<uint32_t> collided_sims;
     /// The server identifiers of the sims that the client created, by its own; and the reverse.
     FcMap<uint32_t, uint32_t> proxies;
     FcMap<uint32_t, uint32_t> proxy_ids;

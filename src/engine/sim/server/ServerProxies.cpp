@@ -86,7 +86,7 @@ void FcServer::AddServerProxy(Client& client, uint32_t client_sim_id, const FcSt
     std::unique_ptr<FiSimMemento> memento = sim->CreateMemento();
     sim->UpdateMemento(*memento);
     memento->SetTime(time);
-    client.known_sims[id] = std::move(memento);
+    client.known_sims.Set(id, std::move(memento));
     client.proxies[client_sim_id] = id;
     client.proxy_ids[id] = client_sim_id;
 }
@@ -163,9 +163,12 @@ FiSimMemento* FcServer::MementoFromSim(uint32_t sim_id) const {
 }
 
 void FcServer::OnCollision(FiSim& sim, FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
-    for (const auto& [player, client] : m_clients) {
-        if (FiSimMemento* memento = client.MementoOf(sim.ID()))
+    for (auto& [player, client] : m_clients) {
+        if (FiSimMemento* memento = client.MementoOf(sim.ID())) {
+            if (!memento->Collided())
+                client.collided_sims.push_back(sim.ID());
             memento->SetCollisionInfo(other, point, normal);
+        }
     }
 }
 

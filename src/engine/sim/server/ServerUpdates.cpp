@@ -51,7 +51,7 @@ void FcServer::UpdateWorldToClient(Client& client) {
 
 void FcServer::SendVanishedSims(Client& client) {
     const float now = FmMultiplay::Now();
-    for (const uint32_t id : FSimsGoneFrom(*m_p_world, client.known_sims)) {
+    for (const uint32_t id : client.known_sims.GoneFrom(*m_p_world)) {
         if (const uint32_t* client_id = client.proxy_ids.Find(id))
             Send(client, FMakePtr<FmMultiplayDestroyPlayer>(*client_id, now, client.last_attacker),
                  FiNetworkDevice::kEssential);
@@ -63,6 +63,8 @@ void FcServer::SendVanishedSims(Client& client) {
 
 // A respawn or congestion ends the pass: the remaining sims wait for the next update.
 void FcServer::SendSims(Client& client, bool congested) {
+    // Nothing in the pass adds or removes a player sim.
+    const FcList<uint32_t> players = PlayerList();
     for (auto sims = m_p_world->Sims(); !sims.IsDone(); sims.Next()) {
         FiSim& sim = *sims.Current();
         if (!sim.IsSimFlagSet(FiSim::kCreateOnServer))
@@ -76,7 +78,7 @@ void FcServer::SendSims(Client& client, bool congested) {
         else if (congested)
             return;
         else if (sim.IsSimFlagSet(FiSim::kSendUpdates))
-            SendChanges(client, sim, *memento);
+            SendChanges(client, sim, *memento, players.Contains(sim.ID()));
     }
 }
 
@@ -87,7 +89,7 @@ void FcServer::SendCreation(Client& client, FiSim& sim) {
     Send(client, FAnnounceSim(sim, *memento, sim.NetRole() == FiSim::eNetRole::ReportingReplica),
          FiNetworkDevice::kEssential);
     if (!client.known_sims.Contains(sim.ID()))
-        client.known_sims[sim.ID()] = std::move(memento);
+        client.known_sims.Set(sim.ID(), std::move(memento));
 }
 
 void FcServer::SendRespawn(const Client& client, FiSim& sim) {
@@ -96,7 +98,7 @@ void FcServer::SendRespawn(const Client& client, FiSim& sim) {
     sim.ClearSimFlag(FiSim::kIgnoreClientUpdates);
 }
 
-void FcServer::SendChanges(Client& client, FiSim& sim, FiSimMemento& memento) {
+void FcServer::SendChanges(Client& client, FiSim& sim, FiSimMemento& memento, bool is_player_sim) {
     const uint32_t id = client.IDForClient(sim.ID());
     const float now = FmMultiplay::Now();
     memento.Simulate(now - memento.Time());
@@ -107,7 +109,6 @@ void FcServer::SendChanges(Client& client, FiSim& sim, FiSimMemento& memento) {
         sim.WriteCollisionPacket(packet, memento);
         Send(client, FMakePtr<FmMultiplayCollisionSim>(id, now, packet), FiNetworkDevice::kTimely);
     } else if (sim.WriteUpdatePacket(packet, memento, complete) != 0) {
-        const bool is_player_sim = ClientIndexFromID(sim.ID()) != -1;
         Send(client, FMakePtr<FmMultiplayUpdateSim>(id, now, ClientNetworkDelay(client), is_player_sim, packet),
              FiNetworkDevice::kTimely);
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -125,6 +126,34 @@ TEST_F(ServerWorldTest, AnIdentifierMayBeUsedAgainOnceItsSimIsDestroyed) {
     EXPECT_EQ(server.World()->SimCount(), 2u);
     EXPECT_EQ(server.ClientID(0), 0u);
     EXPECT_THAT(SentTo(2).All<FmMultiplayDestroyPlayer>(), IsEmpty());
+}
+
+// The sims a client knows are kept in order of identifier, so taking some from the middle and putting one back
+// must leave every other memento where its sim finds it.
+TEST_F(ServerWorldTest, SimsThatLeaveTheWorldAreDestroyedInOrderAndAnnouncedAgainOnTheirReturn) {
+    FiSim& near = server.Spawn("ini:/rock", "near", {100, 0, 0});
+    FiSim& far = server.Spawn("ini:/rock", "far", {200, 0, 0});
+    Update();
+    const std::vector<uint32_t> ids = {rock.ID(), near.ID(), far.ID()};
+    ASSERT_TRUE(std::ranges::is_sorted(ids));
+
+    server.World()->RemoveSim(&near);
+    server.World()->RemoveSim(&rock);
+    Update();
+    std::vector<uint32_t> destroyed;
+    for (const auto* destroy : SentTo(2).All<FmMultiplayDestroySim>())
+        destroyed.push_back(destroy->Sender());
+    EXPECT_THAT(destroyed, ElementsAre(rock.ID(), near.ID()));
+    EXPECT_EQ(server.Record(2)->known_sims.Count(), 3u);  // Ann, Bob and the far rock.
+
+    server.World()->AddSim(&near);
+    far.SetVelocity({1, 0, 0});
+    Update();
+    EXPECT_EQ(SentTo(2).First<FmMultiplayCreateSim>().Sender(), near.ID());
+    EXPECT_EQ(SentTo(2).First<FmMultiplayUpdateSim>().Sender(), far.ID());
+    EXPECT_EQ(server.MementoFromSim(near.ID())->Sim(), &near);
+    EXPECT_EQ(server.MementoFromSim(far.ID())->Sim(), &far);
+    FiSim::Delete(&rock);
 }
 
 TEST_F(ServerWorldTest, ResendsAKnownSimOnceAndForgetsOtherRequests) {
