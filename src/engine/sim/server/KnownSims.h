@@ -25,7 +25,7 @@ public:
     bool Contains(uint32_t id) const { return Find(id) != nullptr; }
     /// Null for a sim that is not known.
     FiSimMemento* Find(uint32_t id) const;
-    /// Replaces the memento of a sim that is known already.
+    /// Adds the sim, or replaces its memento when it is known already.
     void Set(uint32_t id, std::unique_ptr<FiSimMemento> memento);
     /// False when the sim was not known.
     bool Remove(uint32_t id);

@@ -160,10 +160,11 @@ void FcServer::UpdateClients() {
     });
     ForEachClient([this](Client& client) {
         // Only OnCollision sets the flags, and it notes where, so the mementos themselves are not walked.
-        for (const uint32_t id : std::exchange(client.collided_sims, {})) {
+        for (const uint32_t id : client.collided_sims) {
             if (FiSimMemento* memento = client.MementoOf(id))
                 memento->ResetCollisionFlag();
         }
+        client.collided_sims.clear();  // Keeps its room for the next update's collisions.
         // Each memento is its own sim's, so the identifier finds the sim that it would.
         for (const auto& [id, memento] : client.known_sims)
             ResetSimInfo(FFind<FiSim>(id));

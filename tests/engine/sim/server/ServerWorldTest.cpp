@@ -10,6 +10,7 @@
 namespace {
 
 using eNetRole = FiSim::eNetRole;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -65,6 +66,31 @@ TEST_F(ServerWorldTest, ReportsACollisionOnceToEveryClient) {
     Update(2);
     EXPECT_EQ(SentTo(2).All<FmMultiplayCollisionSim>().size(), 1u);
     EXPECT_EQ(SentTo(3).All<FmMultiplayCollisionSim>().size(), 1u);
+}
+
+// A collision is noted by the sim's identifier; the memento under it may be gone, or new, by the update.
+TEST_F(ServerWorldTest, ACollisionOfASimThatLeavesBeforeTheUpdateDiesWithIt) {
+    server.OnCollision(rock, ann, {}, {1, 0, 0});
+    server.OnCollision(rock, bob, {}, {0, 1, 0});
+    server.World()->RemoveSim(&rock);
+    Update();
+    EXPECT_EQ(SentTo(2).All<FmMultiplayDestroySim>().size(), 1u);
+    EXPECT_THAT(SentTo(2).All<FmMultiplayCollisionSim>(), IsEmpty());
+
+    server.World()->AddSim(&rock);
+    Update();
+    EXPECT_EQ(SentTo(2).First<FmMultiplayCreateSim>().Sender(), rock.ID());
+    server.OnCollision(rock, ann, {}, {1, 0, 0});
+    rock.SetVelocity({1, 0, 0});
+    Update();
+    EXPECT_EQ(SentTo(2).All<FmMultiplayCollisionSim>().size(), 1u);
+    rock.SetVelocity({2, 0, 0});
+    Update();
+    EXPECT_THAT(SentTo(2).All<FmMultiplayCollisionSim>(), IsEmpty());
+    std::vector<uint32_t> updated;
+    for (const auto* update : SentTo(2).All<FmMultiplayUpdateSim>())
+        updated.push_back(update->Sender());
+    EXPECT_THAT(updated, Contains(rock.ID()));
 }
 
 TEST_F(ServerWorldTest, ABacklogHoldsBackUpdates) {
