@@ -106,6 +106,8 @@ private:
     /// The cells of the grid that a box covers on each axis, from low to high, clamped to the crowd's cells.
     struct sCellRange {
         bool IsEmpty() const;
+        /// Covering more cells on some axis than the grid lists an other in.
+        bool IsWide() const;
         uint64_t Count() const;
 
         std::array<int64_t, 3> low{};
@@ -145,5 +147,4 @@ private:
     std::vector<sListing> m_listings;
     std::vector<uint32_t> m_wide;  ///< The others too large for the grid, which every cube of the crowd tries.
     std::vector<double> m_widths;
-    std::vector<sCellRange> m_ranges;  ///< Of each of the others, none for those too wide.
 };

@@ -2,8 +2,10 @@
 //
 // Each of the others is listed in every cell that a crowd's cube could have its centre in and still touch it: its
 // box grown by the crowd's largest half width. A crowd's cube then looks in the one cell of its centre, and tries
-// what is listed there and the few others too large to list. A cell is as wide as a typical other and the largest
-// cube of the crowd together, so a typical other is listed in at most two cells on each axis.
+// what is listed there and the few others too large to list. A cell is twice as wide as a typical other and the
+// largest cube of the crowd together, so a typical other is listed in one or two cells on each axis, one and a half
+// on average: the listings and their hash, which the searches fill afresh every time, stay small, while a cell still
+// lists little more than the others near its crowd's cubes.
 
 #include <bit>
 #include <cmath>
@@ -13,6 +15,8 @@
 
 namespace {
 
+/// How much wider a cell is than the reach of a typical other to the crowd's cubes.
+constexpr double kCellsPerReach = 2;
 /// At most this many cells on each axis, so that a cell's number fits in 63 bits.
 constexpr int64_t kMostGridCells = int64_t(1) << 21;
 /// Another that covers more cells than this on some axis is tried by every cube of the crowd instead.
@@ -39,6 +43,13 @@ uint32_t HashSlot(uint64_t key, size_t slots) {
 
 bool FcNearPairFinder::sCellRange::IsEmpty() const {
     return low[0] > high[0] || low[1] > high[1] || low[2] > high[2];
+}
+
+bool FcNearPairFinder::sCellRange::IsWide() const {
+    bool wide = false;
+    for (size_t axis = 0; axis < 3; ++axis)
+        wide = wide || high[axis] - low[axis] >= kWidestListing;
+    return wide;
 }
 
 uint64_t FcNearPairFinder::sCellRange::Count() const {
@@ -70,7 +81,7 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
         m_widths.push_back(m_cubes[i].half_width);
     const auto middle = m_widths.begin() + static_cast<std::ptrdiff_t>(m_widths.size() / 2);
     std::nth_element(m_widths.begin(), middle, m_widths.end());
-    m_cell_size = 2 * (m_crowd_reach + std::max(*middle, 0.0));
+    m_cell_size = kCellsPerReach * 2 * (m_crowd_reach + std::max(*middle, 0.0));
     m_cells_per_metre = 1 / m_cell_size;
     if (!(m_cell_size > 0) || !std::isfinite(m_cell_size) || !(m_cells_per_metre > 0))
         return false;
@@ -82,23 +93,18 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
         m_grid_cells[axis] = FTruncate<int64_t>(cells);
     }
 
-    // Counted first, so that the hash is made once at its size.
+    // Counted first, so that the hash is made once at its size. The ranges are worked out again as they are listed,
+    // which costs less than keeping them between the two passes.
     m_wide.clear();
-    m_ranges.clear();
     uint64_t listings = 0;
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange& range = m_ranges.emplace_back(CellsOf(m_cubes[i].centre, m_cubes[i].half_width));
+        const sCellRange range = CellsOf(m_cubes[i].centre, m_cubes[i].half_width);
         if (range.IsEmpty())
             continue;
-        bool wide = false;
-        for (size_t axis = 0; axis < 3; ++axis)
-            wide = wide || range.high[axis] - range.low[axis] >= kWidestListing;
-        if (wide) {
+        if (range.IsWide())
             m_wide.push_back(i);
-            m_ranges.back() = sCellRange{{0, 0, 0}, {-1, -1, -1}};
-        } else {
+        else
             listings += range.Count();
-        }
     }
     if (m_wide.size() > kMostWideCubes)
         return false;
@@ -107,7 +113,9 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
     m_listings.clear();
     m_listings.reserve(static_cast<size_t>(listings));
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange& range = m_ranges[i];
+        const sCellRange range = CellsOf(m_cubes[i].centre, m_cubes[i].half_width);
+        if (range.IsWide())
+            continue;
         for (int64_t z = range.low[2]; z <= range.high[2]; ++z) {
             for (int64_t y = range.low[1]; y <= range.high[1]; ++y) {
                 for (int64_t x = range.low[0]; x <= range.high[0]; ++x)
