@@ -66,11 +66,12 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
     m_crowd_reach = 0;
     for (uint32_t i = crowd; i < count; ++i) {
         const sCube& cube = m_cubes[i];
-        if (cube.margin > 0)
+        const sShape& shape = ShapeOf(cube);
+        if (shape.margin > 0)
             continue;
         spread = any ? sBox{FComponentMin(spread.min, cube.centre), FComponentMax(spread.max, cube.centre)}
                      : sBox{cube.centre, cube.centre};
-        m_crowd_reach = std::max(m_crowd_reach, cube.half_width);
+        m_crowd_reach = std::max(m_crowd_reach, shape.half_width);
         any = true;
     }
     if (!any || crowd == 0)
@@ -78,7 +79,7 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
 
     m_widths.clear();
     for (uint32_t i = 0; i < crowd; ++i)
-        m_widths.push_back(m_cubes[i].half_width);
+        m_widths.push_back(ShapeOf(m_cubes[i]).half_width);
     const auto middle = m_widths.begin() + static_cast<std::ptrdiff_t>(m_widths.size() / 2);
     std::nth_element(m_widths.begin(), middle, m_widths.end());
     m_cell_size = kCellsPerReach * 2 * (m_crowd_reach + std::max(*middle, 0.0));
@@ -98,7 +99,7 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
     m_wide.clear();
     uint64_t listings = 0;
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange range = CellsOf(m_cubes[i].centre, m_cubes[i].half_width);
+        const sCellRange range = CellsOf(m_cubes[i].centre, ShapeOf(m_cubes[i]).half_width);
         if (range.IsEmpty())
             continue;
         if (range.IsWide())
@@ -109,11 +110,11 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
     if (m_wide.size() > kMostWideCubes)
         return false;
 
-    m_cells.assign(std::max(kLeastHashSlots, std::bit_ceil(static_cast<size_t>(2 * listings))), sCell{});
+    m_cells.assign(std::max(kLeastHashSlots, std::bit_ceil(static_cast<size_t>(2 * listings))), 0);
     m_listings.clear();
     m_listings.reserve(static_cast<size_t>(listings));
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange range = CellsOf(m_cubes[i].centre, m_cubes[i].half_width);
+        const sCellRange range = CellsOf(m_cubes[i].centre, ShapeOf(m_cubes[i]).half_width);
         if (range.IsWide())
             continue;
         for (int64_t z = range.low[2]; z <= range.high[2]; ++z) {
@@ -145,15 +146,13 @@ FcNearPairFinder::sCellRange FcNearPairFinder::CellsOf(const FcDoubleVector& cen
 }
 
 void FcNearPairFinder::ListInCell(uint64_t cell, uint32_t cube) {
-    const uint64_t key = cell + 1;
     const size_t mask = m_cells.size() - 1;
-    for (size_t slot = HashSlot(key, m_cells.size());; slot = (slot + 1) & mask) {
-        sCell& found = m_cells[slot];
-        if (found.key == 0 || found.key == key) {
+    for (size_t slot = HashSlot(cell, m_cells.size());; slot = (slot + 1) & mask) {
+        uint32_t& first = m_cells[slot];
+        if (first == 0 || m_listings[first - 1].cell == cell) {
             // Listings count from 1, so that 0 ends a cell's list.
-            m_listings.push_back({cube, found.key == 0 ? 0 : found.first});
-            found.key = key;
-            found.first = static_cast<uint32_t>(m_listings.size());
+            m_listings.push_back({cell, cube, first});
+            first = static_cast<uint32_t>(m_listings.size());
             return;
         }
     }
@@ -166,12 +165,13 @@ void FcNearPairFinder::FindInGrid(const sCube& cube) {
         const double place = (cube.centre[axis] - m_grid_origin[axis]) * m_cells_per_metre;
         cell[axis] = FTruncate<int64_t>(std::clamp(place, 0.0, double(m_grid_cells[axis] - 1)));
     }
-    const uint64_t key = static_cast<uint64_t>(cell[0] + m_grid_cells[0] * (cell[1] + m_grid_cells[1] * cell[2])) + 1;
+    const auto number = static_cast<uint64_t>(cell[0] + m_grid_cells[0] * (cell[1] + m_grid_cells[1] * cell[2]));
     const size_t mask = m_cells.size() - 1;
-    for (size_t slot = HashSlot(key, m_cells.size()); m_cells[slot].key != 0; slot = (slot + 1) & mask) {
-        if (m_cells[slot].key != key)
+    for (size_t slot = HashSlot(number, m_cells.size()); m_cells[slot] != 0; slot = (slot + 1) & mask) {
+        const uint32_t first = m_cells[slot];
+        if (m_listings[first - 1].cell != number)
             continue;
-        for (uint32_t listing = m_cells[slot].first; listing != 0; listing = m_listings[listing - 1].next)
+        for (uint32_t listing = first; listing != 0; listing = m_listings[listing - 1].next)
             Pair(cube, m_cubes[m_listings[listing - 1].cube]);
         break;
     }
