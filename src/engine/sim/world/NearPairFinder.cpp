@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -20,12 +21,6 @@ constexpr uint64_t kShapeHashMultiplier = 0x9E3779B97F4A7C15ull;
 void FcNearPairFinder::sBox::Add(const sBox& other) {
     min = FComponentMin(min, other.min);
     max = FComponentMax(max, other.max);
-}
-
-bool FcNearPairFinder::sShape::operator==(const sShape& other) const {
-    // To the bit, so that a cube keeps the very size and margin that it was given.
-    return std::bit_cast<uint64_t>(half_width) == std::bit_cast<uint64_t>(other.half_width) &&
-           std::bit_cast<uint64_t>(margin) == std::bit_cast<uint64_t>(other.margin) && mask == other.mask;
 }
 
 FcNearPairFinder::sBox FcNearPairFinder::BoxOf(const sCube& cube) const {
@@ -49,12 +44,16 @@ void FcNearPairFinder::Clear() {
     m_cubes.clear();
     m_shapes.clear();
     m_recent_shapes.fill(0);
+    m_last_shapes = {};
 }
 
-uint32_t FcNearPairFinder::ShapeNumber(const sShape& shape) {
-    // Sims of a kind mostly come in runs, so the shape of the cube before is tried first.
-    if (!m_shapes.empty() && m_shapes[m_last_shape] == shape)
-        return m_last_shape;
+uint32_t FcNearPairFinder::FindShape(const sShape& shape) {
+    if (!m_shapes.empty()) {
+        if (m_shapes[m_last_shapes[1]] == shape) {
+            std::swap(m_last_shapes[0], m_last_shapes[1]);
+            return m_last_shapes[0];
+        }
+    }
     const uint64_t bits =
         (std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^ shape.mask) *
         kShapeHashMultiplier;
@@ -63,8 +62,8 @@ uint32_t FcNearPairFinder::ShapeNumber(const sShape& shape) {
         m_shapes.push_back(shape);
         recent = static_cast<uint32_t>(m_shapes.size());
     }
-    m_last_shape = recent - 1;
-    return m_last_shape;
+    m_last_shapes = {recent - 1, m_last_shapes[0]};
+    return recent - 1;
 }
 
 void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask,

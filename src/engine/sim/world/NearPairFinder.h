@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -57,7 +58,11 @@ private:
     };
     /// What many cubes have in common: the sims of a kind are as large, and ask for the same margin.
     struct sShape {
-        bool operator==(const sShape& other) const;
+        /// To the bit, so that a cube keeps the very size and margin that it was given.
+        bool operator==(const sShape& other) const {
+            return std::bit_cast<uint64_t>(half_width) == std::bit_cast<uint64_t>(other.half_width) &&
+                   std::bit_cast<uint64_t>(margin) == std::bit_cast<uint64_t>(other.margin) && mask == other.mask;
+        }
 
         double half_width = 0;
         double margin = 0;
@@ -96,8 +101,12 @@ private:
     const sShape& ShapeOf(const sCube& cube) const { return m_shapes[cube.shape]; }
     sBox BoxOf(const sCube& cube) const;
     sBounds BoundsOf(const sCube& cube) const;
-    /// Where in m_shapes the shape is, added if it is not among those seen lately.
-    uint32_t ShapeNumber(const sShape& shape);
+    /// Where in m_shapes the shape is, added if it is not among those seen lately. Sims of a kind come in runs, or
+    /// two kinds take turns, so the last two shapes are tried first, the very last without a call.
+    uint32_t ShapeNumber(const sShape& shape) {
+        return !m_shapes.empty() && m_shapes[m_last_shapes[0]] == shape ? m_last_shapes[0] : FindShape(shape);
+    }
+    uint32_t FindShape(const sShape& shape);
     /// The mask bit that most cubes have, or 0 when no cube has a mask.
     uint32_t CrowdBit() const;
     /// Pairs the cube with those below the node that it meets.
@@ -142,7 +151,7 @@ private:
     std::vector<sCube> m_cubes;
     std::vector<sShape> m_shapes;                ///< Each at least once, and rarely more.
     std::array<uint32_t, 64> m_recent_shapes{};  ///< A shape's number plus 1, by a hash of the shape.
-    uint32_t m_last_shape = 0;                   ///< That of the cube added last.
+    std::array<uint32_t, 2> m_last_shapes{};     ///< Those of the cubes added last, the latest first.
     std::vector<sNode> m_nodes;
     std::vector<sPair> m_pairs;
     std::vector<sPair> m_sorted_pairs;
