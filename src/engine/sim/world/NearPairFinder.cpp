@@ -5,12 +5,16 @@
 #include <bit>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace {
 
 constexpr uint32_t kLargestLeaf = 12;
 /// A split at the middle of the cubes' spread stands when each side has at least this share of them.
 constexpr uint32_t kLeastSplitShare = 8;
+/// The shapes seen lately are kept by a hash of this many bits.
+constexpr int kRecentShapeBits = 6;
+constexpr uint64_t kShapeHashMultiplier = 0x9E3779B97F4A7C15ull;
 
 }  // namespace
 
@@ -19,9 +23,10 @@ void FcNearPairFinder::sBox::Add(const sBox& other) {
     max = FComponentMax(max, other.max);
 }
 
-FcNearPairFinder::sBox FcNearPairFinder::sCube::Box() const {
+FcNearPairFinder::sBox FcNearPairFinder::BoxOf(const sCube& cube) const {
+    const double half_width = ShapeOf(cube).half_width;
     const FcDoubleVector corner(half_width, half_width, half_width);
-    return {centre - corner, centre + corner};
+    return {cube.centre - corner, cube.centre + corner};
 }
 
 void FcNearPairFinder::sBounds::Add(const sBounds& other) {
@@ -30,15 +35,42 @@ void FcNearPairFinder::sBounds::Add(const sBounds& other) {
     mask &= other.mask;
 }
 
-FcNearPairFinder::sBounds FcNearPairFinder::BoundsOf(const sCube& cube) {
-    return {cube.Box(), cube.margin, cube.mask};
+FcNearPairFinder::sBounds FcNearPairFinder::BoundsOf(const sCube& cube) const {
+    const sShape& shape = ShapeOf(cube);
+    return {BoxOf(cube), shape.margin, shape.mask};
+}
+
+void FcNearPairFinder::Clear() {
+    m_cubes.clear();
+    m_shapes.clear();
+    m_recent_shapes.fill(0);
+    m_last_shapes = {};
+}
+
+uint32_t FcNearPairFinder::FindShape(const sShape& shape) {
+    if (!m_shapes.empty()) {
+        if (m_shapes[m_last_shapes[1]] == shape) {
+            std::swap(m_last_shapes[0], m_last_shapes[1]);
+            return m_last_shapes[0];
+        }
+    }
+    const uint64_t bits =
+        (std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^ shape.mask) *
+        kShapeHashMultiplier;
+    uint32_t& recent = m_recent_shapes[bits >> (64 - kRecentShapeBits)];
+    if (recent == 0 || !(m_shapes[recent - 1] == shape)) {
+        m_shapes.push_back(shape);
+        recent = static_cast<uint32_t>(m_shapes.size());
+    }
+    m_last_shapes = {recent - 1, m_last_shapes[0]};
+    return recent - 1;
 }
 
 void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask,
                            double margin) {
     // Nor does one of a size below every other, which the tests of the boxes would let pair with one of no end.
     if (FFinite(centre) && half_width > -std::numeric_limits<double>::infinity() && !std::isnan(margin))
-        m_cubes.push_back({centre, half_width, std::max(margin, 0.0), number, mask});
+        m_cubes.push_back({centre, number, ShapeNumber({half_width, std::max(margin, 0.0), mask})});
 }
 
 std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
@@ -51,10 +83,10 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     const uint32_t crowd_bit = CrowdBit();
     const auto first = m_cubes.begin();
     const auto crowd = static_cast<uint32_t>(
-        std::partition(first, m_cubes.end(), [crowd_bit](const sCube& cube) { return !(cube.mask & crowd_bit); }) -
+        std::partition(first, m_cubes.end(), [&](const sCube& cube) { return !(ShapeOf(cube).mask & crowd_bit); }) -
         first);
     const auto with_margin = static_cast<uint32_t>(
-        std::partition(first, first + crowd, [](const sCube& cube) { return cube.margin > 0; }) - first);
+        std::partition(first, first + crowd, [&](const sCube& cube) { return ShapeOf(cube).margin > 0; }) - first);
 
     if (crowd > 0) {
         // The node at 0 stands for "no child", so the root goes first and is filled in last.
@@ -70,7 +102,7 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
         const bool gridded = BuildGrid(crowd);
         m_stack.resize(m_nodes.size() + 1);
         for (uint32_t i = crowd; i < m_cubes.size(); ++i) {
-            if (gridded && m_cubes[i].margin == 0)
+            if (gridded && ShapeOf(m_cubes[i]).margin == 0)
                 FindInGrid(m_cubes[i]);
             else
                 FindAlongside(m_cubes[i], 0);
@@ -84,7 +116,7 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
 uint32_t FcNearPairFinder::CrowdBit() const {
     std::array<uint32_t, 32> counts{};
     for (const sCube& cube : m_cubes) {
-        for (uint32_t bits = cube.mask; bits != 0; bits &= bits - 1)
+        for (uint32_t bits = ShapeOf(cube).mask; bits != 0; bits &= bits - 1)
             ++counts[static_cast<size_t>(std::countr_zero(bits))];
     }
     const auto commonest = std::ranges::max_element(counts);

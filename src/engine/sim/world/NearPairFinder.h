@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,7 +33,7 @@ public:
         uint32_t second = 0;
     };
 
-    void Clear() { m_cubes.clear(); }
+    void Clear();
     /// A cube that is nowhere, or whose size or margin is not a number, overlaps nothing. Two cubes whose masks share
     /// a bit never pair, as two sims with such collision masks never meet: a crowd of shots costs nothing among
     /// itself. A margin below 0 counts as 0.
@@ -55,15 +56,25 @@ private:
         FcDoubleVector min;
         FcDoubleVector max;
     };
-    struct sCube {
-        sBox Box() const;
+    /// What many cubes have in common: the sims of a kind are as large, and ask for the same margin.
+    struct sShape {
+        /// To the bit, so that a cube keeps the very size and margin that it was given.
+        bool operator==(const sShape& other) const {
+            return std::bit_cast<uint64_t>(half_width) == std::bit_cast<uint64_t>(other.half_width) &&
+                   std::bit_cast<uint64_t>(margin) == std::bit_cast<uint64_t>(other.margin) && mask == other.mask;
+        }
 
-        FcDoubleVector centre;
         double half_width = 0;
         double margin = 0;
-        uint32_t number = 0;
         uint32_t mask = 0;
     };
+    /// Half a cache line, since the searches fill and sort thousands of them afresh every time.
+    struct sCube {
+        FcDoubleVector centre;
+        uint32_t number = 0;
+        uint32_t shape = 0;  ///< In m_shapes.
+    };
+    static_assert(sizeof(sCube) == 32);
     /// What a node's cubes have in common, which rules out pairs between whole nodes at once.
     struct sBounds {
         /// Two cubes can pair only across the lesser margin, so two nodes are no nearer to pairing than that.
@@ -87,25 +98,33 @@ private:
         uint32_t high = 0;
     };
 
-    static sBounds BoundsOf(const sCube& cube);
+    const sShape& ShapeOf(const sCube& cube) const { return m_shapes[cube.shape]; }
+    sBox BoxOf(const sCube& cube) const;
+    sBounds BoundsOf(const sCube& cube) const;
+    /// Where in m_shapes the shape is, added if it is not among those seen lately. Sims of a kind come in runs, or
+    /// two kinds take turns, so the last two shapes are tried first, the very last without a call.
+    uint32_t ShapeNumber(const sShape& shape) {
+        return !m_shapes.empty() && m_shapes[m_last_shapes[0]] == shape ? m_last_shapes[0] : FindShape(shape);
+    }
+    uint32_t FindShape(const sShape& shape);
     /// The mask bit that most cubes have, or 0 when no cube has a mask.
     uint32_t CrowdBit() const;
     /// Pairs the cube with those below the node that it meets.
     void FindAlongside(const sCube& cube, uint32_t node);
 
-    /// A cell of the grid, by its number plus 1 (0 is a free slot of the hash), and the first of its list.
-    struct sCell {
-        uint64_t key = 0;
-        uint32_t first = 0;
-    };
-    /// One of the others listed in a cell, and the next in that cell's list.
+    /// One of the others listed in a cell, and the next in that cell's list. The first of a list holds the cell's
+    /// number for the hash, whose slots hold no more than the first listing of each cell: the hash is filled
+    /// afresh every search, and so costs as little to clear as it can.
     struct sListing {
+        uint64_t cell = 0;
         uint32_t cube = 0;
         uint32_t next = 0;
     };
     /// The cells of the grid that a box covers on each axis, from low to high, clamped to the crowd's cells.
     struct sCellRange {
         bool IsEmpty() const;
+        /// Covering more cells on some axis than the grid lists an other in.
+        bool IsWide() const;
         uint64_t Count() const;
 
         std::array<int64_t, 3> low{};
@@ -130,6 +149,9 @@ private:
     void SortPairsBy(uint32_t sPair::*key);
 
     std::vector<sCube> m_cubes;
+    std::vector<sShape> m_shapes;                ///< Each at least once, and rarely more.
+    std::array<uint32_t, 64> m_recent_shapes{};  ///< A shape's number plus 1, by a hash of the shape.
+    std::array<uint32_t, 2> m_last_shapes{};     ///< Those of the cubes added last, the latest first.
     std::vector<sNode> m_nodes;
     std::vector<sPair> m_pairs;
     std::vector<sPair> m_sorted_pairs;
@@ -141,9 +163,10 @@ private:
     double m_crowd_reach = 0;  ///< The largest half width among the crowd's cubes without a margin.
     FcDoubleVector m_grid_origin;
     std::array<int64_t, 3> m_grid_cells{};  ///< On each axis.
-    std::vector<sCell> m_cells;             ///< A hash of the cells that list something, open and probed in turn.
+    /// A hash of the cells that list something, open and probed in turn: the first of each one's listings,
+    /// counting from 1, or 0 in a free slot.
+    std::vector<uint32_t> m_cells;
     std::vector<sListing> m_listings;
     std::vector<uint32_t> m_wide;  ///< The others too large for the grid, which every cube of the crowd tries.
     std::vector<double> m_widths;
-    std::vector<sCellRange> m_ranges;  ///< Of each of the others, none for those too wide.
 };

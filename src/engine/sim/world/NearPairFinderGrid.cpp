@@ -2,8 +2,10 @@
 //
 // Each of the others is listed in every cell that a crowd's cube could have its centre in and still touch it: its
 // box grown by the crowd's largest half width. A crowd's cube then looks in the one cell of its centre, and tries
-// what is listed there and the few others too large to list. A cell is as wide as a typical other and the largest
-// cube of the crowd together, so a typical other is listed in at most two cells on each axis.
+// what is listed there and the few others too large to list. A cell is twice as wide as a typical other and the
+// largest cube of the crowd together, so a typical other is listed in one or two cells on each axis, one and a half
+// on average: the listings and their hash, which the searches fill afresh every time, stay small, while a cell still
+// lists little more than the others near its crowd's cubes.
 
 #include <bit>
 #include <cmath>
@@ -13,6 +15,8 @@
 
 namespace {
 
+/// How much wider a cell is than the reach of a typical other to the crowd's cubes.
+constexpr double kCellsPerReach = 2;
 /// At most this many cells on each axis, so that a cell's number fits in 63 bits.
 constexpr int64_t kMostGridCells = int64_t(1) << 21;
 /// Another that covers more cells than this on some axis is tried by every cube of the crowd instead.
@@ -41,6 +45,13 @@ bool FcNearPairFinder::sCellRange::IsEmpty() const {
     return low[0] > high[0] || low[1] > high[1] || low[2] > high[2];
 }
 
+bool FcNearPairFinder::sCellRange::IsWide() const {
+    bool wide = false;
+    for (size_t axis = 0; axis < 3; ++axis)
+        wide = wide || high[axis] - low[axis] >= kWidestListing;
+    return wide;
+}
+
 uint64_t FcNearPairFinder::sCellRange::Count() const {
     uint64_t count = 1;
     for (size_t axis = 0; axis < 3; ++axis)
@@ -55,11 +66,12 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
     m_crowd_reach = 0;
     for (uint32_t i = crowd; i < count; ++i) {
         const sCube& cube = m_cubes[i];
-        if (cube.margin > 0)
+        const sShape& shape = ShapeOf(cube);
+        if (shape.margin > 0)
             continue;
         spread = any ? sBox{FComponentMin(spread.min, cube.centre), FComponentMax(spread.max, cube.centre)}
                      : sBox{cube.centre, cube.centre};
-        m_crowd_reach = std::max(m_crowd_reach, cube.half_width);
+        m_crowd_reach = std::max(m_crowd_reach, shape.half_width);
         any = true;
     }
     if (!any || crowd == 0)
@@ -67,10 +79,10 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
 
     m_widths.clear();
     for (uint32_t i = 0; i < crowd; ++i)
-        m_widths.push_back(m_cubes[i].half_width);
+        m_widths.push_back(ShapeOf(m_cubes[i]).half_width);
     const auto middle = m_widths.begin() + static_cast<std::ptrdiff_t>(m_widths.size() / 2);
     std::nth_element(m_widths.begin(), middle, m_widths.end());
-    m_cell_size = 2 * (m_crowd_reach + std::max(*middle, 0.0));
+    m_cell_size = kCellsPerReach * 2 * (m_crowd_reach + std::max(*middle, 0.0));
     m_cells_per_metre = 1 / m_cell_size;
     if (!(m_cell_size > 0) || !std::isfinite(m_cell_size) || !(m_cells_per_metre > 0))
         return false;
@@ -82,32 +94,29 @@ bool FcNearPairFinder::BuildGrid(uint32_t crowd) {
         m_grid_cells[axis] = FTruncate<int64_t>(cells);
     }
 
-    // Counted first, so that the hash is made once at its size.
+    // Counted first, so that the hash is made once at its size. The ranges are worked out again as they are listed,
+    // which costs less than keeping them between the two passes.
     m_wide.clear();
-    m_ranges.clear();
     uint64_t listings = 0;
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange& range = m_ranges.emplace_back(CellsOf(m_cubes[i].centre, m_cubes[i].half_width));
+        const sCellRange range = CellsOf(m_cubes[i].centre, ShapeOf(m_cubes[i]).half_width);
         if (range.IsEmpty())
             continue;
-        bool wide = false;
-        for (size_t axis = 0; axis < 3; ++axis)
-            wide = wide || range.high[axis] - range.low[axis] >= kWidestListing;
-        if (wide) {
+        if (range.IsWide())
             m_wide.push_back(i);
-            m_ranges.back() = sCellRange{{0, 0, 0}, {-1, -1, -1}};
-        } else {
+        else
             listings += range.Count();
-        }
     }
     if (m_wide.size() > kMostWideCubes)
         return false;
 
-    m_cells.assign(std::max(kLeastHashSlots, std::bit_ceil(static_cast<size_t>(2 * listings))), sCell{});
+    m_cells.assign(std::max(kLeastHashSlots, std::bit_ceil(static_cast<size_t>(2 * listings))), 0);
     m_listings.clear();
     m_listings.reserve(static_cast<size_t>(listings));
     for (uint32_t i = 0; i < crowd; ++i) {
-        const sCellRange& range = m_ranges[i];
+        const sCellRange range = CellsOf(m_cubes[i].centre, ShapeOf(m_cubes[i]).half_width);
+        if (range.IsWide())
+            continue;
         for (int64_t z = range.low[2]; z <= range.high[2]; ++z) {
             for (int64_t y = range.low[1]; y <= range.high[1]; ++y) {
                 for (int64_t x = range.low[0]; x <= range.high[0]; ++x)
@@ -137,15 +146,13 @@ FcNearPairFinder::sCellRange FcNearPairFinder::CellsOf(const FcDoubleVector& cen
 }
 
 void FcNearPairFinder::ListInCell(uint64_t cell, uint32_t cube) {
-    const uint64_t key = cell + 1;
     const size_t mask = m_cells.size() - 1;
-    for (size_t slot = HashSlot(key, m_cells.size());; slot = (slot + 1) & mask) {
-        sCell& found = m_cells[slot];
-        if (found.key == 0 || found.key == key) {
+    for (size_t slot = HashSlot(cell, m_cells.size());; slot = (slot + 1) & mask) {
+        uint32_t& first = m_cells[slot];
+        if (first == 0 || m_listings[first - 1].cell == cell) {
             // Listings count from 1, so that 0 ends a cell's list.
-            m_listings.push_back({cube, found.key == 0 ? 0 : found.first});
-            found.key = key;
-            found.first = static_cast<uint32_t>(m_listings.size());
+            m_listings.push_back({cell, cube, first});
+            first = static_cast<uint32_t>(m_listings.size());
             return;
         }
     }
@@ -158,12 +165,13 @@ void FcNearPairFinder::FindInGrid(const sCube& cube) {
         const double place = (cube.centre[axis] - m_grid_origin[axis]) * m_cells_per_metre;
         cell[axis] = FTruncate<int64_t>(std::clamp(place, 0.0, double(m_grid_cells[axis] - 1)));
     }
-    const uint64_t key = static_cast<uint64_t>(cell[0] + m_grid_cells[0] * (cell[1] + m_grid_cells[1] * cell[2])) + 1;
+    const auto number = static_cast<uint64_t>(cell[0] + m_grid_cells[0] * (cell[1] + m_grid_cells[1] * cell[2]));
     const size_t mask = m_cells.size() - 1;
-    for (size_t slot = HashSlot(key, m_cells.size()); m_cells[slot].key != 0; slot = (slot + 1) & mask) {
-        if (m_cells[slot].key != key)
+    for (size_t slot = HashSlot(number, m_cells.size()); m_cells[slot] != 0; slot = (slot + 1) & mask) {
+        const uint32_t first = m_cells[slot];
+        if (m_listings[first - 1].cell != number)
             continue;
-        for (uint32_t listing = m_cells[slot].first; listing != 0; listing = m_listings[listing - 1].next)
+        for (uint32_t listing = first; listing != 0; listing = m_listings[listing - 1].next)
             Pair(cube, m_cubes[m_listings[listing - 1].cube]);
         break;
     }

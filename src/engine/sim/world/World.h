@@ -202,7 +202,7 @@ private:
     /// The sim of each collidee by its number in the search, null when it has gone, as of the registry's removal
     /// count beside it: a collision may delete sims, and the pointers are trusted only while nothing has gone.
     std::vector<FiSim*> m_collidee_sims;
-    std::vector<FiSim*> m_mobile_collidee_sims;  ///< Where the mobile ones wait for the static ones to be listed.
+    std::vector<FiSim*> m_static_collidee_sims;  ///< Where the few static ones wait to go before the mobile ones.
     uint64_t m_collidee_removals = 0;
     FcArray<sContact> m_contacts;
 

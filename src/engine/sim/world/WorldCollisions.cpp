@@ -79,7 +79,7 @@ void FcWorld::BuildCollideeLists() {
     // The sims are at hand, so the search need not find them again by their identifiers, unless a sim hearing
     // that it collides makes another go.
     m_collidee_sims.clear();
-    m_mobile_collidee_sims.clear();
+    m_static_collidee_sims.clear();
     m_collidee_removals = FcRegistry::Instance().RemovalCount();
     for (uint32_t i = 0; i < m_interesting_sims.Count(); ++i) {
         FiSim& sim = *m_interesting_sims[i];
@@ -87,10 +87,11 @@ void FcWorld::BuildCollideeLists() {
             continue;
         const bool still = IsStatic(sim);
         (still ? m_static_collidees : m_mobile_collidees).Add(sim.ID());
-        (still ? m_collidee_sims : m_mobile_collidee_sims).push_back(&sim);
+        (still ? m_static_collidee_sims : m_collidee_sims).push_back(&sim);
         sim.OnBecomeCollidee();
     }
-    m_collidee_sims.insert(m_collidee_sims.end(), m_mobile_collidee_sims.begin(), m_mobile_collidee_sims.end());
+    // The mobile ones, nearly all of them, are listed where they stay, and not copied there from elsewhere.
+    m_collidee_sims.insert(m_collidee_sims.begin(), m_static_collidee_sims.begin(), m_static_collidee_sims.end());
 }
 
 /// Numbers the static collidees first, so that the pairs in order are each static one against the mobile ones, and
