@@ -142,6 +142,7 @@ void FiSim::Serialise(FcArchive& archive) {
         return;
 
     m_flags = flags;
+    m_flags.Set(kHasCollider, m_p_collider != nullptr);
     NotePlacementChange();
     SetMass(m_mass);
     SetMomentOfInertia(m_moment_of_inertia);
@@ -163,6 +164,7 @@ void FiSim::SerialiseParts(FcArchive& archive) {
     if (avatar)
         avatar->SetAutoDelete(false);
     m_p_collider.reset(collider);
+    m_flags.Set(kHasCollider, collider != nullptr);
     if (collider)
         collider->SetSim(this);
 
@@ -234,11 +236,13 @@ void FiSim::UpdateAvatar() {
 void FiSim::AttachCollider(std::unique_ptr<FiCollider> collider) {
     DetachCollider().release();
     m_p_collider = std::move(collider);
+    m_flags.Set(kHasCollider, m_p_collider != nullptr);
     if (m_p_collider)
         m_p_collider->SetSim(this);
 }
 
 std::unique_ptr<FiCollider> FiSim::DetachCollider() {
+    m_flags.Clear(kHasCollider);
     if (m_p_collider)
         m_p_collider->SetSim(nullptr);
     return std::move(m_p_collider);

@@ -59,6 +59,9 @@ public:
         kOwnedOutsideWorld = 0x100000,  ///< Something else owns the sim while it is out of every world.
         /// Neither hears of the sims near it nor is heard of by them: only what it touches counts.
         kNoPotentialCollisions = 0x200000,
+        /// The sim has a collider. The sim keeps this, so that listing the sims that collide reads no further
+        /// than the flags.
+        kHasCollider = 0x10000000,
         /// Its collider never sweeps its path, as a line that spans the path already does not, so it need not
         /// remember how far the sim moves: the moves of thousands of shots then leave their colliders alone.
         kUnsweptCollider = 0x20000000,
@@ -232,7 +235,7 @@ public:
     eCollisionMask CollisionMask() const { return m_collision_mask; }
     void SetCollisionMask(eCollisionMask mask) { m_collision_mask = mask; }
 
-    virtual bool CanCollide() const { return m_p_collider && !IsSimFlagSet(kNoCollision); }
+    virtual bool CanCollide() const { return (m_flags & FcFlags{kHasCollider, kNoCollision}) == kHasCollider; }
     virtual bool CanCollideWith(const FiSim&) const { return true; }
     /// Lets a sim with a hull cut a test short; see eColliderFlag.
     virtual FcFlags OnCollider(FcFlags) const { return {}; }
@@ -375,6 +378,20 @@ protected:
     const FcVector& Force() const { return m_force; }
     const FcVector& Torque() const { return m_torque; }
 
+    /// A run of steps, each as long as the last, that a subclass has worked out will change nothing of its own but
+    /// what the engine's step moves. The subclass counts them here instead of in its own fields, since this lies on
+    /// a line that every pass of the world reads anyway; a shot's step then reads nothing else of it.
+    struct sSteadyRun {
+        float seconds = 0;     ///< The length of each step.
+        uint16_t taken = 0;    ///< The steps run so far.
+        uint16_t allowed = 0;  ///< The steps that the run may take; none outside a run.
+
+        /// Whether a step of that length goes on with the run.
+        bool Continues(float step) const { return step == seconds && taken < allowed; }
+    };
+    sSteadyRun& SteadyRun() { return m_steady_run; }
+    const sSteadyRun& SteadyRun() const { return m_steady_run; }
+
 private:
     friend class FcGroup;
     friend class FcPlacementGrid;
@@ -421,6 +438,8 @@ private:
             MarkPlacementStale();
     }
     void MarkPlacementStale();
+    /// Asks the flags alone, so that a move of a shot reads nothing of its collider.
+    bool HasSweptCollider() const { return (m_flags & FcFlags{kHasCollider, kUnsweptCollider}) == kHasCollider; }
     void AddMass(float mass);
     void SubtractMass(float mass) { AddMass(-mass); }
     void AddMomentOfInertia(const FcVector& offset, const FcMatrix3x3& tensor);
@@ -432,13 +451,15 @@ private:
     // What the world reads of every sim in each pass of its tick comes first, so that a pass over thousands of
     // sims, most of them out of the cache, meets one or two lines of each. The first line, with the class, is
     // what the passes that call each root sim read: the parent and the children. The second is what the passes
-    // that file sims, and a shot's step, read: the flags, where the sim is, how fast it goes and how far it reaches.
+    // that file sims, and a shot's step, read: the flags, where the sim is, how fast it goes and how far it reaches,
+    // and a shot's own run of steps. Whether there is a collider is one of the flags; the collider itself lies
+    // further on, with the turning that a swept collider's update follows.
     FiSim* m_p_parent = nullptr;
     FcCompactArray<FiSim*> m_children;
 
     FcFlags m_flags{kCreateOnServer, kSendUpdates};
     eCollisionMask m_collision_mask = kCollidesWithAll;
-    std::unique_ptr<FiCollider> m_p_collider;
+    sSteadyRun m_steady_run;
     FcDoubleVector m_position;
     FcVector m_velocity;
     float m_bounds_radius = 0;
@@ -450,6 +471,7 @@ private:
     /// Where the world last put the sim in its lists, so that leaving them costs no search. A hint: the world
     /// checks it before use; m_interesting_slot is another.
     uint32_t m_world_slot = 0;
+    std::unique_ptr<FiCollider> m_p_collider;
     FcVector m_angular_velocity;
     // The pose follows the motion, so that what reads one of them, as steering does, finds the other in the same lines.
     FcUnitQuaternion m_orientation;

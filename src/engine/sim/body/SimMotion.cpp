@@ -92,7 +92,7 @@ void FiSim::SetPosition(const FcDoubleVector& position) {
         return;
     m_position = position;
     NotePlacementChange();
-    if (m_p_collider && !m_flags.IsSet(kUnsweptCollider))
+    if (HasSweptCollider())
         m_p_collider->Update();
     UpdateChildren();
 }
@@ -166,7 +166,7 @@ void FiSim::Integrate(float seconds) {
 
     FPositionAdd(m_position, m_velocity * seconds);
     NotePlacementChange();
-    if (m_p_collider && !m_flags.IsSet(kUnsweptCollider))
+    if (HasSweptCollider())
         m_p_collider->Update();
     m_orientation = FSpun(m_orientation, m_angular_velocity, seconds);
 

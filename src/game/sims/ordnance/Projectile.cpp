@@ -1,5 +1,6 @@
 #include "game/sims/ordnance/Projectile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,10 +49,58 @@ iiProjectile::iiProjectile(const iiProjectile& other)
       m_speed(other.m_speed) {}
 
 void iiProjectile::Simulate(float seconds) {
+    EndSteadyRun();
     iiSim::Simulate(seconds);
     m_age += seconds;
     if (m_age > m_lifetime)
         Destroy();
+}
+
+void iiProjectile::SetLifetime(float lifetime) {
+    EndSteadyRun();
+    m_lifetime = lifetime;
+}
+
+void iiProjectile::OnPropertiesChanged() {
+    iiSim::OnPropertiesChanged();
+    EndSteadyRun();
+}
+
+float iiProjectile::Age() const {
+    const sSteadyRun& run = SteadyRun();
+    float age = m_age;
+    for (uint32_t i = 0; i < run.taken; ++i)
+        age += run.seconds;
+    return age;
+}
+
+bool iiProjectile::ContinueSteadyRun(float seconds) {
+    if (!SteadyRun().Continues(seconds))
+        return false;
+    // The age grows after the engine's step, as in a full one, so that whatever the step calls sees the old age.
+    iiSim::Simulate(seconds);
+    ++SteadyRun().taken;
+    return true;
+}
+
+void iiProjectile::StartSteadyRun(float seconds) {
+    EndSteadyRun();
+    float age = m_age;
+    uint16_t allowed = 0;
+    for (; allowed < kMaxSteadyRun; ++allowed) {
+        const float next = age + seconds;
+        if (next > m_lifetime)
+            break;
+        age = next;
+    }
+    SteadyRun() = {seconds, 0, allowed};
+}
+
+void iiProjectile::EndSteadyRun() {
+    if (SteadyRun().allowed == 0)
+        return;
+    m_age = Age();
+    SteadyRun() = {};
 }
 
 bool iiProjectile::CanCollideWith(const FiSim& other) const {
@@ -115,6 +164,10 @@ bool icBullet::Load(const FcINIFile& file) {
 }
 
 void icBullet::Simulate(float seconds) {
+    // Most steps of a grown streak are steady, and read no line of the bullet beyond the two that the world's
+    // passes read.
+    if (ContinueSteadyRun(seconds))
+        return;
     if (m_first_tick) {
         m_first_tick = false;
         return;
@@ -130,6 +183,18 @@ void icBullet::Simulate(float seconds) {
         SetRadius(segment);
     }
     iiProjectile::Simulate(seconds);
+    if (IsSteady(seconds))
+        StartSteadyRun(seconds);
+}
+
+bool icBullet::IsSteady(float seconds) const {
+    // The same sums as the step's, so that the answer is exact: the factor is compared bit for bit, and a segment
+    // that is not a number is never steady, as the step would set it again.
+    const float step = Speed() * seconds;
+    const float factor =
+        m_length > 0 ? std::min(1.0f, m_length_factor + kGrowthRate * step / m_length) : m_length_factor;
+    const float segment = std::max(step, factor * m_length);
+    return std::bit_cast<uint32_t>(factor) == std::bit_cast<uint32_t>(m_length_factor) && segment == m_segment;
 }
 
 void icBullet::UpdateAvatar() {

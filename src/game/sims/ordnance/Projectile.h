@@ -32,19 +32,39 @@ public:
     float Damage() const { return m_damage; }
     void SetDamage(float damage) { m_damage = damage; }
     float Lifetime() const { return m_lifetime; }
-    void SetLifetime(float lifetime) { m_lifetime = lifetime; }
+    /// Ends a steady run, whose length was worked out from the old lifetime.
+    void SetLifetime(float lifetime);
     float Speed() const { return m_speed; }
-    float Age() const { return m_age; }
+    /// Counts the steps of a steady run as they would have been added one by one.
+    float Age() const;
     uint32_t Aggressor() const { return m_aggressor; }
     void SetAggressor(uint32_t aggressor) { m_aggressor = aggressor; }
     uint32_t TargetID() const { return m_target; }
     void SetTargetID(uint32_t target) { m_target = target; }
 
+    /// A change of speed or lifetime ends a steady run.
+    void OnPropertiesChanged() override;
+
 protected:
     /// Straight on at the launch velocity: no force and no turn.
     void IntegrateKinematic(float seconds);
 
+    // A steady run: once a subclass's step of some length would change nothing of the subclass's own but the age,
+    // further steps of that length only move the shot and count themselves, until the step that could end its
+    // life. Its age and death come out as they would step by step.
+
+    /// Takes the step as one of the run, and true, when it goes on with one; otherwise false, having done nothing.
+    bool ContinueSteadyRun(float seconds);
+    /// After a full step of that length, which found the next one of the same length to change nothing: starts a
+    /// run of as many as keep the shot within its lifetime.
+    void StartSteadyRun(float seconds);
+    /// Folds the steps of the run into the age.
+    void EndSteadyRun();
+
 private:
+    /// A run is worked out this many steps ahead at most, so that a long lifetime costs no long loop.
+    static constexpr uint16_t kMaxSteadyRun = 1024;
+
     float m_penetration = 0;
     float m_damage = 0;
     bool m_antimatter_based = false;
@@ -97,6 +117,8 @@ private:
     static float DrawLengthFactor();
     FcLineCollider* LineCollider() const;
     void SetMassFrom(float damage);
+    /// Whether a step of that length would leave the streak's length and segment as they are.
+    bool IsSteady(float seconds) const;
     void ShowImpact(iiSim& other, const FcDoubleVector& point, const FcVector& normal, float done);
 
     // What every step reads comes first, next to the projectile's own.

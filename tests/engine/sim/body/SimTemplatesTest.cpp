@@ -28,8 +28,33 @@ EndBehavior 1
 
 constexpr const char* kAvatar = "[Avatar]\nname = lws:/setup\n";
 
+/// An archive that can hold objects, which need a class map ahead of them.
+class ObjectArchive : public FcBitArchive {
+public:
+    using FcBitArchive::FcBitArchive, FcArchive::LoadClassMap, FcArchive::StoreClassMap;
+};
+
 class SimTemplatesTest : public SimFixture {
 protected:
+    /// Stores the world in an archive and loads it again in its place.
+    void ReloadWorld() {
+        // The class map is complete only after the objects, and is read before them.
+        FcWorld* original = world.get();
+        ObjectArchive out(FcArchive::eMode::Store);
+        out << original;
+        const uint32_t object_bytes = out.ByteCount();
+        out.StoreClassMap();
+        std::vector<uint8_t> bytes(out.Bytes(), out.Bytes() + out.ByteCount());
+        std::ranges::rotate(bytes, bytes.begin() + object_bytes);
+
+        ObjectArchive in(FcArchive::eMode::Load);
+        in.SetBits(bytes.data(), bytes.size() * 8);
+        in.LoadClassMap();
+        FcWorld* loaded = nullptr;
+        in << loaded;
+        world.reset(loaded);
+    }
+
     SimTemplatesTest() {
         WriteFile("setup.lws", kSetupScene);
         WriteFile("gun.ini", std::string("[Class]\nname = FcSubsim\n") + kAvatar);
@@ -55,12 +80,6 @@ null[0] = hardpoint
         FiSim::CreateCache();
         FcSubsim::CreateCache();
     }
-};
-
-/// An archive that can hold objects, which need a class map ahead of them.
-class ObjectArchive : public FcBitArchive {
-public:
-    using FcBitArchive::FcBitArchive, FcArchive::LoadClassMap, FcArchive::StoreClassMap;
 };
 
 }  // namespace
@@ -240,30 +259,40 @@ TEST_F(SimTemplatesTest, AWorldSurvivesAnArchive) {
     sim.AddSubsim(new FcSubsim);
     sim.SubsimArray()[0]->SetPosition({0, 0, 1});
 
-    // The class map is complete only after the objects, and is read before them.
-    FcWorld* original = world.get();
-    ObjectArchive out(FcArchive::eMode::Store);
-    out << original;
-    const uint32_t object_bytes = out.ByteCount();
-    out.StoreClassMap();
-    std::vector<uint8_t> bytes(out.Bytes(), out.Bytes() + out.ByteCount());
-    std::ranges::rotate(bytes, bytes.begin() + object_bytes);
-
-    ObjectArchive in(FcArchive::eMode::Load);
-    in.SetBits(bytes.data(), bytes.size() * 8);
-    in.LoadClassMap();
-    FcWorld* loaded = nullptr;
-    in << loaded;
-    world.reset(loaded);
+    ReloadWorld();
     ASSERT_EQ(world->SimCount(), 1);
 
     world->Start();
     Tick();
     const FiSim& copy = *world->Sims().Current();
     EXPECT_TRUE(copy.IsSimFlagSet(FiSim::kNeverStatic));
+    EXPECT_TRUE(copy.CanCollide());
     EXPECT_EQ(copy.Collider()->Radius(), 4);
     EXPECT_EQ(copy.Collider()->Sim(), &copy);
     EXPECT_TRUE(IsAt(copy.SubsimArray()[0]->WorldPosition(), {1e9 + 1.1, 2, 3}));
+}
+
+TEST_F(SimTemplatesTest, OnlyASimWithAColliderCanCollideThroughCopiesAndArchives) {
+    TestSim& ball = Spawn({}, 50, 4);
+    auto& bare = *new TestSim;
+    world->PlaceSim(&bare, {100, 0, 0});
+    EXPECT_TRUE(ball.CanCollide());
+    EXPECT_FALSE(bare.CanCollide());
+    EXPECT_TRUE(FClone(ball)->CanCollide());
+    EXPECT_FALSE(FClone(bare)->CanCollide());
+
+    bare.AttachCollider(ball.DetachCollider());
+    EXPECT_FALSE(ball.CanCollide());
+    EXPECT_TRUE(bare.CanCollide());
+    bare.SetSimFlag(FiSim::kNoCollision);
+    EXPECT_FALSE(bare.CanCollide());
+
+    // Flags that claim a collider which the archive does not hold are not believed.
+    ball.SetSimFlag(FiSim::kHasCollider);
+    ReloadWorld();
+    ASSERT_EQ(world->SimCount(), 2);
+    for (const FiSim* sim : world->Sims())
+        EXPECT_FALSE(sim->CanCollide()) << sim->Position();
 }
 
 TEST_F(SimTemplatesTest, AnAbsurdCountFailsTheArchive) {

@@ -1,0 +1,87 @@
+#include <cmath>
+#include <memory>
+
+#include "engine/sim/collision/LineCollider.h"
+#include "engine/utils/object/Value.h"
+#include "game/sims/ordnance/Projectile.h"
+#include "tests/game/support/WeaponFixture.h"
+
+namespace {
+
+/// Bullets from the fixture's template, stepped by hand. Most steps of a grown streak only count themselves, so
+/// these check that what a caller sees is what steps taken one by one would give.
+class BulletTest : public WeaponFixture {
+protected:
+    icBullet& Launch(float lifetime) {
+        std::unique_ptr<FiSim> sim = FiSim::Create("ini:/ordnance/bullet");
+        auto* bullet = FCast<icBullet>(sim.get());
+        EXPECT_NE(bullet, nullptr);
+        world->PlaceSim(sim.release(), {});
+        bullet->SetLifetime(lifetime);
+        bullet->SetVelocity({0, 0, kBulletSpeed});
+        return *bullet;
+    }
+
+    static float SegmentLength(const icBullet& bullet) {
+        const auto* line = FCast<FcLineCollider>(bullet.Collider());
+        return line ? -line->Length() : -1;
+    }
+};
+
+TEST_F(BulletTest, ABulletAgesStepByStepAndDiesOnTheFirstStepPastItsLifetime) {
+    struct sCase {
+        float seconds;
+        float lifetime;
+    };
+    // Steps that do not add up exactly, a lifetime that a step lands on, and one of more steps than a run takes.
+    for (const sCase c : {sCase{0.016f, 2}, sCase{0.1f, 0.3f}, sCase{0.25f, 1}, sCase{0.001f, 3}}) {
+        SCOPED_TRACE(c.seconds);
+        icBullet& bullet = Launch(c.lifetime);
+        bullet.Simulate(c.seconds);  // the first tick
+        float age = 0;
+        int steps = 0;
+        while (!bullet.IsSimFlagSet(FiSim::kDestroyed) && steps < 10000) {
+            bullet.Simulate(c.seconds);
+            age += c.seconds;
+            ++steps;
+            ASSERT_EQ(bullet.Age(), age) << steps;
+            ASSERT_EQ(bullet.IsSimFlagSet(FiSim::kDestroyed), age > c.lifetime) << steps;
+        }
+        EXPECT_TRUE(bullet.IsSimFlagSet(FiSim::kDestroyed));
+        EXPECT_NEAR(bullet.Position().z, kBulletSpeed * c.seconds * steps, 1e-2 * steps);
+    }
+}
+
+TEST_F(BulletTest, ASteadyBulletAnswersAChangeOfLifetimeSpeedOrStepAtOnce) {
+    constexpr float kSeconds = 0.016f;
+    icBullet& bullet = Launch(2);
+    for (int i = 0; i < 10; ++i)
+        bullet.Simulate(kSeconds);
+    EXPECT_FLOAT_EQ(SegmentLength(bullet), kBulletSpeed * kSeconds);
+    const float aged = bullet.Age();
+    EXPECT_NEAR(bullet.CurrentDamage(), kBulletDamage, 1e-4);
+
+    // A faster shot spans a longer segment from its next step on.
+    bullet.SetProperty("speed", FcValue(2 * kBulletSpeed));
+    bullet.Simulate(kSeconds);
+    EXPECT_FLOAT_EQ(SegmentLength(bullet), 2 * kBulletSpeed * kSeconds);
+    EXPECT_FLOAT_EQ(bullet.Radius(), 2 * kBulletSpeed * kSeconds);
+    EXPECT_EQ(bullet.Age(), aged + kSeconds);
+
+    // So does a longer step, and the run that follows keeps the new segment.
+    for (int i = 0; i < 3; ++i)
+        bullet.Simulate(2 * kSeconds);
+    EXPECT_FLOAT_EQ(SegmentLength(bullet), 4 * kBulletSpeed * kSeconds);
+
+    // Its damage follows the age reached, and a lifetime cut short ends it on its next step.
+    while (bullet.Age() < 1)
+        bullet.Simulate(kSeconds);
+    EXPECT_NEAR(bullet.CurrentDamage(), kBulletDamage * std::exp2(1 - bullet.Age() / 0.5f), 1e-4);
+    bullet.SetLifetime(bullet.Age() + kSeconds);
+    bullet.Simulate(kSeconds);
+    EXPECT_FALSE(bullet.IsSimFlagSet(FiSim::kDestroyed));
+    bullet.Simulate(kSeconds);
+    EXPECT_TRUE(bullet.IsSimFlagSet(FiSim::kDestroyed));
+}
+
+}  // namespace
