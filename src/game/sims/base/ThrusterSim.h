@@ -139,9 +139,18 @@ private:
     /// The speeds scaled as a whole so that none is above the region's limit.
     FcVector LimitedSpeed() const;
 
+    // The template's rates and box, which only loading and the ratings read. They come first, in the line that
+    // the sim's base ends in, so that what follows fits the next line whole.
+    float m_yaw_rate = 0;  ///< Degrees per second.
+    float m_pitch_rate = 0;
+    float m_roll_rate = 0;
+    float m_width = 0;
+    float m_height = 0;
+    float m_length = 0;
+    float m_maneuverability = 0;
+
     // What the sim's own tick and the flight model read each frame beyond the steering line below, together on
-    // one cache line after the sim's base: the infection's damage, the derived limits and the shares of them
-    // last used.
+    // one cache line: the infection's damage, the derived limits and the shares of them last used.
     float m_alien_infection_damage = 0;
     FcVector m_max_thrust;
     FcVector m_max_torque{kLimitsNotDerived, 0, 0};
@@ -150,15 +159,6 @@ private:
     bool m_ai_thrusters = false;
     /// Nested loads would clear a class-wide flag, so each sim keeps its own.
     bool m_loading = false;
-
-    // The template's rates and box, which only loading and the ratings read.
-    float m_yaw_rate = 0;  ///< Degrees per second.
-    float m_pitch_rate = 0;
-    float m_roll_rate = 0;
-    float m_width = 0;
-    float m_height = 0;
-    float m_length = 0;
-    float m_maneuverability = 0;
 
     // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
     // it follow at once on the next: a think over many ships then meets two lines of this part of each.

@@ -100,6 +100,45 @@ TEST_F(ShipFlightTest, APilotThatLeavesItsShipWhileThinkingHandsNothingOver) {
     EXPECT_EQ(ship.Yoke().throttle, 0);
 }
 
+TEST_F(ShipFlightTest, APilotsUndockRequestIsTakenOnceInTheTickItIsMade) {
+    icShip& carrier = SpawnShip();
+    icShip& fighter = SpawnShip("ini:/ships/fighter", {0, 0, 100});
+    carrier.SetDockingPriority(10);
+    ASSERT_TRUE(fighter.Dock(&carrier));
+    TestPilot& pilot = Fly(fighter);
+    Tick();
+    EXPECT_TRUE(fighter.IsDocked());
+
+    pilot.yoke.undock = true;
+    Tick();
+    EXPECT_FALSE(fighter.IsDocked());
+    EXPECT_FALSE(pilot.yoke.undock);
+    // Docked again, the request the ship copied before is not taken a second time.
+    ASSERT_TRUE(fighter.Dock(&carrier));
+    Tick(2);
+    EXPECT_TRUE(fighter.IsDocked());
+}
+
+TEST_F(ShipFlightTest, APilotHandedTheShipWhileThinkingIsAskedForItsUndockRequest) {
+    // The ship copied no yoke in this tick, so it asks the pilot that now flies it.
+    struct HandingPilot : TestPilot {
+        void Think(float) override {
+            auto* next = new TestPilot;
+            next->yoke.undock = true;
+            Ship()->AttachPilot(next);
+        }
+    };
+    icShip& carrier = SpawnShip();
+    icShip& fighter = SpawnShip("ini:/ships/fighter", {0, 0, 100});
+    carrier.SetDockingPriority(10);
+    ASSERT_TRUE(fighter.Dock(&carrier));
+    fighter.AttachPilot(new HandingPilot);
+    Tick();
+    EXPECT_FALSE(fighter.IsDocked());
+    ASSERT_NE(fighter.Pilot(), nullptr);
+    EXPECT_FALSE(fighter.Pilot()->Yoke().undock);
+}
+
 TEST_F(ShipFlightTest, ATemplateWithoutMaximaStillFlies) {
     // No reactor, no limits: every ratio that divides by a limit reads 0 rather than NaN.
     WriteFile("ships/empty.ini",
