@@ -1,6 +1,7 @@
 #include "game/pilots/ai/AIPilot.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/sim/world/World.h"
 #include "game/pilots/ai/AIApproachAgent.h"
@@ -16,7 +17,15 @@
 
 ZELK_REGISTER(icAIPilot);
 
-icAIPilot::icAIPilot() = default;
+icAIPilot::icAIPilot() {
+    // The layout the think counts on (see the members): the yoke within the second line, the controller's state
+    // from the start of the fourth. The members are not of standard layout, but the offsets are fixed all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(icAIPilot, m_yoke) + sizeof(sYoke) <= 2 * kCacheLineSize);
+    static_assert(offsetof(icAIPilot, m_target) + sizeof(FcObject) == 3 * kCacheLineSize);
+#pragma GCC diagnostic pop
+}
 
 icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
     m_autopilot_command_initiated = other.m_autopilot_command_initiated;
@@ -29,6 +38,8 @@ icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
 
 icAIPilot::~icAIPilot() {
     ClearOrders();
+    // The controller is declared after the stack, so it would go first: agents left without an order go now.
+    ClearAgentStack();
 }
 
 std::unique_ptr<FcObject> icAIPilot::Clone() const {

@@ -161,17 +161,19 @@ private:
     /// Hands the ship back the speed limit it had before the current order raised it.
     void RestoreSpeedLimit();
 
-    // A steering think reads the skill with the pilot's first line, as it finds the pilot, and the controller's
-    // state from the third line on, where the orders bring it: that way it meets six lines of the pilot. The
-    // controller also outlives the agents that steer through it.
+    // What a think reads of the pilot itself (the skill, the slot, the agent stack) shares the first line with the
+    // pilot's base, and the yoke it writes lies with the stack on the second. The orders fill the head of the third
+    // line, so that the controller's base takes the rest of it and its state begins the fourth: a think meets the
+    // pilot's first two lines and then five of the controller's. The controller outlives the agents that steer
+    // through it, since the stack is emptied before the pilot's members go.
     float m_skill_level = m_default_skill_level;
-    std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
-    uint32_t m_order_count = 0;
     eSlot m_current_slot = NoSlot;
-    icAITarget m_target;
+    uint32_t m_order_count = 0;
     /// The bottom of the stack first.
     std::vector<std::unique_ptr<icAIAgent>> m_agents;
     sYoke m_yoke;
+    std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
+    icAITarget m_target;
     float m_ignore_ratio = m_default_reaction_ratio;
     float m_fight_ratio = m_default_reaction_ratio;
     FcString m_ignore_script;

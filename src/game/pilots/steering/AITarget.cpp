@@ -3,9 +3,11 @@
 #include "game/pilots/steering/AITarget.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/sims/ship/Ship.h"
@@ -42,7 +44,16 @@ float Authority(float efficiency) {
 }  // namespace
 
 // The fields start as the two partial resets would leave a controller with no sim and no auxiliary target.
-icAITarget::icAITarget() = default;
+icAITarget::icAITarget() {
+    // What a think reads and writes, from the description to the poll timer and the jump queue, fits five lines
+    // once the description starts one (the AI pilot places it so).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(icAITarget, m_data) == sizeof(FcObject));
+    static_assert(offsetof(icAITarget, m_queue_position) + sizeof(m_queue_position) - offsetof(icAITarget, m_data) <=
+                  5 * kCacheLineSize);
+#pragma GCC diagnostic pop
+}
 
 icAIServices& icAITarget::Services() {
     if (!m_p_services)
