@@ -45,13 +45,13 @@ float Authority(float efficiency) {
 
 // The fields start as the two partial resets would leave a controller with no sim and no auxiliary target.
 icAITarget::icAITarget() {
-    // What a think reads and writes, from the description to the poll timer and the jump queue, fits five lines
-    // once the description starts one (the AI pilot places it so).
+    // What a think reads and writes, from the active description's pointer to the first part of the description,
+    // fits four lines once it starts one (the AI pilot places it so).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(icAITarget, m_data) == sizeof(FcObject));
-    static_assert(offsetof(icAITarget, m_queue_position) + sizeof(m_queue_position) - offsetof(icAITarget, m_data) <=
-                  5 * kCacheLineSize);
+    static_assert(offsetof(icAITarget, m_p_data) == sizeof(FcObject));
+    static_assert(offsetof(icAITarget, m_data) + offsetof(cData, m_target_group) - sizeof(FcObject) <=
+                  4 * kCacheLineSize);
 #pragma GCC diagnostic pop
 }
 
