@@ -1,6 +1,7 @@
 #include "game/pilots/ai/AIPilot.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/sim/world/World.h"
 #include "game/pilots/ai/AIApproachAgent.h"
@@ -16,7 +17,16 @@
 
 ZELK_REGISTER(icAIPilot);
 
-icAIPilot::icAIPilot() = default;
+icAIPilot::icAIPilot() {
+    // The layout the think counts on (see the members): the yoke within the second line, the controller's state
+    // from the start of the fourth. The members are not of standard layout, but the offsets are fixed all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(icAIPilot, m_p_top_agent) / kCacheLineSize == 1);
+    static_assert(offsetof(icAIPilot, m_yoke) + sizeof(sYoke) <= 2 * kCacheLineSize);
+    static_assert(offsetof(icAIPilot, m_target) + sizeof(FcObject) == 3 * kCacheLineSize);
+#pragma GCC diagnostic pop
+}
 
 icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
     m_autopilot_command_initiated = other.m_autopilot_command_initiated;
@@ -29,6 +39,8 @@ icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
 
 icAIPilot::~icAIPilot() {
     ClearOrders();
+    // The controller is declared after the stack, so it would go first: agents left without an order go now.
+    ClearAgentStack();
 }
 
 std::unique_ptr<FcObject> icAIPilot::Clone() const {
@@ -109,9 +121,9 @@ void icAIPilot::RemoveCurrentOrder() {
 }
 
 bool icAIPilot::IsOrderComplete() const {
-    if (!CurrentOrder() || m_agents.empty())
+    if (!CurrentOrder() || !m_p_top_agent)
         return true;
-    return m_agents.back()->IsComplete();
+    return m_p_top_agent->IsComplete();
 }
 
 const icAIOrder* icAIPilot::CurrentOrder() const {
@@ -169,11 +181,12 @@ void icAIPilot::RestoreSpeedLimit() {
 // The agent stack.
 
 icAIAgent* icAIPilot::TopAgent() const {
-    return m_agents.empty() ? nullptr : m_agents.back().get();
+    return m_p_top_agent;
 }
 
 void icAIPilot::PushAgent(std::unique_ptr<icAIAgent> agent) {
     m_agents.push_back(std::move(agent));
+    NoteAgentStack();
 }
 
 void icAIPilot::PopAgent() {
@@ -184,28 +197,39 @@ void icAIPilot::PopAgent() {
     // Out of the stack before it goes, so that its destructor sees the pilot as it will be.
     std::unique_ptr<icAIAgent> top = std::move(m_agents.back());
     m_agents.pop_back();
+    NoteAgentStack();
 }
 
 void icAIPilot::ClearAgentStack() {
     while (!m_agents.empty()) {
         std::unique_ptr<icAIAgent> top = std::move(m_agents.back());
         m_agents.pop_back();
+        NoteAgentStack();
     }
     m_target.ResetPositionInformation(true);
     m_target.ResetOrientationInformation(true);
     m_target.Reset();
 }
 
+void icAIPilot::NoteAgentStack() {
+    m_agent_count = uint32_t(m_agents.size());
+    m_p_top_agent = m_agents.empty() ? nullptr : m_agents.back().get();
+}
+
+icAIAgent* icAIPilot::AgentAt(size_t index) const {
+    return index + 1 == m_agent_count ? m_p_top_agent : m_agents[index].get();
+}
+
 void icAIPilot::UpdateObservers(float seconds) {
     // An observer may pop the agents above it or push new ones, so the walk holds places, not agents.
-    for (size_t index = 0; index < m_agents.size(); ++index) {
-        if (!m_agents[index]->IsFlagSet(icAIAgent::Observing))
+    for (size_t index = 0; index < m_agent_count; ++index) {
+        if (!AgentAt(index)->IsFlagSet(icAIAgent::Observing))
             continue;
-        if (m_agents[index]->Think(seconds) != icAIAgent::TakeOver || index >= m_agents.size())
+        if (AgentAt(index)->Think(seconds) != icAIAgent::TakeOver || index >= m_agent_count)
             continue;
-        while (m_agents.size() > index + 1)
+        while (m_agent_count > index + 1)
             PopAgent();
-        m_agents[index]->ClearFlag(icAIAgent::Observing);
+        AgentAt(index)->ClearFlag(icAIAgent::Observing);
     }
 }
 
@@ -236,9 +260,9 @@ void icAIPilot::Think(float seconds) {
     }
     m_target.ClearFlag(icAITarget::AssistedMode);
     UpdateObservers(seconds);
-    if (!m_agents.empty() && m_agents.back()->Think(seconds) != icAIAgent::Continue) {
+    if (m_p_top_agent && m_p_top_agent->Think(seconds) != icAIAgent::Continue) {
         PopAgent();
-        if (m_agents.empty()) {
+        if (!m_p_top_agent) {
             RemoveCurrentOrder();
             m_current_slot = NoSlot;
         }

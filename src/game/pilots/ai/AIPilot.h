@@ -89,7 +89,7 @@ public:
     uint32_t OrderCount() const { return m_order_count; }
     /// The top agent, or null.
     icAIAgent* TopAgent() const;
-    uint32_t AgentCount() const { return uint32_t(m_agents.size()); }
+    uint32_t AgentCount() const { return m_agent_count; }
     /// Pushes an agent above the present top; the stack owns it from then on.
     void PushAgent(std::unique_ptr<icAIAgent> agent);
     icAITarget& Target() { return m_target; }
@@ -146,6 +146,10 @@ private:
     std::unique_ptr<icAIAgent> CreateAgent(const icAIOrder& order);
     void PopAgent();
     void ClearAgentStack();
+    /// Brings the top agent and the count held beside the stack up to date after a push or a pop.
+    void NoteAgentStack();
+    /// The agent at this place of the stack; the top one without a look at the stack.
+    icAIAgent* AgentAt(size_t index) const;
     void UpdateObservers(float seconds);
     /// Steers round a collision when one is foreseen, otherwise stands still.
     void IdleManoeuvre(float seconds);
@@ -161,17 +165,22 @@ private:
     /// Hands the ship back the speed limit it had before the current order raised it.
     void RestoreSpeedLimit();
 
-    // A steering think reads the skill with the pilot's first line, as it finds the pilot, and the controller's
-    // state from the third line on, where the orders bring it: that way it meets six lines of the pilot. The
-    // controller also outlives the agents that steer through it.
+    // What a think reads of the pilot itself (the skill, the slot, the top agent) shares the first lines with the
+    // pilot's base, and the yoke it writes lies beside the top agent on the second. The stack itself is read only
+    // when there is more than one agent. The orders fill the head of the third line, so that the controller's
+    // base takes the rest of it and its state begins the fourth: a think meets the pilot's first two lines and
+    // then four of the controller's. The controller outlives the agents that steer through it, since the stack is
+    // emptied before the pilot's members go.
     float m_skill_level = m_default_skill_level;
-    std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
-    uint32_t m_order_count = 0;
     eSlot m_current_slot = NoSlot;
+    uint32_t m_order_count = 0;
+    uint32_t m_agent_count = 0;  ///< The stack's size.
+    icAIAgent* m_p_top_agent = nullptr;
+    sYoke m_yoke;
+    alignas(kCacheLineSize) std::array<std::unique_ptr<icAIOrder>, kSlotCount> m_orders;
     icAITarget m_target;
     /// The bottom of the stack first.
     std::vector<std::unique_ptr<icAIAgent>> m_agents;
-    sYoke m_yoke;
     float m_ignore_ratio = m_default_reaction_ratio;
     float m_fight_ratio = m_default_reaction_ratio;
     FcString m_ignore_script;

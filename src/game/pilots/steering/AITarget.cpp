@@ -3,9 +3,11 @@
 #include "game/pilots/steering/AITarget.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/memory/CacheLine.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/sims/ship/Ship.h"
@@ -42,7 +44,16 @@ float Authority(float efficiency) {
 }  // namespace
 
 // The fields start as the two partial resets would leave a controller with no sim and no auxiliary target.
-icAITarget::icAITarget() = default;
+icAITarget::icAITarget() {
+    // What a think reads and writes, from the active description's pointer to the first part of the description,
+    // fits four lines once it starts one (the AI pilot places it so).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(icAITarget, m_p_data) == sizeof(FcObject));
+    static_assert(offsetof(icAITarget, m_data) + offsetof(cData, m_target_group) - sizeof(FcObject) <=
+                  4 * kCacheLineSize);
+#pragma GCC diagnostic pop
+}
 
 icAIServices& icAITarget::Services() {
     if (!m_p_services)

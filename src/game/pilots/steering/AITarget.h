@@ -202,19 +202,13 @@ public:
         eFlags Flags() const { return m_flags; }
         eFlagsExt FlagsExt() const { return m_flags_ext; }
 
+        // What a think reads comes first; the rest only under the flags that ask for it, or when a target is
+        // lost, polled or jumped to.
         uint32_t m_target_sim = 0;
-        /// A group to pick a target sim from; the player's autopilot keeps an L-point here.
-        uint32_t m_target_group = 0;
-        /// The steering ship's own group, when targets are shared out among it.
-        uint32_t m_ship_group = 0;
         /// From the target sim, in world axes or the sim's own; with no target sim, a world position.
         FcGenericVector<float> m_target_vector;
-        /// In world axes, or relative to the target sim's.
-        FcGenericUnitQuaternion<float> m_target_orientation;
         /// The steered point's offset from the ship's centre, in world axes or the ship's.
         FcGenericVector<float> m_ship_vector;
-        /// The turn of the ship's reference frame, undone when the ship is turned.
-        FcGenericUnitQuaternion<float> m_ship_orientation;
         /// The target sphere round the target point; 0 is a point. The AI services' marker identifiers ask
         /// the controller to work it out when it takes the description.
         float m_radius = 0;
@@ -224,13 +218,22 @@ public:
         float m_completion_velocity = 0;
         /// In world axes or the ship's, and perhaps on top of the target sim's.
         FcGenericVector<float> m_target_velocity;
+        eFlags m_flags = eFlags(0);
+        eFlagsExt m_flags_ext = eFlagsExt(0);
+
+        /// A group to pick a target sim from; the player's autopilot keeps an L-point here.
+        uint32_t m_target_group = 0;
+        /// The steering ship's own group, when targets are shared out among it.
+        uint32_t m_ship_group = 0;
+        /// In world axes, or relative to the target sim's.
+        FcGenericUnitQuaternion<float> m_target_orientation;
+        /// The turn of the ship's reference frame, undone when the ship is turned.
+        FcGenericUnitQuaternion<float> m_ship_orientation;
         /// A sim that collision avoidance ignores, such as the one being docked with.
         uint32_t m_avoidance_exception = 0;
         /// The agents' own bits; a capsule jump's auxiliary target keeps its stage here.
         uint32_t m_order_flags = 0;
         float m_poll_time = 0;  ///< Seconds between polls of the target, with PollingTimer.
-        eFlags m_flags = eFlags(0);
-        eFlagsExt m_flags_ext = eFlagsExt(0);
     };
 
     enum eFlags : uint32_t {
@@ -531,11 +534,18 @@ private:
                            bool full);
     void DisplayControllerRows(FcGraphicsEngine& engine, const FcFont* font, FcPoint<float>& point, bool full);
 
-    cData m_data;
+    // A think reads and writes everything from here to the end of the description's first part: four lines, once
+    // the pilot starts them on one. The first line also holds what the collision prediction and the ship's
+    // trolley test read: the active description, the flags and the avoidance bests.
+
     /// The description steered to: m_data, or an auxiliary target that the controller owns.
     cData* m_p_data = &m_data;
     eFlags m_flags = eFlags(0);
-    float m_skill_level = 1;  ///< Of the ship's AI pilot, read once a think; 1 without one.
+    float m_best_smallest_collision_time = FLT_MAX;
+    float m_best_greatest_urgency = 0;
+    uint32_t m_avoidance_sim = 0;
+    FcGenericVector<float> m_avoidance_vector;  ///< World axes.
+    float m_skill_level = 1;                    ///< Of the ship's AI pilot, read once a think; 1 without one.
     iiThrusterSim* m_p_sim = nullptr;
     /// The sim again when it is a ship.
     icShip* m_p_ship = nullptr;
@@ -554,15 +564,11 @@ private:
     icEuler m_angular_yoke;
     /// Looked up again from the active description every think.
     iiSim* m_p_target_sim = nullptr;
-    float m_best_smallest_collision_time = FLT_MAX;
-    float m_best_greatest_urgency = 0;
-    uint32_t m_avoidance_sim = 0;
-    FcGenericVector<float> m_avoidance_vector;  ///< World axes.
-    bool m_avoiding = false;                    ///< The avoidance test's answer for this think.
+    bool m_avoiding = false;  ///< The avoidance test's answer for this think.
     /// The orientation foreseen for the next step.
     FcGenericUnitQuaternion<float> m_target_orientation;
-    // What every think reads or writes ends here, but for the poll timer of a target that is polled: a think over
-    // many ships meets few lines of each controller.
+    cData m_data;
+    // A polled target also reads the poll timer each think.
 
     float m_poll_timer = 0;  ///< Seconds until the next poll.
     /// The L-point that a capsule jump leads to.

@@ -1,3 +1,6 @@
+#include <memory>
+#include <vector>
+
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIDockAgent.h"
 #include "game/world/factions/Faction.h"
@@ -20,7 +23,69 @@ icAIOrder Named(const char* name, icAIOrder::eAgent agent, const FiSim& target,
     return icAIOrder(name, data, agent, flags);
 }
 
+/// An agent that answers its thinks from a script (Continue once the script runs out) and counts them.
+class ScriptedAgent : public icAIAgent {
+public:
+    ScriptedAgent(icAIPilot& pilot, std::vector<eAgentReturnCode> script, bool observing = false)
+        : icAIAgent(pilot.Target().Data(), &pilot), m_script(std::move(script)) {
+        if (observing)
+            SetFlag(Observing);
+    }
+    eAgentReturnCode Think(float) override {
+        const size_t index = m_thinks++;
+        return index < m_script.size() ? m_script[index] : Continue;
+    }
+    const FcString& Name() const override { return m_name; }
+    size_t Thinks() const { return m_thinks; }
+
+private:
+    std::vector<eAgentReturnCode> m_script;
+    size_t m_thinks = 0;
+    FcString m_name = "Scripted";
+};
+
 }  // namespace
+
+TEST_F(AIPilotTest, AnObserverTakesOverFromTheAgentsAboveItAndAFinishedTopHandsBackToTheOneBelow) {
+    icShip& ship = SpawnShip();
+    icShip& other = SpawnShip({0, 0, 5000});
+    icAIPilot& pilot = PilotOf(ship);
+    pilot.AddOrder(Named("approach", icAIOrder::Approach, other));
+    icAIAgent* order_agent = pilot.TopAgent();
+    ASSERT_NE(order_agent, nullptr);
+
+    // The watcher lets the first frame pass, takes over in the second and, alone on top, is done in the third.
+    using eCode = icAIAgent::eAgentReturnCode;
+    auto owned_watcher = std::make_unique<ScriptedAgent>(
+        pilot, std::vector<eCode>{icAIAgent::Continue, icAIAgent::TakeOver, icAIAgent::Continue, icAIAgent::Finished},
+        true);
+    auto owned_lower = std::make_unique<ScriptedAgent>(pilot, std::vector<eCode>{});
+    auto owned_upper = std::make_unique<ScriptedAgent>(pilot, std::vector<eCode>{});
+    ScriptedAgent* watcher = owned_watcher.get();
+    ScriptedAgent* lower = owned_lower.get();
+    ScriptedAgent* upper = owned_upper.get();
+    pilot.PushAgent(std::move(owned_watcher));
+    pilot.PushAgent(std::move(owned_lower));
+    pilot.PushAgent(std::move(owned_upper));
+    EXPECT_EQ(pilot.AgentCount(), 4u);
+    EXPECT_EQ(pilot.TopAgent(), upper);
+
+    Tick();
+    EXPECT_EQ(watcher->Thinks(), 1u) << "an observer thinks from below";
+    EXPECT_EQ(lower->Thinks(), 0u) << "only the top and the observers think";
+    EXPECT_EQ(upper->Thinks(), 1u);
+
+    Tick();
+    EXPECT_EQ(pilot.AgentCount(), 2u) << "the agents above the observer are gone";
+    EXPECT_EQ(pilot.TopAgent(), watcher);
+    EXPECT_FALSE(watcher->IsFlagSet(icAIAgent::Observing));
+    EXPECT_EQ(watcher->Thinks(), 3u) << "it took over and thought again as the top";
+
+    Tick();
+    EXPECT_EQ(pilot.AgentCount(), 1u) << "a finished top is popped";
+    EXPECT_EQ(pilot.TopAgent(), order_agent);
+    EXPECT_STREQ(OrderName(pilot), "approach");
+}
 
 TEST_F(AIPilotTest, EachOrderFindsItsSlotAndTheNewestTakesOver) {
     icShip& ship = SpawnShip();
