@@ -213,7 +213,6 @@ void icShip::AttachPilot(iiPilot* pilot) {
         return;
     DetachPilot();
     m_p_pilot = pilot;
-    m_yoke_from_pilot = false;
     // A pilot's class never changes, so the cast is done once here rather than on every call of AIPilot.
     m_p_ai_pilot = FCast<icAIPilot>(pilot);
     if (!pilot)
@@ -259,7 +258,6 @@ void icShip::DetachPilot() {
         steering->AbortLDS();
     iiPilot* pilot = std::exchange(m_p_pilot, nullptr);
     m_p_ai_pilot = nullptr;
-    m_yoke_from_pilot = false;
     pilot->SetShip(nullptr);
     pilot->ClearLDSFlag();
     if (pilot != PlayerPilot()) {

@@ -271,8 +271,6 @@ private:
     float m_disruption_time = 0;
     bool m_drifting = false;
     bool m_ai_disabled = false;
-    /// The yoke is the pilot's, copied in this tick's think; cleared once the tick has flown on it.
-    bool m_yoke_from_pilot = false;
 
     iiContactList* m_p_contact_list = nullptr;  ///< Owned unless it is the player's.
 

@@ -78,7 +78,6 @@ void icShip::ZeroYokeDemands() {
 }
 
 void icShip::Think(float seconds) {
-    m_yoke_from_pilot = false;
     iiThrusterSim::Think(seconds);
     if (m_drifting) {
         ZeroYokeDemands();
@@ -100,7 +99,6 @@ void icShip::CopyPilotYoke(float seconds) {
     if (m_p_pilot != pilot || !m_p_pilot)
         return;
     m_yoke = pilot->Yoke();
-    m_yoke_from_pilot = true;
     if (NetRole() != eNetRole::Owned)
         return;
     for (float* demand : {&m_yoke.angular.yaw, &m_yoke.angular.pitch, &m_yoke.angular.roll})
@@ -131,7 +129,6 @@ void icShip::Simulate(float seconds) {
         const FcVector v = Velocity();
         SetVelocity({std::clamp(v.x, -s, s), std::clamp(v.y, -s, s), std::clamp(v.z, -s, s)});
     }
-    m_yoke_from_pilot = false;
 }
 
 void icShip::FlyOnYoke(float seconds) {
@@ -177,9 +174,7 @@ void icShip::FlyOnYoke(float seconds) {
         force = {};
     ApplyThrusterBurns(force, torque);
 
-    // The yoke copied in this tick's think holds the pilot's undock request as it stands; only a ship that did not
-    // copy it asks the pilot.
-    if (m_p_pilot && (m_yoke_from_pilot ? m_yoke.undock : m_p_pilot->Yoke().undock)) {
+    if (m_p_pilot && m_p_pilot->Yoke().undock) {
         Undock(false, false);
         m_p_pilot->ResetUndock();
     }

@@ -120,7 +120,7 @@ TEST_F(ShipFlightTest, APilotsUndockRequestIsTakenOnceInTheTickItIsMade) {
 }
 
 TEST_F(ShipFlightTest, APilotHandedTheShipWhileThinkingIsAskedForItsUndockRequest) {
-    // The ship copied no yoke in this tick, so it asks the pilot that now flies it.
+    // The flight asks the pilot that flies the ship now, not the one that thought.
     struct HandingPilot : TestPilot {
         void Think(float) override {
             auto* next = new TestPilot;
@@ -137,6 +137,25 @@ TEST_F(ShipFlightTest, APilotHandedTheShipWhileThinkingIsAskedForItsUndockReques
     EXPECT_FALSE(fighter.IsDocked());
     ASSERT_NE(fighter.Pilot(), nullptr);
     EXPECT_FALSE(fighter.Pilot()->Yoke().undock);
+}
+
+TEST_F(ShipFlightTest, TheUndockRequestIsReadAsThePilotHoldsItWhenTheShipFlies) {
+    // Whatever changes the request after the ship's think and before its flight is what the flight obeys.
+    for (const bool requested : {true, false}) {
+        SCOPED_TRACE(requested);
+        const double x = requested ? 0 : 5000;
+        icShip& carrier = SpawnShip("ini:/ships/fighter", {x, 0, 0});
+        icShip& fighter = SpawnShip("ini:/ships/fighter", {x, 0, 100});
+        carrier.SetDockingPriority(10);
+        ASSERT_TRUE(fighter.Dock(&carrier));
+        TestPilot& pilot = Fly(fighter);
+        pilot.yoke.undock = !requested;
+        fighter.Think(kFrameSeconds);
+        pilot.yoke.undock = requested;
+        fighter.Simulate(kFrameSeconds);
+        EXPECT_EQ(fighter.IsDocked(), !requested);
+        EXPECT_FALSE(pilot.yoke.undock);
+    }
 }
 
 TEST_F(ShipFlightTest, ATemplateWithoutMaximaStillFlies) {
