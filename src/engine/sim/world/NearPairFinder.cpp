@@ -12,8 +12,6 @@ namespace {
 constexpr uint32_t kLargestLeaf = 12;
 /// A split at the middle of the cubes' spread stands when each side has at least this share of them.
 constexpr uint32_t kLeastSplitShare = 8;
-/// The shapes seen lately are kept by a hash of this many bits.
-constexpr int kRecentShapeBits = 6;
 constexpr uint64_t kShapeHashMultiplier = 0x9E3779B97F4A7C15ull;
 
 }  // namespace

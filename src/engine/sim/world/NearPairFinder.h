@@ -112,9 +112,9 @@ private:
     /// Pairs the cube with those below the node that it meets.
     void FindAlongside(const sCube& cube, uint32_t node);
 
-    /// One of the others listed in a cell, and the next in that cell's list. The first of a list holds the cell's
-    /// number for the hash, whose slots hold no more than the first listing of each cell: the hash is filled
-    /// afresh every search, and so costs as little to clear as it can.
+    /// One of the others listed in a cell, the cell's number and the next in that cell's list. The hash's slots
+    /// point at the first of each cell's listings and find the number there, so that they take 4 bytes each: the
+    /// hash is cleared for every search.
     struct sListing {
         uint64_t cell = 0;
         uint32_t cube = 0;
@@ -149,9 +149,10 @@ private:
     void SortPairsBy(uint32_t sPair::*key);
 
     std::vector<sCube> m_cubes;
-    std::vector<sShape> m_shapes;                ///< Each at least once, and rarely more.
-    std::array<uint32_t, 64> m_recent_shapes{};  ///< A shape's number plus 1, by a hash of the shape.
-    std::array<uint32_t, 2> m_last_shapes{};     ///< Those of the cubes added last, the latest first.
+    std::vector<sShape> m_shapes;  ///< Each at least once, and rarely more.
+    static constexpr int kRecentShapeBits = 6;
+    std::array<uint32_t, size_t(1) << kRecentShapeBits> m_recent_shapes{};  ///< Numbers plus 1, by a hash of the shape.
+    std::array<uint32_t, 2> m_last_shapes{};  ///< Those of the cubes added last, the latest first.
     std::vector<sNode> m_nodes;
     std::vector<sPair> m_pairs;
     std::vector<sPair> m_sorted_pairs;
