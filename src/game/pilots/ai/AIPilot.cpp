@@ -40,7 +40,7 @@ icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
 icAIPilot::~icAIPilot() {
     ClearOrders();
     // The controller is declared after the stack, so it would go first: agents left without an order go now.
-    ClearAgentStack();
+    DropAgents();
 }
 
 std::unique_ptr<FcObject> icAIPilot::Clone() const {
@@ -200,12 +200,17 @@ void icAIPilot::PopAgent() {
     NoteAgentStack();
 }
 
-void icAIPilot::ClearAgentStack() {
+void icAIPilot::DropAgents() {
+    // Each out of the stack before it goes, so that its destructor sees the pilot as it will be.
     while (!m_agents.empty()) {
         std::unique_ptr<icAIAgent> top = std::move(m_agents.back());
         m_agents.pop_back();
         NoteAgentStack();
     }
+}
+
+void icAIPilot::ClearAgentStack() {
+    DropAgents();
     m_target.ResetPositionInformation(true);
     m_target.ResetOrientationInformation(true);
     m_target.Reset();

@@ -146,6 +146,8 @@ private:
     std::unique_ptr<icAIAgent> CreateAgent(const icAIOrder& order);
     void PopAgent();
     void ClearAgentStack();
+    /// Empties the stack from the top, leaving the controller as it is.
+    void DropAgents();
     /// Brings the top agent and the count held beside the stack up to date after a push or a pop.
     void NoteAgentStack();
     /// The agent at this place of the stack; the top one without a look at the stack.
