@@ -116,6 +116,42 @@ TEST(NearPairFinderTest, ACrowdFindsWhatItMeetsAmongOthersOfEverySize) {
     }
 }
 
+TEST(NearPairFinderTest, ACrowdFindsWhatEveryPairWouldAtTheGridsLimits) {
+    // Shots (bit 2) and ships in clusters. Clusters far apart spread the crowd over more cells than 32 bits number,
+    // one cluster alone makes a grid of one cell; whole numbers put cubes on the cells' borders, and sizes of -0 and
+    // 0, with shapes that take turns, try the table of shapes that the cubes share.
+    struct sCase {
+        const char* name;
+        double cluster_spacing;  ///< Between the centres of neighbouring clusters.
+        int clusters;            ///< On each axis.
+        int sizes;               ///< The shots' half widths are whole numbers below this.
+    };
+    const sCase cases[] = {
+        {"cells beyond 32 bits", 3e4, 3, 3},
+        {"one cell", 0, 1, 2},
+        {"negative, on borders", -1e5, 2, 6},
+        {"more shapes than the table holds", 50, 3, 90},
+    };
+    FcRandom random(5);
+    FcNearPairFinder finder;
+    for (const sCase& test : cases) {
+        std::vector<Cube> cubes;
+        for (int i = 0; i < 900; ++i) {
+            Cube& cube = cubes.emplace_back();
+            for (const int axis : {0, 1, 2})
+                cube.centre[axis] = test.cluster_spacing * random.Int(0, test.clusters - 1) + random.Int(-8, 8);
+            const bool shot = i % 4 != 0;
+            cube.mask = shot ? 2 : 0;
+            cube.half_width = shot ? random.Int(0, test.sizes - 1) : random.Int(1, 3);
+            if (cube.half_width == 0 && i % 2 == 0)
+                cube.half_width = -0.0;
+        }
+        const Pairs expected = EveryPair(cubes);
+        EXPECT_GT(expected.size(), 300u) << test.name;
+        EXPECT_EQ(Found(finder, cubes), expected) << test.name;
+    }
+}
+
 TEST(NearPairFinderTest, TwoCubesPairAmongManyAsTheyWouldAlone) {
     // Fractions and far coordinates, so that many pairs lie at a limit that rounding decides: whether two pair must
     // not hang on where the others put them in the tree, nor on which of them is in the crowd.
