@@ -128,7 +128,7 @@ void* icBullet::operator new(size_t size, std::align_val_t alignment) {
 }
 
 void icBullet::operator delete(void* block, size_t size, std::align_val_t alignment) {
-    size == sizeof(icBullet) ? BulletPool().Deallocate(block) : ::operator delete(block, size, alignment);
+    size == sizeof(icBullet) ? BulletPool().Deallocate(block) : ::operator delete(block, alignment);
 }
 
 icBullet::icBullet() {
