@@ -19,6 +19,12 @@ constexpr uint32_t BlockSize(uint32_t element_size, uint32_t alignment) {
     return (size + alignment - 1) / alignment * alignment;
 }
 
+/// The global pool's chunks come from the heap, which aligns them only so far: blocks that need more start up to
+/// this much further in.
+constexpr uint32_t ChunkSlack(uint32_t alignment) {
+    return alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__ ? alignment - __STDCPP_DEFAULT_NEW_ALIGNMENT__ : 0;
+}
+
 }  // namespace
 
 FcPool& FcPool::OfType(const std::type_info& type, uint32_t size, uint32_t alignment) {
@@ -29,7 +35,9 @@ FcPool& FcPool::OfType(const std::type_info& type, uint32_t size, uint32_t align
 }
 
 FcPool::FcPool(uint32_t element_size, uint32_t alignment)
-    : m_element_size(BlockSize(element_size, alignment)), m_elements_per_chunk(kChunkSize / m_element_size) {
+    : m_element_size(BlockSize(element_size, alignment)),
+      m_alignment(std::max<uint32_t>(alignment, 1)),
+      m_elements_per_chunk((kChunkSize - ChunkSlack(m_alignment)) / m_element_size) {
     assert(m_element_size <= kMaxElementSize);
 }
 
@@ -63,8 +71,10 @@ uint32_t FcPool::WastedMemory() const {
 
 void FcPool::AddChunk() {
     auto* chunk = static_cast<std::byte*>(m_chunks.Add(FcAllocatorGlobalPool::Instance().Allocate()));
+    const auto misalignment = uint32_t(reinterpret_cast<uintptr_t>(chunk) % m_alignment);
+    std::byte* first = chunk + (misalignment == 0 ? 0 : m_alignment - misalignment);
     for (uint32_t i = m_elements_per_chunk; i-- > 0;)
-        PushFree(chunk + i * m_element_size);
+        PushFree(first + i * m_element_size);
 }
 
 void FcPool::PushFree(void* block) {

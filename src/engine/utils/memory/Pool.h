@@ -17,7 +17,8 @@ public:
     /// its blocks, and a module that is loaded again finds the chunks that it left behind.
     static FcPool& OfType(const std::type_info& type, uint32_t size, uint32_t alignment);
 
-    /// The size is rounded up to hold a pointer and to the alignment.
+    /// The size is rounded up to hold a pointer and to the alignment, which every block keeps, even one stricter
+    /// than the heap's.
     explicit FcPool(uint32_t element_size, uint32_t alignment = 1);
     ~FcPool() { Purge(); }
     FcPool(const FcPool&) = delete;
@@ -40,6 +41,7 @@ private:
 
     void* m_p_free = nullptr;  ///< Each free block starts with a pointer to the next.
     uint32_t m_element_size = 0;
+    uint32_t m_alignment = 1;
     uint32_t m_elements_per_chunk = 0;
     uint32_t m_allocations = 0;
     FcArray<void*> m_chunks;

@@ -9,6 +9,7 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Approximate.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/memory/Pool.h"
 #include "game/career/ScoreTable.h"
 #include "game/presentation/director/Director.h"
 #include "game/world/effects/VisualEffects.h"
@@ -27,6 +28,11 @@ constexpr uint32_t kOrdnanceSensorType = 1;
 constexpr uint32_t kInertSensorType = 0;
 /// Ordnance is neither kept when out of interest, made on the server, nor sent in updates.
 const FcFlags kOrdnanceClearedFlags{FiSim::kKeepWhenUninteresting, FiSim::kCreateOnServer, FiSim::kSendUpdates};
+
+FcPool& BulletPool() {
+    static FcPool& pool = FcPool::OfType(typeid(icBullet), sizeof(icBullet), alignof(icBullet));
+    return pool;
+}
 
 }  // namespace
 
@@ -116,6 +122,14 @@ void iiProjectile::IntegrateKinematic(float seconds) {
 }
 
 // The bullet.
+
+void* icBullet::operator new(size_t size, std::align_val_t alignment) {
+    return size == sizeof(icBullet) ? BulletPool().Allocate() : ::operator new(size, alignment);
+}
+
+void icBullet::operator delete(void* block, size_t size, std::align_val_t alignment) {
+    size == sizeof(icBullet) ? BulletPool().Deallocate(block) : ::operator delete(block, alignment);
+}
 
 icBullet::icBullet() {
     SetSensorType(eSensorType(kInertSensorType));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 #include "game/sims/base/Sim.h"
 
@@ -92,6 +94,12 @@ public:
     static constexpr float kGrowthRate = 0.75f;
     /// Scales the moment of inertia from the mass.
     static constexpr float kInertiaScale = 160;
+
+    /// A battle makes and frees bolts by the thousand. They come from a pool of their own, which hands out the block
+    /// freed last, so that a new bolt is written where the cache is likely to hold one that has gone, and the bolts
+    /// lie together rather than all over the heap. A larger subclass goes to the heap.
+    static void* operator new(size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, size_t size, std::align_val_t alignment);
 
     icBullet();
     icBullet(const icBullet& other);

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <new>
 
 #include <gmock/gmock.h>
@@ -26,6 +27,41 @@ TEST(PoolTest, CutsAChunkIntoBlocksInAddressOrder) {
 TEST(PoolTest, BlocksHoldAPointerAndKeepTheirAlignment) {
     EXPECT_EQ(FcTypedPool<uint32_t>().ElementSize(), sizeof(void*));
     EXPECT_EQ(FcPool(20, 16).ElementSize(), 32u);
+
+    // Even an alignment stricter than the heap's, in every chunk, and each block within its chunk.
+    FcPool strict(100, 64);
+    EXPECT_EQ(strict.ElementSize(), 128u);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 100; ++i) {
+        blocks.push_back(strict.Allocate());
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks.back()) % 64, 0u) << i;
+        std::memset(blocks.back(), 0, strict.ElementSize());
+    }
+    for (void* block : blocks)
+        strict.Deallocate(block);
+}
+
+TEST(PoolTest, AStrictAlignmentSkipsTheStartOfAChunkThatLacksIt) {
+    // A chunk that the heap has aligned to 16 bytes only, handed to the global pool so that the next pool takes it.
+    alignas(64) static std::byte memory[FcAllocatorGlobalPool::kChunkSize + 64];
+    std::byte* chunk = memory + 16;
+    FcAllocatorGlobalPool& chunks = FcAllocatorGlobalPool::Instance();
+    chunks.Deallocate(chunk);
+    {
+        FcPool strict(640, 64);
+        std::vector<std::byte*> blocks;
+        for (int i = 0; i < 6; ++i)
+            blocks.push_back(static_cast<std::byte*>(strict.Allocate()));
+        EXPECT_EQ(blocks.front(), memory + 64);
+        for (std::byte* block : blocks) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+            EXPECT_LE(block + 640, chunk + FcAllocatorGlobalPool::kChunkSize);
+        }
+        for (std::byte* block : blocks)
+            strict.Deallocate(block);
+    }
+    // The pool has given the chunk back; take it out again before anything frees it.
+    EXPECT_EQ(chunks.Allocate(), chunk);
 }
 
 TEST(PoolTest, PurgeWaitsForTheLastBlock) {

@@ -84,4 +84,14 @@ TEST_F(BulletTest, ASteadyBulletAnswersAChangeOfLifetimeSpeedOrStepAtOnce) {
     EXPECT_TRUE(bullet.IsSimFlagSet(FiSim::kDestroyed));
 }
 
+TEST_F(BulletTest, ANewBoltTakesTheAlignedBlockOfTheOneFreedLast) {
+    std::unique_ptr<FiSim> first = FiSim::Create("ini:/ordnance/bullet");
+    ASSERT_NE(first, nullptr);
+    const void* block = first.get();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(icBullet), 0u);
+    first.reset();
+    const std::unique_ptr<FiSim> second = FiSim::Create("ini:/ordnance/bullet");
+    EXPECT_EQ(second.get(), block);
+}
+
 }  // namespace
