@@ -39,7 +39,8 @@ icAIPilot::icAIPilot(const icAIPilot& other) : iiPilot(other) {
 
 icAIPilot::~icAIPilot() {
     ClearOrders();
-    // The controller is declared after the stack, so it would go first: agents left without an order go now.
+    // Agents left without an order go now, top first as a pop takes them, so that the top held beside the stack
+    // never names an agent already gone while their destructors run.
     DropAgents();
 }
 

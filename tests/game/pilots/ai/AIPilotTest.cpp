@@ -85,6 +85,11 @@ TEST_F(AIPilotTest, AnObserverTakesOverFromTheAgentsAboveItAndAFinishedTopHandsB
     EXPECT_EQ(pilot.AgentCount(), 1u) << "a finished top is popped";
     EXPECT_EQ(pilot.TopAgent(), order_agent);
     EXPECT_STREQ(OrderName(pilot), "approach");
+
+    pilot.ClearOrders();
+    EXPECT_EQ(pilot.AgentCount(), 0u) << "clearing the orders empties the stack";
+    EXPECT_EQ(pilot.TopAgent(), nullptr);
+    EXPECT_TRUE(pilot.IsOrderComplete());
 }
 
 TEST_F(AIPilotTest, EachOrderFindsItsSlotAndTheNewestTakesOver) {
@@ -187,6 +192,9 @@ TEST_F(AIPilotTest, ACopyKeepsTheOrdersWithTheLastAddedCurrent) {
     EXPECT_STREQ(OrderName(copy), "patrol");
     EXPECT_FLOAT_EQ(copy.SkillLevel(), icAIPilot::m_default_skill_level);
     EXPECT_EQ(copy.Ship(), &ship);
+    EXPECT_EQ(copy.AgentCount(), 1u);
+    ASSERT_NE(copy.TopAgent(), nullptr);
+    EXPECT_NE(copy.TopAgent(), pilot.TopAgent()) << "a copy steers with agents of its own";
 }
 
 TEST_F(AIPilotTest, SkillIsKeptBetweenNoneAndFull) {
