@@ -1,7 +1,9 @@
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/sim/collision/LineCollider.h"
+#include "engine/utils/maths/Random.h"
 #include "engine/utils/object/Value.h"
 #include "game/sims/ordnance/Projectile.h"
 #include "tests/game/support/WeaponFixture.h"
@@ -82,6 +84,43 @@ TEST_F(BulletTest, ASteadyBulletAnswersAChangeOfLifetimeSpeedOrStepAtOnce) {
     EXPECT_FALSE(bullet.IsSimFlagSet(FiSim::kDestroyed));
     bullet.Simulate(kSeconds);
     EXPECT_TRUE(bullet.IsSimFlagSet(FiSim::kDestroyed));
+}
+
+TEST_F(BulletTest, ACountedStepLeavesTheBoltAsAFullStepWould) {
+    // Steady stretches broken by frames of other lengths, as a real frame rate gives.
+    std::vector<float> steps(40, 0.016f);
+    for (const float odd : {0.017f, 0.016f, 0.017f, 0.001f, 0.1f})
+        steps.push_back(odd);
+    steps.insert(steps.end(), 200, 0.016f);
+
+    // A short streak, whose segment is the step's flight, and a long one, whose growth lengthens the segment.
+    for (const float length : {20.0f, 60.0f}) {
+        SCOPED_TRACE(length);
+        // Two bolts with the same streak; the second's run is ended before each step, so it takes full steps only.
+        const auto launch = [&] {
+            FnRandom::SetSeed(7);
+            icBullet& bullet = Launch(1.5f);
+            bullet.SetProperty("length", FcValue(length));
+            return &bullet;
+        };
+        icBullet& counted = *launch();
+        icBullet& full = *launch();
+        ASSERT_EQ(counted.LengthFactor(), full.LengthFactor());
+        for (size_t i = 0; i < steps.size() && !full.IsSimFlagSet(FiSim::kDestroyed); ++i) {
+            SCOPED_TRACE(i);
+            full.SetLifetime(full.Lifetime());
+            counted.Simulate(steps[i]);
+            full.Simulate(steps[i]);
+            ASSERT_EQ(counted.Age(), full.Age());
+            ASSERT_EQ(counted.CurrentDamage(), full.CurrentDamage());
+            ASSERT_EQ(counted.Position(), full.Position());
+            ASSERT_EQ(counted.Radius(), full.Radius());
+            ASSERT_EQ(SegmentLength(counted), SegmentLength(full));
+            ASSERT_EQ(counted.LengthFactor(), full.LengthFactor());
+            ASSERT_EQ(counted.IsSimFlagSet(FiSim::kDestroyed), full.IsSimFlagSet(FiSim::kDestroyed));
+        }
+        EXPECT_TRUE(full.IsSimFlagSet(FiSim::kDestroyed));
+    }
 }
 
 TEST_F(BulletTest, ANewBoltTakesTheAlignedBlockOfTheOneFreedLast) {
