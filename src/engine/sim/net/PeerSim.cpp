@@ -29,12 +29,6 @@ FcPtr<FmBase> FAnnounceSim(FiSim& sim, FiSimMemento& memento, bool server_sim) {
     return FMakePtr<FmMultiplayCreateSim>(sim.ID(), FmMultiplay::Now(), sim.TemplateName(), server_sim, packet);
 }
 
-// Few sims go in one update, so collecting them costs less than copying every key.
-std::vector<uint32_t> FSimsGoneFrom(const FcWorld& world, const FcMap<uint32_t, std::unique_ptr<FiSimMemento>>& sims) {
-    std::vector<uint32_t> gone;
-    for (const auto& [id, memento] : sims) {
-        if (!world.ContainsSim(FFind<FiSim>(id)))
-            gone.push_back(id);
-    }
-    return gone;
+bool FIsSimGoneFrom(const FcWorld& world, uint32_t id) {
+    return !world.ContainsSim(FFind<FiSim>(id));
 }

@@ -20,6 +20,17 @@ std::unique_ptr<FiSim> FCreatePeerSim(const FcString& template_name, const char*
 /// The message that announces a sim. The memento takes the state that it sends.
 FcPtr<FmBase> FAnnounceSim(FiSim& sim, FiSimMemento& memento, bool server_sim);
 
-/// The sims of a table of mementos that are no longer in the world, in the table's order. A sim that has been deleted
-/// without a word counts as gone.
-std::vector<uint32_t> FSimsGoneFrom(const FcWorld& world, const FcMap<uint32_t, std::unique_ptr<FiSimMemento>>& sims);
+/// Whether the sim is no longer in the world. A sim that has been deleted without a word counts as gone.
+bool FIsSimGoneFrom(const FcWorld& world, uint32_t id);
+
+/// The sims of a table of mementos, pairs of identifier and memento, that are no longer in the world, in the table's
+/// order. Few sims go in one update, so collecting them costs less than copying every identifier.
+template <typename Table>
+std::vector<uint32_t> FSimsGoneFrom(const FcWorld& world, const Table& sims) {
+    std::vector<uint32_t> gone;
+    for (const auto& [id, memento] : sims) {
+        if (FIsSimGoneFrom(world, id))
+            gone.push_back(id);
+    }
+    return gone;
+}

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/sim/body/Sim.h"
-#include "engine/sim/world/World.h"
-
 namespace {
 
 bool IsBefore(const FcKnownSims::sEntry& entry, uint32_t id) {
@@ -40,13 +37,4 @@ bool FcKnownSims::Remove(uint32_t id) {
         return false;
     m_entries.erase(position);
     return true;
-}
-
-std::vector<uint32_t> FcKnownSims::GoneFrom(const FcWorld& world) const {
-    std::vector<uint32_t> gone;
-    for (const auto& [id, memento] : m_entries) {
-        if (!world.ContainsSim(FFind<FiSim>(id)))
-            gone.push_back(id);
-    }
-    return gone;
 }

@@ -6,8 +6,6 @@
 
 #include "engine/sim/body/SimMemento.h"
 
-class FcWorld;
-
 /// The sims that one client has, each with the state last sent to it. Every update walks all of them and looks up
 /// each sim of the world among them, for every client, so they lie side by side in one array, in increasing order
 /// of identifier, rather than one to a node. Walk it with `for (const auto& [id, memento] : known)`.
@@ -29,8 +27,6 @@ public:
     void Set(uint32_t id, std::unique_ptr<FiSimMemento> memento);
     /// False when the sim was not known.
     bool Remove(uint32_t id);
-    /// The sims that are no longer in the world, in order of identifier.
-    std::vector<uint32_t> GoneFrom(const FcWorld& world) const;
 
     auto begin() const { return m_entries.cbegin(); }
     auto end() const { return m_entries.cend(); }

@@ -51,7 +51,7 @@ void FcServer::UpdateWorldToClient(Client& client) {
 
 void FcServer::SendVanishedSims(Client& client) {
     const float now = FmMultiplay::Now();
-    for (const uint32_t id : client.known_sims.GoneFrom(*m_p_world)) {
+    for (const uint32_t id : FSimsGoneFrom(*m_p_world, client.known_sims)) {
         if (const uint32_t* client_id = client.proxy_ids.Find(id))
             Send(client, FMakePtr<FmMultiplayDestroyPlayer>(*client_id, now, client.last_attacker),
                  FiNetworkDevice::kEssential);

@@ -12,7 +12,6 @@ namespace {
 constexpr uint32_t kLargestLeaf = 12;
 /// A split at the middle of the cubes' spread stands when each side has at least this share of them.
 constexpr uint32_t kLeastSplitShare = 8;
-constexpr uint64_t kShapeHashMultiplier = 0x9E3779B97F4A7C15ull;
 
 }  // namespace
 
@@ -53,9 +52,8 @@ uint32_t FcNearPairFinder::FindShape(const sShape& shape) {
         }
     }
     const uint64_t bits =
-        (std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^ shape.mask) *
-        kShapeHashMultiplier;
-    uint32_t& recent = m_recent_shapes[bits >> (64 - kRecentShapeBits)];
+        std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^ shape.mask;
+    uint32_t& recent = m_recent_shapes[HashSlot(bits, m_recent_shapes.size())];
     if (recent == 0 || !(m_shapes[recent - 1] == shape)) {
         m_shapes.push_back(shape);
         recent = static_cast<uint32_t>(m_shapes.size());

@@ -43,6 +43,10 @@ public:
     std::span<const sPair> FindPairs();
 
 private:
+    /// The slot of a key in a hash of a power of two slots, from the key's bits mixed into the high ones. Both the
+    /// cells' hash and the recent shapes' table take their slots so.
+    static uint32_t HashSlot(uint64_t key, size_t slots);
+
     struct sBox {
         /// Whether the two come within that distance of each other on every axis. Without branches, since the
         /// outcome of each comparison is anybody's guess; inline, since the searches make it millions of times.

@@ -35,11 +35,11 @@ int64_t RoundDown(double value) {
     return double(whole) > value ? whole - 1 : whole;
 }
 
-uint32_t HashSlot(uint64_t key, size_t slots) {
+}  // namespace
+
+uint32_t FcNearPairFinder::HashSlot(uint64_t key, size_t slots) {
     return static_cast<uint32_t>((key * kHashMultiplier) >> (64 - std::countr_zero(slots)));
 }
-
-}  // namespace
 
 bool FcNearPairFinder::sCellRange::IsEmpty() const {
     return low[0] > high[0] || low[1] > high[1] || low[2] > high[2];
