@@ -281,10 +281,14 @@ void icClient::SetPlayerShip(icShip* ship) {
     icPlayerPilot* pilot = icPlayerPilot::Instance();
     if (!pilot)
         return;
-    icShip* current = pilot->TrueShip();
-    if (ship == current)
+    if (ship == pilot->TrueShip())
         return;
-    if (current)
+    // A remote link ends first: the pilot comes home to its own ship and the ship it flew is handed back, to the
+    // server in a network game. Left in place, the remote ship would go on naming the player's pilot, and the link's
+    // next upkeep would take the player out of the new ship and back to the old one.
+    if (pilot->IsRemotePiloting())
+        pilot->SeverRemoteLink();
+    if (icShip* current = pilot->TrueShip())
         current->DetachPilot();
     if (!ship)
         return;

@@ -182,6 +182,21 @@ const FcCompactArray<icLagrangePointWaypoint*>* icCluster::LagrangePoints(const 
     return m_lagrange_points.Find(system);
 }
 
+void icCluster::ForgetLagrangePoint(const icLagrangePointWaypoint& point) {
+    if (m_p_special_lpoint == &point)
+        m_p_special_lpoint = nullptr;
+    for (const FcWorld* system : m_lagrange_points.Keys()) {
+        FcCompactArray<icLagrangePointWaypoint*>& points = *m_lagrange_points.Find(system);
+        const int32_t at = points.Find(&point);
+        if (at < 0)
+            continue;
+        // The others keep their order, which decides between points equally near.
+        points.RemoveOrdered(static_cast<uint32_t>(at));
+        if (points.Count() == 0)
+            m_lagrange_points.Remove(system);
+    }
+}
+
 void icCluster::ConnectLagrangePoints() {
     for (icSolarSystem* system : m_inactive_systems) {
         tRoute local;

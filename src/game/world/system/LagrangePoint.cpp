@@ -10,6 +10,7 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/cluster/CapsuleSpace.h"
+#include "game/world/cluster/Cluster.h"
 #include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER(icLagrangePointWaypoint);
@@ -27,11 +28,25 @@ icLagrangePointWaypoint::icLagrangePointWaypoint() {
 
 icLagrangePointWaypoint::icLagrangePointWaypoint(const icLagrangePointWaypoint& other)
     : icGeography(other), m_destinations(other.m_destinations), m_interstellar(other.m_interstellar) {
+    for (icLagrangePointWaypoint* destination : m_destinations) {
+        if (destination)
+            destination->m_linked_from.Add(this);
+    }
     NoteLinkChange();
 }
 
 icLagrangePointWaypoint::~icLagrangePointWaypoint() {
-    // Links into this point go on naming it: whoever summarised them must look again.
+    // A link to a point that is gone would send jumps, routes and the star map to freed memory, and nothing could
+    // tell it apart from a live one: links die with the point at both ends.
+    for (icLagrangePointWaypoint* destination : m_destinations) {
+        if (destination)
+            destination->m_linked_from.RemoveValue(this);
+    }
+    for (icLagrangePointWaypoint* source : m_linked_from)
+        source->RemoveLinksTo(*this);
+    if (icCluster* cluster = icCluster::Instance())
+        cluster->ForgetLagrangePoint(*this);
+    // Whoever summarised the links must look again.
     NoteLinkChange();
 }
 
@@ -41,6 +56,22 @@ std::unique_ptr<FcObject> icLagrangePointWaypoint::Clone() const {
 
 void icLagrangePointWaypoint::AddDestination(icLagrangePointWaypoint* destination) {
     m_destinations.Add(destination);
+    if (destination)
+        destination->m_linked_from.Add(this);
+    NoteLinkChange();
+}
+
+void icLagrangePointWaypoint::RemoveLinksTo(const icLagrangePointWaypoint& gone) {
+    for (uint32_t i = m_destinations.Count(); i-- > 0;) {
+        if (m_destinations[i] != &gone)
+            continue;
+        m_destinations.RemoveOrdered(i);
+        const auto index = static_cast<int32_t>(i);
+        if (m_destination_index == index)
+            m_destination_index = -1;
+        else if (m_destination_index > index)
+            --m_destination_index;
+    }
     NoteLinkChange();
 }
 

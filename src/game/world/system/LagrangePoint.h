@@ -13,7 +13,8 @@
 /// and, when it is, hands the jump to the capsule space.
 ///
 /// The system's loader gives it the names of the systems it leads to; the cluster turns those into links as it
-/// loads, and then forgets the names.
+/// loads, and then forgets the names. Links are pointers and last no longer than the points: a point that is
+/// deleted takes every link that leads to it from its partners, and itself from the cluster's lists.
 class icLagrangePointWaypoint : public icGeography {
     ZELK_CLASS(icLagrangePointWaypoint, icGeography)
 
@@ -101,10 +102,14 @@ private:
 
     void SetKnownState(bool known);
     bool IsInJumpZone(const FcVector& offset) const;
+    /// Takes every link to that point away; the chosen destination follows its link, or is none when the link goes.
+    void RemoveLinksTo(const icLagrangePointWaypoint& gone);
 
     FcCompactArray<FcString> m_destination_systems;
     FcCompactArray<uint32_t> m_jumpers;  ///< In the order they joined.
     FcCompactArray<icLagrangePointWaypoint*> m_destinations;
+    /// The points whose links lead here, once for each link, in no particular order; not owned.
+    FcCompactArray<icLagrangePointWaypoint*> m_linked_from;
     /// Chosen for the length of one call to a const TryToJump, too.
     mutable int32_t m_destination_index = -1;
     bool m_interstellar = false;

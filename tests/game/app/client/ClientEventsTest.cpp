@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "engine/frame/media/SoundStreamManager.h"
@@ -14,6 +16,8 @@
 #include "tests/support/Scripts.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds kFrame{16};
 
 /// Every function of the package says its name, then the numbers it was given.
 constexpr const char* kDuelPackage = R"(
@@ -133,6 +137,35 @@ TEST_F(NetworkClientTest, TheShipThePackageGivesThePlayerIsThisMachinesAndNamedF
         previous = ship.ID();
     }
     icClient::m_player_name = saved;
+}
+
+TEST_F(NetworkClientTest, ANewShipEndsTheRemoteLinkAndHandsTheRemoteShipBack) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Playing);
+    // The player flies another's ship, which the server has let this machine report.
+    icPlayerPilot* pilot = icPlayerPilot::Instance();
+    icShip& remote = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    remote.SetRemoteProtocols(true);
+    pilot->SetServerAcknowledgedRemoteLink(true);
+    ASSERT_TRUE(pilot->RemoteLink(&remote));
+    ASSERT_EQ(remote.NetRole(), FiSim::eNetRole::Owned);
+
+    icShip& next = Spawn("ini:/ships/fighter", "spawned");
+    client.SetPlayerShip(&next);
+    EXPECT_FALSE(pilot->IsRemotePiloting());
+    EXPECT_EQ(remote.Pilot(), nullptr);
+    EXPECT_EQ(player_ship->Pilot(), nullptr);
+    EXPECT_EQ(next.Pilot(), pilot);
+    EXPECT_EQ(pilot->TrueShip(), &next);
+    EXPECT_EQ(remote.NetRole(), FiSim::eNetRole::ReportingReplica);
+    EXPECT_FALSE(remote.IsSimFlagSet(FiSim::kSendUpdates));
+    // The pilot's next frame keeps the player in the new ship.
+    clock.Advance(kFrame);
+    client.Tick();
+    EXPECT_EQ(pilot->Ship(), &next);
+    EXPECT_EQ(next.Pilot(), pilot);
+    EXPECT_EQ(player_ship->Pilot(), nullptr);
 }
 
 TEST_F(NetworkClientTest, OnlyShipsThatPlayersFlyArePlayerSims) {

@@ -255,6 +255,51 @@ TEST_F(RoutingTest, MapLinksFollowLinksAndPointsThatChangeAfterLoading) {
     delete extra_point;
 }
 
+TEST_F(RoutingTest, ADeletedGateLeavesNoLinkNamingItAndNoRouteThroughIt) {
+    ASSERT_TRUE(Load());
+    icLagrangePointWaypoint* b_to_c = Gate("b", "B to c");
+    icLagrangePointWaypoint* c_centre = Gate("c", "c centre");
+    ASSERT_EQ(Names(b_to_c->Destinations()), "C to b;b centre;B to a;");
+    b_to_c->SetDestination(2);
+    c_centre->SetDestination(0);
+    // A copy keeps the links, and so loses them with the rest.
+    const icLagrangePointWaypoint copy(*b_to_c);
+
+    FiSim::Delete(Gate("c", "C to b"));
+    // Nothing leads into c now, and neither the search nor the map reads the point that went.
+    EXPECT_EQ(cluster.FullLPointRoute(System("a"), System("c"), System("a")->SystemCentre(), false).Count(), 0u);
+    EXPECT_FALSE(cluster.AreDirectlyConnected(*System("b"), *System("c")));
+    EXPECT_EQ(MapLinksAgainstRoutes({"a", "b", "c", "d"}), "");
+    // The others keep their order, and the chosen destination follows its link or goes with it.
+    EXPECT_EQ(Names(b_to_c->Destinations()), "b centre;B to a;");
+    EXPECT_EQ(b_to_c->Destination(), Gate("b", "B to a"));
+    EXPECT_EQ(Names(copy.Destinations()), "b centre;B to a;");
+    EXPECT_EQ(c_centre->Destinations().Count(), 0u);
+    EXPECT_EQ(c_centre->Destination(), nullptr);
+    ASSERT_NE(cluster.LagrangePoints(System("c")), nullptr);
+    EXPECT_EQ(Names(*cluster.LagrangePoints(System("c"))), "c centre;");
+
+    // A system whose last point goes has none listed.
+    FiSim::Delete(c_centre);
+    EXPECT_EQ(cluster.LagrangePoints(System("c")), nullptr);
+}
+
+TEST_F(RoutingTest, TheSpecialGateIsForgottenOnceDeleted) {
+    FcSystemWriter file;
+    file.bodies.push_back({.kind = 2, .name = "centre"});
+    file.bodies.push_back({.kind = 2, .name = icCluster::kSpecialLagrangePoint, .position = {1e6, 0, 0}});
+    WriteSystem("geog/farreach/voroviriz", file);
+    WriteClusters("[reach]\nsystem[] = map:/geog/farreach/voroviriz\n");
+    ASSERT_TRUE(cluster.Load("reach"));
+    icLagrangePointWaypoint* special = cluster.SpecialLagrangePoint();
+    ASSERT_NE(special, nullptr);
+    const FcWorld* system = special->World();
+    FiSim::Delete(special);
+    EXPECT_EQ(cluster.SpecialLagrangePoint(), nullptr);
+    ASSERT_NE(cluster.LagrangePoints(system), nullptr);
+    EXPECT_EQ(cluster.LagrangePoints(system)->Count(), 1u);
+}
+
 TEST_F(RoutingTest, RouteFromASimGivesTheFirstGateAndTheJumpFromIt) {
     ASSERT_TRUE(Load());
     icLagrangePointWaypoint* first = nullptr;
