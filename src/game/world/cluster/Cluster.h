@@ -84,7 +84,8 @@ public:
     icLagrangePointWaypoint* SpecialLagrangePoint() const { return m_p_special_lpoint; }
     /// A system's Lagrange points in the order of its sims; null for a system with none.
     const FcCompactArray<icLagrangePointWaypoint*>* LagrangePoints(const FcWorld* system) const;
-    /// Takes a Lagrange point that is being deleted out of the systems' lists; a point deletes itself from them.
+    /// Takes a Lagrange point out of the systems' lists, and forgets it as the special one; each point calls this as
+    /// it is deleted.
     void ForgetLagrangePoint(const icLagrangePointWaypoint& point);
 
     // Routing.
