@@ -234,7 +234,7 @@ void FiSim::UpdateAvatar() {
 }
 
 void FiSim::AttachCollider(std::unique_ptr<FiCollider> collider) {
-    DetachCollider().release();
+    DetachCollider().reset();
     m_p_collider = std::move(collider);
     m_flags.Set(kHasCollider, m_p_collider != nullptr);
     if (m_p_collider)

@@ -155,6 +155,10 @@ public:
     virtual void ThinkTraversal(float seconds);
     virtual void SimulateTraversal(float seconds);
     virtual void Think(float /*seconds*/) {}
+    /// False says that thinking does nothing of the sim's own, so that the world need not call a root that carries
+    /// no children: a class whose Think is the empty one above may answer so. The world asks as the sim joins it;
+    /// a sim whose answer changes while it is in a world calls OnThinkingChanged.
+    virtual bool Thinks() const { return true; }
     /// Moves a root sim and its children by one step, and uses up the applied forces.
     virtual void Simulate(float seconds);
 
@@ -228,7 +232,7 @@ public:
     // Collisions.
 
     FiCollider* Collider() const { return m_p_collider.get(); }
-    /// A collider that was there is let go, not deleted: detach it first unless something else holds it.
+    /// A collider that was there is deleted, as when a sim is loaded again: detach it first to keep it.
     void AttachCollider(std::unique_ptr<FiCollider> collider);
     [[nodiscard]] std::unique_ptr<FiCollider> DetachCollider();
 
@@ -369,6 +373,8 @@ protected:
     virtual void OnDetachFromParent(FiSim* /*parent*/) {}
 
     void SetChildOrientation(const FcUnitQuaternion& orientation);
+    /// Tells the world that the answer of Thinks has changed.
+    void OnThinkingChanged() const;
 
     /// Every tenth update packet is complete, asked for or not.
     virtual bool IsCompletePacketNeeded(bool requested);
@@ -429,6 +435,8 @@ private:
     void MakeFreeToAttach(FiSim& child);
     void AttachChildInPlace(FiSim& child);
     FiSim* UnlinkChild(uint32_t index);
+    /// Every change to the sim's parent or children calls this after it, for the world's record of the sim.
+    void NoteHierarchyChange() const;
     void UpdateChild(FiSim& child);
     void UpdateChildren();
     void UpdateBoundsRadius();

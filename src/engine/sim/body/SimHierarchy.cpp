@@ -62,6 +62,8 @@ void FiSim::AttachChild(FiSim* child, const FcVector& position, const FcUnitQuat
     MakeFreeToAttach(*child);
     m_children.Add(child);
     child->m_p_parent = this;
+    NoteHierarchyChange();
+    child->NoteHierarchyChange();
     child->m_child_position = child_position;
     child->m_child_orientation = orientation;
 
@@ -96,7 +98,19 @@ FiSim* FiSim::UnlinkChild(uint32_t index) {
     FiSim* child = m_children[index];
     m_children.Remove(index);
     child->m_p_parent = nullptr;
+    NoteHierarchyChange();
+    child->NoteHierarchyChange();
     return child;
+}
+
+void FiSim::NoteHierarchyChange() const {
+    if (m_p_world)
+        m_p_world->UpdateSimRecord(*this, false);
+}
+
+void FiSim::OnThinkingChanged() const {
+    if (m_p_world)
+        m_p_world->UpdateSimRecord(*this, true);
 }
 
 void FiSim::DetachChild(FiSim* child) {

@@ -49,7 +49,7 @@ FcWorld::~FcWorld() {
     m_interesting_sims.Clear();
     while (!m_sims.IsEmpty()) {
         FiSim* sim = m_sims[0];
-        Unlist(m_sims, &FiSim::m_world_slot, *sim);
+        UnlistSim(*sim);
         sim->SetWorld(nullptr);
         sim->ClearSimFlag(FiSim::kCulled);
         FiSim::Delete(sim);
@@ -68,7 +68,7 @@ void FcWorld::Serialise(FcArchive& archive) {
         FiSim::Delete(m_sims.Last());
     for (FiSim* sim : sims) {
         if (sim && !m_sims.Contains(sim)) {
-            List(m_sims, &FiSim::m_world_slot, *sim);
+            ListSim(*sim);
             sim->SetWorld(this);
         }
     }
@@ -102,7 +102,7 @@ void FcWorld::AddSim(FiSim* sim) {
         return;
     if (sim->World())
         sim->World()->RemoveSim(sim);
-    List(m_sims, &FiSim::m_world_slot, *sim);
+    ListSim(*sim);
     ChangeSimList();
     sim->SetWorld(this);
     if (m_clearing_collisions)
@@ -119,7 +119,7 @@ void FcWorld::RemoveSim(FiSim* sim) {
     if (ContainsSim(sim)) {
         if (m_p_placement_grid)
             m_p_placement_grid->Unfile(*sim);
-        Unlist(m_sims, &FiSim::m_world_slot, *sim);
+        UnlistSim(*sim);
         Unlist(m_interesting_sims, &FiSim::m_interesting_slot, *sim);
         ChangeSimList();
         sim->SetWorld(nullptr);
@@ -210,7 +210,9 @@ void FcWorld::CullSims() {
 
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
         FiSim& sim = *m_sims[i];
-        sim.ClearSimFlag(FiSim::kCollided);
+        // Most sims collided with nothing, and are spared a write.
+        if (sim.m_flags.IsSet(FiSim::kCollided))
+            sim.m_flags.Clear(FiSim::kCollided);
         const bool interesting = IsInteresting(sim);
         if (interesting == sim.IsSimFlagSet(FiSim::kInteresting) || ChangeInterest(i, interesting))
             SortForCulling(sim, interesting);
@@ -275,6 +277,37 @@ bool FcWorld::Unlist(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim&
     return true;
 }
 
+void FcWorld::ListSim(FiSim& sim) {
+    List(m_sims, &FiSim::m_world_slot, sim);
+    m_sim_records.Add(SimRecord(sim, sim.Thinks()));
+}
+
+bool FcWorld::UnlistSim(FiSim& sim) {
+    // The record leaves its list as the sim leaves the other: the last takes its slot.
+    const uint32_t index = sim.m_world_slot;
+    if (!Unlist(m_sims, &FiSim::m_world_slot, sim))
+        return false;
+    m_sim_records.Remove(index);
+    return true;
+}
+
+void FcWorld::UpdateSimRecord(const FiSim& sim, bool ask_thinks) {
+    const uint32_t index = sim.m_world_slot;
+    if (index >= m_sims.Count() || m_sims[index] != &sim)
+        return;
+    const bool thinks = ask_thinks ? sim.Thinks() : (m_sim_records[index] & kRecordThinks) != 0;
+    m_sim_records[index] = SimRecord(sim, thinks);
+}
+
+uint8_t FcWorld::SimRecord(const FiSim& sim, bool thinks) {
+    uint8_t record = thinks ? kRecordThinks : 0;
+    if (sim.Parent())
+        record |= kRecordChild;
+    if (sim.ChildCount() > 0)
+        record |= kRecordParent;
+    return record;
+}
+
 void FcWorld::Cull(uint32_t id) {
     // Since it was listed, a callback may have deleted the sim or taken it elsewhere.
     FiSim* sim = FFind<FiSim>(id);
@@ -288,10 +321,12 @@ void FcWorld::Cull(uint32_t id) {
 
 void FcWorld::ThinkSims() {
     const FcScopedTimer timing(g_statistics.thinking_time);
-    // Housekeeping has cleared the sims' collisions of the last tick, and AddSim those of the sims that join since,
-    // so this pass reads only the first line of each sim that is not a root.
+    // Housekeeping has cleared the sims' collisions of the last tick, and AddSim those of the sims that join since.
+    // The records say which sims to call, so this pass reads nothing of the others. A think may add or remove sims,
+    // and the records follow each change as the list does.
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
-        if (!m_sims[i]->Parent())
+        const uint8_t record = m_sim_records[i];
+        if (!(record & kRecordChild) && (record & (kRecordThinks | kRecordParent)))
             m_sims[i]->ThinkTraversal(m_delta_time);
     }
 }

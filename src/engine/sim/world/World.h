@@ -22,6 +22,10 @@ class FiSim;
 ///
 /// Sims may be added and removed from any callback of the tick. Removing one moves the last into its place, so a
 /// removal in the middle of a pass can make that pass skip a sim.
+///
+/// The think pass calls only the roots that think or carry children, and learns which they are from a record that
+/// the world keeps beside its list: thousands of shots that neither think nor carry anything then cost it a byte
+/// each instead of a line of memory each.
 class FcWorld : public FcObject {
     ZELK_CLASS(FcWorld, FcObject)
 
@@ -129,11 +133,28 @@ protected:
 
 private:
     friend class FcPlacementGrid;
+    friend class FiSim;
+
+    /// What the world keeps of each sim beside its list, in the same order, so that the think pass can tell which
+    /// sims to call without reading the sims. A sim that has a parent is called by its root; a root is called when
+    /// it thinks or has children to call.
+    enum eSimRecord : uint8_t {
+        kRecordChild = 0x1,   ///< The sim has a parent.
+        kRecordParent = 0x2,  ///< The sim has children.
+        kRecordThinks = 0x4,  ///< The sim's own answer to Thinks, as of its joining or its last change of mind.
+    };
 
     /// A sim leaves a list as it always has, the last sim taking its slot, but it is found there by the slot it
     /// remembers instead of a search, so that shots deleted by the hundred cost no walk of the world each.
     static void List(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
     static bool Unlist(FcCompactArray<FiSim*>& sims, uint32_t FiSim::*slot, FiSim& sim);
+    /// The same for the list of sims, with their records.
+    void ListSim(FiSim& sim);
+    bool UnlistSim(FiSim& sim);
+    /// Brings a listed sim's record up to date with its parent and children and, when asked, with Thinks. A sim
+    /// that is not listed here is left alone.
+    void UpdateSimRecord(const FiSim& sim, bool ask_thinks);
+    static uint8_t SimRecord(const FiSim& sim, bool thinks);
     /// Gives the list a version that no world has had.
     void ChangeSimList();
 
@@ -183,7 +204,8 @@ private:
     float m_delta_time = 0;
     uint32_t m_accumulated_time = 0;  ///< Milliseconds.
 
-    FcCompactArray<FiSim*> m_sims;  ///< Owned.
+    FcCompactArray<FiSim*> m_sims;          ///< Owned.
+    FcCompactArray<uint8_t> m_sim_records;  ///< One eSimRecord a sim of m_sims.
     uint64_t m_sim_list_version = 0;
     FcCompactArray<FiSim*> m_interesting_sims;
     FcCompactArray<uint32_t> m_cull_list;

@@ -107,6 +107,7 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
     bool Load(const FcINIFile& file) override;
     void Simulate(float seconds) override;
+    bool Thinks() const override { return false; }
     void UpdateAvatar() override;
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
 

@@ -1,6 +1,8 @@
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Errors.h"
+#include "engine/sim/body/TemplateReader.h"
 #include "engine/sim/collision/Collider.h"
+#include "engine/sim/collision/SphereCollider.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "tests/engine/sim/SimFixture.h"
 #include "tests/support/TraceCapture.h"
@@ -293,6 +295,29 @@ TEST_F(SimTemplatesTest, OnlyASimWithAColliderCanCollideThroughCopiesAndArchives
     ASSERT_EQ(world->SimCount(), 2);
     for (const FiSim* sim : world->Sims())
         EXPECT_FALSE(sim->CanCollide()) << sim->Position();
+}
+
+TEST_F(SimTemplatesTest, ASimLoadedTwiceKeepsOnlyTheSecondCollider) {
+    // The registry still reaches a lost collider, so the sanitizers would not see it go missing: count them.
+    const auto colliders = [] {
+        FcRegistry::Instance().FinishInstanceRegistration();
+        int count = 0;
+        for (auto it = FcSphereCollider::StaticClass()->InstanceIterator(); !it.IsDone(); it.Next())
+            ++count;
+        return count;
+    };
+    const int before = colliders();
+    FcTemplateReader reader("ini:/pod");
+    const std::unique_ptr<FiSim> pod = reader.Instantiate<FiSim>({});
+    ASSERT_TRUE(pod);
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(pod->Load(reader.File()));
+        ASSERT_TRUE(pod->Collider());
+        EXPECT_EQ(pod->Collider()->Sim(), pod.get());
+        EXPECT_EQ(pod->Collider()->Radius(), 2);
+        EXPECT_TRUE(pod->CanCollide());
+        EXPECT_EQ(colliders(), before + 1);
+    }
 }
 
 TEST_F(SimTemplatesTest, AnAbsurdCountFailsTheArchive) {
