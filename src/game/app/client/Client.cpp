@@ -281,13 +281,17 @@ void icClient::SetPlayerShip(icShip* ship) {
     icPlayerPilot* pilot = icPlayerPilot::Instance();
     if (!pilot)
         return;
-    if (ship == pilot->TrueShip())
+    // The ship the pilot flies now, by a remote link too, stays as it is.
+    if (ship == pilot->Ship())
         return;
     // A remote link ends first: the pilot comes home to its own ship and the ship it flew is handed back, to the
     // server in a network game. Left in place, the remote ship would go on naming the player's pilot, and the link's
     // next upkeep would take the player out of the new ship and back to the old one.
     if (pilot->IsRemotePiloting())
         pilot->SeverRemoteLink();
+    // Severing took the pilot back to its own ship: when that is the one asked for, the move is done.
+    if (ship == pilot->TrueShip())
+        return;
     if (icShip* current = pilot->TrueShip())
         current->DetachPilot();
     if (!ship)

@@ -95,9 +95,10 @@ public:
     void PreloadSims();
     /// The template request of a sim's file: lower case, from its sims folder on, with no extension.
     static FcString SimRequest(const FcString& file);
-    /// Moves the player's pilot to that ship; null only takes the player out of the present one. A remote link ends
-    /// first, so the ship flown by it is let go. In a network game the ship becomes this machine's to report, named
-    /// for the player, before the server hears of it.
+    /// Moves the player's pilot to that ship; null only takes the player out of the present one. The ship the pilot
+    /// flies now, by a remote link too, changes nothing; any other ends a remote link first, so the ship flown by it
+    /// is let go, and the player's own ship then changes nothing more. In a network game the ship becomes this
+    /// machine's to report, named for the player, before the server hears of it.
     void SetPlayerShip(icShip* ship);
     /// Gives the ship an AI pilot when it has none, first taking the player out of it.
     void SetAIShip(icShip* ship);

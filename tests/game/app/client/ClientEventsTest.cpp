@@ -87,6 +87,17 @@ protected:
     LoopbackDevice device;
     icClient client;
     icShip* player_ship = nullptr;
+
+    /// The player flies another's ship, which the server has let this machine report.
+    icShip& LinkToRemoteShip() {
+        icPlayerPilot* pilot = icPlayerPilot::Instance();
+        icShip& remote = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+        remote.SetRemoteProtocols(true);
+        pilot->SetServerAcknowledgedRemoteLink(true);
+        EXPECT_TRUE(pilot->RemoteLink(&remote));
+        EXPECT_EQ(remote.NetRole(), FiSim::eNetRole::Owned);
+        return remote;
+    }
 };
 
 TEST_F(NetworkClientTest, KillsAreCountedAndToldToThePackage) {
@@ -143,13 +154,9 @@ TEST_F(NetworkClientTest, ANewShipEndsTheRemoteLinkAndHandsTheRemoteShipBack) {
     ASSERT_NO_FATAL_FAILURE(Join());
     client.Tick();
     ASSERT_EQ(client.State(), FcClient::eState::Playing);
-    // The player flies another's ship, which the server has let this machine report.
     icPlayerPilot* pilot = icPlayerPilot::Instance();
-    icShip& remote = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
-    remote.SetRemoteProtocols(true);
-    pilot->SetServerAcknowledgedRemoteLink(true);
-    ASSERT_TRUE(pilot->RemoteLink(&remote));
-    ASSERT_EQ(remote.NetRole(), FiSim::eNetRole::Owned);
+    icShip& remote = LinkToRemoteShip();
+    ASSERT_TRUE(pilot->IsRemotePiloting());
 
     icShip& next = Spawn("ini:/ships/fighter", "spawned");
     client.SetPlayerShip(&next);
@@ -166,6 +173,36 @@ TEST_F(NetworkClientTest, ANewShipEndsTheRemoteLinkAndHandsTheRemoteShipBack) {
     EXPECT_EQ(pilot->Ship(), &next);
     EXPECT_EQ(next.Pilot(), pilot);
     EXPECT_EQ(player_ship->Pilot(), nullptr);
+}
+
+TEST_F(NetworkClientTest, TheRemoteShipKeepsTheLinkAndThePlayersOwnShipEndsIt) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    client.Tick();
+    icPlayerPilot* pilot = icPlayerPilot::Instance();
+    icShip& remote = LinkToRemoteShip();
+    ASSERT_TRUE(pilot->IsRemotePiloting());
+    const uint32_t own_id = client.PlayerID(0);
+
+    // The ship the player flies already is left as it is.
+    client.SetPlayerShip(&remote);
+    EXPECT_TRUE(pilot->IsRemotePiloting());
+    EXPECT_EQ(pilot->Ship(), &remote);
+    EXPECT_EQ(pilot->TrueShip(), player_ship);
+    EXPECT_EQ(remote.Name(), "MP_NAME_Ann");
+    EXPECT_EQ(remote.NetRole(), FiSim::eNetRole::Owned);
+
+    // Sent home, the player flies the own ship again, which stays the player's.
+    client.SetPlayerShip(player_ship);
+    EXPECT_FALSE(pilot->IsRemotePiloting());
+    EXPECT_EQ(pilot->Ship(), player_ship);
+    EXPECT_EQ(player_ship->Pilot(), pilot);
+    EXPECT_EQ(remote.Pilot(), nullptr);
+    EXPECT_EQ(remote.NetRole(), FiSim::eNetRole::ReportingReplica);
+    EXPECT_EQ(client.PlayerID(0), own_id);
+    clock.Advance(kFrame);
+    client.Tick();
+    EXPECT_EQ(pilot->Ship(), player_ship);
+    EXPECT_EQ(remote.Pilot(), nullptr);
 }
 
 TEST_F(NetworkClientTest, OnlyShipsThatPlayersFlyArePlayerSims) {
