@@ -152,3 +152,44 @@ TEST_F(WorldThinkingTest, ADeletionDuringThePassMovesTheLastSimsRecordWithIt) {
         EXPECT_EQ(Thinks(), c.expected);
     }
 }
+
+TEST_F(WorldThinkingTest, ASimThatJoinsOrLeavesDuringThePassIsCalledAsTheListSaysWhenTheLoopReachesIt) {
+    // A root that joins during the pass is reached at the end of the list, as before; a quiet one is not called.
+    TestSim& launcher = Join("launcher");
+    Join("stay");
+    FcWorld elsewhere;
+    TestSim& mover = Join("mover");
+    int launches = 0;
+    launcher.Hooks().think = [&](float) {
+        log += "launcher ";
+        if (launches++ > 0)
+            return;
+        Join<QuietSim>("bolt");
+        Join("drone");
+        // The mover leaves for another world, and the last sim (drone) takes its slot.
+        elsewhere.AddSim(&mover);
+    };
+    const std::string first = Thinks();
+    EXPECT_EQ(first, "launcher stay drone ");
+    EXPECT_EQ(Thinks(), ExpectedThinks());
+    elsewhere.RemoveSim(&mover);
+    world->AddSim(&mover);
+    EXPECT_EQ(Thinks(), "launcher stay drone mover ");
+}
+
+TEST_F(WorldThinkingTest, AWeakChildLeftBehindByItsParentIsCalledOnlyThroughIt) {
+    TestSim& carrier = Join("carrier");
+    TestSim& tow = Make("tow");
+    tow.SetWeaklyParented(true);
+    carrier.AttachChild(&tow, {}, {});
+    EXPECT_EQ(Thinks(), "carrier tow ");
+    // The carrier leaves; the weak child stays, still a child, so the world does not call it.
+    world->RemoveSim(&carrier);
+    EXPECT_TRUE(world->ContainsSim(&tow));
+    EXPECT_EQ(Thinks(), "");
+    // Let go out of the world, the child becomes a root of this one.
+    carrier.DetachChild(&tow);
+    EXPECT_EQ(Thinks(), "tow ");
+    EXPECT_EQ(ExpectedThinks(), "tow ");
+    FiSim::Delete(&carrier);
+}
