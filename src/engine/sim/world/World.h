@@ -115,6 +115,11 @@ public:
     float PotentialCollisionRange() const { return m_potential_collision_range; }
     void SetPotentialCollisionRange(float range) { m_potential_collision_range = range; }
 
+    /// Brings a listed sim's record up to date with its parent and children and, when asked, with Thinks. A sim
+    /// calls it whenever its place in a tree or its answer to Thinks changes; one that is not listed here is left
+    /// alone.
+    void UpdateSimRecord(const FiSim& sim, bool ask_thinks);
+
     // Rendering.
 
     /// Draws that sim and its direct children or, given null, the whole world.
@@ -133,7 +138,6 @@ protected:
 
 private:
     friend class FcPlacementGrid;
-    friend class FiSim;
 
     /// What the world keeps of each sim beside its list, in the same order, so that the think pass can tell which
     /// sims to call without reading the sims. A sim that has a parent is called by its root; a root is called when
@@ -151,9 +155,6 @@ private:
     /// The same for the list of sims, with their records.
     void ListSim(FiSim& sim);
     bool UnlistSim(FiSim& sim);
-    /// Brings a listed sim's record up to date with its parent and children and, when asked, with Thinks. A sim
-    /// that is not listed here is left alone.
-    void UpdateSimRecord(const FiSim& sim, bool ask_thinks);
     static uint8_t SimRecord(const FiSim& sim, bool thinks);
     /// Gives the list a version that no world has had.
     void ChangeSimList();

@@ -107,6 +107,9 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
     bool Load(const FcINIFile& file) override;
     void Simulate(float seconds) override;
+    /// A shot only flies, so the world need not call it to think; final, so that no kind of shot can think
+    /// unheard.
+    void Think(float /*seconds*/) final {}
     bool Thinks() const override { return false; }
     void UpdateAvatar() override;
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;

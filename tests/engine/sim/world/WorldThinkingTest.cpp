@@ -36,7 +36,7 @@ protected:
     }
 
     /// One tick's calls.
-    std::string Thinks() {
+    std::string ThoughtThisTick() {
         log.clear();
         Tick();
         return log;
@@ -44,7 +44,7 @@ protected:
 
     /// The calls that the plain rule makes, worked out from the sims themselves: each root that thinks or carries
     /// children, in the order of the list, and then its children, depth first.
-    std::string ExpectedThinks() const {
+    std::string ExpectedThoughts() const {
         std::string expected;
         const auto visit = [&](const auto& self, const FiSim& sim) -> void {
             expected += sim.Name().CString() + std::string(" ");
@@ -68,13 +68,13 @@ TEST_F(WorldThinkingTest, TheRootsThatNeitherThinkNorCarryAreSkippedThroughEvery
     QuietSim& hulk = Join<QuietSim>("hulk");
     QuietSim& shot = Join<QuietSim>("shot");
     TestSim& pod = Make("pod");
-    EXPECT_EQ(Thinks(), "pilot ");
+    EXPECT_EQ(ThoughtThisTick(), "pilot ");
 
     const auto step = [&](const char* what, const std::string& expected, auto change) {
         change();
-        const std::string seen = Thinks();
+        const std::string seen = ThoughtThisTick();
         EXPECT_EQ(seen, expected) << what;
-        EXPECT_EQ(seen, ExpectedThinks()) << what;
+        EXPECT_EQ(seen, ExpectedThoughts()) << what;
     };
     // The pod joins the world as the hulk's child, after the hulk has joined.
     step("gains a child", "pilot hulk pod ", [&] { hulk.AttachChild(&pod, {5, 0, 0}, {}); });
@@ -102,17 +102,17 @@ TEST_F(WorldThinkingTest, TheRootsThatNeitherThinkNorCarryAreSkippedThroughEvery
 TEST_F(WorldThinkingTest, ASimThatChangesItsMindIsCalledFromTheNextPass) {
     Join("first");
     QuietSim& moody = Join<QuietSim>("moody");
-    EXPECT_EQ(Thinks(), "first ");
+    EXPECT_EQ(ThoughtThisTick(), "first ");
     moody.SetThinks(true);
-    EXPECT_EQ(Thinks(), "first moody ");
+    EXPECT_EQ(ThoughtThisTick(), "first moody ");
     moody.SetThinks(false);
-    EXPECT_EQ(Thinks(), "first ");
+    EXPECT_EQ(ThoughtThisTick(), "first ");
 
     // Out of a world the change waits for the sim to join again.
     world->RemoveSim(&moody);
     moody.SetThinks(true);
     world->AddSim(&moody);
-    EXPECT_EQ(Thinks(), "first moody ");
+    EXPECT_EQ(ThoughtThisTick(), "first moody ");
 }
 
 TEST_F(WorldThinkingTest, ADeletionDuringThePassMovesTheLastSimsRecordWithIt) {
@@ -149,7 +149,7 @@ TEST_F(WorldThinkingTest, ADeletionDuringThePassMovesTheLastSimsRecordWithIt) {
             if (world->ContainsSim(&victim))
                 FiSim::Delete(&victim);
         };
-        EXPECT_EQ(Thinks(), c.expected);
+        EXPECT_EQ(ThoughtThisTick(), c.expected);
     }
 }
 
@@ -169,12 +169,12 @@ TEST_F(WorldThinkingTest, ASimThatJoinsOrLeavesDuringThePassIsCalledAsTheListSay
         // The mover leaves for another world, and the last sim (drone) takes its slot.
         elsewhere.AddSim(&mover);
     };
-    const std::string first = Thinks();
+    const std::string first = ThoughtThisTick();
     EXPECT_EQ(first, "launcher stay drone ");
-    EXPECT_EQ(Thinks(), ExpectedThinks());
+    EXPECT_EQ(ThoughtThisTick(), ExpectedThoughts());
     elsewhere.RemoveSim(&mover);
     world->AddSim(&mover);
-    EXPECT_EQ(Thinks(), "launcher stay drone mover ");
+    EXPECT_EQ(ThoughtThisTick(), "launcher stay drone mover ");
 }
 
 TEST_F(WorldThinkingTest, AWeakChildLeftBehindByItsParentIsCalledOnlyThroughIt) {
@@ -182,14 +182,14 @@ TEST_F(WorldThinkingTest, AWeakChildLeftBehindByItsParentIsCalledOnlyThroughIt) 
     TestSim& tow = Make("tow");
     tow.SetWeaklyParented(true);
     carrier.AttachChild(&tow, {}, {});
-    EXPECT_EQ(Thinks(), "carrier tow ");
+    EXPECT_EQ(ThoughtThisTick(), "carrier tow ");
     // The carrier leaves; the weak child stays, still a child, so the world does not call it.
     world->RemoveSim(&carrier);
     EXPECT_TRUE(world->ContainsSim(&tow));
-    EXPECT_EQ(Thinks(), "");
+    EXPECT_EQ(ThoughtThisTick(), "");
     // Let go out of the world, the child becomes a root of this one.
     carrier.DetachChild(&tow);
-    EXPECT_EQ(Thinks(), "tow ");
-    EXPECT_EQ(ExpectedThinks(), "tow ");
+    EXPECT_EQ(ThoughtThisTick(), "tow ");
+    EXPECT_EQ(ExpectedThoughts(), "tow ");
     FiSim::Delete(&carrier);
 }
