@@ -39,7 +39,7 @@ public:
     static inline float m_min_xy_lateral_velocity_ratio = 0.05f;
 
     iiThrusterSim();
-    /// The copy keeps the flight parameters and limits, but is in no region and has AI thrusters off.
+    /// The copy keeps the flight parameters, limits and AI thrusters setting, but is in no region.
     iiThrusterSim(const iiThrusterSim& other);
     ~iiThrusterSim() override;
 
@@ -156,8 +156,8 @@ private:
     FcVector m_max_torque{kLimitsNotDerived, 0, 0};
     float m_total_torque_ratio = 0;
     float m_total_force_ratio = 0;
-    bool m_ai_thrusters = false;
-    /// Nested loads would clear a class-wide flag, so each sim keeps its own.
+    /// Nested loads would clear a class-wide flag, so each sim keeps its own. Only attaching and detaching
+    /// subsims read it, so it may sit alone on the line before the steering one.
     bool m_loading = false;
 
     // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
@@ -174,5 +174,7 @@ private:
     bool m_ignore_speed_limit = false;
     uint8_t m_lds_inhibit_count = 0;
     uint8_t m_speed_limit_count = 0;
+    /// Beside the AI acceleration that it selects, so that MaxThrust reads one line of the sim's own.
+    bool m_ai_thrusters = false;
     icLDSDrive* m_p_lds_drive = nullptr;
 };
