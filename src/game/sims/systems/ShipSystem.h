@@ -129,7 +129,8 @@ protected:
     void Destroy();
     void SetPriority(int priority) { m_priority = priority; }
     void SetType(eType type) { m_type = type; }
-    void SetEfficiency(float efficiency) { m_efficiency = efficiency; }
+    /// Tells the ship of a change, as every change of the efficiency must.
+    void SetEfficiency(float efficiency);
 
     /// What the system's ship grants of a demand; everything when there is no ship.
     float UsePower(float demand) const;
