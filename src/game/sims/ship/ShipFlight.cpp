@@ -174,9 +174,7 @@ void icShip::FlyOnYoke(float seconds) {
         force = {};
     ApplyThrusterBurns(force, torque);
 
-    // The ship's copy of the yoke, taken as the pilot thought, says whether the pilot's own need be read at all: a
-    // request raised since is met at the next think's copy.
-    if (m_p_pilot && m_yoke.undock && m_p_pilot->Yoke().undock) {
+    if (m_p_pilot && m_p_pilot->Yoke().undock) {
         Undock(false, false);
         m_p_pilot->ResetUndock();
     }
