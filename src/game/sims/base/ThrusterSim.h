@@ -172,7 +172,8 @@ private:
     bool m_loading = false;
 
     // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
-    // it follow at once on the next: a think over many ships then meets two lines of this part of each.
+    // it follow at once on the next: a think over many ships then meets these two lines of this part of each,
+    // and the flight line above for a ship's efficiencies.
     alignas(kCacheLineSize) FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
     FcVector m_speed;                                 ///< Greatest, per axis, in m/s.
     float m_yaw_accel = 0;                            ///< Degrees per second squared.
