@@ -1,7 +1,6 @@
 #include "game/sims/systems/ShipSystem.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
@@ -217,11 +216,7 @@ float iiShipSystem::TRIWeight() const {
     return IsPlayer(true) ? m_tri_weight[m_type] : 1.0f;
 }
 
-void iiShipSystem::SetEfficiency(float efficiency) {
-    const bool same = efficiency == m_efficiency && std::signbit(efficiency) == std::signbit(m_efficiency);
-    m_efficiency = efficiency;
-    if (same)
-        return;
+void iiShipSystem::OnEfficiencyChange() const {
     // The ship keeps a copy of what its thrusters and drive make, so that its flight and steering read no system.
     if (auto* ship = FCast<icShip>(Sim()))
         ship->OnSystemEfficiencyChange(*this);
