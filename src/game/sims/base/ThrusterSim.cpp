@@ -80,8 +80,7 @@ iiThrusterSim::iiThrusterSim(const iiThrusterSim& other)
       m_max_angular_speed(other.m_max_angular_speed),
       m_turn_rate_boost(other.m_turn_rate_boost),
       m_ai_acceleration(other.m_ai_acceleration),
-      m_ignore_speed_limit(other.m_ignore_speed_limit),
-      m_ai_thrusters(other.m_ai_thrusters) {
+      m_ignore_speed_limit(other.m_ignore_speed_limit) {
     // Subsims were cloned by the engine's copy before this class existed, so link them again here. A derived
     // class's override runs from its own copy.
     iiThrusterSim::SetupSystems();

@@ -39,7 +39,8 @@ public:
     static inline float m_min_xy_lateral_velocity_ratio = 0.05f;
 
     iiThrusterSim();
-    /// The copy keeps the flight parameters, limits and AI thrusters setting, but is in no region.
+    /// The copy keeps the flight parameters and limits, but is in no region and has AI thrusters off: it has no
+    /// pilot yet, and attaching one sets them as that pilot needs.
     iiThrusterSim(const iiThrusterSim& other);
     ~iiThrusterSim() override;
 

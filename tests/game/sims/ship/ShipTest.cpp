@@ -172,13 +172,19 @@ TEST_F(ShipTest, TheShipKeepsWhatItsThrustersAndDriveMakeThroughEveryChange) {
     steering.Think(kFrameSeconds);
     EXPECT_GT(steering.ThrusterEfficiency(), 0);
 
-    // A copy of the ship starts from its own systems, and a ship that loses its drive counts it as whole.
+    // A copy of a disrupted ship starts from its own systems, which have not yet run, not from the original's.
+    ship.Disrupt(1, false);
+    Tick(1);
     const std::unique_ptr<FcObject> copy = ship.Clone();
     const auto* twin = FCast<icShip>(copy.get());
     ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->ThrustersEfficiency(), ship.ThrustersEfficiency());
-    ship.Disrupt(1, false);
-    Tick(1);
+    ASSERT_NE(twin->Thrusters(), nullptr);
+    ASSERT_NE(twin->Drive(), nullptr);
+    EXPECT_EQ(twin->ThrustersEfficiency(), twin->Thrusters()->Efficiency());
+    EXPECT_EQ(twin->DriveEfficiency(), twin->Drive()->Efficiency());
+    EXPECT_NE(twin->ThrustersEfficiency(), ship.ThrustersEfficiency());
+
+    // A ship that loses its drive counts it as whole.
     FcSubsim* drive = ship.Drive();
     ship.RemoveSubsim(drive);
     expect_copies("without a drive");
