@@ -325,9 +325,10 @@ void icAITarget::UpdateThrusterEfficiency() {
         m_thruster_efficiency = m_drive_efficiency = 1;
         return;
     }
-    const icDrive* drive = m_p_ship->Drive();
-    m_thruster_efficiency = Authority(thrusters->Efficiency());
-    m_drive_efficiency = Authority(drive ? drive->Efficiency() : thrusters->Efficiency());
+    // The ship's copies of the systems' efficiencies lie on a line of the ship that the think reads anyway.
+    const float thrusters_efficiency = m_p_ship->ThrustersEfficiency();
+    m_thruster_efficiency = Authority(thrusters_efficiency);
+    m_drive_efficiency = Authority(m_p_ship->Drive() ? m_p_ship->DriveEfficiency() : thrusters_efficiency);
 }
 
 void icAITarget::UpdateSkillLevel() {

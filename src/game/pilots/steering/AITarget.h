@@ -536,7 +536,8 @@ private:
 
     // A think reads and writes everything from here to the end of the description's first part: four lines, once
     // the pilot starts them on one. The first line also holds what the collision prediction and the ship's
-    // trolley test read: the active description, the flags and the avoidance bests.
+    // tick read: the active description, the flags, the avoidance bests and the direction error, which tells
+    // the ship whether to snap round to the target's orientation.
 
     /// The description steered to: m_data, or an auxiliary target that the controller owns.
     cData* m_p_data = &m_data;
@@ -545,7 +546,7 @@ private:
     float m_best_greatest_urgency = 0;
     uint32_t m_avoidance_sim = 0;
     FcGenericVector<float> m_avoidance_vector;  ///< World axes.
-    float m_skill_level = 1;                    ///< Of the ship's AI pilot, read once a think; 1 without one.
+    float m_direction_error = 0;
     iiThrusterSim* m_p_sim = nullptr;
     /// The sim again when it is a ship.
     icShip* m_p_ship = nullptr;
@@ -556,7 +557,7 @@ private:
     FcGenericVector<float> m_direction_to_target;
     FcGenericVector<float> m_target_velocity;
     float m_scalar_distance = 0;  ///< Still to go.
-    float m_direction_error = 0;
+    float m_skill_level = 1;      ///< Of the ship's AI pilot, read once a think; 1 without one.
     FcGenericVector<float> m_lateral_velocity_request;
     FcGenericVector<float> m_lateral_yoke;
     icEuler m_angles;  ///< The turn still to make.

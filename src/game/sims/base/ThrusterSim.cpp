@@ -62,9 +62,6 @@ iiThrusterSim::iiThrusterSim() {
 
 iiThrusterSim::iiThrusterSim(const iiThrusterSim& other)
     : iiSim(other),
-      m_yaw_rate(other.m_yaw_rate),
-      m_pitch_rate(other.m_pitch_rate),
-      m_roll_rate(other.m_roll_rate),
       m_width(other.m_width),
       m_height(other.m_height),
       m_length(other.m_length),
@@ -72,6 +69,9 @@ iiThrusterSim::iiThrusterSim(const iiThrusterSim& other)
       m_alien_infection_damage(other.m_alien_infection_damage),
       m_max_thrust(other.m_max_thrust),
       m_max_torque(other.m_max_torque),
+      m_yaw_rate(other.m_yaw_rate),
+      m_pitch_rate(other.m_pitch_rate),
+      m_roll_rate(other.m_roll_rate),
       m_acceleration(other.m_acceleration),
       m_speed(other.m_speed),
       m_yaw_accel(other.m_yaw_accel),

@@ -39,7 +39,8 @@ public:
     static inline float m_min_xy_lateral_velocity_ratio = 0.05f;
 
     iiThrusterSim();
-    /// The copy keeps the flight parameters and limits, but is in no region and has AI thrusters off.
+    /// The copy keeps the flight parameters and limits, but is in no region and has AI thrusters off: it has no
+    /// pilot yet, and attaching one sets them as that pilot needs.
     iiThrusterSim(const iiThrusterSim& other);
     ~iiThrusterSim() override;
 
@@ -100,6 +101,10 @@ public:
     bool IgnoreSpeedLimit() const { return m_ignore_speed_limit; }
     void SetIgnoreSpeedLimit(bool ignore) { m_ignore_speed_limit = ignore; }
     float TurnRateBoost() const { return m_turn_rate_boost; }
+    /// What the sim's thrusters and drive last made of their efficiency, 1 for one it lacks. The sim that carries
+    /// them keeps these up to date, so that a frame's steering and flight need not read the systems for it.
+    float ThrustersEfficiency() const { return m_thrusters_efficiency; }
+    float DriveEfficiency() const { return m_drive_efficiency; }
     void EnableAIThrusters(bool enable) { m_ai_thrusters = enable; }
     bool AreAIThrustersEnabled() const { return m_ai_thrusters; }
     float MaxAIAccel() const { return m_ai_acceleration; }
@@ -133,35 +138,43 @@ protected:
 
     void OnAttachSubsim(FcSubsim& subsim) override;
     void OnDetachSubsim(FcSubsim& subsim) override;
+    void SetPropulsionEfficiency(float thrusters, float drive) {
+        m_thrusters_efficiency = thrusters;
+        m_drive_efficiency = drive;
+    }
 
 private:
     void ComputeManeuverability();
     /// The speeds scaled as a whole so that none is above the region's limit.
     FcVector LimitedSpeed() const;
 
-    // The template's rates and box, which only loading and the ratings read. They come first, in the line that
-    // the sim's base ends in, so that what follows fits the next line whole.
-    float m_yaw_rate = 0;  ///< Degrees per second.
-    float m_pitch_rate = 0;
-    float m_roll_rate = 0;
+    // The template's box and rating, which only loading, the ratings and the displays read, come first, in the
+    // line that the sim's base ends in. What the sim's own tick and the flight model read each frame beyond the
+    // steering line below fills the rest of that line: the propulsion's efficiencies (which the steering think
+    // reads too), the infection's damage, the derived limits and the shares of them last used.
     float m_width = 0;
     float m_height = 0;
     float m_length = 0;
     float m_maneuverability = 0;
-
-    // What the sim's own tick and the flight model read each frame beyond the steering line below, together on
-    // one cache line: the infection's damage, the derived limits and the shares of them last used.
+    float m_thrusters_efficiency = 1;
+    float m_drive_efficiency = 1;
     float m_alien_infection_damage = 0;
     FcVector m_max_thrust;
     FcVector m_max_torque{kLimitsNotDerived, 0, 0};
     float m_total_torque_ratio = 0;
     float m_total_force_ratio = 0;
-    bool m_ai_thrusters = false;
-    /// Nested loads would clear a class-wide flag, so each sim keeps its own.
+
+    // The template's turn rates, which only loading and the ratings read.
+    float m_yaw_rate = 0;  ///< Degrees per second.
+    float m_pitch_rate = 0;
+    float m_roll_rate = 0;
+    /// Nested loads would clear a class-wide flag, so each sim keeps its own. Only attaching and detaching
+    /// subsims read it.
     bool m_loading = false;
 
     // What a steering think reads of the sim comes last, on a cache line of its own, and a ship's own fields for
-    // it follow at once on the next: a think over many ships then meets two lines of this part of each.
+    // it follow at once on the next: a think over many ships then meets these two lines of this part of each,
+    // and the flight line above for a ship's efficiencies.
     alignas(kCacheLineSize) FcVector m_acceleration;  ///< Greatest, per axis, in m/s².
     FcVector m_speed;                                 ///< Greatest, per axis, in m/s.
     float m_yaw_accel = 0;                            ///< Degrees per second squared.
@@ -174,5 +187,7 @@ private:
     bool m_ignore_speed_limit = false;
     uint8_t m_lds_inhibit_count = 0;
     uint8_t m_speed_limit_count = 0;
+    /// Beside the AI acceleration that it selects, so that MaxThrust reads one line of the sim's own.
+    bool m_ai_thrusters = false;
     icLDSDrive* m_p_lds_drive = nullptr;
 };

@@ -164,11 +164,21 @@ void icShip::SetupSystems() {
         Fill(m_p_sensor_disruptor, subsim);
         Fill(m_p_active_sensor, subsim);
     }
+    RecordPropulsionEfficiency();
     // Anything else among the subsims keeps the order as loaded.
     if (!only_systems || m_ban_subsim_reordering)
         return;
     RecachePlayerWeapons();
     SortSystems();
+}
+
+void icShip::RecordPropulsionEfficiency() {
+    SetPropulsionEfficiency(m_p_thrusters ? m_p_thrusters->Efficiency() : 1, m_p_drive ? m_p_drive->Efficiency() : 1);
+}
+
+void icShip::OnSystemEfficiencyChange(const iiShipSystem& system) {
+    if (&system == m_p_thrusters || &system == m_p_drive)
+        RecordPropulsionEfficiency();
 }
 
 void icShip::RecachePlayerWeapons() const {

@@ -109,6 +109,9 @@ public:
     icSensor* Sensor() const { return m_p_sensor; }
     /// Whether the CPU runs any of the programs in the mask.
     bool HasProgram(uint32_t programs) const;
+    /// A system of the ship tells it each change of its efficiency; the ship keeps those of its thrusters and
+    /// drive.
+    void OnSystemEfficiencyChange(const iiShipSystem& system);
 
     // The pools of the current tick, which the systems fill and draw on.
 
@@ -217,6 +220,8 @@ private:
     void SortSystems();
     /// The player's pilot lists the weapons of the ship it flies again, as they come and go.
     void RecachePlayerWeapons() const;
+    /// Takes the efficiencies of the thrusters and the drive as they stand.
+    void RecordPropulsionEfficiency();
     bool IsLocalHumanPilot() const;
     /// The player's autopilot while it has the controls of this ship, the player's.
     icAIPilot* PlayerAutopilot() const;

@@ -198,17 +198,11 @@ void icShip::ShapeForHumanPilot(bool velocity_mode, FcVector& force) const {
 }
 
 void icShip::ApplyThrusterBurns(FcVector force, FcVector torque) {
-    float thrusters = 1;
-    float drive = 1;
-    if (m_p_thrusters) {
-        thrusters = m_p_thrusters->Efficiency();
-        if (!m_p_drive && !IsPlayerShip())
-            drive = thrusters;
-        else if (m_p_drive)
-            drive = m_p_drive->Efficiency();
-    } else if (m_p_drive) {
-        drive = m_p_drive->Efficiency();
-    }
+    // The systems' efficiencies as this sim keeps them, which a missing system leaves at 1.
+    const float thrusters = ThrustersEfficiency();
+    float drive = DriveEfficiency();
+    if (m_p_thrusters && !m_p_drive && !IsPlayerShip())
+        drive = thrusters;
     // A disruptor stops the drive's work, not its health.
     if (IsDisrupted())
         drive = std::max(drive, 1.0f);

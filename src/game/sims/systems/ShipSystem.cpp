@@ -166,7 +166,7 @@ float iiShipSystem::PowerFactor() {
 
 void iiShipSystem::Simulate(float seconds) {
     if (IsDestroyed()) {
-        m_efficiency = 0;
+        SetEfficiency(0);
         m_usage = 0;
         return;
     }
@@ -181,13 +181,14 @@ void iiShipSystem::Simulate(float seconds) {
     if (m_heat_rate > 0)
         AddHeatRate(HeatRate() * power);
 
-    m_efficiency = power * health;
+    float efficiency = power * health;
     // A hot ship slows everything but the reactor, which would only make matters worse.
     const icShip* ship = Ship();
     if (ship && !IsKindOf(icReactor::StaticClass()) && ship->TotalHeat() >= icShip::m_heat_damage_threshold)
-        m_efficiency = std::min(m_efficiency, kOverheatedEfficiency);
-    if (!IsWorking() || m_efficiency < m_minimum_efficiency)
-        m_efficiency = 0;
+        efficiency = std::min(efficiency, kOverheatedEfficiency);
+    if (!IsWorking() || efficiency < m_minimum_efficiency)
+        efficiency = 0;
+    SetEfficiency(efficiency);
     ReportWorkingChange(was_working);
 }
 
@@ -215,9 +216,15 @@ float iiShipSystem::TRIWeight() const {
     return IsPlayer(true) ? m_tri_weight[m_type] : 1.0f;
 }
 
+void iiShipSystem::OnEfficiencyChange() const {
+    // The ship keeps a copy of what its thrusters and drive make, so that its flight and steering read no system.
+    if (auto* ship = FCast<icShip>(Sim()))
+        ship->OnSystemEfficiencyChange(*this);
+}
+
 void iiShipSystem::Destroy() {
     m_flags.Set(Destroyed);
-    m_efficiency = 0;
+    SetEfficiency(0);
     m_usage = 0;
     const icShip* ship = Ship();
     if (!Avatar() || !ship || !ship->World())

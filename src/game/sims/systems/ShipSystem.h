@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/sim/body/Subsim.h"
@@ -129,7 +130,13 @@ protected:
     void Destroy();
     void SetPriority(int priority) { m_priority = priority; }
     void SetType(eType type) { m_type = type; }
-    void SetEfficiency(float efficiency) { m_efficiency = efficiency; }
+    /// Tells the ship of a change, as every change of the efficiency must.
+    void SetEfficiency(float efficiency) {
+        if (std::bit_cast<uint32_t>(efficiency) == std::bit_cast<uint32_t>(m_efficiency))
+            return;
+        m_efficiency = efficiency;
+        OnEfficiencyChange();
+    }
 
     /// What the system's ship grants of a demand; everything when there is no ship.
     float UsePower(float demand) const;
@@ -141,6 +148,7 @@ private:
     float HealthFactor(float seconds);
     float PowerFactor();
     void ReportWorkingChange(bool was_working) const;
+    void OnEfficiencyChange() const;
 
     // What the tick does not read comes first, in the line that the subsim's own fields end in.
     int m_cargo_space = 0;

@@ -70,6 +70,23 @@ TEST_F(ThrusterSimTest, ChangingTheMassKeepsTheThrustAndTheTorque) {
     EXPECT_NEAR(ship.MaxAIAccel(), 50 * 1.42f / 2, 1e-3);
 }
 
+TEST_F(ThrusterSimTest, ACopyKeepsTheLimitsButStartsWithoutAIThrusters) {
+    icShip& ship = Load("width = 10\nheight = 5\nlength = 20\nacceleration = (20, 20, 50)\nyaw_accel = 180\n");
+    for (const bool ai : {true, false}) {
+        SCOPED_TRACE(ai ? "AI thrusters on" : "AI thrusters off");
+        ship.EnableAIThrusters(ai);
+        const std::unique_ptr<FcObject> copy = ship.Clone();
+        const auto* twin = FCast<icShip>(copy.get());
+        ASSERT_NE(twin, nullptr);
+        // The copy has no pilot yet, so it thrusts by its own axes until one is attached.
+        EXPECT_FALSE(twin->AreAIThrustersEnabled());
+        EXPECT_EQ(twin->MaxThrust(), ship.MaxPosThrust());
+        EXPECT_EQ(twin->MaxTorque(), ship.MaxTorque());
+        EXPECT_FLOAT_EQ(twin->MaxAIAccel(), ship.MaxAIAccel());
+        EXPECT_EQ(ship.AreAIThrustersEnabled(), ai);
+    }
+}
+
 TEST_F(ThrusterSimTest, TheLaterOfTwoLDSDrivesIsTheOne) {
     WriteFile("systems/lds.ini", System("icLDSDrive", ""));
     icShip& ship = SpawnShip("ini:/ships/bare");

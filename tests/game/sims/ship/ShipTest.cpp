@@ -2,6 +2,7 @@
 
 #include "game/pilots/ai/AIPilot.h"
 #include "game/sims/systems/ActiveSensor.h"
+#include "game/sims/systems/Drive.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Sensor.h"
 #include "game/sims/systems/Thrusters.h"
@@ -141,6 +142,54 @@ TEST_F(ShipTest, DisruptionSwitchesSystemsOffUntilItRunsOut) {
     EXPECT_FALSE(ship.Reactor()->Flags().IsSet(iiShipSystem::Disrupted));
     ship.EndDisruption();
     EXPECT_FALSE(ship.IsDisrupted());
+}
+
+TEST_F(ShipTest, TheShipKeepsWhatItsThrustersAndDriveMakeThroughEveryChange) {
+    icShip& ship = SpawnShip();
+    ship.AttachPilot(new icAIPilot);
+    const auto expect_copies = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ship.ThrustersEfficiency(), ship.Thrusters() ? ship.Thrusters()->Efficiency() : 1);
+        EXPECT_EQ(ship.DriveEfficiency(), ship.Drive() ? ship.Drive()->Efficiency() : 1);
+    };
+    Tick(1);
+    expect_copies("running");
+    EXPECT_GT(ship.ThrustersEfficiency(), 0.5f);
+
+    // A disruption stops both between one tick and the next; the steering finds out at its next think.
+    icAITarget& steering = *ship.AITarget();
+    steering.Think(kFrameSeconds);
+    EXPECT_GT(steering.ThrusterEfficiency(), 0);
+    ship.Disrupt(1, false);
+    Tick(1);
+    expect_copies("disrupted");
+    EXPECT_EQ(ship.ThrustersEfficiency(), 0);
+    steering.Think(kFrameSeconds);
+    EXPECT_EQ(steering.ThrusterEfficiency(), 0);
+    ship.EndDisruption();
+    Tick(2);
+    expect_copies("recovered");
+    steering.Think(kFrameSeconds);
+    EXPECT_GT(steering.ThrusterEfficiency(), 0);
+
+    // A copy of a disrupted ship starts from its own systems, which have not yet run, not from the original's.
+    ship.Disrupt(1, false);
+    Tick(1);
+    const std::unique_ptr<FcObject> copy = ship.Clone();
+    const auto* twin = FCast<icShip>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    ASSERT_NE(twin->Thrusters(), nullptr);
+    ASSERT_NE(twin->Drive(), nullptr);
+    EXPECT_EQ(twin->ThrustersEfficiency(), twin->Thrusters()->Efficiency());
+    EXPECT_EQ(twin->DriveEfficiency(), twin->Drive()->Efficiency());
+    EXPECT_NE(twin->ThrustersEfficiency(), ship.ThrustersEfficiency());
+
+    // A ship that loses its drive counts it as whole.
+    FcSubsim* drive = ship.Drive();
+    ship.RemoveSubsim(drive);
+    expect_copies("without a drive");
+    EXPECT_EQ(ship.DriveEfficiency(), 1);
+    delete drive;
 }
 
 TEST_F(ShipTest, AShipDocksAtAnothersPortAndUndocks) {
