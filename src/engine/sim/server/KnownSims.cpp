@@ -4,37 +4,50 @@
 
 namespace {
 
-bool IsBefore(const FcKnownSims::sEntry& entry, uint32_t id) {
-    return entry.id < id;
-}
+/// What an update reads of a memento lies in about this many bytes at its front.
+constexpr uintptr_t kMementoFrontBytes = 96;
+constexpr uintptr_t kCacheLineBytes = 64;
 
 }  // namespace
 
-std::vector<FcKnownSims::sEntry>::iterator FcKnownSims::Position(uint32_t id) {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), id, IsBefore);
-}
-
-std::vector<FcKnownSims::sEntry>::const_iterator FcKnownSims::Position(uint32_t id) const {
-    return std::lower_bound(m_entries.begin(), m_entries.end(), id, IsBefore);
+size_t FcKnownSims::Position(uint32_t id) const {
+    return static_cast<size_t>(std::ranges::lower_bound(m_ids, id) - m_ids.begin());
 }
 
 FiSimMemento* FcKnownSims::Find(uint32_t id) const {
-    const auto position = Position(id);
-    return position != m_entries.end() && position->id == id ? position->memento.get() : nullptr;
+    const size_t position = Position(id);
+    return IsAt(position, id) ? m_mementos[position].get() : nullptr;
+}
+
+FiSimMemento* FcKnownSims::Prefetch(uint32_t id) const {
+    FiSimMemento* memento = Find(id);
+    if (!memento)
+        return nullptr;
+    // Line by line, so that a front which straddles one more line than its size needs is fetched whole.
+    const auto front = reinterpret_cast<uintptr_t>(memento);
+    const uintptr_t last_line = (front + kMementoFrontBytes - 1) & ~(kCacheLineBytes - 1);
+    for (uintptr_t line = front & ~(kCacheLineBytes - 1); line <= last_line; line += kCacheLineBytes)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    return memento;
 }
 
 void FcKnownSims::Set(uint32_t id, std::unique_ptr<FiSimMemento> memento) {
-    const auto position = Position(id);
-    if (position != m_entries.end() && position->id == id)
-        position->memento = std::move(memento);
-    else
-        m_entries.insert(position, {id, std::move(memento)});
+    ++m_version;
+    const size_t position = Position(id);
+    if (IsAt(position, id)) {
+        m_mementos[position] = std::move(memento);
+        return;
+    }
+    m_ids.insert(m_ids.begin() + static_cast<std::ptrdiff_t>(position), id);
+    m_mementos.insert(m_mementos.begin() + static_cast<std::ptrdiff_t>(position), std::move(memento));
 }
 
 bool FcKnownSims::Remove(uint32_t id) {
-    const auto position = Position(id);
-    if (position == m_entries.end() || position->id != id)
+    const size_t position = Position(id);
+    if (!IsAt(position, id))
         return false;
-    m_entries.erase(position);
+    ++m_version;
+    m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(position));
+    m_mementos.erase(m_mementos.begin() + static_cast<std::ptrdiff_t>(position));
     return true;
 }

@@ -7,6 +7,38 @@
 #include "engine/sim/server/Server.h"
 #include "engine/sim/world/World.h"
 
+namespace {
+
+/// Looks up the mementos of a walk's sims one sim ahead, and starts fetching each, so that the wait for one overlaps
+/// the packet before: with many clients and sims the mementos lie far apart in memory. What it found stands for as
+/// long as the client's table stays as it was.
+class cMementoLookahead {
+public:
+    explicit cMementoLookahead(const FcKnownSims& known) : m_known(known) {}
+
+    /// The sim's memento, or null; `next` is the sim that the walk reaches next, if there is one.
+    FiSimMemento* Find(const FiSim& sim, const FiSim* next) {
+        const bool ahead = m_has_ahead && m_ahead_id == sim.ID() && m_version == m_known.Version();
+        FiSimMemento* memento = ahead ? m_p_ahead : m_known.Find(sim.ID());
+        m_has_ahead = next != nullptr;
+        if (next) {
+            m_ahead_id = next->ID();
+            m_p_ahead = m_known.Prefetch(m_ahead_id);
+            m_version = m_known.Version();
+        }
+        return memento;
+    }
+
+private:
+    const FcKnownSims& m_known;
+    bool m_has_ahead = false;
+    uint32_t m_ahead_id = 0;
+    FiSimMemento* m_p_ahead = nullptr;
+    uint64_t m_version = 0;
+};
+
+}  // namespace
+
 void FcServer::BroadcastMessage(uint32_t sender, const FcString& text, eBcastMessageType type) {
     m_broadcasts.AddTail({text, sender, false, {}, type});
 }
@@ -65,12 +97,15 @@ void FcServer::SendVanishedSims(Client& client) {
 void FcServer::SendSims(Client& client, bool congested) {
     // Nothing in the pass adds or removes a player sim.
     const FcList<uint32_t> players = PlayerList();
+    cMementoLookahead mementos(client.known_sims);
     for (auto sims = m_p_world->Sims(); !sims.IsDone(); sims.Next()) {
         FiSim& sim = *sims.Current();
+        auto next = sims;
+        next.Next();
+        FiSimMemento* memento = mementos.Find(sim, next.IsDone() ? nullptr : next.Current());
         if (!sim.IsSimFlagSet(FiSim::kCreateOnServer))
             continue;
 
-        FiSimMemento* memento = client.MementoOf(sim.ID());
         if (!memento || client.resend_requests.RemoveValue(sim.ID()))
             SendCreation(client, sim);
         else if (sim.IsSimFlagSet(FiSim::kIgnoreClientUpdates) && client.proxy_ids.Contains(sim.ID()))
