@@ -16,12 +16,13 @@ class cMementoLookahead {
 public:
     explicit cMementoLookahead(const FcKnownSims& known) : m_known(known) {}
 
-    /// The sim's memento, or null; `next` is the sim that the walk reaches next, if there is one.
+    /// The sim's memento, or null; `next` is the sim that the walk reaches next, if there is one. Sims that the server
+    /// does not send, such as missiles and beams, are neither looked up nor fetched.
     FiSimMemento* Find(const FiSim& sim, const FiSim* next) {
         const bool ahead = m_has_ahead && m_ahead_id == sim.ID() && m_version == m_known.Version();
         FiSimMemento* memento = ahead ? m_p_ahead : m_known.Find(sim.ID());
-        m_has_ahead = next != nullptr;
-        if (next) {
+        m_has_ahead = next && next->IsSimFlagSet(FiSim::kCreateOnServer);
+        if (m_has_ahead) {
             m_ahead_id = next->ID();
             m_p_ahead = m_known.Prefetch(m_ahead_id);
             m_version = m_known.Version();
@@ -100,12 +101,12 @@ void FcServer::SendSims(Client& client, bool congested) {
     cMementoLookahead mementos(client.known_sims);
     for (auto sims = m_p_world->Sims(); !sims.IsDone(); sims.Next()) {
         FiSim& sim = *sims.Current();
-        auto next = sims;
-        next.Next();
-        FiSimMemento* memento = mementos.Find(sim, next.IsDone() ? nullptr : next.Current());
         if (!sim.IsSimFlagSet(FiSim::kCreateOnServer))
             continue;
 
+        auto next = sims;
+        next.Next();
+        FiSimMemento* memento = mementos.Find(sim, next.IsDone() ? nullptr : next.Current());
         if (!memento || client.resend_requests.RemoveValue(sim.ID()))
             SendCreation(client, sim);
         else if (sim.IsSimFlagSet(FiSim::kIgnoreClientUpdates) && client.proxy_ids.Contains(sim.ID()))

@@ -54,7 +54,9 @@ TEST_F(KnownSimsTest, EachSimKeepsItsMementoInIdentifierOrder) {
 // A walk that found a memento earlier holds on to it only while the version stays: a replaced one is deleted.
 TEST_F(KnownSimsTest, SettingAKnownSimReplacesOnlyItsMementoAndChangesTheVersion) {
     const FiSimMemento* two = Add(2);
-    Add(4);
+    const uint64_t empty_of_four = known.Version();
+    Add(4);  // A walk that found no memento for 4 must look again.
+    EXPECT_NE(known.Version(), empty_of_four);
     const uint64_t before = known.Version();
     const FiSimMemento* replacement = Add(4);
     EXPECT_THAT(Walk(known), ElementsAre(Pair(2, two), Pair(4, replacement)));
