@@ -270,7 +270,9 @@ public:
     virtual bool IsWeaklyParented() const { return false; }
 
     FiSim* Parent() const { return m_p_parent; }
-    FiSim* StrongParent() const { return IsWeaklyParented() ? nullptr : m_p_parent; }
+    /// The parent, unless the sim rides it weakly. A sim without one asks nothing further, so that a pass over
+    /// free sims reads none of what their own answer to IsWeaklyParented would read.
+    FiSim* StrongParent() const { return m_p_parent && !IsWeaklyParented() ? m_p_parent : nullptr; }
     FiSim* Root() const;
     FiSim* StrongRoot() const;
     /// Detaching one moves the last into its place.
