@@ -98,7 +98,10 @@ bool FcConfig::WriteClassSections(FcTextFile& text) const {
 bool FcConfig::WriteOtherSections(FcTextFile& text) const {
     return text.WriteString(";\n; Other configuration data\n;\n\n") &&
            std::ranges::all_of(SortedIgnoringCase(Sections().Keys()), [&](const FcString& section) {
+               // A class's section went out with the classes, so its keys need no sorting here.
+               if (FcRegistry::Instance().IsClass(section))
+                   return true;
                const std::vector<FcString> keys = SortedIgnoringCase(Sections().Find(section)->Keys());
-               return FcRegistry::Instance().IsClass(section) || keys.empty() || WriteSection(text, section, keys);
+               return keys.empty() || WriteSection(text, section, keys);
            });
 }
