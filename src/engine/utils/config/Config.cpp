@@ -1,5 +1,9 @@
 #include "engine/utils/config/Config.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/object/Registry.h"
@@ -46,6 +50,15 @@ bool MayReplace(const char* name) {
     return !FnFileSystemWin32::Exists(name) || FcDiskFile().Open(name, FiFile::kWrite | FiFile::kAppend);
 }
 
+/// Whether the file holds exactly the text.
+bool Holds(const char* name, const FcMemoryFile& text) {
+    FcDiskFile file;
+    if (!FnFileSystemWin32::Exists(name) || !file.Open(name, FiFile::kRead) || file.Size() != text.Size())
+        return false;
+    std::vector<uint8_t> bytes(file.Size());
+    return file.Read(bytes.data(), file.Size()) && std::ranges::equal(bytes, std::span(text.Buffer(), text.Size()));
+}
+
 }  // namespace
 
 FcConfig& FcConfig::Instance() {
@@ -73,14 +86,22 @@ void FcConfig::Load() {
 bool FcConfig::Save() {
     FcRegistry::Instance().SaveSystemConfiguration();
 
-    FcDiskFile draft;
-    if (!MayReplace(kFileName) || !draft.Open(kDraftName, FiFile::kWrite))
+    if (!MayReplace(kFileName))
         return false;
     // The text is put together in memory and written in one go, rather than a call to the disk for each line.
     FcMemoryFile memory;
     FcTextFile text(&memory);
-    if (memory.Open(nullptr, FiFile::kWrite, 0) && text.WriteString(kHeader) && WriteClassSections(text) &&
-        WriteOtherSections(text) && draft.Write(memory.Buffer(), memory.Size()) && draft.Close() &&
+    if (!memory.Open(nullptr, FiFile::kWrite, 0) || !text.WriteString(kHeader) || !WriteClassSections(text) ||
+        !WriteOtherSections(text))
+        return false;
+    // Settings that did not change leave the file alone: replacing a file makes the disk write it out.
+    if (Holds(kFileName, memory))
+        return true;
+
+    FcDiskFile draft;
+    if (!draft.Open(kDraftName, FiFile::kWrite))
+        return false;
+    if (draft.Write(memory.Buffer(), memory.Size()) && draft.Close() &&
         FnFileSystemWin32::RenameFile(kDraftName, kFileName))
         return true;
     FnFileSystemWin32::DeleteFile(kDraftName);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "engine/utils/config/Config.h"
 #include "engine/utils/diagnostics/Trace.h"
@@ -83,6 +84,30 @@ TEST_F(ConfigTest, SettingSavedByOneProcessIsBackInAnother) {
     m_config.Load();
     EXPECT_EQ(FcRadioSettings::m_volume, 8);
     EXPECT_EQ(FcRadioSettings::m_station, "Outer Rim News");
+}
+
+TEST_F(ConfigTest, UnchangedSettingsLeaveTheFileAloneAndChangedOnesReplaceIt) {
+    const auto file_number = [] {
+        struct stat status {};
+        return stat("zelk.ini", &status) == 0 ? status.st_ino : 0;
+    };
+    ASSERT_TRUE(m_config.Save());
+    const std::string first = SavedText();
+    const auto first_file = file_number();
+    ASSERT_TRUE(m_config.Save());
+    EXPECT_EQ(file_number(), first_file);
+    EXPECT_EQ(SavedText(), first);
+
+    // A file edited outside is put back to the settings; so is one that the settings outgrew.
+    for (const char* edited : {"", "[FcRadioSettings]\nvolume = 4\n"}) {
+        WriteFile("zelk.ini", edited);
+        ASSERT_TRUE(m_config.Save());
+        EXPECT_EQ(SavedText(), first) << edited;
+    }
+    FcRadioSettings::m_volume = 12;
+    ASSERT_TRUE(m_config.Save());
+    EXPECT_NE(file_number(), first_file);
+    EXPECT_THAT(SavedText(), HasSubstr("volume = 12\n"));
 }
 
 TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {
