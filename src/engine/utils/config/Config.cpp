@@ -50,13 +50,21 @@ bool MayReplace(const char* name) {
     return !FnFileSystemWin32::Exists(name) || FcDiskFile().Open(name, FiFile::kWrite | FiFile::kAppend);
 }
 
-/// Whether the file holds exactly the text.
+/// Whether the file holds exactly the text. A file that cannot be read only has to be replaced, so failing to
+/// read it must not show as the last error.
 bool Holds(const char* name, const FcMemoryFile& text) {
+    const uint32_t earlier_error = FDebugLastError();
+    FDebugSuppressErrors(true);
     FcDiskFile file;
-    if (!FnFileSystemWin32::Exists(name) || !file.Open(name, FiFile::kRead) || file.Size() != text.Size())
-        return false;
-    std::vector<uint8_t> bytes(file.Size());
-    return file.Read(bytes.data(), file.Size()) && std::ranges::equal(bytes, std::span(text.Buffer(), text.Size()));
+    bool holds = FnFileSystemWin32::Exists(name) && file.Open(name, FiFile::kRead) && file.Size() == text.Size();
+    if (holds) {
+        std::vector<uint8_t> bytes(file.Size());
+        holds =
+            file.Read(bytes.data(), file.Size()) && std::ranges::equal(bytes, std::span(text.Buffer(), text.Size()));
+    }
+    FDebugSuppressErrors(false);
+    FDebugSignalError(earlier_error);
+    return holds;
 }
 
 }  // namespace

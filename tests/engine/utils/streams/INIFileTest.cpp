@@ -141,7 +141,8 @@ TEST(INIFileTest, NumbersAreWrittenAsTheCLibraryPrintsThem) {
                             1.4e-45f,
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()};
+                            std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::quiet_NaN()};
     for (const float value : floats) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%g", value);
