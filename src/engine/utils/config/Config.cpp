@@ -1,5 +1,9 @@
 #include "engine/utils/config/Config.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/object/Registry.h"
@@ -46,6 +50,23 @@ bool MayReplace(const char* name) {
     return !FnFileSystemWin32::Exists(name) || FcDiskFile().Open(name, FiFile::kWrite | FiFile::kAppend);
 }
 
+/// Whether the file holds exactly the text. A file that cannot be read only has to be replaced, so failing to
+/// read it must not show as the last error.
+bool Holds(const char* name, const FcMemoryFile& text) {
+    const uint32_t earlier_error = FDebugLastError();
+    FDebugSuppressErrors(true);
+    FcDiskFile file;
+    bool holds = FnFileSystemWin32::Exists(name) && file.Open(name, FiFile::kRead) && file.Size() == text.Size();
+    if (holds) {
+        std::vector<uint8_t> bytes(file.Size());
+        holds =
+            file.Read(bytes.data(), file.Size()) && std::ranges::equal(bytes, std::span(text.Buffer(), text.Size()));
+    }
+    FDebugSuppressErrors(false);
+    FDebugSignalError(earlier_error);
+    return holds;
+}
+
 }  // namespace
 
 FcConfig& FcConfig::Instance() {
@@ -73,14 +94,22 @@ void FcConfig::Load() {
 bool FcConfig::Save() {
     FcRegistry::Instance().SaveSystemConfiguration();
 
-    FcDiskFile draft;
-    if (!MayReplace(kFileName) || !draft.Open(kDraftName, FiFile::kWrite))
+    if (!MayReplace(kFileName))
         return false;
     // The text is put together in memory and written in one go, rather than a call to the disk for each line.
     FcMemoryFile memory;
     FcTextFile text(&memory);
-    if (memory.Open(nullptr, FiFile::kWrite, 0) && text.WriteString(kHeader) && WriteClassSections(text) &&
-        WriteOtherSections(text) && draft.Write(memory.Buffer(), memory.Size()) && draft.Close() &&
+    if (!memory.Open(nullptr, FiFile::kWrite, 0) || !text.WriteString(kHeader) || !WriteClassSections(text) ||
+        !WriteOtherSections(text))
+        return false;
+    // Settings that did not change leave the file alone: replacing a file makes the disk write it out.
+    if (Holds(kFileName, memory))
+        return true;
+
+    FcDiskFile draft;
+    if (!draft.Open(kDraftName, FiFile::kWrite))
+        return false;
+    if (draft.Write(memory.Buffer(), memory.Size()) && draft.Close() &&
         FnFileSystemWin32::RenameFile(kDraftName, kFileName))
         return true;
     FnFileSystemWin32::DeleteFile(kDraftName);
@@ -98,7 +127,10 @@ bool FcConfig::WriteClassSections(FcTextFile& text) const {
 bool FcConfig::WriteOtherSections(FcTextFile& text) const {
     return text.WriteString(";\n; Other configuration data\n;\n\n") &&
            std::ranges::all_of(SortedIgnoringCase(Sections().Keys()), [&](const FcString& section) {
+               // A class's section went out with the classes, so its keys need no sorting here.
+               if (FcRegistry::Instance().IsClass(section))
+                   return true;
                const std::vector<FcString> keys = SortedIgnoringCase(Sections().Find(section)->Keys());
-               return FcRegistry::Instance().IsClass(section) || keys.empty() || WriteSection(text, section, keys);
+               return keys.empty() || WriteSection(text, section, keys);
            });
 }

@@ -10,9 +10,36 @@
 
 namespace {
 
+/// A callback, and its address when it is a plain function. A callback may replace itself, so it runs from a
+/// copy: of the address, which costs nothing, or else of the whole callback. The address is found when the
+/// callback is set, since asking a callback what it holds costs as much as copying it.
+class cCallback {
+public:
+    void Set(FnSystem::TickFunction function) {
+        m_function = std::move(function);
+        const Function* plain = m_function.target<Function>();
+        m_p_plain = plain ? *plain : nullptr;
+    }
+
+    bool AsksToQuit() const {
+        if (const Function plain = m_p_plain)
+            return plain() == FnSystem::eTickResult::Quit;
+        if (!m_function)
+            return false;
+        const FnSystem::TickFunction copy = m_function;
+        return copy() == FnSystem::eTickResult::Quit;
+    }
+
+private:
+    using Function = FnSystem::eTickResult (*)();
+
+    FnSystem::TickFunction m_function;
+    Function m_p_plain = nullptr;
+};
+
 struct sCallbacks {
-    FnSystem::TickFunction event_pump;
-    FnSystem::TickFunction game_tick;
+    cCallback event_pump;
+    cCallback game_tick;
 };
 
 sCallbacks& Callbacks() {
@@ -22,11 +49,6 @@ sCallbacks& Callbacks() {
 
 /// A quit event that ProgressTick took off the queue, and that Tick has yet to report.
 bool g_quit_pending = false;
-
-/// Takes a copy, because a callback may replace itself.
-bool AsksToQuit(FnSystem::TickFunction callback) {
-    return callback && callback() == FnSystem::eTickResult::Quit;
-}
 
 }  // namespace
 
@@ -40,16 +62,16 @@ void FnSystem::StartUp() {
 }
 
 void FnSystem::SetEventPump(TickFunction pump) {
-    Callbacks().event_pump = std::move(pump);
+    Callbacks().event_pump.Set(std::move(pump));
 }
 
 void FnSystem::SetGameTick(TickFunction tick) {
-    Callbacks().game_tick = std::move(tick);
+    Callbacks().game_tick.Set(std::move(tick));
 }
 
 FnSystem::eTickResult FnSystem::Tick() {
-    const bool quit =
-        std::exchange(g_quit_pending, false) || AsksToQuit(Callbacks().event_pump) || AsksToQuit(Callbacks().game_tick);
+    const bool quit = std::exchange(g_quit_pending, false) || Callbacks().event_pump.AsksToQuit() ||
+                      Callbacks().game_tick.AsksToQuit();
     return quit ? eTickResult::Quit : eTickResult::Continue;
 }
 
@@ -59,9 +81,9 @@ FnSystem::eTickResult FnSystem::ProgressTick() {
     if (!m_tick_recursion_enabled)
         return eTickResult::Continue;
 
-    const bool quit_event = AsksToQuit(Callbacks().event_pump);
+    const bool quit_event = Callbacks().event_pump.AsksToQuit();
     g_quit_pending |= quit_event;
-    return AsksToQuit(Callbacks().game_tick) || quit_event ? eTickResult::Quit : eTickResult::Continue;
+    return Callbacks().game_tick.AsksToQuit() || quit_event ? eTickResult::Quit : eTickResult::Continue;
 }
 
 void FnSystem::Sleep(uint32_t milliseconds) {

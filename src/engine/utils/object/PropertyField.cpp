@@ -32,20 +32,23 @@ FeType ElementType(FeType type) {
     }
 }
 
-/// The types that INI files can hold; for the others, a value of type None.
-FcValue ValueFromINI(FeType type, const FcINIFile& file, const FcString& section, const FcString& key, uint32_t n) {
+/// The types that INI files can hold, read from one of a key's texts; for the others, a value of type None. Text
+/// that is no vector gives the zero vector, and for a colour white.
+FcValue ValueFromText(FeType type, const FcString& text) {
+    FcVector vector;
     switch (type) {
         case FeType::Int:
-        case FeType::IntArray: return file.NumberedString(section, key, n).ToInt();
+        case FeType::IntArray: return text.ToInt();
         case FeType::Float:
-        case FeType::FloatArray: return file.NumberedString(section, key, n).ToFloat();
-        case FeType::Bool: return file.NumberedString(section, key, n).ToInt() != 0;
+        case FeType::FloatArray: return text.ToFloat();
+        case FeType::Bool: return text.ToInt() != 0;
         case FeType::String:
-        case FeType::StringArray: return file.NumberedString(section, key, n);
+        case FeType::StringArray: return text;
         case FeType::Vector:
-        case FeType::VectorArray: return file.NumberedVector(section, key, n);
+        case FeType::VectorArray: return FcINIFile::StringToVector(text, vector) ? vector : FcVector{};
         case FeType::Colour:
-        case FeType::ColourArray: return file.NumberedColour(section, key, n, FcColour(1, 1, 1));
+        case FeType::ColourArray:
+            return FcINIFile::StringToVector(text, vector) ? FcColour(vector.x, vector.y, vector.z) : FcColour(1, 1, 1);
         default: return {};
     }
 }
@@ -129,11 +132,13 @@ void FcPropertyField::ShortenTo(uint32_t count) const {
 
 void FcPropertyField::Load(const FcINIFile& file, const FcString& section) const {
     const FeType type = m_property.type;
-    const uint32_t given = file.CountNumber(section, m_property.name);
+    // The key is looked up once; writing a property leaves the document as it is, so its texts stay valid.
+    const FcINIFile::Values& texts = file.StringKeys(section, m_property.name);
+    const uint32_t given = texts.Count();
     const bool is_array = ElementType(type) != type;
     const uint32_t count = is_array ? given : std::min(given, 1u);
     for (uint32_t n = 0; n < count; ++n) {
-        const FcValue value = ValueFromINI(type, file, section, m_property.name, n);
+        const FcValue value = ValueFromText(type, texts[n]);
         if (value.Type() != FeType::None)
             WriteProperty(value, n);
     }

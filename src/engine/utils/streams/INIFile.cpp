@@ -1,6 +1,29 @@
 #include "engine/utils/streams/INIFile.h"
 
+#include <charconv>
+
 #include "engine/utils/archive/ContainerArchive.h"
+
+namespace {
+
+/// Room for any number written here, sign and exponent included.
+constexpr uint32_t kNumberLength = 32;
+/// The significant digits of "%g".
+constexpr int kGeneralDigits = 6;
+
+// The texts of "%d" and "%g", with no format to parse and no locale to consult: a setting is saved many at a time.
+uint32_t NumberText(char* text, int32_t value) {
+    return static_cast<uint32_t>(std::to_chars(text, text + kNumberLength, value).ptr - text);
+}
+
+uint32_t NumberText(char* text, float value) {
+    // As "%g" takes it: widened, which is exact, and rounded to its significant digits.
+    const auto written = std::to_chars(text, text + kNumberLength, static_cast<double>(value),
+                                       std::chars_format::general, kGeneralDigits);
+    return static_cast<uint32_t>(written.ptr - text);
+}
+
+}  // namespace
 
 void FcINIFile::Serialise(FcArchive& archive) {
     archive << m_sections;
@@ -100,15 +123,26 @@ void FcINIFile::RemoveSection(const FcString& section) {
 }
 
 FcString FcINIFile::ToText(int32_t value) {
-    return FcString::Formatted("%d", value);
+    char text[kNumberLength];
+    return FcString(std::string_view(text, NumberText(text, value)));
 }
 
 FcString FcINIFile::ToText(float value) {
-    return FcString::Formatted("%g", value);
+    char text[kNumberLength];
+    return FcString(std::string_view(text, NumberText(text, value)));
 }
 
 FcString FcINIFile::ToText(const FcVector& value) {
-    return FcString::Formatted("(%g,%g,%g)", value.x, value.y, value.z);
+    char text[3 * kNumberLength + 4];
+    char* end = text;
+    *end++ = '(';
+    end += NumberText(end, value.x);
+    *end++ = ',';
+    end += NumberText(end, value.y);
+    *end++ = ',';
+    end += NumberText(end, value.z);
+    *end++ = ')';
+    return FcString(std::string_view(text, end));
 }
 
 FcString FcINIFile::ToText(const FcColour& value) {

@@ -1,6 +1,7 @@
 // How an FcINIFile is read from text and written to it.
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
@@ -140,16 +141,28 @@ bool FcINIFile::Save(FiFile* file) const {
 }
 
 bool FcINIFile::WriteSection(FcTextFile& text, const FcString& section, std::span<const FcString> keys) const {
-    if (!text.WriteString("[" + section + "]\n"))
-        return false;
+    // The section is put together whole and written at once, rather than a string made for every piece of a line.
+    std::string lines = "[";
+    lines += section.View();
+    lines += "]\n";
+    const KeyMap* section_keys = m_sections.Find(section);
     for (const FcString& key : keys) {
-        const Values& values = StringKeys(section, key);
-        for (uint32_t i = 0; i < values.Count(); ++i) {
-            const FcString name = values.Count() == 1 ? key : key + FcString::Formatted("[%u]", i);
-            const FcString value = values[i].Contains(' ') ? "\"" + values[i] + "\"" : values[i];
-            if (!text.WriteString(name + " = " + value + "\n"))
-                return false;
+        const Values* values = section_keys ? section_keys->Find(key) : nullptr;
+        for (uint32_t i = 0; values && i < values->Count(); ++i) {
+            lines += key.View();
+            if (values->Count() != 1)
+                lines += "[" + std::to_string(i) + "]";
+            lines += " = ";
+            const FcString& value = (*values)[i];
+            const bool quoted = value.Contains(' ');
+            if (quoted)
+                lines += '"';
+            lines += value.View();
+            if (quoted)
+                lines += '"';
+            lines += '\n';
         }
     }
-    return text.WriteChar('\n');
+    lines += '\n';
+    return text.WriteString(FcString(std::string_view(lines)));
 }

@@ -1,5 +1,7 @@
 #include "engine/utils/streams/TextFile.h"
 
+#include <algorithm>
+
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/streams/Errors.h"
 
@@ -61,11 +63,15 @@ bool FcTextFile::WriteFormatted(const char* format, ...) {
 }
 
 std::string FcTextFile::WithStoredLineEnds(std::string_view text) {
+    // Copied a line at a time into room made once, rather than a character at a time.
     std::string stored;
-    for (const char character : text) {
-        if (character == '\n')
-            stored += '\r';
-        stored += character;
+    stored.reserve(text.size() + static_cast<size_t>(std::ranges::count(text, '\n')));
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        stored.append(text.substr(start, end - start));
+        if (end < text.size())
+            stored += "\r\n";
+        start = end + 1;
     }
     return stored;
 }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/utils/config/Config.h"
 #include "engine/utils/diagnostics/Trace.h"
@@ -83,6 +85,50 @@ TEST_F(ConfigTest, SettingSavedByOneProcessIsBackInAnother) {
     m_config.Load();
     EXPECT_EQ(FcRadioSettings::m_volume, 8);
     EXPECT_EQ(FcRadioSettings::m_station, "Outer Rim News");
+}
+
+TEST_F(ConfigTest, UnchangedSettingsLeaveTheFileAloneAndChangedOnesReplaceIt) {
+    const auto file_number = [] {
+        struct stat status {};
+        return stat("zelk.ini", &status) == 0 ? status.st_ino : 0;
+    };
+    ASSERT_TRUE(m_config.Save());
+    const std::string first = SavedText();
+    const auto first_file = file_number();
+    ASSERT_TRUE(m_config.Save());
+    EXPECT_EQ(file_number(), first_file);
+    EXPECT_EQ(SavedText(), first);
+
+    // A file edited outside is put back to the settings; so is one that the settings outgrew, and one edited to
+    // the same length.
+    std::string same_length = ReadFile("zelk.ini");
+    same_length.replace(same_length.find("volume = 3"), 10, "volume = 4");
+    for (const std::string& edited : {std::string(), std::string("[FcRadioSettings]\nvolume = 4\n"), same_length}) {
+        WriteFile("zelk.ini", edited);
+        ASSERT_TRUE(m_config.Save());
+        EXPECT_EQ(SavedText(), first) << edited;
+    }
+    // Compared with the file just before, since a number freed by a replaced file may come round again.
+    const auto unchanged_file = file_number();
+    FcRadioSettings::m_volume = 12;
+    ASSERT_TRUE(m_config.Save());
+    EXPECT_NE(file_number(), unchanged_file);
+    EXPECT_THAT(SavedText(), HasSubstr("volume = 12\n"));
+}
+
+TEST_F(ConfigTest, FileThatCannotBeReadIsReplacedWithNoErrorLeftBehind) {
+    WriteFile("zelk.ini", "old settings");
+    const auto save_as_one_who_may_only_write_it = [this] {
+        // An administrator reads whatever the modes say, so the save runs as nobody in particular.
+        if (chmod("zelk.ini", 0222) != 0 ||
+            (geteuid() == 0 && (chmod(".", 0777) != 0 || setgid(65534) != 0 || setuid(65534) != 0)))
+            std::_Exit(2);
+        FDebugLastError();
+        const bool saved = m_config.Save();
+        std::_Exit(saved && FDebugLastError() == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(save_as_one_who_may_only_write_it(), testing::ExitedWithCode(0), "");
+    EXPECT_THAT(SavedText(), HasSubstr("[FcRadioSettings]\nvolume = 3\n"));
 }
 
 TEST_F(ConfigTest, FailedWriteKeepsTheOldFile) {

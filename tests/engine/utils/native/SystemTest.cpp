@@ -58,4 +58,32 @@ TEST_F(SystemTest, QuitDuringLoadingIsReportedByTheNextTick) {
     EXPECT_EQ(m_calls, "pump game pump game ");
 }
 
+FnSystem::eTickResult QuitOnce();
+
+/// A plain function that hands the game over to another callback, and so ends the one it was called through.
+FnSystem::eTickResult HandOver() {
+    FnSystem::SetGameTick(QuitOnce);
+    return Continue;
+}
+
+FnSystem::eTickResult QuitOnce() {
+    FnSystem::SetGameTick(nullptr);
+    return Quit;
+}
+
+TEST_F(SystemTest, CallbackThatReplacesItselfFinishesAndTheNextTickRunsItsSuccessor) {
+    // A lambda that holds what it needs, torn down while it runs if the tick ran it in place.
+    const std::string after = "after ";
+    FnSystem::SetEventPump([this, after] {
+        FnSystem::SetEventPump(nullptr);
+        m_calls += after;
+        return Continue;
+    });
+    FnSystem::SetGameTick(HandOver);
+    EXPECT_EQ(FnSystem::Tick(), Continue);
+    EXPECT_EQ(m_calls, "after ");
+    EXPECT_EQ(FnSystem::Tick(), Quit);
+    EXPECT_EQ(FnSystem::Tick(), Continue);
+}
+
 }  // namespace

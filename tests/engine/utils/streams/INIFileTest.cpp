@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "engine/utils/archive/FileArchive.h"
@@ -119,6 +122,41 @@ TEST(INIFileTest, SettersWriteFixedTextForms) {
     EXPECT_EQ(Saved(file), "[s]\r\n\r\n");
     file.RemoveSection("s");
     EXPECT_EQ(Saved(file), "");
+}
+
+TEST(INIFileTest, NumbersAreWrittenAsTheCLibraryPrintsThem) {
+    // Rounding at the sixth digit, the switch to an exponent both ways, signed zero and the values with no digits.
+    const float floats[] = {0.35f,
+                            1e-5f,
+                            1e-4f,
+                            0.0001234565f,
+                            2e10f,
+                            999999.5f,
+                            100000,
+                            1e6f,
+                            -0.0f,
+                            0.1f,
+                            123456789.0f,
+                            3.4028235e38f,
+                            1.4e-45f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::quiet_NaN()};
+    for (const float value : floats) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", value);
+        FcINIFile file;
+        file.SetValue("s", "k", value);
+        EXPECT_EQ(file.String("s", "k").View(), expected);
+        file.SetValue("s", "v", FcVector(value, 1, value));
+        EXPECT_EQ(file.String("s", "v").View(), "("s + expected + ",1," + expected + ")");
+    }
+    for (const int32_t value : {0, -1, 42, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+        FcINIFile file;
+        file.SetValue("s", "k", value);
+        EXPECT_EQ(file.String("s", "k").View(), std::to_string(value));
+    }
 }
 
 TEST(INIFileTest, LongValueSurvivesSaving) {
