@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include <string.h>
 #include <zlib.h>
 
 #include "engine/resources/Errors.h"
@@ -80,15 +81,27 @@ struct sLocalHeader : cHeader<30> {
     uint16_t ExtraLength() const { return Nat16(28); }
 };
 
+/// The engine's lower case of each character, looked up rather than worked out for every character of a name.
+const std::array<uint8_t, 256>& LowerCaseTable() {
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> lower{};
+        for (size_t code = 0; code < lower.size(); ++code)
+            lower[code] = static_cast<uint8_t>(FToLowerCase(static_cast<char>(code)));
+        return lower;
+    }();
+    return table;
+}
+
 /// The checksum of the text in lower case, summed a piece at a time as it is lowered.
 uint32_t LowerCaseChecksum(std::string_view text) {
     constexpr size_t kPiece = 256;
-    std::array<char, kPiece> lowered{};
+    const std::array<uint8_t, 256>& lower = LowerCaseTable();
+    std::array<uint8_t, kPiece> lowered{};
     uLong sum = 0;
     for (size_t start = 0; start < text.size(); start += kPiece) {
         const std::string_view piece = text.substr(start, kPiece);
-        std::ranges::transform(piece, lowered.begin(), FToLowerCase);
-        sum = crc32_z(sum, reinterpret_cast<const Bytef*>(lowered.data()), piece.size());
+        std::ranges::transform(piece, lowered.begin(), [&](char c) { return lower[static_cast<uint8_t>(c)]; });
+        sum = crc32_z(sum, lowered.data(), piece.size());
     }
     return static_cast<uint32_t>(sum);
 }
@@ -173,7 +186,8 @@ private:
 
 FcZipFile::sKey FcZipFile::sKey::Of(std::string_view name) {
     // Lowering the case moves no character to or from a backslash.
-    const size_t split = name.rfind('\\') + 1;
+    const void* backslash = memrchr(name.data(), '\\', name.size());
+    const size_t split = backslash ? static_cast<const char*>(backslash) - name.data() + 1 : 0;
     return {static_cast<int32_t>(LowerCaseChecksum(name.substr(0, split))), LowerCaseChecksum(name.substr(split))};
 }
 
@@ -251,19 +265,21 @@ bool FcZipFile::WalkDirectory(uint64_t position, uint32_t count, Visit visit) {
 }
 
 bool FcZipFile::ReadEntries(uint64_t position, uint32_t count, uint32_t archive_start) {
+    m_places.clear();
     m_entries.clear();
+    m_places.reserve(count);
     m_entries.reserve(count);
     const bool whole = WalkDirectory(position, count, [&](const sDirectoryHeader& header, std::string_view name) {
-        m_entries.push_back({sKey::Of(name),
-                             uint64_t{archive_start} + header.LocalHeaderOffset(),
+        m_places.push_back({sKey::Of(name), static_cast<uint32_t>(m_entries.size())});
+        m_entries.push_back({uint64_t{archive_start} + header.LocalHeaderOffset(),
                              {header.CompressedSize(), header.UncompressedSize()},
                              uint32_t{header.NameLength()} + header.ExtraLength(),
                              header.Method()});
     });
+    std::ranges::sort(m_places);
     // Sorted, the members that cannot be told apart lie side by side; only then are the names read again.
-    std::ranges::stable_sort(m_entries, {}, &sEntry::key);
-    if (std::ranges::adjacent_find(m_entries, {}, &sEntry::key) != m_entries.end())
-        WarnOfDuplicates(position, static_cast<uint32_t>(m_entries.size()));
+    if (std::ranges::adjacent_find(m_places, {}, &sPlace::key) != m_places.end())
+        WarnOfDuplicates(position, static_cast<uint32_t>(m_places.size()));
     return whole;
 }
 
@@ -281,8 +297,8 @@ const FcZipFile::sEntry* FcZipFile::FindEntry(const FcString& name) const {
     const FcScopedTimer timing(timer);
 
     const sKey key = sKey::Of(name.View());
-    const auto entry = std::ranges::lower_bound(m_entries, key, {}, &sEntry::key);
-    return entry != m_entries.end() && entry->key == key ? &*entry : nullptr;
+    const auto found = std::ranges::lower_bound(m_places, key, {}, &sPlace::key);
+    return found != m_places.end() && found->key == key ? &m_entries[found->index] : nullptr;
 }
 
 std::unique_ptr<FcMemoryFile> FcZipFile::CreateFile(const FcString& name) {

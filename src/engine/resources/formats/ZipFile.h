@@ -38,8 +38,8 @@ private:
         uint32_t compressed = 0;
         uint32_t uncompressed = 0;
     };
+    /// What the directory tells of a member, apart from its key.
     struct sEntry {
-        sKey key;
         uint64_t header_offset = 0;  ///< In the stream.
         sSizes sizes;                ///< For a member whose own header has none.
         /// The bytes of name and extra field that the directory gives, which the member's own header most
@@ -72,5 +72,15 @@ private:
 
     std::unique_ptr<FiFile> m_p_file;
     bool m_open = false;
-    std::vector<sEntry> m_entries;  ///< Sorted by key.
+    /// A member's key, and where its entry is.
+    struct sPlace {
+        sKey key;
+        uint32_t index = 0;
+        /// Members of one key keep the directory's order.
+        auto operator<=>(const sPlace&) const = default;
+    };
+
+    /// Sorted, and kept apart from the entries so that a search reads as few lines of memory as it can.
+    std::vector<sPlace> m_places;
+    std::vector<sEntry> m_entries;  ///< In the directory's order.
 };
