@@ -258,8 +258,8 @@ bool FcZipFile::WalkDirectory(uint64_t position, uint32_t count, Visit visit) {
         if (!name)
             return false;
         visit(header, std::string_view(reinterpret_cast<const char*>(name), header.NameLength()));
-        position += uint64_t{sDirectoryHeader::kSize} + header.NameLength() + header.ExtraLength() +
-                    header.CommentLength();
+        position +=
+            uint64_t{sDirectoryHeader::kSize} + header.NameLength() + header.ExtraLength() + header.CommentLength();
     }
     return true;
 }

@@ -74,9 +74,8 @@ uint32_t fcDiskFileWin32::Read(void* buffer, uint32_t count) {
     auto* bytes = static_cast<uint8_t*>(buffer);
     if (!m_positioned)
         return Transfer(count, [&](uint32_t done) { return read(m_descriptor, bytes + done, count - done); });
-    const uint32_t read = Transfer(count, [&](uint32_t done) {
-        return pread(m_descriptor, bytes + done, count - done, off_t{m_offset} + done);
-    });
+    const uint32_t read = Transfer(
+        count, [&](uint32_t done) { return pread(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
     m_offset += read;
     return read;
 }
@@ -85,9 +84,8 @@ uint32_t fcDiskFileWin32::Write(const void* buffer, uint32_t count) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (!m_positioned)
         return Transfer(count, [&](uint32_t done) { return write(m_descriptor, bytes + done, count - done); });
-    const uint32_t written = Transfer(count, [&](uint32_t done) {
-        return pwrite(m_descriptor, bytes + done, count - done, off_t{m_offset} + done);
-    });
+    const uint32_t written = Transfer(
+        count, [&](uint32_t done) { return pwrite(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
     m_offset += written;
     return written;
 }
