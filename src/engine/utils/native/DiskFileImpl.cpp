@@ -21,11 +21,12 @@ int OpenFlags(uint32_t mode) {
 }
 
 /// Repeats a read or write, which may do only part of the job, and returns the number of bytes it got through.
-template <class Call, class Byte>
-uint32_t Transfer(Call call, int descriptor, Byte* buffer, uint32_t count) {
+/// The call is given the number of bytes done so far.
+template <class Call>
+uint32_t Transfer(uint32_t count, Call call) {
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t result = call(descriptor, buffer + done, count - done);
+        const ssize_t result = call(done);
         if (result > 0)
             done += static_cast<uint32_t>(result);
         else if (result == 0 || errno != EINTR)
@@ -38,6 +39,8 @@ uint32_t Transfer(Call call, int descriptor, Byte* buffer, uint32_t count) {
 
 bool fcDiskFileWin32::Open(const FcString& name, uint32_t mode) {
     Close();
+    m_positioned = false;
+    m_offset = 0;
     if (!(mode & (FiFile::kRead | FiFile::kWrite)))
         return false;
     m_descriptor = open(FnFileSystemWin32::NativePath(name).c_str(), OpenFlags(mode), kNewFilePermissions);
@@ -50,7 +53,8 @@ bool fcDiskFileWin32::Prepare(uint32_t mode) {
     struct stat status {};
     if (fstat(m_descriptor, &status) != 0 || S_ISDIR(status.st_mode))
         return false;
-    if (!S_ISREG(status.st_mode))
+    m_positioned = S_ISREG(status.st_mode);
+    if (!m_positioned)
         return true;
 
     // Where the file system has no locks, the file is used without one.
@@ -67,14 +71,28 @@ bool fcDiskFileWin32::Close() {
 }
 
 uint32_t fcDiskFileWin32::Read(void* buffer, uint32_t count) {
-    return Transfer(read, m_descriptor, static_cast<uint8_t*>(buffer), count);
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    if (!m_positioned)
+        return Transfer(count, [&](uint32_t done) { return read(m_descriptor, bytes + done, count - done); });
+    const uint32_t read = Transfer(
+        count, [&](uint32_t done) { return pread(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
+    m_offset += read;
+    return read;
 }
 
 uint32_t fcDiskFileWin32::Write(const void* buffer, uint32_t count) {
-    return Transfer(write, m_descriptor, static_cast<const uint8_t*>(buffer), count);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (!m_positioned)
+        return Transfer(count, [&](uint32_t done) { return write(m_descriptor, bytes + done, count - done); });
+    const uint32_t written = Transfer(
+        count, [&](uint32_t done) { return pwrite(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
+    m_offset += written;
+    return written;
 }
 
 uint32_t fcDiskFileWin32::Seek(uint32_t position) {
+    if (m_positioned && m_descriptor != kClosed)
+        return m_offset = position;
     return static_cast<uint32_t>(std::max<off_t>(lseek(m_descriptor, position, SEEK_SET), 0));
 }
 

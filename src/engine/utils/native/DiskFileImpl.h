@@ -21,6 +21,9 @@ public:
 };
 
 /// A disk file on a file descriptor. Readers share a file with each other; a writer shares it with nobody.
+///
+/// A regular file is read and written at a position that the object keeps rather than the descriptor's, so that
+/// a seek costs no call to the system: a reader that seeks before each read, as archives do, makes half the calls.
 class fcDiskFileWin32 final : public fiDiskFileImpl {
 public:
     fcDiskFileWin32() = default;
@@ -41,4 +44,6 @@ private:
     bool Prepare(uint32_t mode);
 
     int m_descriptor = kClosed;
+    bool m_positioned = false;  ///< A regular file, transferred at m_offset.
+    uint32_t m_offset = 0;
 };

@@ -36,6 +36,15 @@ bool FcMemoryFile::Open(std::unique_ptr<uint8_t[]> buffer, uint32_t mode, uint32
     return true;
 }
 
+bool FcMemoryFile::Open(std::unique_ptr<uint8_t[]> buffer, uint32_t offset, uint32_t mode, uint32_t size) {
+    const uint8_t* contents = buffer ? buffer.get() + offset : nullptr;
+    if (!Open(contents, mode, size))
+        return false;
+    if (m_p_buffer == contents)
+        m_p_owned = std::move(buffer);
+    return true;
+}
+
 bool FcMemoryFile::Adopt(std::unique_ptr<uint8_t[]> buffer, uint32_t size) {
     if (!buffer || !FcMemoryFile::Open(buffer.get(), kRead, size))
         return false;

@@ -16,6 +16,9 @@ public:
     virtual bool Open(const void* buffer, uint32_t mode, uint32_t size);
     /// The same, but the stream frees the buffer when it has no more use for it.
     bool Open(std::unique_ptr<uint8_t[]> buffer, uint32_t mode, uint32_t size);
+    /// The same again, for contents that start `offset` bytes into the buffer: a reader can then fetch a record
+    /// and its header in one read, and hand on the record without copying it.
+    bool Open(std::unique_ptr<uint8_t[]> buffer, uint32_t offset, uint32_t mode, uint32_t size);
     bool Open(std::nullptr_t, uint32_t mode, uint32_t size) { return Open(static_cast<void*>(nullptr), mode, size); }
 
     bool Close() override;

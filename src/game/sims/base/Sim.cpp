@@ -98,10 +98,10 @@ iiSim::iiSim(const iiSim& other)
       m_indestructible(other.m_indestructible),
       m_no_explode_fling_child(other.m_no_explode_fling_child),
       m_no_shockwave(other.m_no_shockwave),
+      m_brightness(other.m_brightness),
       m_hit_points(other.m_hit_points),
       m_max_hit_points(other.m_hit_points),
       m_armour(other.m_armour),
-      m_brightness(other.m_brightness),
       m_type_name(other.m_type_name),
       m_docking_priority(other.m_docking_priority),
       m_p_faction(other.m_p_faction) {

@@ -291,6 +291,8 @@ private:
     mutable bool m_attacked = false;
     bool m_no_explode_fling_child = false;
     bool m_no_shockwave = false;
+    /// Beside the kind and the visibility, so that a sensor judging the sim reads one line of this class.
+    float m_brightness = 0;
     mutable uint32_t m_last_aggressor = 0;
     float m_explosion_time = 0;     ///< Seconds left of the explosion sequence.
     bool m_explosion_done = false;  ///< The final explosion has gone off.
@@ -298,7 +300,6 @@ private:
     float m_hit_points = 0;
     float m_max_hit_points = 0;
     float m_armour = 0;
-    float m_brightness = 0;
     FcString m_type_name;
     float m_docking_priority = 0;
     FcString m_death_script;  ///< Started once when the sim is killed.

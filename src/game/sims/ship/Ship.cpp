@@ -104,12 +104,12 @@ icShip::icShip(const icShip& other)
     : iiThrusterSim(other),
       m_drifting(other.m_drifting),
       m_threat(other.m_threat),
+      m_min_brightness(other.m_min_brightness),
       m_remote_protocols(other.m_remote_protocols),
       m_cargo_space(other.m_cargo_space),
       m_max_player_shots_before_aggressive(other.m_max_player_shots_before_aggressive),
       m_weapon_linking_mode(other.m_weapon_linking_mode),
-      m_weapon_linking_hardware(other.m_weapon_linking_hardware),
-      m_min_brightness(other.m_min_brightness) {
+      m_weapon_linking_hardware(other.m_weapon_linking_hardware) {
     icShip::SetupSystems();
 }
 

@@ -279,7 +279,9 @@ private:
 
     iiContactList* m_p_contact_list = nullptr;  ///< Owned unless it is the player's.
 
+    // What others' sensors read of the ship, beside the systems that change its brightness.
     float m_threat = 0;
+    float m_min_brightness = 0;
     bool m_remote_protocols = false;
     int32_t m_cargo_space = 0;
     FcRandom m_random;
@@ -294,5 +296,4 @@ private:
     mutable bool m_has_fired = false;
     eLinkingMode m_weapon_linking_mode{0};
     bool m_weapon_linking_hardware = false;
-    float m_min_brightness = 0;
 };

@@ -174,17 +174,18 @@ void icSensor::SenseInto(iiContactList& list, bool with_overrides) {
     }
     const float range_squared = range * range;
     const float near_squared = kNearRange * kNearRange;
-    // A list's Process may add sims to the world; the walk goes by index.
+    // A list's Process may add sims to the world; the walk goes by index. A sim on the world's list is in that
+    // world, so the walk need not read each sim's own record of it.
     for (auto sims = world->Sims(); !sims.IsDone(); sims.Next()) {
         if (const iiSim* sim = FCast<iiSim>(sims.Current()))
-            EvaluateSim(*sim, list, range_squared, near_squared, threshold);
+            EvaluateSim(*sim, world, list, range_squared, near_squared, threshold);
     }
     // Overridden sims that are gone are passed over; the rest are sensed in whatever world they are.
     if (with_overrides) {
         for (uint32_t index = 0; index < m_overrides.Count(); ++index) {
             const iiSim* sim = FFind<iiSim>(m_overrides[index]);
             if (sim && sim->World() != world)
-                EvaluateSim(*sim, list, range_squared, near_squared, -FLT_MAX);
+                EvaluateSim(*sim, sim->World(), list, range_squared, near_squared, -FLT_MAX);
         }
     }
     list.PostProcess();
@@ -230,12 +231,12 @@ float icSensor::Signal(const iiSim& sim, float distance) const {
     return (1 - distance / m_range) * Efficiency() * brightness;
 }
 
-void icSensor::EvaluateSim(const iiSim& sim, iiContactList& list, float range_squared, float near_squared,
-                           float threshold) {
+void icSensor::EvaluateSim(const iiSim& sim, const FcWorld* sim_world, iiContactList& list, float range_squared,
+                           float near_squared, float threshold) {
     const FiSim* own = Sim();
     if (!own)
         return;
-    const bool same_world = sim.World() == own->World();
+    const bool same_world = sim_world == own->World();
     const FcVector offset = Offset(sim, *own);
     if (SkipsSim(sim, offset))
         return;

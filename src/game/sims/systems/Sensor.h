@@ -65,8 +65,10 @@ public:
 protected:
     /// The pass into a given list, for a sensor on any sim in a world; the player's list also gets the overrides.
     void SenseInto(iiContactList& list, bool with_overrides);
-    /// Judges one sim against the squared range, the squared near range and the weakest signal sensed.
-    void EvaluateSim(const iiSim& sim, iiContactList& list, float range_squared, float near_squared, float threshold);
+    /// Judges one sim, which is in the given world, against the squared range, the squared near range and the
+    /// weakest signal sensed.
+    void EvaluateSim(const iiSim& sim, const FcWorld* sim_world, iiContactList& list, float range_squared,
+                     float near_squared, float threshold);
     void FillContact(const iiSim& sim, float signal, const FcGenericVector<float>& offset, float distance,
                      bool visible);
     /// Every sim of a world, whatever its signal; for developers.

@@ -186,6 +186,15 @@ TEST(MemoryFileTest, KeepsABufferThatItIsGiven) {
     FcMemoryFile file;
     ASSERT_TRUE(file.Open(std::unique_ptr<uint8_t[]>(new uint8_t[]{1, 2}), FiFile::kRead, 2));
     EXPECT_THAT(file.Bytes(), testing::ElementsAre(1, 2));
+
+    // Or a part of it, from some way in.
+    FcMemoryFile part;
+    ASSERT_TRUE(part.Open(std::unique_ptr<uint8_t[]>(new uint8_t[]{1, 2, 3, 4}), 1, FiFile::kRead, 2));
+    EXPECT_THAT(part.Bytes(), testing::ElementsAre(2, 3));
+    uint8_t byte = 0;
+    EXPECT_TRUE(part.Seek(1, Start) && part.Read(&byte, 1));
+    EXPECT_EQ(byte, 3);
+    EXPECT_EQ(ErrorOf(part.Read(&byte, 1)), FileError::kShortRead);
 }
 
 }  // namespace
