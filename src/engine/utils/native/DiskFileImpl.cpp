@@ -1,6 +1,7 @@
 #include "engine/utils/native/DiskFileImpl.h"
 
 #include <cerrno>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,18 +21,24 @@ int OpenFlags(uint32_t mode) {
     return O_CLOEXEC | O_WRONLY | O_CREAT | (mode & FiFile::kWriteThrough ? O_DSYNC : 0);
 }
 
-/// Repeats a read or write, which may do only part of the job, and returns the number of bytes it got through.
-/// The call is given the number of bytes done so far.
-template <class Call>
-uint32_t Transfer(uint32_t count, Call call) {
+/// Repeats a read or write, which may do only part of the job, and returns the number of bytes it got through. A
+/// positioned file is transferred at the kept offset, which moves on by as much; any other at the descriptor's own.
+template <class Buffer>
+uint32_t Transfer(int descriptor, bool positioned, uint32_t& offset, Buffer* buffer, uint32_t count,
+                  ssize_t (*stream)(int, Buffer*, size_t), ssize_t (*at)(int, Buffer*, size_t, off_t)) {
+    using Byte = std::conditional_t<std::is_const_v<Buffer>, const uint8_t, uint8_t>;
+    auto* bytes = static_cast<Byte*>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t result = call(done);
+        const ssize_t result = positioned ? at(descriptor, bytes + done, count - done, off_t{offset} + done)
+                                          : stream(descriptor, bytes + done, count - done);
         if (result > 0)
             done += static_cast<uint32_t>(result);
         else if (result == 0 || errno != EINTR)
             break;
     }
+    if (positioned)
+        offset += done;
     return done;
 }
 
@@ -71,23 +78,11 @@ bool fcDiskFileWin32::Close() {
 }
 
 uint32_t fcDiskFileWin32::Read(void* buffer, uint32_t count) {
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    if (!m_positioned)
-        return Transfer(count, [&](uint32_t done) { return read(m_descriptor, bytes + done, count - done); });
-    const uint32_t read = Transfer(
-        count, [&](uint32_t done) { return pread(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
-    m_offset += read;
-    return read;
+    return Transfer(m_descriptor, m_positioned, m_offset, buffer, count, ::read, ::pread);
 }
 
 uint32_t fcDiskFileWin32::Write(const void* buffer, uint32_t count) {
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    if (!m_positioned)
-        return Transfer(count, [&](uint32_t done) { return write(m_descriptor, bytes + done, count - done); });
-    const uint32_t written = Transfer(
-        count, [&](uint32_t done) { return pwrite(m_descriptor, bytes + done, count - done, off_t{m_offset} + done); });
-    m_offset += written;
-    return written;
+    return Transfer(m_descriptor, m_positioned, m_offset, buffer, count, ::write, ::pwrite);
 }
 
 uint32_t fcDiskFileWin32::Seek(uint32_t position) {
