@@ -38,7 +38,8 @@ std::string System(const char* class_name, const std::string& properties) {
 }
 
 /// A fighter of 20 by 10 by 5 metres with the systems it fights with: power, drive, thrusters, a sensor to see its
-/// enemies, a CPU and a cannon firing bolts of 1500 m/s for 2 s, five a second, that kill in a few seconds.
+/// enemies, a CPU and a cannon firing bolts of 1500 m/s for 2 s, four a second. Its hull of 200 hit points takes ten
+/// hits, so that at 500 ships some 3,000 bolts are in flight and the first ships die while the battle is measured.
 void WriteFighter() {
     WriteFile("systems/reactor.ini", System("icReactor", "output_power = 500\nramp_up_time = 0\n"));
     WriteFile("systems/drive.ini", System("icDrive", "power = 50\n"));
@@ -49,10 +50,10 @@ void WriteFighter() {
               "[Class]\nname = icBullet\n[Properties]\nspeed = 1500\nlifetime = 2\n"
               "damage = 20\nhalf_time = 1\nlength = 5\n");
     WriteFile("weapons/cannon.ini", System("icCannon",
-                                           "projectile_template = ini:/ordnance/bolt\nrefire_delay = 0.2\n"
+                                           "projectile_template = ini:/ordnance/bolt\nrefire_delay = 0.25\n"
                                            "horizontal_fire_arc = 30\nvertical_fire_arc = 30\n"));
     WriteFile("ships/fighter.ini",
-              "[Class]\nname = icShip\n[Properties]\nhit_points = 1000\nthreat = 1\nwidth = 10\nheight = 5\n"
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 200\nthreat = 1\nwidth = 10\nheight = 5\n"
               "length = 20\nacceleration = (20, 20, 50)\nspeed = (50, 50, 200)\n"
               "yaw_rate = 90\npitch_rate = 60\nroll_rate = 120\nyaw_accel = 180\npitch_accel = 120\n"
               "roll_accel = 240\ntype = T_Fighter\n"
@@ -74,7 +75,7 @@ icShip* MakeFighter(icFaction* faction) {
 }
 
 /// One steady 16 ms tick of two hostile fleets of AI fighters, each ship attacking one of the other fleet:
-/// think, steer, fly and collide.
+/// think, steer, fly, fire, collide and die.
 void Battle(benchmark::State& state) {
     ScratchFolder folder;
     ScopedResources resources;

@@ -167,6 +167,11 @@ void icBullet::SetMassFrom(float mass) {
     SetMass(mass);
     const float inertia = mass * kInertiaScale;
     SetMomentOfInertia(FcMatrix3x3(inertia, 0, 0, 0, inertia, 0, 0, 0, inertia));
+    // A bolt lightens as it strikes. Its momenta follow, so that the blow it deals is that of its flight: momenta
+    // kept from the heavier bolt would throw it on faster than it flew, and a contact that never parts is answered
+    // again in every pass the world's other contacts ask for.
+    SetVelocity(Velocity());
+    SetAngularVelocity(AngularVelocity());
 }
 
 bool icBullet::Load(const FcINIFile& file) {

@@ -14,11 +14,11 @@ namespace {
 /// these check that what a caller sees is what steps taken one by one would give.
 class BulletTest : public WeaponFixture {
 protected:
-    icBullet& Launch(float lifetime) {
+    icBullet& Launch(float lifetime, const FcDoubleVector& position = {}) {
         std::unique_ptr<FiSim> sim = FiSim::Create("ini:/ordnance/bullet");
         auto* bullet = FCast<icBullet>(sim.get());
         EXPECT_NE(bullet, nullptr);
-        world->PlaceSim(sim.release(), {});
+        world->PlaceSim(sim.release(), position);
         bullet->SetLifetime(lifetime);
         bullet->SetVelocity({0, 0, kBulletSpeed});
         return *bullet;
@@ -121,6 +121,38 @@ TEST_F(BulletTest, ACountedStepLeavesTheBoltAsAFullStepWould) {
         }
         EXPECT_TRUE(full.IsSimFlagSet(FiSim::kDestroyed));
     }
+}
+
+TEST_F(BulletTest, AHitKnocksAShipAsHardWhateverElseIsHitInTheSameTick) {
+    // Each volley strikes its hulks in one tick: one hulk alone, then two far apart, then three.
+    // A bolt weighs its damage at the default mass scale of 0.01.
+    constexpr float kBoltMomentum = kBulletDamage * 0.01f * kBulletSpeed;
+    std::vector<float> knocks;
+    for (const int hulks : {1, 2, 3}) {
+        SCOPED_TRACE(hulks);
+        std::vector<icShip*> targets;
+        std::vector<icBullet*> bolts;
+        for (int i = 0; i < hulks; ++i) {
+            const FcDoubleVector lane(100000.0 * (int(knocks.size()) * 4 + i), 0, 0);
+            targets.push_back(&SpawnShip("ini:/ships/hulk", lane + FcDoubleVector(0, 0, 300)));
+            bolts.push_back(&Launch(2, lane));
+        }
+        const float hit_points = targets[0]->HitPoints();
+        for (int ticks = 0; targets[0]->HitPoints() == hit_points && ticks < 60; ++ticks)
+            Tick();
+        for (size_t i = 0; i < targets.size(); ++i) {
+            ASSERT_LT(targets[i]->HitPoints(), hit_points) << i;
+            EXPECT_FLOAT_EQ(targets[i]->Velocity().z, targets[0]->Velocity().z) << i;
+            // The blow is at most the bolt's momentum given back half again.
+            EXPECT_GT(targets[i]->Velocity().z, 0) << i;
+            EXPECT_LE(targets[i]->Velocity().z * targets[i]->Mass(), 1.5f * kBoltMomentum) << i;
+        }
+        knocks.push_back(targets[0]->Velocity().z);
+        for (icShip* target : targets)
+            target->SetVelocity({});
+    }
+    EXPECT_FLOAT_EQ(knocks[1], knocks[0]);
+    EXPECT_FLOAT_EQ(knocks[2], knocks[0]);
 }
 
 TEST_F(BulletTest, ANewBoltTakesTheAlignedBlockOfTheOneFreedLast) {
