@@ -38,8 +38,9 @@ std::string System(const char* class_name, const std::string& properties) {
 }
 
 /// A fighter of 20 by 10 by 5 metres with the systems it fights with: power, drive, thrusters, a sensor to see its
-/// enemies, a CPU and a cannon firing bolts of 1500 m/s for 2 s, four a second. Its hull of 200 hit points takes ten
-/// hits, so that at 500 ships some 3,000 bolts are in flight and the first ships die while the battle is measured.
+/// enemies, a CPU and a cannon firing bolts of 1500 m/s for 2 s, four a second, so that at 500 ships some 3,000 bolts
+/// are in flight. Its hull of 200 hit points takes ten hits of a fresh bolt, and ships die while the battle
+/// is measured.
 void WriteFighter() {
     WriteFile("systems/reactor.ini", System("icReactor", "output_power = 500\nramp_up_time = 0\n"));
     WriteFile("systems/drive.ini", System("icDrive", "power = 50\n"));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/sim/collision/LineCollider.h"
+#include "engine/utils/maths/Approximate.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/object/Value.h"
 #include "game/sims/ordnance/Projectile.h"
@@ -124,9 +125,10 @@ TEST_F(BulletTest, ACountedStepLeavesTheBoltAsAFullStepWould) {
 }
 
 TEST_F(BulletTest, AHitKnocksAShipAsHardWhateverElseIsHitInTheSameTick) {
-    // Each volley strikes its hulks in one tick: one hulk alone, then two far apart, then three.
-    // A bolt weighs its damage at the default mass scale of 0.01.
-    constexpr float kBoltMomentum = kBulletDamage * 0.01f * kBulletSpeed;
+    // Each volley strikes its hulks in one tick: one hulk alone, then two far apart, then three. A bolt strikes
+    // with the mass it lightens to, the root of its damage at the default mass scale of 0.01, and head on, so
+    // that the blow is the bounce of one and a half times its speed through the two inverse masses alone.
+    const float bolt_mass = FApproxSqrt(kBulletDamage) * 0.01f;
     std::vector<float> knocks;
     for (const int hulks : {1, 2, 3}) {
         SCOPED_TRACE(hulks);
@@ -140,12 +142,13 @@ TEST_F(BulletTest, AHitKnocksAShipAsHardWhateverElseIsHitInTheSameTick) {
         const float hit_points = targets[0]->HitPoints();
         for (int ticks = 0; targets[0]->HitPoints() == hit_points && ticks < 60; ++ticks)
             Tick();
+        // The struck bolts stay in the world until the next tick's housekeeping.
         for (size_t i = 0; i < targets.size(); ++i) {
             ASSERT_LT(targets[i]->HitPoints(), hit_points) << i;
-            EXPECT_FLOAT_EQ(targets[i]->Velocity().z, targets[0]->Velocity().z) << i;
-            // The blow is at most the bolt's momentum given back half again.
-            EXPECT_GT(targets[i]->Velocity().z, 0) << i;
-            EXPECT_LE(targets[i]->Velocity().z * targets[i]->Mass(), 1.5f * kBoltMomentum) << i;
+            const float blow = 1.5f * kBulletSpeed / (1 / bolt_mass + 1 / targets[i]->Mass());
+            EXPECT_NEAR(targets[i]->Velocity().z, blow / targets[i]->Mass(), 1e-3f * blow / targets[i]->Mass()) << i;
+            // The bolt bounces back off the hulk rather than being thrown on into it.
+            EXPECT_NEAR(bolts[i]->Velocity().z, kBulletSpeed - blow / bolt_mass, 1e-3f * kBulletSpeed) << i;
         }
         knocks.push_back(targets[0]->Velocity().z);
         for (icShip* target : targets)
