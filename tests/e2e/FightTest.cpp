@@ -230,12 +230,18 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     ASSERT_TRUE(shot_down) << "The raiders won every fight";
 
     // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
-    // kill of its kind.
+    // kill of its kind. The count is read off the picture that shows the row: the second raider is still at the
+    // player, and the next picture may already be the end view.
     constexpr int kLooksPerPress = 40;
-    const Lettering other_craft = Page("OTHER CRAFT");
+    std::optional<int64_t> other_craft;
     ASSERT_TRUE(PressUntil(
-        "F4", [&](const Picture& screen) { return other_craft.IsIn(screen); }, kLooksPerPress));
-    EXPECT_EQ(NumberAfter(m_desktop.Look(), "OTHER CRAFT"), 1);
+        "F4",
+        [&](const Picture& screen) {
+            other_craft = NumberAfter(screen, "OTHER CRAFT");
+            return other_craft.has_value();
+        },
+        kLooksPerPress));
+    EXPECT_EQ(other_craft, 1);
 }
 
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
