@@ -26,7 +26,9 @@ void icLDSIMissile::Think(float seconds) {
     brain.Data().SetFlag(icAITarget::cData::DoNotUseLDSTrolley | icAITarget::cData::IgnoreLDSDotCheck);
     const bool facing = brain.DirectionError() > kFuseAlignment;
     icMissile::Think(seconds);
-    if (IsLDSEngaged())
+    if (!IsTargetMeasured())
+        m_in_range = false;
+    else if (IsLDSEngaged())
         m_in_range = brain.VectorToTarget().z >= 0 && facing;
     else
         m_in_range = brain.ScalarDistance() < kFuseDistance;

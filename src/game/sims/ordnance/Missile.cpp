@@ -109,7 +109,7 @@ void icMissile::SetTarget(uint32_t id) {
 
 bool icMissile::TargetInRange() const {
     // A contact missile's fuse is the hull itself: only a hit or its lifetime ends it.
-    if (IsContactMissile())
+    if (IsContactMissile() || !m_target_measured)
         return false;
     const iiSim* target = m_brain.TargetSim();
     const float range = target ? target->BoundsRadius() + m_explode_radius : m_explode_radius;
@@ -117,6 +117,7 @@ bool icMissile::TargetInRange() const {
 }
 
 void icMissile::Think(float seconds) {
+    m_target_measured = false;
     if (m_state == S_Lost)
         return;
     if (!FFind(m_target)) {
@@ -124,8 +125,9 @@ void icMissile::Think(float seconds) {
         m_state = m_type == MT_Guided ? S_Lost : S_Searching;
         return;
     }
+    // The brain answers true when it found no target to steer for.
     if (m_state == S_Tracking || m_state == S_Holding)
-        m_brain.Think(seconds);
+        m_target_measured = !m_brain.Think(seconds);
 }
 
 void icMissile::OnTracking() {

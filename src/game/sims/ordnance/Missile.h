@@ -91,6 +91,9 @@ protected:
     void SetState(eState state) { m_state = state; }
     void SetMissileType(eMissileType type) { m_type = type; }
     icAITarget& Brain() { return m_brain; }
+    /// Whether this tick's think measured the distance to a target the brain can use. A killed or hidden
+    /// target fails the brain's think, and the distance it leaves is an old one or none at all.
+    bool IsTargetMeasured() const { return m_target_measured; }
     float SensorRadius() const { return m_sensor_radius; }
     /// Warns the target ship of this missile, which may answer with a decoy.
     void SemaphoreCounterMeasureLaunch();
@@ -125,6 +128,7 @@ private:
     uint32_t m_target = 0;
     float m_time = 0;
     float m_retarget_timer = 0;
+    bool m_target_measured = false;
 };
 
 /// A missile that waits where it is laid. It chases what comes within its sensor radius, or, a proximity mine,

@@ -104,6 +104,32 @@ TEST_F(MissileTest, AContactMissileIsNeverFusedByNearnessOnlyByTheHit) {
     EXPECT_FALSE(missile.TargetInRange());
 }
 
+TEST_F(MissileTest, AMissileNeverFusesOnATargetItCannotMeasure) {
+    const auto kill = [](iiSim& sim) { sim.SetKilled(true); };
+    const auto hide = [](iiSim& sim) { sim.SetSimFlag(FiSim::kHidden); };
+    const struct {
+        const char* what;
+        const char* request;
+        void (*make_unusable)(iiSim&);
+    } cases[] = {
+        {"killed", "ini:/ordnance/proximity", kill},
+        {"hidden", "ini:/ordnance/proximity", hide},
+        {"killed, LDSI", "ini:/ordnance/ldsi", kill},
+    };
+    for (const auto& [what, request, make_unusable] : cases) {
+        icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 900});
+        make_unusable(hulk);
+        const uint32_t id = Launch(request, {0, 0, 100}, hulk.ID()).ID();
+        Tick(5);  // armed, and past the first look at the target
+        icMissile* missile = FFind<icMissile>(id);
+        EXPECT_NE(missile, nullptr) << what << ": the missile burst far from its target";
+        if (missile)
+            missile->Destroy();
+        hulk.Destroy();
+        Tick();
+    }
+}
+
 TEST_F(MissileTest, TheBlastFadesToItsEdgeAndSparesAliens) {
     icMissile& missile = Launch("ini:/ordnance/proximity", {0, 0, 5000});
     struct sCase {
