@@ -189,6 +189,17 @@ TEST_F(SteeringTest, ATargetKilledOrDeletedBetweenThinksFailsTheNextThink) {
     Tick();
     EXPECT_TRUE(pilot.idle);
 
+    // Deleted after one think and before the next: what asks in between is told by identifier that it is gone.
+    icShip& deleted = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    pilot.controller.SetData(SimTarget(deleted));
+    Tick();
+    ASSERT_EQ(pilot.controller.TargetSim(), &deleted);
+    world->RemoveSim(&deleted);
+    delete &deleted;
+    EXPECT_EQ(pilot.controller.TargetSim(), nullptr);
+    Tick();
+    EXPECT_TRUE(pilot.idle);
+
     // A hidden target is no target either.
     icShip& hidden = SpawnShip("ini:/ships/bare", {0, 0, 1000});
     pilot.controller.SetData(SimTarget(hidden));
