@@ -104,25 +104,34 @@ TEST_F(MissileTest, AContactMissileIsNeverFusedByNearnessOnlyByTheHit) {
     EXPECT_FALSE(missile.TargetInRange());
 }
 
-TEST_F(MissileTest, AMissileNeverFusesOnATargetItCannotMeasure) {
+TEST_F(MissileTest, AMissileFusesOnlyOnATargetItCanMeasure) {
+    const auto keep = [](iiSim&) {};
     const auto kill = [](iiSim& sim) { sim.SetKilled(true); };
     const auto hide = [](iiSim& sim) { sim.SetSimFlag(FiSim::kHidden); };
     const struct {
         const char* what;
         const char* request;
-        void (*make_unusable)(iiSim&);
+        void (*make)(iiSim&);
+        float from;  // where the missile starts, on the way to the target's centre at 900, clear of its hull
+        bool bursts;
     } cases[] = {
-        {"killed", "ini:/ordnance/proximity", kill},
-        {"hidden", "ini:/ordnance/proximity", hide},
-        {"killed, LDSI", "ini:/ordnance/ldsi", kill},
+        {"live, within its fuse", "ini:/ordnance/proximity", keep, 855, true},
+        {"killed", "ini:/ordnance/proximity", kill, 100, false},
+        {"killed, within its fuse", "ini:/ordnance/proximity", kill, 855, false},
+        {"hidden", "ini:/ordnance/proximity", hide, 100, false},
+        {"killed, LDSI", "ini:/ordnance/ldsi", kill, 100, false},
     };
-    for (const auto& [what, request, make_unusable] : cases) {
+    for (const auto& [what, request, make, from, bursts] : cases) {
         icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 900});
-        make_unusable(hulk);
-        const uint32_t id = Launch(request, {0, 0, 100}, hulk.ID()).ID();
-        Tick(5);  // armed, and past the first look at the target
+        make(hulk);
+        icMissile& launched = Launch(request, {0, 0, from}, hulk.ID());
+        const uint32_t id = launched.ID();
+        // The world may push a sim it first takes in away from a hull nearby; the missile goes back while arming.
+        Tick();
+        launched.SetPosition({0, 0, from});
+        Tick(4);  // armed, and past the first look at the target, well within the proximity fuse's lifetime
         icMissile* missile = FFind<icMissile>(id);
-        EXPECT_NE(missile, nullptr) << what << ": the missile burst far from its target";
+        EXPECT_EQ(missile == nullptr, bursts) << what;
         if (missile)
             missile->Destroy();
         hulk.Destroy();
