@@ -89,6 +89,14 @@ public:
 protected:
     void SetAttackMode(eAttackMode mode) { m_attack_mode = mode; }
     void CalculateStanding(iiSim* target);
+    /// Sets the measures the next choice of manoeuvre weighs, as CalculateStanding would.
+    void SetStanding(float our_strength, float our_manoeuvrability, float target_strength,
+                     float target_manoeuvrability) {
+        m_our_strength = our_strength;
+        m_our_manoeuvrability = our_manoeuvrability;
+        m_target_strength = target_strength;
+        m_target_manoeuvrability = target_manoeuvrability;
+    }
     /// Adds this ship to the player's explicit hostiles when it attacks the player.
     void MarkAsPlayersEnemy(const iiSim* target) const;
     bool IsMissileBoatWorthy() const;

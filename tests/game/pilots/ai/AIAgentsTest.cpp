@@ -9,6 +9,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/systems/Sensor.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/Weapon.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -22,6 +23,7 @@ public:
     using icAIAttackAgent::GetSensibleManeuver;
     using icAIAttackAgent::icAIAttackAgent;
     using icAIAttackAgent::SetAttackMode;
+    using icAIAttackAgent::SetStanding;
 };
 
 class cOpenEscort : public icAIEscortAgent {
@@ -91,6 +93,49 @@ TEST_F(AIAgentsTest, ARePlanNeverPicksTheManoeuvreJustFlown) {
     for (int plan = 0; plan < 200; ++plan) {
         agent.SetAttackMode(icAIAttackAgent::AM_GunPlatform);
         EXPECT_NE(Plan(agent, rock, true), icAIAttackAgent::AM_GunPlatform);
+    }
+}
+
+TEST_F(AIAgentsTest, AFighterChoosesItsManoeuvreByTheStrengthAndAgilityOfBothSides) {
+    using Mode = icAIAttackAgent::eAttackMode;
+    constexpr float kAny = -1;  // the choice is left to chance among the four that are no missile boat
+    const struct {
+        const char* what;
+        unsigned missiles;  // rounds in a magazine beside one gun
+        float our_strength, our_agility, target_strength, target_agility;
+        float mode;
+    } cases[] = {
+        {"six rounds a gun and one more make a missile boat", 12, 1, 0.3f, 1, 0.3f, Mode::AM_MissileBoat},
+        {"six rounds a gun are not enough", 6, 1, 0.3f, 1, 0.3f, Mode::AM_FacingAttack},
+        {"far more agile, not outgunned: on its tail", 0, 1, 0.9f, 1.9f, 0.1f, Mode::AM_TailBite},
+        {"far more agile but outgunned twice: a strafing run", 0, 1, 0.9f, 2, 0.1f, Mode::AM_Strafe},
+        {"a quarter more agile: a strafing run", 0, 1, 0.5f, 1, 0.3f, Mode::AM_Strafe},
+        {"outgunned more than twice: a strafing run", 0, 1, 0.3f, 2.1f, 0.3f, Mode::AM_Strafe},
+        {"a match: face it", 0, 1, 0.3f, 1, 0.3f, Mode::AM_FacingAttack},
+        {"a fifth less agile still faces it", 0, 1, 0.4f, 1, 0.5f, Mode::AM_FacingAttack},
+        {"less agile than that", 0, 1, 0.39f, 1, 0.5f, kAny},
+        {"four times as strong", 0, 4, 0.3f, 1, 0.3f, kAny},
+    };
+    for (const auto& c : cases) {
+        icShip& ship = SpawnShip();
+        icShip& enemy = SpawnShip({0, 0, 5000}, false);
+        ship.AddSubsim(new cReach(6000));
+        auto* magazine = new icMissileMagazine;
+        magazine->SetAmmoCount(c.missiles);
+        ship.AddSubsim(magazine);
+        icAITarget::cData data;
+        data.SetTargetSim(enemy.ID());
+        cOpenAttack agent(data, &PilotOf(ship));
+        for (int plan = 0; plan < 20; ++plan) {
+            agent.SetStanding(c.our_strength, c.our_agility, c.target_strength, c.target_agility);
+            const Mode mode = Plan(agent, enemy, false);
+            if (c.mode == kAny)
+                EXPECT_NE(mode, Mode::AM_MissileBoat) << c.what;
+            else
+                EXPECT_EQ(mode, Mode(c.mode)) << c.what;
+        }
+        ship.Destroy();
+        enemy.Destroy();
     }
 }
 
