@@ -11,7 +11,7 @@ using testing::HasSubstr;
 constexpr uint8_t kVisible = 24;
 /// A part of the display that the PDA covers with its grid and nothing else.
 constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
-enum eFlightPDARow { kResume };
+enum eFlightPDARow { kResume, kStarMap, kOptions, kQuitToMenu };
 
 bool ShowsPDA(const Picture& picture) {
     constexpr int32_t kGridPixels = 8000;
@@ -20,6 +20,20 @@ bool ShowsPDA(const Picture& picture) {
 
 class KavriTest : public GameTest {
 protected:
+    /// From the main menu to flight, noting whether the loading screen's title showed on the way. The bar takes a
+    /// second and a half to fill however fast the world is built, so the looks cannot miss it.
+    [[nodiscard]] bool FlyThroughTheLoadingScreen() {
+        const Lettering title{"square721bdexbt_19pt", "Loading"};
+        Choose(kNewGame);
+        bool loading_showed = false;
+        m_flying = Sees([&](const Picture& screen) {
+            loading_showed = loading_showed || title.IsIn(screen);
+            return ShowsFlight(screen);
+        });
+        EXPECT_TRUE(loading_showed) << "The flight came without the loading screen before it";
+        return m_flying;
+    }
+
     /// Escape opens the PDA once the flight takes commands, which it does a little after it first shows.
     [[nodiscard]] bool OpenPDA() {
         // Escape also closes the PDA, so it goes again only while the flight still shows, and a slow frame gets
@@ -41,14 +55,19 @@ TEST_F(KavriTest, TheMainMenuShowsAndQuitEndsTheGameWithNothingAmiss) {
     EXPECT_TRUE(Reads(Menu("Credits")));
 }
 
-TEST_F(KavriTest, ANewGameLoadsIntoFlightAndThePDAOpensAndResumesIt) {
+TEST_F(KavriTest, ANewGameLoadsThroughTheLoadingScreenAndThePDAResumesTheFlightAndQuitsToTheMenu) {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Fly());
+    ASSERT_TRUE(FlyThroughTheLoadingScreen());
 
     ASSERT_TRUE(OpenPDA());
     Choose(kResume);
     EXPECT_TRUE(Sees(ShowsFlight));
-    QuitFromFlight();
+
+    // Back on the main menu, which takes input again: its Quit ends the game.
+    ASSERT_TRUE(OpenPDA());
+    Choose(kQuitToMenu);
+    m_flying = false;
+    QuitFromMenu();
 }
 
 TEST_F(KavriTest, ASecondRunStartsFromTheRewrittenSettings) {
