@@ -39,12 +39,13 @@ constexpr const char* kDefaultSessionName = "Kavrinor II game";
 constexpr uint32_t kDefaultMaxPlayers = 8;
 constexpr const char* kProtocolFailure = "Failed to set protocol with network device.";
 
-bool FailToStart(const char* reason) {
-    FDebugTraceEngine(kTraceFailure, "%s\n", reason);
+}  // namespace
+
+bool FcServer::FailToStart(const FcString& reason) {
+    FDebugTraceEngine(kTraceFailure, "%s\n", reason.CString());
+    m_failure = reason;
     return false;
 }
-
-}  // namespace
 
 FcServer::FcServer() {
     FcRegistry::Instance().SetUniqueMachineID(FiNetworkDevice::kServerMachine);
@@ -60,6 +61,7 @@ FcServer::~FcServer() {
 
 bool FcServer::Initialise(const FcString& world_name, const FcString& protocol, const FcString& session_name,
                           uint32_t max_players) {
+    m_failure.MakeEmpty();
     m_p_network_device = FiNetworkDevice::Instance();
     if (!OpenSession(protocol, session_name, max_players))
         return false;
@@ -70,6 +72,8 @@ bool FcServer::Initialise(const FcString& world_name, const FcString& protocol, 
     m_p_world = CreateWorld(m_world_name);
     if (!m_p_world) {
         FDebugTraceEngine(kTraceAlways, "Server failed to create world \"%s\"\n", m_world_name.CString());
+        if (m_failure.IsEmpty())
+            m_failure = FcString::Formatted("the world \"%s\" could not be built", m_world_name.CString());
         m_p_network_device->CloseSession();
         return false;
     }
@@ -77,7 +81,8 @@ bool FcServer::Initialise(const FcString& world_name, const FcString& protocol, 
 
     m_p_status = FcServerStatus::Start(*this, m_game_name);
     if (!m_p_status)
-        return FailToStart("Gamespy failed to initialise");
+        return FailToStart(
+            FcString::Formatted("Gamespy failed to initialise: no status port free from %u", m_query_port));
     m_end_game_requested = false;
     return true;
 }

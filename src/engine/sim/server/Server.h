@@ -66,6 +66,8 @@ public:
     void OnMessage(FcPtr<FmBase> message) override;
 
     bool IsRunning() const { return m_running; }
+    /// Why the last Initialise failed, in words; empty after one that succeeded.
+    const FcString& FailureReason() const { return m_failure; }
     FcWorld* World() const { return m_p_world; }
     const FcString& WorldName() const { return m_world_name; }
     virtual FcString PackageName() const { return {}; }
@@ -153,7 +155,8 @@ public:
 
     // The end of a game, and the next one.
 
-    /// Ends the game at the next update. The clients are told, then forgotten without being disconnected.
+    /// Ends the game at the next update. The clients are told, then forgotten, and their links closed once what they
+    /// were sent has reached them.
     virtual void SetEndGame() { m_end_game_requested = true; }
     bool IsCycling() const { return !m_cycle_packages.IsEmpty(); }
     /// The coming entry of the cycle. Without a cycle the package name and the map become empty. When the entry's
@@ -218,6 +221,8 @@ public:
 protected:
     /// Null fails Initialise.
     virtual FcWorld* CreateWorld(const FcString& /*world_name*/) { return nullptr; }
+    /// Traces the reason, keeps it for FailureReason, and answers false.
+    bool FailToStart(const FcString& reason);
     virtual void DestroyWorld(FcWorld* world);
     virtual uint32_t FindLastAttacker(FiSim*) { return 0; }
     virtual void OnFire(uint32_t /*firer_id*/, const FcString& /*weapon*/, uint32_t /*target_id*/,
@@ -225,6 +230,8 @@ protected:
     /// Each comes just before its score table is built.
     virtual void OnEndGame() {}
     virtual void OnUpdateScores() {}
+    /// The package and map that the end-game message announces: the cycle's coming entry, or empty without a cycle.
+    virtual void NextGame(FcString& package_name, FcString& map);
 
     // Connections and the handshake.
 
@@ -319,6 +326,7 @@ private:
     void CutCycleToOneEntry();
 
     bool m_running = false;
+    FcString m_failure;
     uint32_t m_debug_mode = 0;
     FcTimer m_update_timer;
     std::unique_ptr<FcServerStatus> m_p_status;  ///< Null unless queries are being answered.

@@ -130,6 +130,10 @@ void FcServer::EndGame() {
             SendEndGameMessage(client, table);
     });
     ForEachClient([this](Client& client) { RemoveClient(client.player); });
+    // A client that were only forgotten would stay linked to a server that no longer updates it, and never learn that
+    // its game is over. The device lets each link go once what was sent on it has arrived, or after a bounded wait.
+    for (const uint32_t player : m_clients.Keys())
+        m_p_network_device->DisconnectPlayer(static_cast<uint8_t>(player));
     m_clients.RemoveAll();
     ResetWorld();
 }
@@ -137,12 +141,16 @@ void FcServer::EndGame() {
 void FcServer::SendEndGameMessage(Client& client, FtScoreTable scores) {
     FcString package_name;
     FcString map;
-    FcString package_ini;
-    GetNextCycleInfo(package_name, map, package_ini);
+    NextGame(package_name, map);
     Send(client, FMakePtr<FmMultiplayEndGame>(0, scores, m_winning_team, package_name, map),
          FiNetworkDevice::kEssential);
     FDebugTraceEngine(kTraceWarning, "Sent End Game Message for client id %u\n", client.player);
     client.state = Client::eControlState::Finished;
+}
+
+void FcServer::NextGame(FcString& package_name, FcString& map) {
+    FcString package_ini;
+    GetNextCycleInfo(package_name, map, package_ini);
 }
 
 void FcServer::GetNextCycleInfo(FcString& package_name, FcString& map, FcString& package_ini) {

@@ -20,6 +20,13 @@ std::string_view ReportedName(const FcString& name) {
     return name.View().substr(name.StartsWith(kPlayerNamePrefix) ? kPlayerNamePrefix.size() : 0);
 }
 
+/// A machine counts as a player once it has been let in past the version and the password: one that is still
+/// joining, or was turned away, takes no place that a browser should show as taken.
+bool IsAdmitted(const FcServer::Client& client) {
+    using eState = FcServer::Client::eControlState;
+    return client.state == eState::Loading || client.state == eState::Playing;
+}
+
 void CopyAnswer(const FcStatusWriter& answer, char* buffer, uint32_t size) {
     if (size > 0)
         buffer[answer.Text().copy(buffer, size - 1)] = '\0';
@@ -70,7 +77,10 @@ void FcServer::QueryInfo(char* buffer, uint32_t size) const {
     answer.Add("hostport", m_p_network_device ? m_p_network_device->HostPort() : 0);
     answer.Add("mapname", m_world_name);
     answer.Add("gametype", m_game_type);
-    answer.Add("numplayers", m_clients.Count());
+    uint32_t players = 0;
+    for (const auto& [player, client] : m_clients)
+        players += IsAdmitted(client) ? 1 : 0;
+    answer.Add("numplayers", players);
     answer.Add("maxplayers", m_max_players);
     answer.Add("gamemode", m_game_mode);
     CopyAnswer(answer, buffer, size);
@@ -86,9 +96,11 @@ void FcServer::QueryRules(char* buffer, uint32_t size) const {
 
 void FcServer::QueryPlayers(char* buffer, uint32_t size) const {
     FcStatusWriter answer;
-    for (uint32_t index = 0; index < m_clients.Count(); ++index) {
-        const Client& client = *ClientAt(index);
-        const std::string number = std::to_string(index);
+    uint32_t index = 0;
+    for (const auto& [player, client] : m_clients) {
+        if (!IsAdmitted(client))
+            continue;
+        const std::string number = std::to_string(index++);
         answer.Add("player_" + number, ReportedName(client.player_name));
         answer.Add("frags_" + number, client.frag_count);
         answer.Add("deaths_" + number, client.killed_count);

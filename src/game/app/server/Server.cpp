@@ -6,6 +6,7 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/server/ServerReport.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/skin/Version.h"
 #include "game/sims/ship/Ship.h"
@@ -88,17 +89,22 @@ void icServer::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target
 }
 
 FcString icServer::ReadMap(const FcString& map_file) {
-    if (!icNetworkNames::IsSafeRequest(map_file))
+    if (!icNetworkNames::IsSafeRequest(map_file)) {
+        FailToStart(FcString::Formatted("the map \"%s\" is not a name that can be served", map_file.CString()));
         return {};
+    }
     const std::unique_ptr<FiFile> file = FcResourceManager::Instance().FindFile(map_file);
     if (!file) {
         FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", map_file.CString());
+        FailToStart(FcString::Formatted("there is no map \"%s\"", map_file.CString()));
         return {};
     }
     const FcINIFile ini(file.get());
     const FcString map = ini.String("General", "map");
-    if (map.IsEmpty())
+    if (map.IsEmpty()) {
         FDebugTraceLevel(kTraceAlways, "Could not find a map entry in %s\n", map_file.CString());
+        FailToStart(FcString::Formatted("the map \"%s\" names no star system", map_file.CString()));
+    }
     return map;
 }
 
@@ -116,10 +122,15 @@ FcWorld* icServer::CreateWorld(const FcString& map_file) {
     icSolarSystem* system =
         system_name.IsEmpty() || !cluster.Load(kClusterName) ? nullptr : cluster.FindSystem(system_name);
     if (!system) {
+        if (!system_name.IsEmpty())
+            FailToStart(FcString::Formatted("the star system \"%s\" of the map \"%s\" is not in the cluster \"%s\"",
+                                            system_name.CString(), map_file.CString(), kClusterName));
         icCluster::Destroy();
         return nullptr;
     }
     cluster.SetActiveSystem(system);
+    // Browsers show the game type: the package's description, which is what a player would ask a server for.
+    m_game_type = m_package_ini.IsEmpty() ? m_package_name : m_package_ini;
     FDebugTraceLevel(kTraceProgress, "Serving \"%s\" in %s\n", m_package_name.CString(), system_name.CString());
     return system;
 }
@@ -149,9 +160,58 @@ void icServer::ResetWorld() {
     m_p_world = CreateWorld(m_world_name);
     if (!m_p_world) {
         FDebugTraceLevel(kTraceAlways, "Server failed to create world \"%s\"\n", m_world_name.CString());
+        IServerReport("cannot build the next game, \"%s\" on %s: %s; no one can play until the server is restarted\n",
+                      m_package_name.CString(), m_world_name.CString(), FailureReason().CString());
         return;
     }
     m_p_world->SetName(m_world_name);
     if (IsRunning())
         m_p_world->Start();
+    IServerReport("next game: \"%s\" on %s\n", m_package_name.CString(), m_world_name.CString());
+}
+
+void icServer::NextGame(FcString& package_name, FcString& map) {
+    // A server without a cycle plays its own package and map again, and its players are told so, to stay on.
+    if (IsCycling())
+        return FcServer::NextGame(package_name, map);
+    package_name = m_package_name;
+    map = m_world_name;
+}
+
+void icServer::OnNewPlayer(FiSim* sim) {
+    const Client* client = ClientOfSim(sim);
+    if (client && m_announced_players.insert(client->player).second)
+        IServerReport("%s joined, as player %u\n", ShownName(*client).CString(), client->player);
+}
+
+void icServer::OnClientDisconnect(uint8_t player) {
+    if (const Client* client = m_clients.Find(player); client && m_announced_players.erase(player) > 0)
+        IServerReport("%s left\n", ShownName(*client).CString());
+    FcServer::OnClientDisconnect(player);
+}
+
+void icServer::OnEndGame() {
+    FcString scores;
+    for (const auto& [player, client] : m_clients) {
+        if (!client.player_name.IsEmpty())
+            scores += FcString::Formatted("%s%s %d", scores.IsEmpty() ? "" : ", ", ShownName(client).CString(),
+                                          client.frag_count);
+    }
+    IServerReport("game over: \"%s\" on %s; frags: %s\n", m_package_name.CString(), m_world_name.CString(),
+                  scores.IsEmpty() ? "no players" : scores.CString());
+    // The end of a game lets every client go; those that stay join the next one afresh.
+    m_announced_players.clear();
+}
+
+const FcServer::Client* icServer::ClientOfSim(const FiSim* sim) const {
+    for (const auto& [player, client] : m_clients) {
+        if (sim && client.player_sim_id == sim->ID())
+            return &client;
+    }
+    return nullptr;
+}
+
+FcString icServer::ShownName(const Client& client) {
+    const FcString name = icNetworkNames::PlayerName(client.player_name);
+    return name.IsEmpty() ? client.player_name : name;
 }

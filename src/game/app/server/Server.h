@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 
 #include "engine/sim/server/Server.h"
 #include "engine/utils/text/String.h"
@@ -47,6 +48,8 @@ public:
     /// Scores the death of a player's ship before the engine forgets whose it was.
     void OnSimDestruction(FiSim* sim) override;
     void ResetWorld() override;
+    /// Each player who joins, leaves or plays to the end of a game is reported.
+    void OnNewPlayer(FiSim* sim) override;
 
     /// The system of the world being played, or null.
     icSolarSystem* ActiveSystem() const;
@@ -56,12 +59,21 @@ protected:
     void DestroyWorld(FcWorld* world) override;
     uint32_t FindLastAttacker(FiSim* sim) override;
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+    void OnClientDisconnect(uint8_t player) override;
+    void OnEndGame() override;
+    /// Without a cycle, this server's own package and map.
+    void NextGame(FcString& package_name, FcString& map) override;
 
 private:
     /// The star system that the map file names, or empty when the file cannot be read.
-    static FcString ReadMap(const FcString& map_file);
+    FcString ReadMap(const FcString& map_file);
     void ScoreDeath(const iiSim& ship);
+    const Client* ClientOfSim(const FiSim* sim) const;
+    /// The name that the other players know, without the mark of a player's ship.
+    static FcString ShownName(const Client& client);
 
     FcString m_package_name;
     FcString m_package_ini;
+    /// The player numbers whose joining has been reported, so that a new life is not a new arrival.
+    std::set<uint32_t> m_announced_players;
 };

@@ -16,13 +16,12 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkNames.h"
 #include "game/app/server/Server.h"
+#include "game/app/server/ServerReport.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/Game.h"
 
 namespace {
 
-constexpr uint32_t kTraceAlways = 0;
-constexpr uint32_t kTraceProgress = 2;
 constexpr uint32_t kMillisecondsPerMinute = 60 * 1000;
 
 enum eExitStatus : int { kExitSuccess = 0, kExitFailure = 1 };
@@ -76,7 +75,7 @@ int icServerApp::Main(uint32_t /*count*/, FcArray<FcString> /*arguments*/) {
         Serve();
         FnSystem::Sleep(m_frame_milliseconds);
     }
-    FDebugTraceLevel(kTraceProgress, "Dedicated server stopping\n");
+    IServerReport("Dedicated server stopping\n");
     Stop();
     return kExitSuccess;
 }
@@ -87,7 +86,7 @@ bool icServerApp::Start(const sParameters& parameters) {
     FcResourceManager& resources = FcResourceManager::Instance();
     if (!resources.IsInitialised()) {
         if (!resources.Initialise()) {
-            FDebugTraceLevel(kTraceAlways, "Dedicated server: cannot start the resource manager\n");
+            IServerReport("cannot start: the resource manager could not start; see zelk.log\n");
             return false;
         }
         m_resources_started = true;
@@ -99,7 +98,7 @@ bool icServerApp::Start(const sParameters& parameters) {
     m_caches_open = true;
     m_device_created = !m_network_device.IsEmpty() && FiNetworkDevice::Create(m_network_device);
     if (!m_device_created || !FiNetworkDevice::Instance()->Initialise()) {
-        FDebugTraceLevel(kTraceAlways, "Unable to create network device\n");
+        IServerReport("cannot start: unable to create the network device \"%s\"\n", m_network_device.CString());
         Stop();
         return false;
     }
@@ -117,8 +116,7 @@ bool icServerApp::Start(const sParameters& parameters) {
 bool icServerApp::StartServer(const sParameters& parameters) {
     const FcString package = ReadPackageName(parameters.package);
     if (package.IsEmpty()) {
-        FDebugTraceLevel(kTraceAlways, "Dedicated server: no package \"%s\" under %s\n", parameters.package.CString(),
-                         kPackageFolder);
+        IServerReport("cannot start: no package \"%s\" under %s\n", parameters.package.CString(), kPackageFolder);
         return false;
     }
     if (parameters.query_port > 0)
@@ -129,15 +127,18 @@ bool icServerApp::StartServer(const sParameters& parameters) {
     m_p_server->SetQueryFragLimit(static_cast<uint32_t>(std::max(parameters.frag_limit, 0)));
     if (!m_p_server->Initialise(parameters.map, m_protocol, parameters.name,
                                 static_cast<uint32_t>(std::max(parameters.max_players, 0)))) {
-        FDebugTraceLevel(kTraceAlways, "Dedicated server: cannot host \"%s\"\n", parameters.map.CString());
+        IServerReport("cannot start: cannot host \"%s\": %s\n", parameters.map.CString(),
+                      m_p_server->FailureReason().CString());
         return false;
     }
     m_p_server->Start();
     m_time_limit_milliseconds = m_p_server->QueryTimeLimit() * kMillisecondsPerMinute;
     m_game_start = FnTimeWin32::AppTime();
     m_game_world = WorldID();
-    FDebugTraceLevel(kTraceProgress, "Dedicated server playing \"%s\" on %s, port %u\n", package.CString(),
-                     parameters.map.CString(), FiNetworkDevice::Instance()->HostPort());
+    // Scripts find the game's port as the last number of this line.
+    IServerReport("Dedicated server playing \"%s\" on %s as \"%s\", status answers on port %u, game on port %u\n",
+                  package.CString(), parameters.map.CString(), parameters.name.CString(), FcServer::QueryPort(),
+                  FiNetworkDevice::Instance()->HostPort());
     return true;
 }
 

@@ -64,7 +64,7 @@ TEST_F(ServerScoresTest, SortsByTheModeWithTiesReversed) {
     EXPECT_EQ(Ranking(), "");
 }
 
-TEST_F(ServerScoresTest, TheEndOfAGameTellsEveryClientAndForgetsThem) {
+TEST_F(ServerScoresTest, TheEndOfAGameTellsEveryClientForgetsThemAndClosesTheirLinks) {
     const uint32_t ship = JoinWithShip(2, "Ann").ID();
     const uint32_t old_world = server.World()->ID();
     Admit(3);
@@ -74,7 +74,8 @@ TEST_F(ServerScoresTest, TheEndOfAGameTellsEveryClientAndForgetsThem) {
     EXPECT_EQ(SentTo(2).First<FmMultiplayEndGame>().Info().Count(), 1u);
     EXPECT_EQ(SentTo(3).First<FmMultiplayEndGame>().NextMap(), "");
     EXPECT_FALSE(server.Record(2) || server.Record(3) || FObjectExists(ship) || FObjectExists(old_world));
-    EXPECT_THAT(device.disconnected, IsEmpty());
+    // Told first and then let go, so that none of them stays linked to a game that no longer updates it.
+    EXPECT_THAT(device.disconnected, ElementsAre(2, 3));
     EXPECT_THAT(server.TakeEvents(), IsEmpty());
 }
 

@@ -38,7 +38,10 @@ TEST_F(ServerStatusTest, DescribesTheGame) {
     m_game.server.SetQueryGameType("Team\\DM");
     m_game.server.SetQueryTimeLimit(20);
     m_game.server.SetQueryFragLimit(15);
-    m_game.Connect(2);
+    // Only a machine let in past the version and the password takes a place; one still joining does not.
+    m_game.Admit(2);
+    m_game.Update();
+    m_game.Connect(3);
 
     EXPECT_EQ(Answer(&FcServer::QueryBasic), R"(\gamename\kavri\gamever\24\location\UK)");
     EXPECT_EQ(Answer(&FcServer::QueryInfo), R"(\hostname\Test game\hostport\0\mapname\arena\gametype\TeamDM)"
@@ -49,11 +52,12 @@ TEST_F(ServerStatusTest, DescribesTheGame) {
     EXPECT_EQ(Answer(&FcServer::QueryRules, 0), "#");
 }
 
-TEST_F(ServerStatusTest, ListsEveryClientUnderANameThatCannotForgeKeys) {
+TEST_F(ServerStatusTest, ListsEveryAdmittedClientUnderANameThatCannotForgeKeys) {
     EXPECT_EQ(Answer(&FcServer::QueryPlayers), "");
 
     m_game.JoinWithShip(2, R"(MP_NAME_Ann\frags_0\99)");
     m_game.Connect(3);
+    m_game.Join(5);
     m_game.JoinWithShip(4, "mp_name_Bob");
     m_game.server.SetClientFragCount(0, -2);
     m_game.server.SetClientKilledCount(0, 3);
@@ -61,19 +65,20 @@ TEST_F(ServerStatusTest, ListsEveryClientUnderANameThatCannotForgeKeys) {
 
     EXPECT_THAT(Answer(&FcServer::QueryPlayers),
                 StartsWith(R"(\player_0\Annfrags_099\frags_0\-2\deaths_0\3\skill_0\0\ping_0\45\team_0\none)"
-                           R"(\player_1\\frags_1\0\deaths_1\0\skill_1\0\ping_1\0\team_1\none\player_2\mp_name_Bob\)"));
+                           R"(\player_1\mp_name_Bob\frags_1\0\deaths_1\0\skill_1\0\ping_1\0\team_1\none)"
+                           R"(\player_2\\frags_2\0)"));
 }
 
 TEST_F(ServerStatusTest, KeepsTheMasterServerInformedOnlyWhileVisible) {
     m_game.Update();
     const FcUdpSocket::sDatagram heartbeat = m_master.Await();
     EXPECT_THAT(heartbeat.text, EndsWith(R"(\gamename\kavri)"));
-    m_game.Connect(2);
+    m_game.Admit(2);
     EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1\gamemode\openplaying)"));
 
     FcServer::m_internet_visible = false;
     m_game.clock.Advance(std::chrono::hours(1));
-    m_game.Connect(3);
+    m_game.Admit(3);
     m_master.Send(heartbeat.sender, R"(\info\)");
     EXPECT_THAT(m_master.Await([&] { m_game.server.Tick(); }).text, HasSubstr(R"(\numplayers\2)"));
 

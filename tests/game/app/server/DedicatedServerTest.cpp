@@ -147,6 +147,11 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
     EXPECT_THAT(Log(), HasSubstr("Dedicated server stopping"));
+    // Whoever started it sees the same on the terminal.
+    EXPECT_THAT(server.Output(), HasSubstr("Dedicated server playing \"iDeathmatch\" on ini:/multiplayer/maps/duel as "
+                                           "\"Arena\", status answers on port " +
+                                           std::to_string(m_query_port) + ", game on port " + std::to_string(port)));
+    EXPECT_THAT(server.Output(), HasSubstr("Dedicated server stopping"));
 }
 
 TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
@@ -177,7 +182,12 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
     EXPECT_EQ(bob.Do("leave"), "left");
     EXPECT_TRUE(ann.Answers("where Bob", "nowhere"));
     EXPECT_EQ(ann.Do("leave"), "left");
+    EXPECT_TRUE(Eventually([&] { return server.Output().find("Ann left") != std::string::npos; }));
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
+    // Each arrival once, however many lives it flies, and each departure by the name the players know.
+    for (const char* line : {"Ann joined, as player", "Bob joined, as player", "Bob left\n", "Ann left\n"})
+        EXPECT_THAT(server.Output(), HasSubstr(line));
+    EXPECT_THAT(server.Output(), testing::Not(HasSubstr("MP_NAME_")));
 }
 
 TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFliesAgain) {
@@ -236,6 +246,16 @@ TEST_F(DedicatedServerTest, ServerWithoutItsPackageEndsAtOnceAndSaysWhy) {
                    "server.txt");
     EXPECT_EQ(server.Wait(), 1);
     EXPECT_THAT(Log(), HasSubstr("no package \"missing\""));
+    EXPECT_THAT(server.Output(), HasSubstr("cannot start: no package \"missing\" under ini:/multiplayer/packages/"));
+}
+
+TEST_F(DedicatedServerTest, ServerWithoutItsMapEndsAtOnceAndSaysWhyOnItsTerminal) {
+    Process server({Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+                    "ini:/multiplayer/maps/missing", "-server_query_port", std::to_string(m_query_port)},
+                   "server.txt");
+    EXPECT_NE(server.Wait(), 0);
+    EXPECT_THAT(server.Output(), HasSubstr("cannot start: cannot host \"ini:/multiplayer/maps/missing\": there is no "
+                                           "map \"ini:/multiplayer/maps/missing\""));
 }
 
 }  // namespace

@@ -114,14 +114,23 @@ TEST_F(ServerTest, HostsTheSystemThatTheMapNamesAndTellsBrowsersTheGame) {
     EXPECT_EQ(icCluster::Instance(), nullptr);
 }
 
-TEST_F(ServerTest, MapThatCannotBePlayedHostsNothing) {
-    for (const char* map : {"ini:/maps/nowhere", "ini:/maps/missing", "ini:/maps/../maps/duel"}) {
+TEST_F(ServerTest, MapThatCannotBePlayedHostsNothingAndSaysWhy) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ini:/maps/nowhere",
+         "the star system \"map:/geog/farreach/gamma\" of the map \"ini:/maps/nowhere\" is not in"},
+        {"ini:/maps/missing", "there is no map \"ini:/maps/missing\""},
+        {"ini:/maps/../maps/duel", "is not a name that can be served"},
+    };
+    for (const auto& [map, reason] : cases) {
         SCOPED_TRACE(map);
         EXPECT_FALSE(Host(map));
         EXPECT_EQ(server.World(), nullptr);
         EXPECT_EQ(icCluster::Instance(), nullptr);
+        EXPECT_NE(server.FailureReason().View().find(reason), std::string_view::npos) << server.FailureReason().View();
         server.Terminate();
     }
+    ASSERT_TRUE(Host());
+    EXPECT_EQ(server.FailureReason(), "");
 }
 
 TEST_F(ServerTest, QueryKeyIsTheSetting) {
@@ -216,6 +225,27 @@ TEST_F(ServerTest, FragLimitEndsTheGameAndTheCycleBuildsTheNextMap) {
     EXPECT_NE(SystemsAside().find("map:/geog/farreach/beta"), std::string::npos) << SystemsAside();
     EXPECT_EQ(server.PackageName(), "Flags");
     EXPECT_TRUE(server.IsRunning());
+}
+
+TEST_F(ServerTest, WithoutACycleTheEndOfAGameAnnouncesThisServersPackageAndMapAgain) {
+    server.SetPackage("iSkirmish", "skirmish");
+    ASSERT_TRUE(Host());
+    JoinWithShip(2, "MP_NAME_Ann");
+    std::array<char, 512> info{};
+    server.QueryInfo(info.data(), info.size());
+    EXPECT_NE(std::string(info.data()).find("\\gametype\\skirmish\\"), std::string::npos) << info.data();
+
+    server.SetEndGame();
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    const FmMultiplayEndGame* end = nullptr;
+    for (const LoopbackDevice::sSent& sent : device.TakeSent())
+        end = end ? end : FCast<FmMultiplayEndGame>(sent.message);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->NextPackage(), "iSkirmish");
+    EXPECT_EQ(end->NextMap(), "ini:/maps/duel");
+    EXPECT_EQ(server.World()->Name(), "ini:/maps/duel");
+    EXPECT_EQ(server.PackageName(), "iSkirmish");
 }
 
 }  // namespace
