@@ -6,8 +6,10 @@
 #include <span>
 
 #include "engine/frame/app/Game.h"
+#include "engine/frame/app/InstanceLock.h"
 #include "engine/frame/app/MainApp.h"
 #include "engine/utils/config/CommandLineParser.h"
+#include "engine/utils/config/Config.h"
 #include "engine/utils/native/FileSystem.h"
 #include "platform/host/GameHost.h"
 #include "platform/host/StopSignals.h"
@@ -22,6 +24,8 @@ int Fail(const FcString& problem) {
 }
 
 FcString ChooseApplicationClass() {
+    // The settings name the application, and say whether a second copy may run.
+    FcConfig::Instance();
     FcString class_name;
     FcCommandLineParser parser;
     parser.AddStringParam("application_class", "ac", &class_name, FcApp::ConfiguredClassName());
@@ -56,7 +60,6 @@ int RunApplication(const FcString& class_name, Arguments arguments) {
 int main(int argc, char** argv) {
     const Arguments arguments(argv, argc);
     FCatchStopSignals();
-    FnSystem::StartUp();
     FcApp::SetCommandLine(FcCommandLineParser::Join(arguments.subspan(argc > 0 ? 1 : 0)));
     FcApp::SetApplicationPath(FnFileSystemWin32::ProgramDirectory().c_str());
     FcApp::SetInitialPath(FnFileSystemWin32::CurrentDirectory());
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
     const FcString class_name = ChooseApplicationClass();
     if (class_name.IsEmpty())
         return Fail("No application to run: give -ac CLASS, or set class_name in the [FcApp] section of zelk.ini");
+    // Before the first trace line, which would start the running copy's log afresh.
+    if (!FcApp::AllowMultipleInstances() && !FnInstanceLock::Claim(class_name))
+        return Fail(FcString::Formatted("%s is already running in this folder", FcApp::DisplayName().CString()));
+    FnSystem::StartUp();
 
     FcApp::Create(class_name);
     const int status = RunApplication(class_name, arguments);

@@ -252,6 +252,9 @@ void icCreditScreen::OnActivate() {
 
 void icCreditScreen::OnDeactivate() {
     FcInputMapper::Instance().UnregisterRecipient(ID());
+    // The music is the credits' own: the menus that follow are quiet again.
+    if (FcSoundStreamManager* streams = FcSoundStreamManager::Instance())
+        streams->Stop(FcSoundStreamManager::kMusic, true);
     if (FcGame* game = FcGame::Instance())
         game->SetFrameRateLimit(m_saved_frame_rate);
     FcScriptEngine::Instance().Resume();

@@ -249,6 +249,9 @@ void icSpaceFlightScreenOverlay::TogglePause() {
 
 void icSpaceFlightScreenOverlay::OpenPDA() {
     FcGame* game = Game();
+    // The pause screen gives way to the PDA, which keeps the game paused under it by itself.
+    if (m_paused && m_pause_screen)
+        Unpause();
     if (IsBuildingWorld() || m_paused || !game)
         return;
     Pause(false);
@@ -309,6 +312,9 @@ bool icSpaceFlightScreenOverlay::PausedMessageFilter(FcPtr<FmBase> message, FcOb
         target->OnMessage(message);
         return false;
     }
+    // The application's commands (quitting) and the device's screenshot work whatever the game is doing.
+    if (target && (target == FcApp::Instance() || target == FiGraphicsDevice::Instance()))
+        return true;
     const FiNetworkDevice* network = FiNetworkDevice::Instance();
     return network && network->IsClientSession();
 }

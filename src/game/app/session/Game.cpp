@@ -1,6 +1,7 @@
 #include "game/app/session/Game.h"
 
 #include <array>
+#include <string_view>
 
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
@@ -10,6 +11,7 @@
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/archive/Archive.h"
+#include "engine/utils/config/Config.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/object/Registry.h"
 #include "game/app/session/DebugTrace.h"
@@ -45,6 +47,11 @@ constexpr std::array kCommands = {
 };
 
 constexpr uint32_t kTraceAlways = 0;
+
+/// Whoever may enter developer mode from the keyboard says so in the settings: it unlocks cheats.
+constexpr const char* kDeveloperToggle = "Game.ToggleDeveloperMode";
+constexpr const char* kDebugSection = "Debug";
+constexpr const char* kDeveloperModeKey = "developer_mode";
 
 /// Ends the list of systems that SerialiseSolarSystems writes, and each system's list of stations.
 constexpr int32_t kEndOfStations = -1;
@@ -96,8 +103,10 @@ void icGame::StartNetworkDevice() {
 
 void icGame::RegisterCommands() {
     FcInputMapper& mapper = FcInputMapper::Instance();
+    const bool developer_allowed = FcConfig::Instance().Boolean(kDebugSection, kDeveloperModeKey);
     for (const sCommand& command : kCommands)
-        mapper.Register(ID(), command.name, command.index, FcInputMapper::PRESSED);
+        if (developer_allowed || std::string_view(command.name) != kDeveloperToggle)
+            mapper.Register(ID(), command.name, command.index, FcInputMapper::PRESSED);
 }
 
 void icGame::Terminate() {
@@ -163,7 +172,8 @@ void icGame::OnMessage(FcPtr<FmBase> message) {
         case CMD_NEXT_SHIP_INFORMATION: m_debug_mode = NextDebugMode(m_debug_mode, true); break;
         case CMD_PREVIOUS_SHIP_INFORMATION: m_debug_mode = NextDebugMode(m_debug_mode, false); break;
         case CMD_REMOTE_ALL:
-            if (FcDeveloperMode::IsEnabled())
+            // The ships of a network game are the server's.
+            if (FcDeveloperMode::IsEnabled() && !iiSim::IsClientSession())
                 RemoteAllShips();
             break;
         default: break;

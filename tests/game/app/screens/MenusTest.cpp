@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/media/SoundStreamManager.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "game/app/screens/Movie.h"
 #include "game/app/screens/PDAOverlayManager.h"
@@ -36,6 +37,9 @@ protected:
         }
         return -1;
     }
+
+    /// A second of fading, in 20 ms frames, and a few more.
+    static constexpr int kMusicFadeFrames = 60;
 
 private:
     int m_movie_frames = 3;
@@ -200,12 +204,16 @@ TEST_F(MenusTest, CreditsRollToTheirEndWithOrWithoutAMovieDevice) {
         Game().PushScreen("icCreditScreen");
         RunFrames(2);
         ASSERT_NE(FCast<icCreditScreen>(Game().CurrentScreen()), nullptr) << Stack();
+        ASSERT_TRUE(FcSoundStreamManager::Instance()->IsPlaying(FcSoundStreamManager::kMusic));
         EXPECT_TRUE(FcScriptEngine::Instance().IsPaused());
         EXPECT_FLOAT_EQ(Game().FrameRateLimit(), icCreditScreen::kFrameRate);
         // One screen height and the text at 50 pixels a second, in 20 ms frames.
         const int frames = FramesOfCredits(2000);
         EXPECT_GT(frames, 300);
         EXPECT_EQ(Stack(), "icMainMenuScreen");
+        // Their music fades out with them.
+        RunFrames(kMusicFadeFrames);
+        EXPECT_FALSE(FcSoundStreamManager::Instance()->IsPlaying(FcSoundStreamManager::kMusic));
         EXPECT_FALSE(FcScriptEngine::Instance().IsPaused());
         Game().Terminate();
     }

@@ -58,6 +58,18 @@ constexpr std::string_view kScheme =
 using icGameTest = GameAppTest;
 
 TEST_F(icGameTest, GameQuitAndTheDeveloperModeAreCommandsOfTheApplication) {
+    // A player whose settings do not allow developer mode cannot enter it from the keyboard.
+    FcDeveloperMode::Enable(false);
+    Start(kScheme);
+    Game().PushScreen("icSpaceFlightScreen");
+    Tap(kKeyD);
+    EXPECT_FALSE(FcDeveloperMode::IsEnabled());
+    Game().Terminate();
+    FcApp::Destroy();
+    FcInputMapper::Destroy();
+
+    FcConfig::Instance().SetValue("Debug", "developer_mode", true);
+    FcApp::Create("icGame");
     Start(kScheme);
     Game().PushScreen("icSpaceFlightScreen");
     Tap(kKeyD);

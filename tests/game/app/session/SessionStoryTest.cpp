@@ -153,6 +153,30 @@ TEST_F(SessionStoryTest, QuitWhilePausedLeavesForTheBaseWithInputAndSoundBack) {
     EXPECT_TRUE(Game().QuitRequested());
 }
 
+TEST_F(SessionStoryTest, PausedGameStillOpensThePDAAndQuits) {
+    Start(kScheme);
+    NewGame();
+    ASSERT_TRUE(Flying());
+    Tap(kKeyP);
+    ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+
+    // The PDA takes the place of the pause screen, and the game stays paused under it.
+    Tap(kKeyTab);
+    EXPECT_EQ(Stack(),
+              "icMainMenuScreen icSPMasterScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen) "
+              "icPDAOverlayManager(icSPFlightPDAScreen)");
+    EXPECT_TRUE(FakeSoundDevice::Get().paused);
+    EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
+
+    // Back in the flight, paused again: the application's own quit is heard.
+    Game().PopScreen();
+    RunFrames(1);
+    Tap(kKeyP);
+    ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    Tap(kKeyQ);
+    EXPECT_TRUE(Game().QuitRequested());
+}
+
 TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus) {
     Start(kScheme);
     // The window loses the focus as the act starts; the final setup looks at the game a few frames later.
