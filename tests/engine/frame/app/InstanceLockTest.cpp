@@ -1,13 +1,12 @@
-#include "engine/frame/app/InstanceLock.h"
+#include <filesystem>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-
-#include <gtest/gtest.h>
+#include "engine/frame/app/InstanceLock.h"
 
 namespace {
 
