@@ -267,6 +267,23 @@ protected:
     void RegisterInputs();
     void HandleMessages();
     void HandleButtonMessage(uint32_t command, uint32_t event);
+    /// Which way a button went; a message can carry both.
+    struct sButtonEvent {
+        bool pressed = false;
+        bool released = false;
+    };
+    // The button commands by what they do; each answers whether the command was one of its own.
+    bool HandleFlightButton(uint32_t command, sButtonEvent button);
+    bool HandleTargetingButton(uint32_t command);
+    bool HandleWeaponButton(uint32_t command, sButtonEvent button);
+    bool HandleAutopilotButton(uint32_t command);
+    void HandleDeveloperButton(uint32_t command);
+    void HoldFreeFlight(sButtonEvent button);
+    void ToggleFreeFlight();
+    /// A request refused because the drive is inhibited or the ship docked is logged and dropped.
+    void ToggleLDSRequest();
+    /// Pressed sets the trigger unless fire is locked; released clears it.
+    void HoldTrigger(bool& trigger, sButtonEvent button) const;
     void HandleLinearMessage(uint32_t command, float value);
     void DistributePower(eButton command);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "engine/frame/input/InputMapper.h"
 #include "engine/utils/native/Time.h"
@@ -22,6 +23,9 @@ constexpr uint32_t kRepeat = FcInputMapper::PRESSED | FcInputMapper::REPEAT;
 constexpr float kThrottleDeltaRate = 0.33333334f;
 /// An even split of power, a step below a third so that the three never add up to more than one.
 const float kBalanceWeight = std::bit_cast<float>(uint32_t(0x3EAAAAAA));
+/// The developer's self-damage takes half the ship's hit points, and never less than this.
+constexpr float kSelfDamageFloor = 10.0f;
+constexpr float kSelfDamageShare = 0.5f;
 
 }  // namespace
 
@@ -119,121 +123,126 @@ void icPlayerPilot::HandleLinearMessage(uint32_t command, float value) {
 }
 
 void icPlayerPilot::HandleButtonMessage(uint32_t command, uint32_t event) {
-    const bool pressed = (event & FcInputMapper::PRESSED) != 0;
-    const bool released = (event & FcInputMapper::RELEASED) != 0;
-    icShip* ship = Ship();
-    icPlayerContactList* list = icPlayerContactList::Instance();
-    icLog* log = Log();
+    const sButtonEvent button{(event & FcInputMapper::PRESSED) != 0, (event & FcInputMapper::RELEASED) != 0};
+    // Each group answers whether the command is one of its own; what none knows is ignored.
+    if (HandleFlightButton(command, button) || HandleTargetingButton(command) || HandleWeaponButton(command, button) ||
+        HandleAutopilotButton(command))
+        return;
+    HandleDeveloperButton(command);
+}
+
+bool icPlayerPilot::HandleFlightButton(uint32_t command, sButtonEvent button) {
     switch (command) {
-        case B_FreeHold:
-            if (released && m_free_hold) {
-                m_free_hold = false;
-                if (log)
-                    log->LogEvent(icLog::E_FlightAssistEngaged);
-            } else if (pressed && !m_free_hold) {
-                m_free_hold = true;
-                if (log)
-                    log->LogEvent(icLog::E_FlightAssistDisengaged);
-            }
-            m_yoke.mode = m_free_hold ? sYoke::Direct : sYoke::Throttle;
-            break;
+        case B_FreeHold: HoldFreeFlight(button); break;
         case B_FreeToggle:
-            if (!m_free_hold && pressed) {
-                m_yoke.mode = m_yoke.mode == sYoke::Throttle ? sYoke::Direct : sYoke::Throttle;
-                if (log)
-                    log->LogEvent(m_yoke.mode == sYoke::Throttle ? icLog::E_FlightAssistEngaged
-                                                                 : icLog::E_FlightAssistDisengaged);
-            }
+            if (!m_free_hold && button.pressed)
+                ToggleFreeFlight();
             break;
-        case B_ToggleLDS:
-            m_lds_request = !m_lds_request;
-            if (m_lds_request && ship) {
-                if (ship->IsLDSInhibited()) {
-                    m_lds_request = false;
-                    if (log)
-                        log->LogEvent(icLog::E_LDSInhibited);
-                } else if (ship->Parent() && !ship->IsWeaklyParented()) {
-                    m_lds_request = false;
-                    if (log)
-                        log->LogEvent(icLog::E_ControlOverrideDocked);
-                }
-            }
-            break;
+        case B_ToggleLDS: ToggleLDSRequest(); break;
         case B_RollYawToggleHold:
-            if (released)
+            if (button.released)
                 m_roll_yaw_hold = false;
-            else if (pressed)
+            else if (button.pressed)
                 m_roll_yaw_hold = true;
             break;
         case B_Undock: RequestUndock(); break;
-        case B_CurrentWeaponFire:
-            if (pressed && !IsLocked())
-                m_current_weapon_fire = true;
-            else if (released)
-                m_current_weapon_fire = false;
-            break;
-        case B_LDSIQuickFire:
-            if (pressed && !IsLocked())
-                m_ldsi_fire = true;
-            else if (released)
-                m_ldsi_fire = false;
-            break;
-        case B_CycleContactUp:
-            if (list)
-                list->TargetPreviousContact();
-            break;
-        case B_CycleContactDown:
-            if (list)
-                list->TargetNextContact();
-            break;
-        case B_CycleContactTop:
-            if (list)
-                list->TargetTopContact();
-            break;
-        case B_CycleContactBottom:
-            if (list)
-                list->TargetBottomContact();
-            break;
-        case B_TargetNearestEnemy:
-            if (list)
-                list->TargetNearestHostile();
-            break;
-        case B_TargetNearestCritical:
-            if (list)
-                list->TargetNearestCritical();
-            break;
-        case B_TargetNearestShipToDirection:
-            if (list)
-                list->TargetNearestCentre(false);
-            break;
-        case B_CycleEnemy:
-            if (list)
-                list->TargetNextHostile();
-            break;
-        case B_CycleCritical:
-            if (list)
-                list->TargetNextCritical();
-            break;
-        case B_TargetLastAggressor:
-            if (list)
-                list->TargetLastAggressor();
-            break;
-        case B_SubTarget:
-            if (list)
-                list->CycleSubTarget();
-            break;
-        case B_RemotePilot:
-            if (m_remote_piloting) {
-                SeverRemoteLink();
-            } else if (const icContact* target = list ? list->Target() : nullptr) {
-                RemoteLink(FFind<icShip>(target->sim));
-            }
-            break;
         case B_PowerToOffensive:
         case B_PowerToDefensive:
         case B_PowerToDrive:
         case B_BalancePower: DistributePower(eButton(command)); break;
         case B_Skip: m_skipping = true; break;
+        default: return false;
+    }
+    return true;
+}
+
+void icPlayerPilot::HoldFreeFlight(sButtonEvent button) {
+    icLog* log = Log();
+    if (button.released && m_free_hold) {
+        m_free_hold = false;
+        if (log)
+            log->LogEvent(icLog::E_FlightAssistEngaged);
+    } else if (button.pressed && !m_free_hold) {
+        m_free_hold = true;
+        if (log)
+            log->LogEvent(icLog::E_FlightAssistDisengaged);
+    }
+    m_yoke.mode = m_free_hold ? sYoke::Direct : sYoke::Throttle;
+}
+
+void icPlayerPilot::ToggleFreeFlight() {
+    m_yoke.mode = m_yoke.mode == sYoke::Throttle ? sYoke::Direct : sYoke::Throttle;
+    if (icLog* log = Log())
+        log->LogEvent(m_yoke.mode == sYoke::Throttle ? icLog::E_FlightAssistEngaged : icLog::E_FlightAssistDisengaged);
+}
+
+void icPlayerPilot::ToggleLDSRequest() {
+    m_lds_request = !m_lds_request;
+    icShip* ship = Ship();
+    if (!m_lds_request || !ship)
+        return;
+    std::optional<icLog::eEvent> refusal;
+    if (ship->IsLDSInhibited())
+        refusal = icLog::E_LDSInhibited;
+    else if (ship->Parent() && !ship->IsWeaklyParented())
+        refusal = icLog::E_ControlOverrideDocked;
+    if (!refusal)
+        return;
+    m_lds_request = false;
+    if (icLog* log = Log())
+        log->LogEvent(*refusal);
+}
+
+namespace {
+
+/// A command that only asks something of the player's contact list.
+struct sContactCommand {
+    uint32_t command;
+    void (*act)(icPlayerContactList& list);
+};
+
+constexpr std::array kContactCommands{
+    sContactCommand{icPlayerPilot::B_CycleContactUp, [](icPlayerContactList& list) { list.TargetPreviousContact(); }},
+    sContactCommand{icPlayerPilot::B_CycleContactDown, [](icPlayerContactList& list) { list.TargetNextContact(); }},
+    sContactCommand{icPlayerPilot::B_CycleContactTop, [](icPlayerContactList& list) { list.TargetTopContact(); }},
+    sContactCommand{icPlayerPilot::B_CycleContactBottom, [](icPlayerContactList& list) { list.TargetBottomContact(); }},
+    sContactCommand{icPlayerPilot::B_TargetNearestEnemy,
+                    [](icPlayerContactList& list) { list.TargetNearestHostile(); }},
+    sContactCommand{icPlayerPilot::B_TargetNearestCritical,
+                    [](icPlayerContactList& list) { list.TargetNearestCritical(); }},
+    sContactCommand{icPlayerPilot::B_TargetNearestShipToDirection,
+                    [](icPlayerContactList& list) { list.TargetNearestCentre(false); }},
+    sContactCommand{icPlayerPilot::B_CycleEnemy, [](icPlayerContactList& list) { list.TargetNextHostile(); }},
+    sContactCommand{icPlayerPilot::B_CycleCritical, [](icPlayerContactList& list) { list.TargetNextCritical(); }},
+    sContactCommand{icPlayerPilot::B_TargetLastAggressor,
+                    [](icPlayerContactList& list) { list.TargetLastAggressor(); }},
+    sContactCommand{icPlayerPilot::B_SubTarget, [](icPlayerContactList& list) { list.CycleSubTarget(); }},
+};
+
+}  // namespace
+
+bool icPlayerPilot::HandleTargetingButton(uint32_t command) {
+    icPlayerContactList* list = icPlayerContactList::Instance();
+    if (command == B_RemotePilot) {
+        if (m_remote_piloting)
+            SeverRemoteLink();
+        else if (const icContact* target = list ? list->Target() : nullptr)
+            RemoteLink(FFind<icShip>(target->sim));
+        return true;
+    }
+    const auto* entry = std::ranges::find(kContactCommands, command, &sContactCommand::command);
+    if (entry == kContactCommands.end())
+        return false;
+    // Without a game world there is no list, and the command does nothing.
+    if (list)
+        entry->act(*list);
+    return true;
+}
+
+bool icPlayerPilot::HandleWeaponButton(uint32_t command, sButtonEvent button) {
+    switch (command) {
+        case B_CurrentWeaponFire: HoldTrigger(m_current_weapon_fire, button); break;
+        case B_LDSIQuickFire: HoldTrigger(m_ldsi_fire, button); break;
         case B_NextWeapon:
             if (!IsLocked())
                 CycleWeapon();
@@ -247,11 +256,27 @@ void icPlayerPilot::HandleButtonMessage(uint32_t command, uint32_t event) {
                 CycleSecondaryWeapon();
             break;
         case B_ToggleAimAssist:
+            // A client's aim assist is the server's to decide.
             if (!iiSim::IsClientSession())
                 EnableAimAssist(!m_aim_assist);
             break;
         case B_ToggleZoom: EnableZoom(m_zoom_factor == 1.0f); break;
         case B_ToggleWeaponLinkingMode: ToggleWeaponLinking(); break;
+        default: return false;
+    }
+    return true;
+}
+
+void icPlayerPilot::HoldTrigger(bool& trigger, sButtonEvent button) const {
+    // A locked trigger can still be let go, so that nothing fires on after the lock.
+    if (button.pressed && !IsLocked())
+        trigger = true;
+    else if (button.released)
+        trigger = false;
+}
+
+bool icPlayerPilot::HandleAutopilotButton(uint32_t command) {
+    switch (command) {
         case B_AutopilotFormate: SetAutopilot(AP_Formate); break;
         case B_AutopilotApproach: SetAutopilot(AP_Approach); break;
         case B_AutopilotOff:
@@ -261,10 +286,18 @@ void icPlayerPilot::HandleButtonMessage(uint32_t command, uint32_t event) {
         case B_AutopilotDock: SetAutopilot(AP_Dock); break;
         case B_AutopilotMatchVelocity: SetAutopilot(AP_MatchVelocity); break;
         case B_DevAutopilotOrbitingTest: SetAutopilot(AP_OrbitingTest); break;
+        default: return false;
+    }
+    return true;
+}
+
+void icPlayerPilot::HandleDeveloperButton(uint32_t command) {
+    icShip* ship = Ship();
+    switch (command) {
         case B_DevShowAllContacts: m_show_all_contacts = !m_show_all_contacts; break;
         case B_DevShowPlayerContact:
             m_show_player_contact = !m_show_player_contact;
-            if (list)
+            if (icPlayerContactList* list = icPlayerContactList::Instance())
                 list->TargetPlayerShip();
             break;
         case B_DevIndestructable:
@@ -275,7 +308,8 @@ void icPlayerPilot::HandleButtonMessage(uint32_t command, uint32_t event) {
         case B_DevJumpToCurrentTarget: JumpToCurrentTarget(); break;
         case B_DevDamageSelf:
             if (ship)
-                ship->ApplyDamage(std::max(10.0f, ship->HitPoints() * 0.5f), iiSim::DS_Catastrophic, ID());
+                ship->ApplyDamage(std::max(kSelfDamageFloor, ship->HitPoints() * kSelfDamageShare),
+                                  iiSim::DS_Catastrophic, ID());
             break;
         case B_DevStopGameClock:
             if (FnTimeWin32::IsGameTimerRunning())
