@@ -1,6 +1,7 @@
 #include "engine/utils/config/Config.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -83,18 +84,35 @@ void FcConfig::Load() {
     // The file is optional, so failing to open it must not show as the last error.
     const uint32_t earlier_error = FDebugLastError();
     FDebugSuppressErrors(true);
-    if (FcDiskFile file; file.Open(kFileName, FiFile::kRead))
-        FcINIFile::Load(&file);
+    m_keep_file = false;
+    uint32_t unread_line = 0;
+    FcDiskFile file;
+    const bool opened = file.Open(kFileName, FiFile::kRead);
+    if (opened)
+        FcINIFile::Load(&file, &unread_line);
     FDebugSuppressErrors(false);
     FDebugSignalError(earlier_error);
 
+    // The trace may not be running yet, or may be set to go nowhere, so whoever started the program hears of it
+    // directly. The file is then left as it is, rather than replaced by one that lacks what could not be read.
+    if (!opened && FnFileSystemWin32::Exists(kFileName)) {
+        m_keep_file = true;
+        std::fprintf(stderr, "%s cannot be read: every setting keeps its default, and the file is kept as it is\n",
+                     kFileName);
+    } else if (unread_line != 0) {
+        m_keep_file = true;
+        std::fprintf(stderr,
+                     "%s cannot be read from line %u on: those settings keep their defaults, and the file is kept "
+                     "as it is\n",
+                     kFileName, unread_line);
+    }
     FcRegistry::Instance().LoadSystemConfiguration();
 }
 
 bool FcConfig::Save() {
     FcRegistry::Instance().SaveSystemConfiguration();
 
-    if (!MayReplace(kFileName))
+    if (m_keep_file || !MayReplace(kFileName))
         return false;
     // The text is put together in memory and written in one go, rather than a call to the disk for each line.
     FcMemoryFile memory;

@@ -113,6 +113,15 @@ void FcPropertyField::WriteProperty(const FcValue& value, std::optional<uint32_t
     }
 }
 
+namespace {
+
+/// A key without values leaves no line in a file, so an empty array is kept as one empty value.
+bool IsEmptyArray(const FcINIFile::Values& texts) {
+    return texts.Count() == 0 || (texts.Count() == 1 && texts[0].IsEmpty());
+}
+
+}  // namespace
+
 template <typename T>
 void FcPropertyField::ShortenArray(uint32_t count) const {
     if (FcArray<T>& array = As<FcArray<T>>(); array.Count() > count)
@@ -136,6 +145,10 @@ void FcPropertyField::Load(const FcINIFile& file, const FcString& section) const
     const FcINIFile::Values& texts = file.StringKeys(section, m_property.name);
     const uint32_t given = texts.Count();
     const bool is_array = ElementType(type) != type;
+    if (is_array && file.ContainsKey(section, m_property.name) && IsEmptyArray(texts)) {
+        ShortenTo(0);
+        return;
+    }
     const uint32_t count = is_array ? given : std::min(given, 1u);
     for (uint32_t n = 0; n < count; ++n) {
         const FcValue value = ValueFromText(type, texts[n]);
@@ -149,7 +162,13 @@ void FcPropertyField::Load(const FcINIFile& file, const FcString& section) const
 }
 
 void FcPropertyField::Save(FcINIFile& file, const FcString& section) const {
-    const auto save = [&](const auto& value) { file.SetValue(section, m_property.name, value); };
+    const auto save = [&](const auto& value) {
+        if constexpr (requires { value.Count(); }) {
+            if (value.Count() == 0)
+                return file.SetValue(section, m_property.name, FcString());
+        }
+        file.SetValue(section, m_property.name, value);
+    };
     switch (m_property.type) {
         case FeType::Int: save(ReadProperty().Int()); break;
         case FeType::Float: save(As<float>()); break;

@@ -22,8 +22,9 @@ public:
     void WriteProperty(const FcValue& value, std::optional<uint32_t> element = {}) const;
 
     /// Takes the value of the key that is named after the property, if there is one. An array takes the key's
-    /// values and is shortened to their count.
+    /// values and is shortened to their count; a key with no values, or with one empty value, empties it.
     void Load(const FcINIFile& file, const FcString& section) const;
+    /// An empty array is saved as one empty value, which Load reads back as empty.
     void Save(FcINIFile& file, const FcString& section) const;
 
 private:

@@ -38,8 +38,10 @@ public:
     /// Empty when the stream is null.
     explicit FcINIFile(FiFile* file) { Load(file); }
 
-    /// Merges the rest of the stream into the document, skipping malformed lines. Always true.
-    bool Load(FiFile* file);
+    /// Merges the rest of the stream into the document, skipping malformed lines. Always true. A stream that fails
+    /// part of the way leaves what came before it; `unread_line`, when given, is then the number of the first line
+    /// that could not be read, counted from 1, and 0 when everything was read.
+    bool Load(FiFile* file, uint32_t* unread_line = nullptr);
     bool Save(FiFile* file) const;
     /// Loading replaces the whole document.
     void Serialise(FcArchive& archive);

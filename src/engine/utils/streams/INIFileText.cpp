@@ -65,6 +65,19 @@ bool ParseKeyLine(std::string_view line, FcString& key, FcString& value, uint32_
     return true;
 }
 
+/// The number of the line, from 1, in which the text ends. Each of the line ends that FcTextFile reads counts once.
+uint32_t LineOfEnd(std::string_view text) {
+    uint32_t line = 1;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const bool carriage_return = text[at] == '\r';
+        if (carriage_return || text[at] == '\n')
+            ++line;
+        if (carriage_return && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+    }
+    return line;
+}
+
 }  // namespace
 
 bool FcINIFile::ParseLine(std::string_view line, FcString& section, FcString& key, FcString& value, uint32_t& index) {
@@ -103,13 +116,18 @@ bool FcINIFile::StringToVector(std::string_view text, FcVector& vector) {
     return true;
 }
 
-bool FcINIFile::Load(FiFile* file) {
+bool FcINIFile::Load(FiFile* file, uint32_t* unread_line) {
     static FcStatisticTimer timer("INI File load", FcStatisticRegistry::Instance().LoadTimer());
     const FcScopedTimer timing(timer);
+    if (unread_line)
+        *unread_line = 0;
     if (!file || file->Eof())
         return true;
 
+    const uint32_t stored_size = file->Remaining();
     const std::string contents = FcTextFile::ReadRemainingText(*file);
+    if (unread_line && contents.size() < stored_size)
+        *unread_line = LineOfEnd(contents);
     FcMemoryFile memory;
     memory.Open(contents.data(), FiFile::kRead, static_cast<uint32_t>(contents.size()));
     FcTextFile text(&memory);

@@ -24,21 +24,19 @@ bool FcTextFile::ReadChar(char& character) {
     return true;
 }
 
+// The engine writes carriage return and line feed, but other programs here end lines with a line feed alone and
+// some with a carriage return alone, so any of the three ends a line, and they may be mixed in one file.
 bool FcTextFile::ReadString(FcString& line) {
     if (!m_p_file)
         return false;
     std::string text;
     while (!Eof() && text.size() < kMaxLineLength) {
         char character = 0;
-        if (!Read(&character, 1))
-            return FDebugFail(FileError::kBadText);
-        if (character == '\r') {
-            if (!Read(&character, 1) || character != '\n')
-                return FDebugFail(FileError::kBadText);
-            text += '\n';
-            break;
-        }
+        if (!FcTextFile::ReadChar(character))
+            return false;
         text += character;
+        if (character == '\n')
+            break;
     }
     line = text.c_str();
     return true;
@@ -81,5 +79,5 @@ std::string FcTextFile::ReadRemainingText(FiFile& file) {
     std::string text(file.Remaining(), '\0');
     file.Read(text.data(), static_cast<uint32_t>(text.size()));
     text.resize(file.Where() - start);
-    return text.find('\r') == std::string::npos ? WithStoredLineEnds(text) : text;
+    return text;
 }

@@ -5,9 +5,10 @@
 
 #include "engine/utils/streams/File.h"
 
-/// Reads and writes 8-bit text on a stream that it does not own. Stored lines end in a carriage return and a
-/// line feed; in memory they end in a line feed alone. It never reads ahead, so other readers can take turns
-/// with it on the stream. Without a stream every operation gives false or 0.
+/// Reads and writes 8-bit text on a stream that it does not own. Lines are written ending in a carriage return and a
+/// line feed; in memory they end in a line feed alone. Read, a line may end in either, or in a carriage return
+/// alone. It never reads ahead, so other readers can take turns with it on the stream. Without a stream every
+/// operation gives false or 0.
 class FcTextFile {
 public:
     static constexpr uint32_t kMaxLineLength = 4095;
@@ -20,8 +21,8 @@ public:
 
     /// A carriage return, with or without a line feed after it, reads as one line feed.
     virtual bool ReadChar(char& character);
-    /// Reads a line with its line feed; a longer line than kMaxLineLength comes in pieces. A line feed alone
-    /// does not end a line, and a carriage return alone is an error. At the end it gives empty text and true.
+    /// Reads a line with its line feed; a longer line than kMaxLineLength comes in pieces. Any of the three line
+    /// ends reads as one line feed. At the end it gives empty text and true; a read that fails gives false.
     virtual bool ReadString(FcString& line);
     virtual bool WriteChar(char character);
     virtual bool WriteString(const FcString& text);
@@ -30,7 +31,7 @@ public:
 
     /// The text with a carriage return before each line feed.
     static std::string WithStoredLineEnds(std::string_view text);
-    /// As much of the rest of the stream as can be read. Text with bare line feeds throughout gets proper line ends.
+    /// As much of the rest of the stream as can be read, as it is stored.
     static std::string ReadRemainingText(FiFile& file);
 
     bool Eof() const { return m_p_file && m_p_file->Eof(); }

@@ -22,17 +22,19 @@ class FcRadioSettings : public FcObject {
 public:
     static inline int32_t m_volume = 0;
     static inline FcString m_station;
+    static inline FcArray<int32_t> m_presets;
     int32_t m_channel = 0;
 };
 
 ZELK_REGISTER(FcRadioSettings, StaticProperty("volume", &m_volume), Property("channel", &FcRadioSettings::m_channel),
-              StaticProperty("station", &m_station));
+              StaticProperty("station", &m_station), StaticProperty("presets", &m_presets));
 
 class ConfigTest : public testing::Test {
 protected:
     void SetUp() override {
         FcRadioSettings::m_volume = 3;
         FcRadioSettings::m_station = "Deep Space";
+        FcRadioSettings::m_presets = {};
     }
     void TearDown() override { static_cast<FcINIFile&>(m_config) = m_before; }
 
@@ -67,7 +69,8 @@ TEST_F(ConfigTest, SaveWritesClassesInPropertyOrderThenTheRestSorted) {
     const size_t split = text.find(";\n; Other configuration data\n;\n\n");
     ASSERT_NE(split, std::string::npos);
     EXPECT_THAT(text.substr(0, split), HasSubstr("\n\n;\n; Class static properties\n;\n\n"));
-    EXPECT_THAT(text.substr(0, split), HasSubstr("[FcRadioSettings]\nvolume = 11\nstation = \"Deep Space\"\n\n"));
+    EXPECT_THAT(text.substr(0, split),
+                HasSubstr("[FcRadioSettings]\nvolume = 11\nstation = \"Deep Space\"\npresets = \n\n"));
     EXPECT_THAT(text.substr(split), HasSubstr("[alpha]\na = 2\nB[0] = \"x y\"\nB[1] = z\nc = 1\n\n[Beta]\nk = 1\n\n"));
     EXPECT_THAT(text, testing::EndsWith("[Zeta]\nk = 1\n\n"));
     EXPECT_THAT(text, Not(HasSubstr("Empty")));
@@ -85,6 +88,37 @@ TEST_F(ConfigTest, SettingSavedByOneProcessIsBackInAnother) {
     m_config.Load();
     EXPECT_EQ(FcRadioSettings::m_volume, 8);
     EXPECT_EQ(FcRadioSettings::m_station, "Outer Rim News");
+}
+
+TEST_F(ConfigTest, ArraySavedEmptyComesBackEmpty) {
+    FcRadioSettings::m_presets = {88, 101};
+    const auto empty_and_save = [this] {
+        FcRadioSettings::m_presets = {};
+        std::_Exit(m_config.Save() ? 0 : 1);
+    };
+    ASSERT_EXIT(empty_and_save(), testing::ExitedWithCode(0), "");
+
+    m_config.Load();
+    EXPECT_TRUE(FcRadioSettings::m_presets.IsEmpty());
+    // A list written by hand still reads as it did.
+    WriteFile("zelk.ini", "[FcRadioSettings]\npresets[] = 93\npresets[] = 97\n");
+    static_cast<FcINIFile&>(m_config) = FcINIFile();
+    m_config.Load();
+    EXPECT_EQ(FcRadioSettings::m_presets, (FcArray<int32_t>{93, 97}));
+}
+
+TEST_F(ConfigTest, FileThatCannotBeReadIsReportedAndKept) {
+    WriteFile("zelk.ini", "[FcRadioSettings]\nvolume = 7\n");
+    const auto load_and_save_as_one_who_may_not_read_it = [this] {
+        if (chmod("zelk.ini", 0222) != 0 ||
+            (geteuid() == 0 && (chmod(".", 0777) != 0 || setgid(65534) != 0 || setuid(65534) != 0)))
+            std::_Exit(2);
+        m_config.Load();
+        std::_Exit(FcRadioSettings::m_volume == 3 && !m_config.Save() ? 0 : 1);
+    };
+    EXPECT_EXIT(load_and_save_as_one_who_may_not_read_it(), testing::ExitedWithCode(0),
+                "zelk.ini cannot be read: every setting keeps its default, and the file is kept as it is");
+    EXPECT_EQ(ReadFile("zelk.ini"), "[FcRadioSettings]\nvolume = 7\n");
 }
 
 TEST_F(ConfigTest, UnchangedSettingsLeaveTheFileAloneAndChangedOnesReplaceIt) {

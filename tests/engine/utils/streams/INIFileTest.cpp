@@ -71,8 +71,54 @@ TEST(INIFileTest, LoadMergesSectionsAndAppliesIndexes) {
     EXPECT_THAT(file.StringKeys("A", "list"), ElementsAre("x", "y"));
 }
 
-TEST(INIFileTest, BrokenLineEndStopsTheLoadAndKeepsTheRest) {
-    EXPECT_EQ(Saved(Parse("[s]\r\na = 1\r\nb = 2\rc = 3\r\n")), "[s]\r\na = 1\r\n\r\n");
+TEST(INIFileTest, EveryKindOfLineEndGivesEveryKey) {
+    const std::string lines[] = {"[s]", "a = 1", "b = 2", "[t]", "c = 3"};
+    const auto joined = [&](std::initializer_list<const char*> ends) {
+        std::string text;
+        for (size_t n = 0; const char* end : ends)
+            text += lines[n++] + end;
+        return text;
+    };
+    for (const std::string& text :
+         {joined({"\n", "\n", "\n", "\n", "\n"}), joined({"\r", "\r", "\r", "\r", "\r"}),
+          joined({"\r\n", "\n", "\r", "\r\n", ""}), joined({"\r", "\r\n", "\n", "\n", "\r"})}) {
+        const FcINIFile file = Parse(text);
+        EXPECT_EQ(file.Sections().Count(), 2u) << text;
+        EXPECT_THAT(file.StringKeys("s", "a"), ElementsAre("1")) << text;
+        EXPECT_THAT(file.StringKeys("s", "b"), ElementsAre("2")) << text;
+        EXPECT_THAT(file.StringKeys("t", "c"), ElementsAre("3")) << text;
+    }
+}
+
+/// Gives only so many bytes, and then fails as a disk does.
+class FailingSource : public TextSource {
+public:
+    FailingSource(std::string_view text, uint32_t readable) : TextSource(text), m_readable(readable) {}
+
+    bool Read(void* buffer, uint32_t count) override {
+        const uint32_t given = std::min(count, m_readable - std::min(m_readable, Where()));
+        return TextSource::Read(buffer, given) && given == count;
+    }
+
+private:
+    uint32_t m_readable = 0;
+};
+
+TEST(INIFileTest, StreamThatFailsKeepsWhatCameBeforeAndSaysWhere) {
+    const std::string text = "[s]\na = 1\r\nb = 2\rc = 3\n";
+    for (const auto& [readable, first_unread] : {std::pair(12u, 3u), std::pair(17u, 4u), std::pair(7u, 2u)}) {
+        FailingSource source(text, readable);
+        FcINIFile file;
+        uint32_t unread_line = 99;
+        EXPECT_TRUE(file.Load(&source, &unread_line));
+        EXPECT_EQ(unread_line, first_unread) << readable;
+        EXPECT_EQ(file.Integer("s", "a", 0), readable > 9 ? 1 : 0) << readable;
+        EXPECT_FALSE(file.ContainsKey("s", "c"));
+    }
+    TextSource whole(text);
+    uint32_t unread_line = 99;
+    FcINIFile().Load(&whole, &unread_line);
+    EXPECT_EQ(unread_line, 0u);
 }
 
 TEST(INIFileTest, ValuesAreConvertedOnEachQuery) {

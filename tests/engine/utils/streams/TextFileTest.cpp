@@ -18,15 +18,15 @@ std::vector<std::string> LinesOf(const std::string& stored) {
     return lines;
 }
 
-TEST(TextFileTest, OnlyACarriageReturnAndLineFeedEndALine) {
+TEST(TextFileTest, EachKindOfLineEndEndsALine) {
+    // The engine writes CR LF; other programs end lines with LF, and some with CR alone.
     EXPECT_THAT(LinesOf("ab\r\n\r\nc"), ElementsAre("ab\n", "\n", "c"));
-    EXPECT_THAT(LinesOf("a\nb\r\n"), ElementsAre("a\nb\n"));
+    EXPECT_THAT(LinesOf("a\nb\r\n"), ElementsAre("a\n", "b\n"));
+    EXPECT_THAT(LinesOf("a\rxy\r"), ElementsAre("a\n", "xy\n"));
+    EXPECT_THAT(LinesOf("a\n\rb\r\r\nc\n\n"), ElementsAre("a\n", "\n", "b\n", "\n", "c\n", "\n"));
     EXPECT_THAT(LinesOf(std::string("a\0b\r\nc", 6)), ElementsAre("a", "c"));
     EXPECT_THAT(LinesOf(std::string(5000, 'x') + "\r\n"),
                 ElementsAre(std::string(4095, 'x'), std::string(905, 'x') + "\n"));
-
-    EXPECT_THAT(LinesOf("a\rxy"), ElementsAre("<failed>", "y"));
-    EXPECT_EQ(FDebugLastError(), FileError::kBadText);
 }
 
 TEST(TextFileTest, AnyCarriageReturnReadsAsALineFeedCharacter) {

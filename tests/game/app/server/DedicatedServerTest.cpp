@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/sim/net/ControlMessages.h"
+#include "engine/utils/streams/TextFile.h"
 #include "game/app/session/Game.h"
 #include "game/app/skin/Version.h"
 #include "tests/game/support/StarSystems.h"
@@ -256,6 +257,18 @@ TEST_F(DedicatedServerTest, ServerWithoutItsMapEndsAtOnceAndSaysWhyOnItsTerminal
     EXPECT_NE(server.Wait(), 0);
     EXPECT_THAT(server.Output(), HasSubstr("cannot start: cannot host \"ini:/multiplayer/maps/missing\": there is no "
                                            "map \"ini:/multiplayer/maps/missing\""));
+}
+
+TEST_F(DedicatedServerTest, HostsOnThePortAddedToItsSettingsWithLineFeedsAlone) {
+    // The settings as the engine writes them, with a line added as `printf ... >> zelk.ini` adds it.
+    const uint32_t chosen = TestSocket().Port();
+    WriteFile("zelk.ini", FcTextFile::WithStoredLineEnds(ReadFile("zelk.ini")) +
+                              "[fcNetworkDeviceENet]\nport = " + std::to_string(chosen) + "\n");
+    Process server({Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+                    "ini:/multiplayer/maps/duel", "-server_query_port", std::to_string(m_query_port)},
+                   "server.txt");
+    EXPECT_EQ(HostPort(), chosen);
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
 }
 
 }  // namespace
