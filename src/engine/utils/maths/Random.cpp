@@ -86,6 +86,10 @@ float FnRandom::Float() {
     return static_cast<float>(Draw()) * kSharedDrawScale;
 }
 
+float FnRandom::Fraction() {
+    return static_cast<float>(Draw()) / static_cast<float>(kLargestDraw);
+}
+
 float FnRandom::Between(float a, float b) {
     return a == b ? a : Blend(std::min(a, b), std::max(a, b), Float());
 }

@@ -41,6 +41,9 @@ public:
 
     /// From 0 to 1, both included.
     static float Float();
+    /// From 0 to 1, both included: the draw divided by kLargestDraw. The game's rules are worked with the quotient,
+    /// which for one draw in about forty lies a bit away from Float's product with the reciprocal.
+    static float Fraction();
     /// The limits may come in either order. Equal limits take no draw.
     static float Between(float a, float b);
     /// Runs from `a` to `b` along an S-curve of one draw.

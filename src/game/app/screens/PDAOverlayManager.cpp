@@ -109,7 +109,7 @@ void icPDAOverlayManager::RestartFlash() {
     m_flash_delay = kFlashDelay;
     m_flash_alpha = kFlashAlpha;
     // Each flash lasts between one and three seconds.
-    const float r = static_cast<float>(FnRandom::Draw()) / static_cast<float>(FnRandom::kLargestDraw);
+    const float r = FnRandom::Fraction();
     m_flash_rate = kFlashAlpha / (1 + 2 * r);
 }
 

@@ -16,11 +16,6 @@ namespace {
 
 using cData = icAITarget::cData;
 
-/// A uniform draw in [0, 1].
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 float Lerp(float a, float b, float u) {
     return a * (1 - u) + b * u;
 }
@@ -103,8 +98,8 @@ void icAIAttackAgent::CalculateStanding(iiSim* target) {
 
 void icAIAttackAgent::GetNewStrafeVector(const iiSim* target, FcGenericVector<float>& vector) {
     vector.z = -vector.z;
-    float x = Draw() - 0.5f;
-    const float y_draw = Draw();
+    float x = FnRandom::Fraction() - 0.5f;
+    const float y_draw = FnRandom::Fraction();
     float y = y_draw - 0.5f;
     while (std::fabs(x) < 1e-6f)
         x += 0.0001f;
@@ -120,19 +115,19 @@ void icAIAttackAgent::GetNewStrafeVector(const iiSim* target, FcGenericVector<fl
 
 void icAIAttackAgent::Strafe(cData& data, iiSim* target) {
     SetAttackMode(AM_Strafe);
-    const float d = std::min(m_max_run_distance, Lerp(2.0f, 2.5f, Draw()) * m_standoff_range);
+    const float d = std::min(m_max_run_distance, Lerp(2.0f, 2.5f, FnRandom::Fraction()) * m_standoff_range);
     data.SetLocalTargetVector({0, 0, d});
     GetNewStrafeVector(target, data.m_target_vector);
-    if (Draw() < 0.25f)
+    if (FnRandom::Fraction() < 0.25f)
         data.SetCombinedTarget();
     else
         FacePositionTarget(data);
-    data.m_completion_radius = Lerp(0.1f, 0.2f, Draw()) * d;
+    data.m_completion_radius = Lerp(0.1f, 0.2f, FnRandom::Fraction()) * d;
 }
 
 void icAIAttackAgent::TailBite(cData& data) {
     SetAttackMode(AM_TailBite);
-    const float d = std::min(m_max_run_distance, Lerp(0.9f, 1.1f, Draw()) * m_standoff_range);
+    const float d = std::min(m_max_run_distance, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range);
     data.SetLocalTargetVector({0, 0, -d});
     data.SetCombinedTarget();
     data.m_completion_radius = 0.2f * d;
@@ -140,7 +135,7 @@ void icAIAttackAgent::TailBite(cData& data) {
 
 void icAIAttackAgent::GunPlatform(cData& data) {
     SetAttackMode(AM_GunPlatform);
-    data.SetRadius(std::min(m_max_station_radius, Lerp(0.9f, 1.1f, Draw()) * m_standoff_range));
+    data.SetRadius(std::min(m_max_station_radius, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range));
     data.m_completion_radius = 50;
     data.m_completion_velocity = 0.1f;
     data.SetCombinedTarget();
@@ -149,7 +144,7 @@ void icAIAttackAgent::GunPlatform(cData& data) {
 
 void icAIAttackAgent::FacingAttack(cData& data) {
     SetAttackMode(AM_FacingAttack);
-    const float r = std::min(m_max_station_radius, Lerp(0.9f, 1.1f, Draw()) * m_standoff_range + 1000);
+    const float r = std::min(m_max_station_radius, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range + 1000);
     data.SetRadius(r);
     FacePositionTarget(data);
     data.m_completion_radius = 0.05f * r;
@@ -157,7 +152,7 @@ void icAIAttackAgent::FacingAttack(cData& data) {
 
 void icAIAttackAgent::MissileBoat(cData& data) {
     SetAttackMode(AM_MissileBoat);
-    data.SetRadius(m_missile_boat_radius + m_missile_boat_radius_spread * Draw());
+    data.SetRadius(m_missile_boat_radius + m_missile_boat_radius_spread * FnRandom::Fraction());
     data.m_completion_radius = 100;
     data.m_poll_time = 2;
     data.SetCombinedTarget();

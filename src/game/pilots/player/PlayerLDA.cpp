@@ -17,8 +17,6 @@ namespace {
 
 /// Below this length a vector has no direction to speak of.
 constexpr float kLeastDirectionLength = 0.000001f;
-/// Turns a draw of the shared generator into 0 to 1.
-constexpr float kDrawScale = 3.051851e-5f;
 
 constexpr uint32_t kTrackable = icContact::CraftOrStation | icContact::Hostile;
 
@@ -96,7 +94,7 @@ bool icPlayerLDA::AttemptIntercept(const FcGenericVector<double>& point, uint32_
     if (m_energy < m_min_energy * m_capacity || m_energy < m_shield_energy_cost)
         return false;
     const float chance = std::min(TRIWeight() * m_reliability * Efficiency(), kMostChance);
-    if (float(FnRandom::Draw()) * kDrawScale > chance)
+    if (FnRandom::Float() > chance)
         return false;
     // Where the weapon comes from, in the system's frame.
     const FcVector local = WorldToLocalDirection(-direction);

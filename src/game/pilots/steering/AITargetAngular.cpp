@@ -12,7 +12,6 @@
 namespace {
 
 constexpr float kHalfTurn = std::numbers::pi_v<float>;
-constexpr float kTiny = 1e-6f;
 constexpr float kDegreesToRadians = kHalfTurn / 180;
 
 float& Axis(icEuler& e, int axis) {
@@ -101,7 +100,7 @@ void icAITarget::ComputeAngularYoke(const icEuler& request, const icEuler& max_s
     for (int axis = 0; axis < 3; ++axis) {
         const float r = Axis(request, axis);
         const float top = boost * Axis(max_speed, axis);
-        Axis(m_angular_yoke, axis) = std::fabs(r) < kTiny || top == 0 ? 0 : std::clamp(r / top, -1.0f, 1.0f);
+        Axis(m_angular_yoke, axis) = std::fabs(r) < kTolerance || top == 0 ? 0 : std::clamp(r / top, -1.0f, 1.0f);
     }
 }
 
@@ -158,7 +157,7 @@ void icAITarget::ComputeAngularControl(float seconds) {
         if (!lds) {
             float threshold = m_angular_completion_distance;
             rate_matched = std::fabs(wanted - rate) < m_angular_completion_velocity;
-            if (rate_matched && std::fabs(wanted) >= kTiny)
+            if (rate_matched && std::fabs(wanted) >= kTolerance)
                 threshold += std::fabs(wanted) * seconds;
             if (rate_matched && std::fabs(angle) < threshold) {
                 Axis(m_angular_velocity_request, axis) = wanted;

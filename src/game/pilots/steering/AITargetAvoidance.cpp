@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
 /// Keeps the direction to an obstacle defined when it lies exactly on the sim's centre.
 constexpr float kObstacleBias = 0.0001f;
 /// An avoidance vector this close to the line to the obstacle means the obstacle sits on the course.
@@ -32,7 +31,7 @@ bool IsMissile(const FiSim& sim) {
 
 float icAITarget::AvoidanceFunction(float other_radius, float own_radius) {
     const float separation = kOtherRadiusShare * other_radius + kOwnRadiusShare * own_radius;
-    if (separation < m_minimum_avoidance_radius && std::fabs(other_radius) >= kTiny)
+    if (separation < m_minimum_avoidance_radius && std::fabs(other_radius) >= kTolerance)
         return m_minimum_avoidance_radius;
     return separation;
 }
@@ -112,8 +111,8 @@ void icAITarget::FactorInAvoidance(FcGenericVector<float>& error, FcGenericVecto
         sideways = std::clamp(1 - c, kMinimumSidewaysShare, 1.0f);
     }
     const float la = a.Length();
-    FcGenericVector<float> p = turn.Rotate(la < kTiny ? a : a / la * (std::cos(theta) * distance)) - rel;
-    if (beyond && c > kOnCourseDot && m_p_target_sim && m_p_target_sim->Velocity().Length() < kTiny)
+    FcGenericVector<float> p = turn.Rotate(la < kTolerance ? a : a / la * (std::cos(theta) * distance)) - rel;
+    if (beyond && c > kOnCourseDot && m_p_target_sim && m_p_target_sim->Velocity().Length() < kTolerance)
         SetFlag(AvoidanceKeepsCourse);
 
     p = ToLocal(p.Normalised() * separation * m_avoidance_seperation_safety_increase_factor +

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
 /// Marks the drive of a sim carried on a trolley.
 constexpr uint32_t kTrolleyDriveFlag = 2;
 /// Under this the LDS is not worth it, so the controller drops out.
@@ -193,7 +192,8 @@ void icAITarget::TurnOnTrolley(float seconds) {
     if (near) {
         const FcGenericVector<float> nose = m_p_sim->DirectionToWorld({0, 0, 1});
         const FcGenericVector<float> gap = nose - leader_nose;
-        const bool equal = std::fabs(gap.x) < kTiny && std::fabs(gap.y) < kTiny && std::fabs(gap.z) < kTiny;
+        const bool equal =
+            std::fabs(gap.x) < kTolerance && std::fabs(gap.y) < kTolerance && std::fabs(gap.z) < kTolerance;
         if (equal || FDotProduct(nose, leader_nose) > m_trolley_snap_dot) {
             m_p_sim->SetOrientation(m_p_target_sim->Orientation());
             return;
@@ -204,7 +204,7 @@ void icAITarget::TurnOnTrolley(float seconds) {
     const FcGenericVector<float> wanted =
         (m_p_sim->DirectionToLocal(wanted_world) + FcGenericVector<float>(0, 0, 0.0001f)).Normalised();
     const float angle = std::acos(std::clamp(wanted.z, -1.0f, 1.0f));
-    if (angle < kTiny)
+    if (angle < kTolerance)
         return;
     const float share = std::min(m_trolley_slerp_velocity * seconds / angle, 1.0f);
     const FcGenericUnitQuaternion<float> turn =
@@ -284,7 +284,7 @@ void icAITarget::ForceSimPositionToBeSafe(iiSim& sim) {
             if (!sim.CanCollideWith(*other) || !other->CanCollideWith(sim))
                 continue;
             const FcGenericVector<float> away =
-                gap.Length() < kTiny ? FcGenericVector<float>(0, 1, 0) : gap.Normalised();
+                gap.Length() < kTolerance ? FcGenericVector<float>(0, 1, 0) : gap.Normalised();
             sim.SetPosition(other->Position() + FcGenericVector<double>(away * (reach * kSafeMargin)));
             moved = true;
         }
@@ -347,7 +347,7 @@ void icAITarget::CheckLDSAvoidance() {
     FcGenericVector<float> offset = FInverse(to_travel).Rotate(away * (std::tan(a - b) * p.z + lateral)) + to_body;
     // A body abeam gives no distance to scale by; pushing the point out without end would leave no target at
     // all, so its tangent point is taken as it is.
-    if (std::fabs(p.z) >= kTiny)
+    if (std::fabs(p.z) >= kTolerance)
         offset = offset * (m_scalar_distance / p.z);
     offset -= to_body;
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
 /// Added along z before the direction of a full-speed run is taken, so that it always has one.
 constexpr float kRunBias = 0.0001f;
 /// Two ships head straight at each other when their courses are this close to opposite.
@@ -76,7 +75,7 @@ void icAITarget::MeetHalfWay(FcGenericVector<float>& error) {
     const FcGenericVector<float> b = ToWorld(error);
     const FcGenericVector<float> c = Services().TargetVector();
     const float la = a.Length(), lb = b.Length(), lc = c.Length();
-    if (la < kTiny || lb < kTiny || lc < kTiny)
+    if (la < kTolerance || lb < kTolerance || lc < kTolerance)
         return;
     if (la + m_scalar_distance > lc && m_scalar_distance < lc && la < lc && FDotProduct(a / la, b / lb) < -kHeadOnDot &&
         FDotProduct(c / lc, b / lb) > kHeadOnDot)
@@ -181,8 +180,9 @@ float FJourneyRequest(const icJourney& journey) {
     float a1 = (d >= 0 ? journey.positive_acceleration : journey.negative_acceleration) * skill;
     float a2 = (d >= 0 ? journey.negative_acceleration : journey.positive_acceleration) * skill;
     if (std::fabs(d) < journey.damping_distance) {
-        const float f =
-            journey.damping_distance < kTiny ? 0 : std::max(std::fabs(d) / journey.damping_distance, kMinimumDamping);
+        const float f = journey.damping_distance < kTolerance
+                            ? 0
+                            : std::max(std::fabs(d) / journey.damping_distance, kMinimumDamping);
         a1 *= f;
         a2 *= f;
     }
@@ -190,22 +190,22 @@ float FJourneyRequest(const icJourney& journey) {
     a2 *= journey.efficiency;
 
     float request = v;
-    if (std::fabs(a2 - a1) >= kTiny) {
+    if (std::fabs(a2 - a1) >= kTolerance) {
         float peak = std::sqrt((2 * a1 * a2 * d - vt * vt * a1 + v * v * a2) / (a2 - a1));
         if (d < 0)
             peak = -peak;
-        const float t = std::fabs(a1) < kTiny ? 0 : (peak - v) / a1;
+        const float t = std::fabs(a1) < kTolerance ? 0 : (peak - v) / a1;
         if (t >= dt) {
             request = journey.step_limited && Sign(d) == Sign(v) ? v + a1 * dt : peak;
         } else if (t > 0) {
             // The peak falls inside the step: the steady speed that covers the same ground over the step.
             const float vm = v + a1 * t;
             const float r = dt - t;
-            request = dt < kTiny ? v : 2 * ((vm + v) * 0.5f * t + vm * r + 0.5f * a2 * r * r) / dt - v;
+            request = dt < kTolerance ? v : 2 * ((vm + v) * 0.5f * t + vm * r + 0.5f * a2 * r * r) / dt - v;
         } else {
             request = vt;
             if (journey.velocity_matched || journey.exact_rest)
-                request = dt < kTiny ? vt : d / dt + vt;
+                request = dt < kTolerance ? vt : d / dt + vt;
         }
     }
     return std::clamp(request, -journey.max_speed * skill, journey.max_speed * skill);
@@ -226,7 +226,7 @@ void icAITarget::ComputeLateralYoke(const FcGenericVector<float>& velocity,
         for (int axis = 0; axis < 3; ++axis) {
             const float request = Component(m_lateral_velocity_request, axis);
             const float top = Component(max_speed, axis);
-            Component(m_lateral_yoke, axis) = std::fabs(request) < kTiny || top == 0 ? 0 : request / top;
+            Component(m_lateral_yoke, axis) = std::fabs(request) < kTolerance || top == 0 ? 0 : request / top;
         }
         return;
     }
@@ -236,10 +236,10 @@ void icAITarget::ComputeLateralYoke(const FcGenericVector<float>& velocity,
         float& yoke = Component(m_lateral_yoke, axis);
         if (needed >= 0) {
             const float authority = Component(positive_acceleration, axis);
-            yoke = authority < kTiny ? 0 : std::min(needed / authority, 1.0f);
+            yoke = authority < kTolerance ? 0 : std::min(needed / authority, 1.0f);
         } else {
             const float authority = -Component(negative_acceleration, axis);
-            yoke = authority < kTiny ? 0 : std::max(needed / authority, -1.0f);
+            yoke = authority < kTolerance ? 0 : std::max(needed / authority, -1.0f);
         }
     }
 }
@@ -252,7 +252,7 @@ bool icAITarget::Intercept(const FcGenericVector<float>& position, const FcGener
     bool found = false;
     for (int axis = 0; axis < 3 && !found; ++axis) {
         const float speed = Component(velocity, axis);
-        if (std::fabs(speed) < kTiny)
+        if (std::fabs(speed) < kTolerance)
             continue;
         time = Component(position, axis) / speed;
         if (time < 0)

@@ -90,5 +90,5 @@ void icDirector::Cue(eEvent event, const iiSim& focus, const iiSim* second) {
 
     m_event = event;
     m_hold = next.m_duration < 0;
-    m_cut_time = std::abs(next.m_duration) * (float(FnRandom::Draw()) / float(FnRandom::kLargestDraw) + 0.5f);
+    m_cut_time = std::abs(next.m_duration) * (FnRandom::Fraction() + 0.5f);
 }

@@ -21,7 +21,7 @@ constexpr float kRumbleFull = 4.0f;
 constexpr float kRumbleShake = 0.4f;
 
 float SignedDraw(float limit) {
-    const float u = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+    const float u = FnRandom::Fraction();
     return (1 - u) * -limit + u * limit;
 }
 

@@ -29,8 +29,6 @@
 
 namespace {
 
-/// Below this a damage, a length or a mass is taken as none.
-constexpr float kTiny = 1e-6f;
 /// No explosion sequence lasts longer.
 constexpr float kLongestExplosion = 30;
 /// The fraction of the maximum below which an indestructible sim's hit points never fall.
@@ -50,15 +48,10 @@ constexpr uint32_t kHitFeedbackFlags = 5;
 constexpr float kCollisionFeedback = 0.1f;
 constexpr float kWeaponFeedbackScale = 0.1f;
 
-/// 0 to 1, from the shared generator.
-float Fraction() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 float Uniform(float low, float high) {
     if (low == high)
         return low;
-    const float r = Fraction();
+    const float r = FnRandom::Fraction();
     return (1 - r) * low + r * high;
 }
 
@@ -109,7 +102,7 @@ float iiSim::ApplyWeaponDamage(float damage, float penetration, const FcGenericV
 }
 
 void iiSim::ApplyDamage(float amount, eDamageSource source, uint32_t aggressor) {
-    if (m_killed || std::fabs(amount) < kTiny)
+    if (m_killed || std::fabs(amount) < kTolerance)
         return;
     if (FFind<iiSim>(aggressor))
         SetLastAggressor(aggressor);
@@ -126,7 +119,7 @@ void iiSim::ApplyDamage(float amount, eDamageSource source, uint32_t aggressor) 
     } else if (m_hit_points < 0) {
         m_hit_points = 0;
     }
-    if (std::fabs(m_hit_points) < kTiny) {
+    if (std::fabs(m_hit_points) < kTolerance) {
         OnKilled();
         return;
     }
@@ -199,9 +192,9 @@ bool iiSim::OnExplode() const {
     self.SetSimFlag(kExploding);
     // Set the wreck tumbling, the faster the quicker it went.
     const FcVector v = Velocity() * 0.001f;
-    const float a = 2 * (Fraction() - 0.5f);
-    const float b = 2 * (Fraction() - 0.5f);
-    const float c = Fraction() - 0.5f;
+    const float a = 2 * (FnRandom::Fraction() - 0.5f);
+    const float b = 2 * (FnRandom::Fraction() - 0.5f);
+    const float c = FnRandom::Fraction() - 0.5f;
     self.SetAngularVelocity({b * v.z, a * v.z, c * (v.x + v.y)});
     return false;
 }
@@ -310,12 +303,12 @@ void iiSim::DoFinalExplosion(eExplosion /*kind*/, bool destroy) {
 
 void iiSim::DetachAndFlingChild(iiSim& child) {
     FcVector direction = DirectionToWorld(child.ChildPosition());
-    if (direction.Length() >= kTiny)
+    if (direction.Length() >= kTolerance)
         direction = direction.Normalised();
     const FcVector fling = direction * Uniform(kFlingSpeedLow, kFlingSpeedHigh);
-    const float r1 = Fraction();
-    const float r2 = Fraction();
-    const float r3 = Fraction();
+    const float r1 = FnRandom::Fraction();
+    const float r2 = FnRandom::Fraction();
+    const float r3 = FnRandom::Fraction();
     const FcVector spin(r2 - 0.5f, r1 - 0.5f, r3 - 0.5f);
     Undock(&child, true, true);
     if (child.Parent() == this)

@@ -35,8 +35,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.295776f;
-/// Masses, inertias and sums of limits below this are taken as none.
-constexpr float kTiny = 1e-6f;
 /// The AI flies with this much more than the best acceleration of any one axis.
 constexpr float kAIAccelerationBoost = 1.42f;
 constexpr float kOneTwelfth = 0.083333336f;
@@ -153,7 +151,7 @@ void iiThrusterSim::SetMass(float mass) {
     FiSim::SetMass(mass);
     if (m_max_torque.x == kLimitsNotDerived)
         return;
-    m_ai_acceleration = std::fabs(mass) < kTiny
+    m_ai_acceleration = std::fabs(mass) < kTolerance
                             ? 0
                             : std::max({m_max_thrust.x, m_max_thrust.y, m_max_thrust.z}) * kAIAccelerationBoost / mass;
 }
@@ -164,7 +162,7 @@ void iiThrusterSim::SetMomentOfInertia(const FcMatrix3x3& tensor) {
         return;
     // Thrust and torque stay; what they can do to the new body changes.
     const auto accel = [](float torque, float inertia) {
-        return std::fabs(inertia) < kTiny ? 0 : torque / inertia * kRadiansToDegrees;
+        return std::fabs(inertia) < kTolerance ? 0 : torque / inertia * kRadiansToDegrees;
     };
     m_pitch_accel = accel(m_max_torque.x, tensor(0, 0));
     m_yaw_accel = accel(m_max_torque.y, tensor(1, 1));
@@ -214,7 +212,7 @@ void iiThrusterSim::ComputeForceAndTorque(float seconds, const icEuler& angular,
     }
     const auto share = [](const FcVector& used, const FcVector& granted) {
         const float total = granted.x + granted.y + granted.z;
-        if (std::fabs(total) < kTiny)
+        if (std::fabs(total) < kTolerance)
             return 1.0f;
         return (std::fabs(used.x) + std::fabs(used.y) + std::fabs(used.z)) / total;
     };

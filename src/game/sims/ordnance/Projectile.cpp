@@ -155,7 +155,7 @@ std::unique_ptr<FcObject> icBullet::Clone() const {
 }
 
 float icBullet::DrawLengthFactor() {
-    const float r = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+    const float r = FnRandom::Fraction();
     return (1 - r) * kMinLengthFactor + r * kMaxLengthFactor;
 }
 

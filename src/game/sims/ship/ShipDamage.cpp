@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
 /// Every hit tries at least this many criticals.
 constexpr uint32_t kLeastCriticals = 2;
 /// The first critical lands on the nearest system at full strength; the later ones, anywhere, at this.
@@ -33,19 +32,15 @@ constexpr const char* kDisruptorSound = "ini:\\audio\\sfx\\disruptor";
 /// How far the disruptor's bolts reach beyond the ship's models.
 constexpr float kDisruptorMargin = 25;
 
-float Fraction() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 const FcGroup* RootGroup(const FcGroup* group) {
     return group->Parent() ? group->Parent()->Root() : group;
 }
 
 /// The turn that takes the z axis onto the normal.
 FcUnitQuaternion TurnOnto(const FcVector& normal) {
-    if (std::fabs(normal.z - 1) < kTiny)
+    if (std::fabs(normal.z - 1) < kTolerance)
         return {};
-    if (std::fabs(normal.z + 1) < kTiny)
+    if (std::fabs(normal.z + 1) < kTolerance)
         return FcUnitQuaternion::FromAxisAngle(FcVector(0, 1, 0), std::numbers::pi_v<float>);
     const FcVector axis = FCrossProduct(FcVector(0, 0, 1), normal).Normalised();
     return FcUnitQuaternion::FromAxisAngle(axis, std::acos(std::clamp(normal.z, -1.0f, 1.0f)));
@@ -122,7 +117,7 @@ float icShip::ApplyWeaponDamage(float damage, float penetration, const FcDoubleV
 
     if (source == DS_Weapon) {
         FcVector travel = weapon.Velocity();
-        if (travel.Length() >= kTiny)
+        if (travel.Length() >= kTolerance)
             travel = travel.Normalised();
         for (uint32_t i = 0; i < SubsimArray().Count(); ++i)
             if (auto* lda = FCast<iiLDA>(SubsimArray()[i]); lda && lda->AttemptIntercept(point, weapon.ID(), travel)) {
@@ -167,7 +162,7 @@ void icShip::ApplyCriticals(float damage, float damage_done, const FcDoubleVecto
             }
         } else {
             const float chance = HitPoints() > 0 ? m_critical_chance_scale * damage / HitPoints() : FLT_MAX;
-            if (Fraction() > chance)
+            if (FnRandom::Fraction() > chance)
                 continue;
             chosen = uint32_t(m_random.Int(0, int32_t(count) - 1));
             factor = kLaterCriticalFactor;
@@ -191,7 +186,7 @@ void icShip::StartPlasmaFire(float largest_ratio, const FcVector& local_point, c
     if (!effects || !Avatar())
         return;
     const float health = MaxHitPoints() > 0 ? HitPoints() / MaxHitPoints() : 1;
-    if (2 * (1 - health) * largest_ratio <= Fraction())
+    if (2 * (1 - health) * largest_ratio <= FnRandom::Fraction())
         return;
     const FcVector normal = DirectionToLocal(weapon.ID() > ID() ? -direction : direction).Normalised();
     effects->CreateEffect(icVisualEffects::PlasmaFire, *this, local_point, TurnOnto(normal),

@@ -17,9 +17,6 @@ ZELK_REGISTER(icAILDA, Property("field_hold_time", &icAILDA::m_field_hold_time),
 
 namespace {
 
-/// A draw of the shared generator as a share of its largest.
-constexpr float kDrawScale = 3.051851e-5f;
-
 /// The far meeting of a line with the unit sphere, along its direction; false when they do not meet.
 bool MeetUnitSphere(const FcVector& point, const FcVector& direction, float& along) {
     const float a = FDotProduct(direction, direction);
@@ -117,7 +114,7 @@ bool icAILDA::AttemptIntercept(const FcGenericVector<double>& point, uint32_t,
                                const FcGenericVector<float>& direction) {
     if (!IsWorking())
         return false;
-    const float draw = float(FnRandom::Draw()) * kDrawScale;
+    const float draw = FnRandom::Float();
     if (Efficiency() * m_reliability < draw)
         return false;
     if (m_charges < 1)

@@ -233,7 +233,7 @@ void iiShipSystem::Destroy() {
     float radius = 0;
     Avatar()->FindSubtreeWorldRadius(radius);
     for (int i = 0; i < kWreckExplosions; ++i) {
-        const float f = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        const float f = FnRandom::Fraction();
         auto* explosion = new icExplosion(radius * ((1 - f) * kWreckExplosionLeast + f * kWreckExplosionMost), 0);
         explosion->SetVelocity(ship->Velocity());
         ship->World()->PlaceSim(explosion, WorldPosition());

@@ -78,10 +78,6 @@ void icMagazine::Simulate(float seconds) {
     SetUsage(1);
 }
 
-float icMagazine::Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 iiWeapon::eFireResult icMagazine::IsReadyToFire() const {
     if (const eFireResult base = iiWeapon::IsReadyToFire(); base != FR_Fired)
         return base;
@@ -93,7 +89,7 @@ iiWeapon::eFireResult icMagazine::IsReadyToFire() const {
         return FR_OutOfAmmunition;
     if (Mode() != M_Automatic || IsClass(this, "icCounterMeasureMagazine"))
         return FR_Fired;
-    return Draw() > Ammo() * m_rocket_launch_likelihood_per_ammo_fraction ? FR_Reloading : FR_Fired;
+    return FnRandom::Fraction() > Ammo() * m_rocket_launch_likelihood_per_ammo_fraction ? FR_Reloading : FR_Fired;
 }
 
 void icMagazine::GetHUDInfo(bool& show, unsigned int& value) const {

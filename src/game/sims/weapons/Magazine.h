@@ -56,8 +56,6 @@ public:
 protected:
     /// Whether the refire delay has run.
     bool IsReloaded() const { return Efficiency() * m_refire_timer > m_refire_delay; }
-    /// A uniform draw in 0..1.
-    static float Draw();
     /// Spends a round and restarts the delay; answers false when there is no world to launch into.
     bool SpendRound();
     /// Sends the sim off from the muzzle along it and adds it to the ship's world.

@@ -2,6 +2,7 @@
 
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Random.h"
 #include "engine/utils/object/Value.h"
 #include "game/career/Log.h"
 #include "game/pilots/ai/AIAttackAgent.h"
@@ -63,7 +64,7 @@ bool icMissileMagazine::ComputeFiringSolution(const FcObject* target, FcVector& 
         if (!drive || !drive->IsEngaged() || ship->IsDisrupted())
             return false;
     }
-    return Draw() <= LaunchLikelihood();
+    return FnRandom::Fraction() <= LaunchLikelihood();
 }
 
 void icMissileMagazine::GiveEscortOrder(icShip* craft) const {
@@ -143,7 +144,7 @@ bool icCounterMeasureMagazine::ComputeFiringSolution(const FcObject* /*target*/,
     direction = {0, 0, 1};
     if (Mode() != M_Automatic)
         return true;
-    return MaxAmmoCount() != 0 && float(AmmoCount()) / (2.0f * float(MaxAmmoCount())) >= Draw();
+    return MaxAmmoCount() != 0 && float(AmmoCount()) / (2.0f * float(MaxAmmoCount())) >= FnRandom::Fraction();
 }
 
 void icCounterMeasureMagazine::Fire(const FcVector& direction, const unsigned int& target) {

@@ -44,11 +44,6 @@ constexpr float kPlayerBraking = 0.8f * 0.8f;
 constexpr float kClearingTime = 2.5f;
 constexpr float kSpawnSeconds = 7;
 constexpr float kLeastSpawnSpeed = 50;
-constexpr float kTiny = 1e-6f;
-
-float Unit() {
-    return static_cast<float>(FnRandom::Draw()) / 32767.0f;
-}
 
 iiSim* FindSim(uint32_t id) {
     return FCast<iiSim>(FcRegistry::Instance().FindInstance(id));
@@ -124,7 +119,7 @@ void icCapsuleSpace::RegisterJump(iiSim& sim, const iiSim& destination, float of
     }
     sJump jump{
         .sim = sim.ID(), .destination = destination.ID(), .exit_speed = exit_speed, .no_tunnel_wait = no_tunnel_wait};
-    const float t = Unit();
+    const float t = FnRandom::Fraction();
     const float distance = t * kMaxArrivalOffset;
     jump.offset = {offset_x * distance, offset_y * distance, 0};
     if (icShip* ship = FCast<icShip>(&sim)) {
@@ -139,12 +134,12 @@ void icCapsuleSpace::RegisterJump(iiSim& sim, const iiSim& destination, float of
 void icCapsuleSpace::RegisterJump(iiSim& sim, const iiSim& destination, bool random_offset, float exit_speed) {
     float x = 0, y = 0;
     if (random_offset) {
-        x = Unit() - 0.5f;
-        y = Unit() - 0.5f;
-        if (std::fabs(x) < kTiny)
+        x = FnRandom::Fraction() - 0.5f;
+        y = FnRandom::Fraction() - 0.5f;
+        if (std::fabs(x) < kTolerance)
             x += 0.0001f;
         const float length = std::sqrt(x * x + y * y);
-        if (length >= kTiny) {
+        if (length >= kTolerance) {
             x /= length;
             y /= length;
         }
@@ -285,7 +280,7 @@ void icCapsuleSpace::EnterTunnel(sJump& jump, iiSim& sim) {
         space->AddSim(&sim);
         SendShipDownTunnel(&sim);
     }
-    jump.timer = player && !jump.no_tunnel_wait ? kLeastTunnelTime + kTunnelTimeSpread * Unit() : 0;
+    jump.timer = player && !jump.no_tunnel_wait ? kLeastTunnelTime + kTunnelTimeSpread * FnRandom::Fraction() : 0;
 }
 
 void icCapsuleSpace::LeaveTunnel(sJump& jump, iiSim& sim, iiSim& destination) {
@@ -443,7 +438,7 @@ void icCapsuleSpace::DoCapsuleJump(iiSim& sim, iiSim& destination, const sJump& 
     sim.SetVelocity(velocity);
     // The sim starts one radius behind the exit point.
     const float length = velocity.Length();
-    if (length >= kTiny) {
+    if (length >= kTolerance) {
         const FcVector back = velocity * (sim.Radius() / length);
         position -= FcDoubleVector(back.x, back.y, back.z);
     }

@@ -30,7 +30,7 @@ icAggressorAvatar::icAggressorAvatar() {
 }
 
 icAggressorAvatar::icAggressorAvatar(const icAggressorAvatar& other)
-    : FiSceneNode(other), m_depth(other.m_depth), m_phase(float(FnRandom::Draw()) / FnRandom::kLargestDraw) {
+    : FiSceneNode(other), m_depth(other.m_depth), m_phase(FnRandom::Fraction()) {
     Texture().Acquire();
 }
 

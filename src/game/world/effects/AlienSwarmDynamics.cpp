@@ -32,10 +32,6 @@ constexpr uint32_t kMostSteps = 34;
 constexpr float kBound = 60;
 constexpr float kReseedSize = 0.7f;
 
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 bool HasRunAway(const FcVector& state) {
     // Not a number is no more inside the bounds than infinity is.
     return !(std::abs(state.x) <= kBound && std::abs(state.y) <= kBound && std::abs(state.z) <= kBound);
@@ -73,7 +69,7 @@ void icAlienSwarmDynamics::OnPropertiesChanged() {
 
 FcParticleBasic icAlienSwarmDynamics::NewPoint() const {
     FcParticleBasic point;
-    point.previous_position = {Draw(), 0, 0};
+    point.previous_position = {FnRandom::Fraction(), 0, 0};
     const float a = FnRandom::CentreWeighted(-m_cone, m_cone);
     const float b = FnRandom::CentreWeighted(-m_cone, m_cone);
     FcVector state = FcMatrix3x3(FcUnitQuaternion::FromEulerAngles(a, b, 0)).Row(2);
@@ -81,7 +77,7 @@ FcParticleBasic icAlienSwarmDynamics::NewPoint() const {
         state /= length;
     point.velocity = state;
     point.spin = FnRandom::Between(m_phase_speed_bound / 2, m_phase_speed_bound);
-    const float order = Draw();
+    const float order = FnRandom::Fraction();
     point.rotation = order < 0.33333334f ? 0.0f : order < 0.6666667f ? 1.0f : 2.0f;
     point.life = FnRandom::Between(m_min_death_age, m_max_death_age);
     return point;
@@ -127,9 +123,9 @@ FcVector icAlienSwarmDynamics::Integrate(FcVector state, float step, uint32_t& s
 
 void icAlienSwarmDynamics::MovePoint(FcParticleBasic& point, float step) const {
     if (HasRunAway(point.velocity)) {
-        const float x = Draw() * kReseedSize;
-        const float y = Draw() * kReseedSize;
-        const float z = Draw() * kReseedSize;
+        const float x = FnRandom::Fraction() * kReseedSize;
+        const float y = FnRandom::Fraction() * kReseedSize;
+        const float z = FnRandom::Fraction() * kReseedSize;
         point.velocity = {x, y, z};
     }
     uint32_t steps = 0;

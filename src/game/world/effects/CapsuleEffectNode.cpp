@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kHideChannel = "hide";
 
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 }  // namespace
 
 FcClipPlaneNode* icCapsuleEffectNode::ClipPlane() const {
@@ -41,7 +37,7 @@ std::unique_ptr<icCapsuleEffectNode> icCapsuleEffectNode::WrapSim(FiSim& sim) {
     FcEnvelope& brightness = blank->Brightness();
     brightness.AddKeyframe(0, 0, false);
     for (float t = 0.2f; t <= 0.9f; t += 0.1f) {
-        const float r = Draw();
+        const float r = FnRandom::Fraction();
         brightness.AddKeyframe(t, (1 - r) * 0.7f + r, false);
     }
     brightness.AddKeyframe(1.0f, 0, false);

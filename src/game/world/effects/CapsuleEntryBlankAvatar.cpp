@@ -42,10 +42,6 @@ std::unique_ptr<FiSceneNode>& EntrySound() {
 const Engine::sPolygonState kDiscState(Engine::C_None, Engine::B_OnePlusOne, Engine::ZT_Less, false, false,
                                        {nullptr, Engine::TA_Clamp, Engine::TA_Tile, Engine::TF_Linear});
 
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 void PlayEntryFeedback() {
     if (const icFFEffects* effects = icFFEffects::Instance())
         if (FcForceFeedback* entry = effects->Effect(icFFEffects::CapsuleEntry))
@@ -118,7 +114,7 @@ void icCapsuleEntryBlankAvatar::MakeFlare() {
     FcEnvelope intensity;
     float t = 0;
     for (; t <= 1.0f; t += 0.1f) {
-        const float r = Draw();
+        const float r = FnRandom::Fraction();
         intensity.AddKeyframe(t, (1 - r) * 0.8f + r * 1.2f, true);
     }
     intensity.AddKeyframe(t, 0, false);

@@ -55,13 +55,8 @@ std::array<icEffectTexture, 3>& Textures() {
 const Engine::sPolygonState kPolygonState(Engine::C_None, Engine::B_OnePlusOne, Engine::ZT_LessEqual, false, false,
                                           {nullptr, Engine::TA_Tile, Engine::TA_Tile, Engine::TF_Linear});
 
-/// One draw, from 0 to 1.
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 float Uniform(float low, float high) {
-    const float r = Draw();
+    const float r = FnRandom::Fraction();
     return (1 - r) * low + r * high;
 }
 

@@ -25,10 +25,6 @@ constexpr uint32_t kRecordsPerBolt = 3;
 constexpr float kFirstKink = 0.333f;
 constexpr float kSecondKink = 0.666f;
 
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 }  // namespace
 
 std::array<float, icDisruptorDynamics::kJitterSize>& icDisruptorDynamics::JitterTable() {
@@ -38,7 +34,7 @@ std::array<float, icDisruptorDynamics::kJitterSize>& icDisruptorDynamics::Jitter
 
 icDisruptorDynamics::icDisruptorDynamics() {
     for (float& value : JitterTable())
-        value = 2 * Draw() - 1;
+        value = 2 * FnRandom::Fraction() - 1;
 }
 
 icDisruptorDynamics::icDisruptorDynamics(const icDisruptorDynamics& other)
@@ -107,13 +103,13 @@ const icDisruptorDynamics::sEdge& icDisruptorDynamics::EdgeOf(const FcParticleBa
 
 void icDisruptorDynamics::InitialiseBolt(FcParticleBasic& a, FcParticleBasic& b, FcParticleBasic& c,
                                          FcParticleBlock* group) {
-    const float r = Draw();
+    const float r = FnRandom::Fraction();
     const float age =
         r * std::max(m_min_death_age, m_max_death_age) + (1 - r) * std::min(m_min_death_age, m_max_death_age);
     a.life = b.life = age;
 
     const auto edges = uint32_t(m_edges.size());
-    if (Draw() < m_prob_jump)
+    if (FnRandom::Fraction() < m_prob_jump)
         m_current_edge = uint32_t(FnRandom::Draw()) % (2 * edges) / 2;
     else
         m_current_edge = m_current_edge + 1 < edges ? m_current_edge + 1 : 0;

@@ -19,7 +19,7 @@ using Engine = FcGraphicsEngine;
 constexpr float kTurn = 6.2831855f;
 
 float Uniform(float low, float high) {
-    const float r = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+    const float r = FnRandom::Fraction();
     return low + (high - low) * r;
 }
 

@@ -147,7 +147,7 @@ void icTeleportDynamics::Spawn() {
             flake.life = 1;
             // Update moves every flake by this frame's shift, and this one is placed for the new focus already.
             flake.position = SpawnPosition(speed, away) - shift;
-            flake.rotation = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw) * 6.2831855f;
+            flake.rotation = FnRandom::Fraction() * 6.2831855f;
             flake.spin = FnRandom::Between(0, m_angular_velocity);
             block.Add(flake);
             m_accumulator -= 1;

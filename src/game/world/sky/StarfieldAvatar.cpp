@@ -21,7 +21,6 @@ constexpr float kPiOverTen = 0.314159274f;
 constexpr float kFullTurn = 6.28318548f;
 /// The step between the squared distances of the streak table's entries.
 constexpr float kStreakTableStep = 1.00062537f;
-constexpr float kIntensityScale = 3.051851e-5f;
 
 /// acos of a dot product that rounding may have pushed past 1.
 float SafeAcos(float cosine) {
@@ -126,7 +125,7 @@ void icStarfieldAvatar::ResetBuckets() {
 
 void icStarfieldAvatar::GenerateIntensities() {
     for (float& intensity : m_intensities)
-        intensity = float(FnRandom::Draw()) * kIntensityScale;
+        intensity = FnRandom::Float();
 }
 
 void icStarfieldAvatar::MakeBuckets() {

@@ -48,8 +48,7 @@ void icPlanetsAvatar::PlaceNode(FiSceneNode* node, const FiSim* sim, bool unit) 
     const FcVector& position = node->Position();
     const float length = position.Length();
     // A node so near the origin has no direction worth keeping.
-    constexpr float kTiny = 1e-6f;
-    node->SetPosition(length < kTiny ? position * (length / radius) : position / radius);
+    node->SetPosition(length < kTolerance ? position * (length / radius) : position / radius);
     node->SetScale(unit ? FcVector(1, 1, 1) : FcVector(1, 1, 1) / radius);
 }
 

@@ -28,19 +28,14 @@ ZELK_REGISTER(icFieldSim);
 
 namespace {
 
-constexpr float kTiny = 1e-6f;
 constexpr float kNearestShare = 0.1f;  ///< A still player's sims lie at least this share of a field radius away.
 constexpr float kDegrees = 0.0174532924f;
 constexpr float kLeastSpinShare = 0.1f;
 constexpr float kSpinSpread = 0.9f;
 
-float Unit() {
-    return static_cast<float>(FnRandom::Draw()) / static_cast<float>(FnRandom::kLargestDraw);
-}
-
 /// Uniformly between the two, in either order.
 float Between(float a, float b) {
-    const float r = Unit();
+    const float r = FnRandom::Fraction();
     return (1 - r) * std::min(a, b) + r * std::max(a, b);
 }
 
@@ -184,7 +179,7 @@ void iiSimField::Tick() {
     const FcVector shift = world->PlayerDeltaFocus();
     float speed = 0;
     FcVector direction{0, 0, 1};
-    if (std::fabs(seconds) >= kTiny) {
+    if (std::fabs(seconds) >= kTolerance) {
         const FcVector velocity = shift * (1 / seconds);
         speed = velocity.Length();
         if (speed > 0)
@@ -219,7 +214,7 @@ float iiSimField::ConeAngle(float speed) {
 void iiSimField::PlaceSim(float speed, const FcVector& direction, FcWorld& world, FiSim& sim) {
     const float range = kFieldRadiusPerRadius * sim.Radius();
     FcVector offset;
-    if (std::fabs(speed) < kTiny) {
+    if (std::fabs(speed) < kTolerance) {
         // A still player is surrounded.
         offset = FnRandom::UnitVector() * Between(kNearestShare * range, range);
     } else {
@@ -227,16 +222,16 @@ void iiSimField::PlaceSim(float speed, const FcVector& direction, FcWorld& world
         const FcVector c = FnRandom::ConeVector(ConeAngle(speed));
         const FcVector b = direction * -1.0f;
         FcVector p = FCrossProduct(b, FcVector(1, 0, 0));
-        if (p.LengthSquared() < kTiny)
+        if (p.LengthSquared() < kTolerance)
             p = FCrossProduct(b, FcVector(0, 1, 0));
-        if (p.LengthSquared() < kTiny)
+        if (p.LengthSquared() < kTolerance)
             p = FCrossProduct(b, FcVector(0, 0, 1));
         p.Normalise();
         FcVector q = FCrossProduct(p, b);
         q.Normalise();
         FcVector r = p * c.x + q * c.y + b * c.z;
         const float magnitude = r.ApproxMagnitude();
-        if (magnitude >= kTiny)
+        if (magnitude >= kTolerance)
             r = r * (1 / magnitude);
         offset = r * range;
     }
@@ -254,7 +249,7 @@ void iiSimField::RandomiseMotion(FiSim& sim) const {
         const float t = radius <= m_min_radius  ? 0
                         : radius > m_max_radius ? 1
                                                 : (radius - m_min_radius) / (m_max_radius - m_min_radius);
-        const float k = (Unit() * kSpinSpread + kLeastSpinShare) * (1 - t);
+        const float k = (FnRandom::Fraction() * kSpinSpread + kLeastSpinShare) * (1 - t);
         const float rate = ((1 - k) * m_min_rotation_rate + k * m_max_rotation_rate) * kDegrees;
         sim.SetAngularVelocity(FnRandom::UnitVector() * rate);
     }

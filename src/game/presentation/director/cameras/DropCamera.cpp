@@ -21,7 +21,7 @@ void icDropCamera::Cut(const sFocus& primary, const sFocus&) {
     if (lo == hi) {
         m_time = lo;
     } else {
-        const float u = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        const float u = FnRandom::Fraction();
         m_time = (1 - u) * lo + u * hi;
     }
     m_time *= m_time_scale;

@@ -14,10 +14,6 @@ ZELK_REGISTER(icOrbitCamera);
 
 namespace {
 
-float Draw() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 FcGenericVector<float> Column(const FcGenericMatrix3x3<float>& m, size_t column) {
     return {m(0, column), m(1, column), m(2, column)};
 }
@@ -67,9 +63,9 @@ void icTacticalCamera::Update(float, const sFocus& primary, const sFocus& second
 
 void icOrbitCamera::Cut(const sFocus& primary, const sFocus&) {
     m_axis_c = Column(primary.m_orientation, 2);
-    const float u1 = Draw();
-    const float u2 = Draw();
-    const float u3 = Draw();
+    const float u1 = FnRandom::Fraction();
+    const float u2 = FnRandom::Fraction();
+    const float u3 = FnRandom::Fraction();
     const FcGenericVector<float> r = FcGenericVector<float>(0.8f + 0.2f * u3, 2 * u2 - 1, 2 * u1 - 1).Normalised();
     m_axis_b = FCrossProduct(m_axis_c, r).Normalised();
     m_orbit_radius = kOrbitRadius * primary.m_radius;

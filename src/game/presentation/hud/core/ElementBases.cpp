@@ -123,7 +123,7 @@ void iiHUDMenuElement::DrawConversation() {
                           int32_t(kPortraitBox.bottom));
     comms->RenderText(int32_t(kConversationTextBox.left), int32_t(kConversationTextBox.top),
                       FTruncate(Right(kConversationTextBox.right, width)), int32_t(kConversationTextBox.bottom));
-    const float r = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+    const float r = FnRandom::Fraction();
     engine.SetColour(kGreen * kPortraitShade);
     DrawScanLines(kPortraitBox.left, kPortraitBox.top, kPortraitBox.right, kPortraitBox.bottom,
                   kLeastPortraitFlicker * (1 - r) + kMostPortraitFlicker * r);

@@ -93,8 +93,8 @@ void icHUD::UpdateShake(float frame_seconds) {
     if (!m_effects || frame_seconds <= 0 || m_hit_time >= kHitSeconds)
         return;
     const float strength = 1 - m_hit_time / kHitSeconds;
-    const float r1 = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-    const float r2 = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+    const float r1 = FnRandom::Fraction();
+    const float r2 = FnRandom::Fraction();
     m_shake = {std::floor((r1 - 0.5f) * strength * kShakeAcross), std::floor((r2 - 0.5f) * strength * kShakeDown), 0};
     Engine().SetTransform(FcMatrix4x4::FromTranslation(m_shake));
 }

@@ -24,10 +24,6 @@ constexpr uint32_t kRing = 91;
 constexpr uint32_t kMarker = 93;
 constexpr float kDimmed = 0.5f;
 
-float Draw01() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 }  // namespace
 
 FcString icHUDMenuReticle::TimeoutText(float seconds) {
@@ -47,9 +43,9 @@ void icHUDMenuReticle::Draw() {
     const bool has_child = node && command < kSlots && node->Child(command);
     const bool select_held = held && command == kSelect;
     if (held && !m_spin_started) {
-        const float direction = 2 * (Draw01() - 0.5f);
+        const float direction = 2 * (FnRandom::Fraction() - 0.5f);
         m_spin_speed = direction > 0 ? kPi : direction < 0 ? -kPi : 0;
-        m_spin_time = Draw01();
+        m_spin_time = FnRandom::Fraction();
         m_spin_started = true;
     } else if (!held) {
         m_spin_started = false;

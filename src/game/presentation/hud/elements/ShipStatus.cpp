@@ -21,10 +21,6 @@ constexpr uint32_t kBar = 77;
 constexpr uint32_t kTick = 16;
 constexpr float kBlinkRate = 0.002f;  ///< Per millisecond: a blink every 500 ms.
 
-float Flicker() {
-    return float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
-}
-
 bool IsBlinkOn() {
     const float phase = float(FnTimeWin32::GameTime()) * kBlinkRate;
     return phase - std::floor(phase) > 0.5f;
@@ -56,7 +52,7 @@ void icHUDShipStatus::Draw() {
 
 FcColour icHUDShipStatus::DamageColour(const iiShipSystem& system) {
     if (system.Flags().IsSet(iiShipSystem::Disrupted))
-        return kOrange * Flicker();
+        return kOrange * FnRandom::Fraction();
     if (system.Flags().IsSet(iiShipSystem::BelowZero))
         return {0, 0, 0};
     if (system.MaxHitPoints() == 0)
@@ -67,7 +63,7 @@ FcColour icHUDShipStatus::DamageColour(const iiShipSystem& system) {
 
 float icHUDShipStatus::PowerLevel(const iiShipSystem& system) {
     if (system.Flags().IsSet(iiShipSystem::Disrupted))
-        return Flicker();
+        return FnRandom::Fraction();
     if (system.Flags().IsSet(iiShipSystem::UnderPowered))
         return 0;
     if (system.Power() == 0)

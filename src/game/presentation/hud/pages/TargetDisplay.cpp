@@ -617,7 +617,7 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     engine.End();
     float intensity = 1;
     if (!speaker || !speaker->IsSimFlagSet(FiSim::kCollided)) {
-        const float r = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        const float r = FnRandom::Fraction();
         intensity = video ? 0.1f * (1 - r) + 0.3f * r : 0.3f * (1 - r) + 0.7f * r;
     }
     engine.SetColour(kGreen * kScanLineShade);

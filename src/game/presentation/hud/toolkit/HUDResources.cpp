@@ -220,7 +220,7 @@ void iiHUDElement::LoadResources() {
     }
 
     for (float& factor : m_flicker)
-        factor = kLeastFlicker + (1 - kLeastFlicker) * float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        factor = kLeastFlicker + (1 - kLeastFlicker) * FnRandom::Fraction();
 }
 
 void iiHUDElement::ReleaseResources() {
