@@ -35,10 +35,11 @@ public:
 
     virtual void OnActivate() = 0;
     virtual void OnDeactivate() = 0;
-    /// The application has lost the focus, or regained it.
-    virtual void OnSuspend() = 0;
-    virtual void OnResume() = 0;
-    virtual void Tick() = 0;
+    /// The application has lost the focus, or regained it. A screen does nothing then unless it says otherwise.
+    virtual void OnSuspend() {}
+    virtual void OnResume() {}
+    /// Once a frame, before Render; nothing unless the screen says otherwise.
+    virtual void Tick() {}
     virtual void Render() = 0;
 
     /// The screen that the player sees in front: this one, or its top overlay.

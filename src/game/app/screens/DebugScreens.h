@@ -26,9 +26,6 @@ public:
 
     void OnActivate() override {}
     void OnDeactivate() override {}
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
     void Render() override;
 
 private:
@@ -51,9 +48,6 @@ public:
     void OnMessage(FcPtr<FmBase> message) override;
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
     void Render() override;
 
     int32_t Flags() const { return m_flags; }

@@ -133,9 +133,6 @@ public:
     void OnMessage(FcPtr<FmBase> message) override;
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
     void Render() override;
 
     float Scroll() const { return m_scroll; }

@@ -17,8 +17,6 @@ public:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnSuspend() override {}
-    void OnResume() override {}
     void Tick() override;
     void Render() override;
 

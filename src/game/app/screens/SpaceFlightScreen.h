@@ -59,10 +59,14 @@ public:
     icSpaceFlightScreenOverlay& operator=(const icSpaceFlightScreenOverlay&) = delete;
 
     void OnMessage(FcPtr<FmBase> message) override;
+    /// Takes the flight's keys and lets a paused flight go on.
     void OnActivate() override;
+    /// Pauses the flight, unless it already is, and gives the keys back.
     void OnDeactivate() override;
+    /// The flight pauses while the game's window is away.
     void OnSuspend() override;
     void OnResume() override;
+    /// Builds the client's world on the first frames and then runs it; leaves when it is rejected or cut off.
     void Tick() override;
     void Render() override;
 

@@ -12,9 +12,6 @@ class iiMasterScreen : public FiScreen {
 public:
     void OnActivate() override {}
     void OnDeactivate() override {}
-    void OnSuspend() override {}
-    void OnResume() override {}
-    void Tick() override {}
     void Render() override {}
 
 protected:

@@ -26,6 +26,14 @@ bool icAIAgent::IsAbortionRequested() const {
     return Controller().IsFlagSet(icAITarget::RequestAbortion);
 }
 
+std::optional<icAIAgent::eAgentReturnCode> icAIAgent::WaitOrAbort() const {
+    if (IsOnAuxiliaryTarget())
+        return Continue;
+    if (IsAbortionRequested())
+        return Finished;
+    return std::nullopt;
+}
+
 bool icAIAgent::IsControllerComplete() const {
     return m_p_pilot && Controller().IsComplete(false);
 }

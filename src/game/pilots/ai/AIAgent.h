@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/utils/text/String.h"
 #include "game/pilots/steering/AITarget.h"
@@ -65,6 +66,9 @@ protected:
     bool IsOnAuxiliaryTarget() const;
     /// No route through the L-points leads to the target: the order should be given up.
     bool IsAbortionRequested() const;
+    /// What an agent answers before any work of its own, when it must: Continue while the controller is on an
+    /// auxiliary target, Finished once abortion is requested.
+    std::optional<eAgentReturnCode> WaitOrAbort() const;
     /// The controller's own target is complete; an auxiliary target does not count.
     bool IsControllerComplete() const;
 

@@ -266,10 +266,10 @@ void icAIAttackAgent::MarkAsPlayersEnemy(const iiSim* target) const {
 
 icAIAgent::eAgentReturnCode icAIAttackAgent::Think(float seconds) {
     icShip* ship = Ship();
-    if (!ship || IsOnAuxiliaryTarget())
+    if (!ship)
         return Continue;
-    if (IsAbortionRequested())
-        return Finished;
+    if (const auto answer = WaitOrAbort())
+        return *answer;
     icAITarget& controller = Controller();
     // The target is compared by identifier: the sim of the last think may have been deleted since.
     const uint32_t target_at_entry = controller.Data().m_target_sim;

@@ -143,10 +143,10 @@ void icAIEscortAgent::GenericFight() {
 }
 
 icAIAgent::eAgentReturnCode icAIEscortAgent::Think(float) {
-    if (!Ship() || IsOnAuxiliaryTarget())
+    if (!Ship())
         return Continue;
-    if (IsAbortionRequested())
-        return Finished;
+    if (const auto answer = WaitOrAbort())
+        return *answer;
 
     switch (State()) {
         case TakeUpFormation:

@@ -30,10 +30,8 @@ void icAIFormateAgent::Construct(const icAITarget::cData& data) {
 }
 
 icAIAgent::eAgentReturnCode icAIFormateAgent::Think(float) {
-    if (IsOnAuxiliaryTarget())
-        return Continue;
-    if (IsAbortionRequested())
-        return Finished;
+    if (const auto answer = WaitOrAbort())
+        return *answer;
     icAITarget& controller = Controller();
     if (!controller.ValidateTargetSim(false))
         SetState(Done);

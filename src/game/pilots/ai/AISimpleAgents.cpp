@@ -21,10 +21,8 @@ icAIApproachAgent::icAIApproachAgent(const icAITarget::cData& data, icAIPilot* p
 }
 
 icAIAgent::eAgentReturnCode icAIApproachAgent::Think(float) {
-    if (IsOnAuxiliaryTarget())
-        return Continue;
-    if (IsAbortionRequested())
-        return Finished;
+    if (const auto answer = WaitOrAbort())
+        return *answer;
     icAITarget& controller = Controller();
     if (!controller.ValidateTargetSim(false))
         return Finished;

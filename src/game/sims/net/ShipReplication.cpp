@@ -93,6 +93,13 @@ FiSim* ReadTarget(FcBitArchive& archive) {
     return archive.HasFailed() ? nullptr : FFind<FiSim>(id);
 }
 
+/// Stores whether the AI pilot has an autopilot change to tell, and answers that.
+bool StoreAIStatusPresence(FcBitArchive& archive, const icAIPilot* ai) {
+    const bool present = ai && (ai->AutoPilotCommandInitiated() || ai->AutoPilotCommandCancelled());
+    archive.StoreBit(present);
+    return present;
+}
+
 }  // namespace
 
 std::unique_ptr<FiSimMemento> iiSim::CreateMemento() const {
@@ -266,9 +273,7 @@ void icShip::WriteAIStatus(FcBitArchive& archive) {
 
 void icShip::WriteProxyAIStatus(FcBitArchive& archive) {
     icAIPilot* ai = AIPilot();
-    const bool present = ai && (ai->AutoPilotCommandInitiated() || ai->AutoPilotCommandCancelled());
-    archive.StoreBit(present);
-    if (!present)
+    if (!StoreAIStatusPresence(archive, ai))
         return;
     const icAIOrder* order = ai->CurrentOrder();
     uint32_t mode = AP_None;
@@ -335,9 +340,7 @@ void icShip::ReadAIStatus(FcBitArchive& archive) {
 
 void icShip::WriteAIBotStatus(FcBitArchive& archive) {
     icAIPilot* ai = AIPilot();
-    const bool present = ai && (ai->AutoPilotCommandInitiated() || ai->AutoPilotCommandCancelled());
-    archive.StoreBit(present);
-    if (!present)
+    if (!StoreAIStatusPresence(archive, ai))
         return;
     const icAIOrder* order = ai->CurrentOrder();
     uint32_t agent = order ? uint32_t(order->Agent()) : 0;
