@@ -8,6 +8,7 @@
 #include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
+#include "game/app/session/MPMasterScreen.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/core/HUDFunctions.h"
@@ -99,14 +100,23 @@ FcString ServerAddress() {
     return game ? game->ServerAddress() : FcString();
 }
 
-/// Connects to the server at that address and makes the next flight a network game in its session. The
-/// script then pushes the flight screen, whose client joins. False, and nothing changed, without a network device
-/// or when the server cannot be reached.
+/// Connects to the server at that address and makes the next flight a network game in its session; with no
+/// address, the first server that the search found on the local network. The script then pushes the flight
+/// screen, whose client joins. False, and nothing changed, without a network device, an address that cannot be
+/// read, or a server to join.
 bool JoinServer(FcString address) {
     FiNetworkDevice* device = FiNetworkDevice::Instance();
-    if (address.IsEmpty() || !device || !device->ConnectHost(address))
+    if (!device)
+        return false;
+    if (address.IsEmpty() ? device->Sessions().IsEmpty() : !device->ConnectHost(address))
         return false;
     icSpaceFlightScreenOverlay::JoinNetworkGame(0);
+    return true;
+}
+
+/// The network page's window that shows the servers to join, kept up to date while the page is up.
+bool ShowServersIn(uint32_t window) {
+    icNetworkScreen::SetServersWindow(window);
     return true;
 }
 
@@ -116,6 +126,6 @@ const FcPackage::cNativeRegistrar kClientNatives(
      ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
      ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
      ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage), ZELK_NATIVE(ClientOpenHUDTauntBox),
-     ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer)});
+     ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer), ZELK_NATIVE(ShowServersIn)});
 
 }  // namespace

@@ -109,10 +109,30 @@ void icClient::Tick() {
         cluster->Tick();
     FcClient::Tick();
     // The engine's tick may have ended the session, and this client with it.
-    if (icPlayerContactList* contacts = icPlayerContactList::Instance())
+    if (icPlayerContactList* contacts = icPlayerContactList::Instance()) {
+        if (IsNetGame())
+            MarkOthersHostile(*contacts);
         contacts->Update(FnTimeWin32::GameDeltaTimeSeconds());
+    }
     if (icComms* comms = icComms::Instance())
         comms->Tick();
+}
+
+void icClient::MarkOthersHostile(icPlayerContactList& contacts) const {
+    // Every game served is a free-for-all: each other player, and every raider of either fleet, is the player's
+    // enemy, whatever faction its template gives it.
+    const FcWorld* world = FcWorld::ActiveWorld();
+    if (!world)
+        return;
+    for (FiSim* sim : world->Sims()) {
+        const icShip* ship = FCast<icShip>(sim);
+        if (ship && ship->NetRole() != FiSim::eNetRole::Owned && IsOpponentShip(*ship))
+            contacts.SetSimAsHostile(ship->ID());
+    }
+}
+
+bool icClient::IsOpponentShip(const icShip& ship) {
+    return ship.Type() != iiSim::T_CargoPod && ship.Type() != iiSim::T_Gunstar;
 }
 
 void icClient::Render(FiSim* viewpoint) {

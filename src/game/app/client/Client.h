@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/sim/client/Client.h"
 #include "engine/utils/containers/Array.h"
@@ -13,6 +14,7 @@ class FcFont;
 class FiSim;
 class FiTextureImage;
 class icCockpitAvatar;
+class icPlayerContactList;
 class icShip;
 
 /// The game's client session. Over the engine's connection state machine it builds and tears down the game's
@@ -85,6 +87,20 @@ public:
     /// Counts the player's deaths and kills, and lets the sim die as it would in single player.
     void OnSimDestruction(FiSim* sim, uint32_t last_attacker) override;
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+    /// Asks the server for the current score table, which the score page shows when it arrives.
+    void RequestScores();
+    /// The keys of the score page's texts: a title, and a row for each of the first entries of the table.
+    static inline const char* const kScoresTitleKey = "mp_scores";
+    static inline const char* const kScoreRowKey = "mp_score_row_%u";
+    static constexpr uint32_t kScoreRows = 6;
+    static inline const char* const kScoresPage = "icMultiplayScreenInGame";
+
+    /// The server let this machine go, or the link to it broke: the player is told why on the network page.
+    void OnDisconnect() override;
+    void OnSessionLost() override;
+
+    /// Why the last network game was left, in words for the player; empty once taken, or when nothing went wrong.
+    static FcString TakeLeavingReason() { return std::exchange(m_leaving_reason, FcString()); }
 
     /// Calls a function of the running game's package, at once or as a task spread over frames. Nothing is called
     /// while the server has named no package, or one whose name could reach another package's functions.
@@ -148,6 +164,15 @@ private:
     struct sBuildStep;
 
     void OwnPlayerShip(icShip& ship);
+    /// Puts the table in the texts of the score page, under the title of that key.
+    static void ShowScoreTable(const FtScoreTable& scores, const char* title);
+
+    /// What the player is told about a link that ended in the present state.
+    FcString LeavingReason() const;
+    /// In a network game every ship that another machine flies is an enemy on the HUD and to the targeting keys.
+    void MarkOthersHostile(icPlayerContactList& contacts) const;
+    /// A fighting ship, as opposed to a cargo pod or a gunstar.
+    static bool IsOpponentShip(const icShip& ship);
 
     // WorldBuilding.cpp
     bool RunBuildSteps();
@@ -201,6 +226,7 @@ private:
     bool m_first_frame = true;
     FcPtr<FcFont> m_p_font;
     bool m_blackout = false;
+    bool m_scores_requested = false;  ///< The score page opens when the table arrives.
 
     static sLoadProgress m_load_progress;
     static FcString m_load_caption;
@@ -212,5 +238,6 @@ private:
     /// The loading bar's frame lies this many pixels, and two more, below the line that the screen is divided at.
     static constexpr int32_t m_loading_gap = 20;
     static std::unique_ptr<icCockpitAvatar> m_p_cockpit;
+    static FcString m_leaving_reason;
     static uint32_t m_build_nesting;
 };

@@ -1,9 +1,11 @@
 // What the game makes of the events of a network game. Each becomes its effects in play and a call of the running
 // game package's function of the same name, which decides the scores, messages and respawn screens.
 
+#include "engine/frame/app/Game.h"
 #include "engine/frame/media/SoundStreamManager.h"
 #include "engine/frame/script/Args.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/net/MultiplayRecords.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
@@ -16,6 +18,16 @@
 #include "game/sims/ship/Ship.h"
 
 namespace {
+
+/// Keys of the texts that tell the player why a network game was left.
+const char* const kNoServerAnswered = "mp_no_server_answered";
+const char* const kServerEndedGame = "mp_server_ended_game";
+const char* const kLinkLost = "mp_link_lost";
+/// Keys of the score page's headings.
+const char* const kScoresTitle = "mp_scores_title";
+const char* const kFinalScoresTitle = "mp_final_scores_title";
+const char* const kFragsHeading = "mp_frags";
+const char* const kDeathsHeading = "mp_deaths";
 
 /// Shown for a line that no sim sent, such as the server's own.
 const char* const kNoSenderName = "***";
@@ -70,15 +82,45 @@ void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eB
     }
 }
 
-void icClient::OnEndGame(const FtScoreTable& /*scores*/, const FcString& text, bool cycling) {
-    // Scripts read the table itself through the package's natives.
+void icClient::OnEndGame(const FtScoreTable& scores, const FcString& text, bool cycling) {
+    // The package's page of the final table shows these texts; scripts read the entries through its natives.
+    ShowScoreTable(scores, kFinalScoresTitle);
     FcArgs args = FcArgs::Of(text, static_cast<int32_t>(cycling));
     CallScript("ClientEndGame", args);
 }
 
-void icClient::OnScores(const FtScoreTable& /*scores*/, const FcString& text) {
+void icClient::OnScores(const FtScoreTable& scores, const FcString& text) {
+    ShowScoreTable(scores, kScoresTitle);
+    if (std::exchange(m_scores_requested, false) && !IsGameEnded()) {
+        if (FcGame* game = FcGame::Instance())
+            game->AddOverlayScreen(kScoresPage);
+    }
     FcArgs args = FcArgs::Of(text);
     CallScript("ClientScores", args);
+}
+
+void icClient::RequestScores() {
+    if (!IsNetGame() || IsGameEnded())
+        return;
+    m_scores_requested = true;
+    AddUserMessage(icNetworkNames::kScoresRequest, m_own_ship_id, 0, {});
+}
+
+void icClient::ShowScoreTable(const FtScoreTable& scores, const char* title) {
+    FcLocalisedText& texts = FcLocalisedText::Instance();
+    texts.AddField(kScoresTitleKey, FcString::Formatted("%-20s %6s %6s", FcLocalisedText::String(title).CString(),
+                                                        FcLocalisedText::String(kFragsHeading).CString(),
+                                                        FcLocalisedText::String(kDeathsHeading).CString()));
+    auto entry = scores.begin();
+    for (uint32_t row = 0; row < kScoreRows; ++row) {
+        FcString line;
+        if (entry != scores.end()) {
+            const FcString name = icNetworkNames::ShownName(entry->Name());
+            line = FcString::Formatted("%-20.20s %6d %6d", name.CString(), entry->Score(), entry->Died());
+            ++entry;
+        }
+        texts.AddField(FcString::Formatted(kScoreRowKey, row + 1), line);
+    }
 }
 
 void icClient::OnRespawn(uint32_t sim_id) {
@@ -118,7 +160,7 @@ void icClient::OnPlayerLeave(FiSim* sim) {
 
 bool icClient::IsPlayerSim(FiSim* sim) {
     const icShip* ship = FCast<icShip>(sim);
-    return ship && ship->Type() != iiSim::T_CargoPod && ship->Type() != iiSim::T_Gunstar;
+    return ship && IsOpponentShip(*ship);
 }
 
 void icClient::OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) {
@@ -166,4 +208,28 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
 
 void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {
     icNetworkFire::Apply(ResolveProxyID(firer_id), weapon, ResolveProxyID(target_id), target_name);
+}
+
+FcString icClient::m_leaving_reason;
+
+FcString icClient::LeavingReason() const {
+    if (State() == eState::Joining) {
+        const FcGame* game = FcGame::Instance();
+        const FcString address = game ? game->ServerAddress() : FcString();
+        return FcLocalisedText::String(kNoServerAnswered) + " " + address;
+    }
+    return FcLocalisedText::String(IsGameEnded() ? kServerEndedGame : kLinkLost);
+}
+
+void icClient::OnDisconnect() {
+    // A link that ends twice, or after a refusal, keeps the first reason.
+    if (State() != eState::Disconnected && State() != eState::Rejected)
+        m_leaving_reason = LeavingReason();
+    FcClient::OnDisconnect();
+}
+
+void icClient::OnSessionLost() {
+    if (State() != eState::Disconnected && State() != eState::Rejected)
+        m_leaving_reason = LeavingReason();
+    FcClient::OnSessionLost();
 }

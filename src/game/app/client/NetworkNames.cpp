@@ -39,3 +39,7 @@ FcString icNetworkNames::PlayerName(const FcString& ship_name) {
         return {};
     return FcString(View(ship_name).substr(std::strlen(kPlayerNamePrefix)));
 }
+
+FcString icNetworkNames::ShownName(const FcString& name) {
+    return IsPlayerShipName(name) ? PlayerName(name) : name;
+}

@@ -11,6 +11,9 @@ public:
     /// The ship of a player is named this, followed by the player's name.
     static inline const char* const kPlayerNamePrefix = "MP_NAME_";
     static inline const char* const kSoundRequestType = "sound:";
+    /// The user message by which a client asks the server for the current score table. The packages' own user
+    /// messages number from 0, so this lies far above them.
+    static constexpr uint32_t kScoresRequest = 0x4B530001;
 
     /// Letters, digits and "_" only, and at least one of them.
     static bool IsPackageName(const FcString& name);
@@ -22,4 +25,7 @@ public:
     static bool IsPlayerShipName(const FcString& name);
     /// What follows the prefix; empty for a name that is not a player ship's.
     static FcString PlayerName(const FcString& ship_name);
+    /// The name that players know a ship or a table's entry by: a player's own name, without the prefix that only
+    /// the machines read; any other name as it is.
+    static FcString ShownName(const FcString& name);
 };

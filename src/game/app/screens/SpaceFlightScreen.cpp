@@ -122,6 +122,9 @@ void icSpaceFlightScreenOverlay::OnActivate() {
     FcInputMapper& mapper = FcInputMapper::Instance();
     for (const sCommand& command : kCommands)
         mapper.Register(ID(), command.name, command.index, FcInputMapper::PRESSED);
+    // The score page closes when the key is let go, so it opens on a release too.
+    if (IsNetworkGame())
+        mapper.Register(ID(), kScoresCommand, CMD_SCORES, FcInputMapper::RELEASED);
     if (m_paused)
         Unpause();
     else
@@ -169,9 +172,21 @@ void icSpaceFlightScreenOverlay::Tick() {
             Unpause();
             LeaveRejectedFlight();
             break;
-        case FcClient::eState::Disconnected: LeaveForNetworkScreen(); break;
+        case FcClient::eState::Disconnected:
+            // The final table stays up for its while after the server has let the player go; its page leaves.
+            if (!client->IsGameEnded() || !IsFinalTableShown())
+                LeaveForNetworkScreen();
+            break;
         default: client->Tick(); break;
     }
+}
+
+bool icSpaceFlightScreenOverlay::IsFinalTableShown() {
+    const FcGame* game = FcGame::Instance();
+    const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
+    return manager && std::ranges::any_of(manager->Overlays(), [](const std::unique_ptr<FiScreen>& overlay) {
+               return overlay->HasClassName(kFinalTablePage);
+           });
 }
 
 void icSpaceFlightScreenOverlay::LeaveRejectedFlight() {
@@ -195,11 +210,22 @@ void icSpaceFlightScreenOverlay::LeaveRejectedFlight() {
 void icSpaceFlightScreenOverlay::LeaveForNetworkScreen() {
     // The package stops cycling its maps: this player is leaving.
     FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", FcArgs::Of(0));
+    ReturnToNetworkScreen();
+}
+
+void icSpaceFlightScreenOverlay::ReturnToNetworkScreen() {
     FcGame* game = FcGame::Instance();
     if (!game)
         return;
     game->PopScreen();
-    if (IsScreenClass(kPDAManager)) {
+    // The PDA that the flight was joined from lies beneath it: its network page is built again, so that it tells
+    // why the game ended, and the stack stays as it was before the join, however often one fails.
+    const auto& screens = game->Screens();
+    const bool pda_beneath = screens.Count() > 1 && (*std::next(screens.begin()))->HasClassName(kPDAManager);
+    if (pda_beneath) {
+        game->RemoveLastOverlay();
+        AddOverlayIfKnown(*game, kNetworkScreen);
+    } else if (IsScreenClass(kPDAManager)) {
         game->PushScreen(kPDAManager);
         AddOverlayIfKnown(*game, kNetworkScreen);
     }
@@ -236,6 +262,7 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
                 TogglePause();
             break;
         case CMD_PDA: OpenPDA(); break;
+        case CMD_SCORES: ShowScores(); break;
         default: break;
     }
 }
@@ -245,6 +272,16 @@ void icSpaceFlightScreenOverlay::TogglePause() {
         Unpause();
     else
         Pause(true);
+}
+
+void icSpaceFlightScreenOverlay::ShowScores() {
+    // Over another page, such as the score page that this key also closes, the key opens nothing.
+    const FcGame* game = Game();
+    const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
+    if (!manager || manager->Overlays().Count() > 1 || IsBuildingWorld())
+        return;
+    if (icClient* client = icClient::Instance(); client && client->State() == FcClient::eState::Playing)
+        client->RequestScores();
 }
 
 void icSpaceFlightScreenOverlay::OpenPDA() {

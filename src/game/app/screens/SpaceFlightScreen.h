@@ -30,7 +30,10 @@ public:
         CMD_QUIT = 0,
         CMD_PAUSE = 2,
         CMD_PDA = 3,
+        CMD_SCORES = 4,  ///< A network game's score key.
     };
+    static inline const char* const kScoresCommand = "Multiplayer.Score";
+    static inline const char* const kFinalTablePage = "icMultiplayScreen";
 
     static inline const char* const kPauseScreen = "icPauseScreen";
     static inline const char* const kPDAManager = "icPDAOverlayManager";
@@ -51,6 +54,8 @@ public:
     static void QuitToBase();
     /// Ends a single-player session altogether.
     static void QuitToPDA();
+    /// Leaves the flight, which must be the current screen, for the network page of the PDA it was joined from.
+    static void ReturnToNetworkScreen();
 
     icSpaceFlightScreenOverlay();
     /// Takes the client's world down with it, and undoes a pause that is still on.
@@ -86,6 +91,10 @@ private:
     void LeaveForNetworkScreen();
     void TogglePause();
     void OpenPDA();
+    /// Asks for the current scores, which the score page shows when they come; the page's own key closes it.
+    void ShowScores();
+    /// Whether the page of a game's final table lies over the flight.
+    static bool IsFinalTableShown();
     /// Whether the client is building a world, which nothing may interrupt.
     bool IsBuildingWorld() const;
 

@@ -215,3 +215,11 @@ FcString icServer::ShownName(const Client& client) {
     const FcString name = icNetworkNames::PlayerName(client.player_name);
     return name.IsEmpty() ? client.player_name : name;
 }
+
+void icServer::OnUserMessage(uint32_t type, uint32_t id, uint32_t /*second_id*/, const FcString& /*data*/) {
+    // Only the ship of a player who is in the game can ask, so the table goes to nobody else.
+    if (type != icNetworkNames::kScoresRequest)
+        return;
+    if (const int32_t index = ClientIndexFromID(id); index >= 0)
+        AddSendScores(static_cast<uint32_t>(index));
+}

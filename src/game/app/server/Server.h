@@ -63,6 +63,8 @@ protected:
     void OnEndGame() override;
     /// Without a cycle, this server's own package and map.
     void NextGame(FcString& package_name, FcString& map) override;
+    /// A player who asks for the scores gets the current table with the next update.
+    void OnUserMessage(uint32_t type, uint32_t id, uint32_t second_id, const FcString& data) override;
 
 private:
     /// The star system that the map file names, or empty when the file cannot be read.

@@ -100,12 +100,12 @@ void icMultiplayScreen::Tick() {
         return;
     const FcClient* client = FcClient::Instance();
     FcGame* game = FcGame::Instance();
+    // A server that hosts no next game lets its players go too: nobody stays on a game that has ended.
     if (client && game && FnTimeWin32::SystemMilliseconds() - m_start_time > kCycleGraceMilliseconds &&
-        client->ServerRequestCycling()) {
+        (client->ServerRequestCycling() || client->IsGameEnded())) {
+        // Back to the network page that the game was joined from, rather than a second one over it.
         game->RemoveLastOverlay();
-        game->PopScreen();
-        game->PushScreen(kPDAManager);
-        game->AddOverlayScreen(kNetworkScreen);
+        icSpaceFlightScreenOverlay::ReturnToNetworkScreen();
         return;
     }
     iiSPGUIScreen::Tick();

@@ -8,6 +8,7 @@
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/app/client/Client.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/session/Game.h"
 
@@ -18,6 +19,11 @@ ZELK_REGISTER(icNotYetImplementedScreen);
 namespace {
 
 constexpr uint32_t kTraceAlways = 0;
+const char* const kGuiSetText = "Gui.SetText";
+const char* const kLookingFor = "mp_network_looking_for";
+const char* const kNoServersFound = "mp_network_no_servers";
+const char* const kPlayersOf = "mp_network_players_of";
+const char* const kServerSeparator = ";  ";
 
 }  // namespace
 
@@ -49,11 +55,23 @@ FcString icNetworkScreen::ScriptFunction() const {
     return kNetworkFunction;
 }
 
+uint32_t icNetworkScreen::m_servers_window = 0;
+
+icNetworkScreen::~icNetworkScreen() {
+    m_servers_window = 0;
+}
+
 bool icNetworkScreen::Initialise() {
     FcGUIScreen::Initialise();
     EnsureNetworkDevice();
-    if (!FcClient::WasRejected())
+    if (!FcClient::WasRejected()) {
+        FcLocalisedText& texts = FcLocalisedText::Instance();
+        texts.AddField(kNoticeKey, icClient::TakeLeavingReason());
+        BeginServerSearch();
+        m_shown_servers = DescribeServers();
+        texts.AddField(kServersKey, m_shown_servers);
         return FcScriptEngine::Instance().CallFunction(kNetworkFunction);
+    }
     const FcString reason = FcHTMLParser::HTMLiseString(FcLocalisedText::String(FcClient::RejectedReason()));
     FcArgs args = FcArgs::Of(reason);
     return FcScriptEngine::Instance().CallFunction(kRejectionFunction, args);
@@ -63,4 +81,60 @@ void icNetworkScreen::Tick() {
     iiSPGUIScreen::Tick();
     if (FcServerBrowser* browser = FcServerBrowser::Instance())
         browser->Tick();
+    ShowServers();
+}
+
+void icNetworkScreen::BeginServerSearch() {
+    FiNetworkDevice* device = FiNetworkDevice::Instance();
+    const FcGame* game = FcGame::Instance();
+    if (!device || !game)
+        return;
+    // Naming the server makes it the first session, which the search then fills in from its answer.
+    if (!game->ServerAddress().IsEmpty())
+        device->ConnectHost(game->ServerAddress());
+    device->BeginSessionSearch();
+}
+
+FcString icNetworkScreen::DescribeServers() {
+    FiNetworkDevice* device = FiNetworkDevice::Instance();
+    const FcGame* game = FcGame::Instance();
+    if (!device || !game)
+        return {};
+    const FcList<FcString> sessions = device->Sessions();
+    const FcString& address = game->ServerAddress();
+    const auto describe = [&](const FcString& name, uint32_t index) {
+        return FcString::Formatted("%s  %u %s %u", name.CString(), device->SessionPlayers(index),
+                                   FcLocalisedText::String(kPlayersOf).CString(), device->SessionMaxPlayers(index));
+    };
+    if (!address.IsEmpty()) {
+        // Until the server answers, its session bears only its address, and no count.
+        const bool answered = !sessions.IsEmpty() && *sessions.begin() != address;
+        if (!answered)
+            return FcLocalisedText::String(kLookingFor) + " " + address;
+        return describe(*sessions.begin(), 0) + "  " + address;
+    }
+    if (sessions.IsEmpty())
+        return FcLocalisedText::String(kNoServersFound);
+    FcString text;
+    uint32_t index = 0;
+    for (const FcString& name : sessions) {
+        if (index == kListedServers)
+            break;
+        if (index != 0)
+            text += kServerSeparator;
+        text += describe(name, index);
+        ++index;
+    }
+    return text;
+}
+
+void icNetworkScreen::ShowServers() {
+    if (m_servers_window == 0)
+        return;
+    const FcString servers = DescribeServers();
+    if (servers == m_shown_servers)
+        return;
+    m_shown_servers = servers;
+    FcLocalisedText::Instance().AddField(kServersKey, servers);
+    FcScriptEngine::Instance().CallFunction(kGuiSetText, FcArgs::Of(m_servers_window, FcString(kServersKey)));
 }

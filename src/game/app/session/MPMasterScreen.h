@@ -22,14 +22,29 @@ public:
 /// The way into multiplayer. It makes sure that a network device exists, and shows the network page, or after a
 /// game that rejected the player the rejection page with the reason. The server browser's answers arrive while it
 /// is up.
+///
+/// The page names the server that Join goes to, with its players, as the server describes itself when asked; with
+/// no server named, the servers that answer on the local network. Above that it says why the last game ended,
+/// when the player did not choose to leave it.
 class icNetworkScreen : public iiSPGUIScreen {
     ZELK_CLASS(icNetworkScreen, iiSPGUIScreen)
 
 public:
     static inline const char* const kNetworkFunction = "iNetworkGUI.NetworkScreen";
     static inline const char* const kRejectionFunction = "iNetworkGUI.RejectionScreen";
+    /// The keys whose texts the page shows; the screen sets them.
+    static inline const char* const kNoticeKey = "mp_network_notice";
+    static inline const char* const kServersKey = "mp_network_servers";
+    /// At most this many servers of the local network are named.
+    static constexpr uint32_t kListedServers = 3;
 
+    ~icNetworkScreen() override;
     void Tick() override;
+
+    /// The window in which the page shows the servers; the script names it as it builds the page.
+    static void SetServersWindow(uint32_t window) { m_servers_window = window; }
+    /// What the page says of the servers that the device's search has found so far.
+    static FcString DescribeServers();
 
 protected:
     FcString ScriptFunction() const override;
@@ -38,6 +53,12 @@ protected:
 private:
     /// Creates the configured device when there is none; a failure is only traced.
     static void EnsureNetworkDevice();
+    /// Asks the server that the game was started for, or the local network, who is there.
+    static void BeginServerSearch();
+    void ShowServers();
+
+    static uint32_t m_servers_window;
+    FcString m_shown_servers;
 };
 
 /// A placeholder page with a notice that its script builds.
