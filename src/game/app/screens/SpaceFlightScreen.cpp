@@ -275,10 +275,10 @@ void icSpaceFlightScreenOverlay::TogglePause() {
 }
 
 void icSpaceFlightScreenOverlay::ShowScores() {
-    // Over another page, such as the score page that this key also closes, the key opens nothing.
+    // Under another page, such as the score page that this key also closes, the key opens nothing.
     const FcGame* game = Game();
     const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
-    if (!manager || manager->Overlays().Count() > 1 || IsBuildingWorld())
+    if (!manager || manager->Top() != this || IsBuildingWorld())
         return;
     if (icClient* client = icClient::Instance(); client && client->State() == FcClient::eState::Playing)
         client->RequestScores();
