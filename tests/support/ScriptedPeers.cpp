@@ -6,6 +6,13 @@
 
 using namespace std::chrono_literals;
 
+void BecomeMachine(LoopbackDevice& device, FcClient* client, FcWorld* world) {
+    FiNetworkDevice::m_p_instance = &device;
+    FcRegistry::Instance().SetUniqueMachineID(device.Machine());
+    FcClient::m_p_instance = client;
+    FcWorld::m_p_active_world = world;
+}
+
 FcPtr<FmBase> Announcement(uint32_t id, const FcString& template_name, const FcString& name,
                            const FcDoubleVector& position, bool server_sim) {
     TestSim model;

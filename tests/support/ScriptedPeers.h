@@ -15,6 +15,29 @@
 
 // One end of a network game for real, with the other end played by hand.
 
+/// Makes the process that machine: its network device and identity, its client (null on the server) and its world.
+void BecomeMachine(LoopbackDevice& device, FcClient* client, FcWorld* world);
+
+/// A player on a client of their own in the process; asking for the client makes theirs "this machine".
+class NetworkPlayer {
+public:
+    NetworkPlayer() {
+        Here().InitialiseMultiPlayer(0);
+        m_client.Start();
+    }
+    ~NetworkPlayer() { Here().Terminate(); }
+
+    TestClient& Here() {
+        BecomeMachine(m_device, &m_client, m_client.World());
+        return m_client;
+    }
+    FiSim* Find(const FcString& name) const { return m_client.World()->FindFirstSimWithNameAndClass(name, 0); }
+
+private:
+    LoopbackDevice m_device;
+    TestClient m_client;
+};
+
 /// What a peer would say about a sim that it calls `id`.
 FcPtr<FmBase> Announcement(uint32_t id, const FcString& template_name, const FcString& name,
                            const FcDoubleVector& position = {}, bool server_sim = false);

@@ -8,31 +8,7 @@ namespace {
 
 using testing::ElementsAre;
 
-void BecomeMachine(LoopbackDevice& device, FcClient* client, FcWorld* world) {
-    FiNetworkDevice::m_p_instance = &device;
-    FcRegistry::Instance().SetUniqueMachineID(device.Machine());
-    FcClient::m_p_instance = client;
-    FcWorld::m_p_active_world = world;
-}
-
-class Player {
-public:
-    Player() {
-        Here().InitialiseMultiPlayer(0);
-        m_client.Start();
-    }
-    ~Player() { Here().Terminate(); }
-
-    TestClient& Here() {
-        BecomeMachine(m_device, &m_client, m_client.World());
-        return m_client;
-    }
-    FiSim* Find(const FcString& name) const { return m_client.World()->FindFirstSimWithNameAndClass(name, 0); }
-
-private:
-    LoopbackDevice m_device;
-    TestClient m_client;
-};
+using Player = NetworkPlayer;
 
 class NetworkGameTest : public testing::Test {
 protected:

@@ -10,13 +10,6 @@
 
 namespace {
 
-void BecomeMachine(LoopbackDevice& device, FcClient* client, FcWorld* world) {
-    FiNetworkDevice::m_p_instance = &device;
-    FcRegistry::Instance().SetUniqueMachineID(device.Machine());
-    FcClient::m_p_instance = client;
-    FcWorld::m_p_active_world = world;
-}
-
 class ObjectsNetworkTest : public testing::Test {
 protected:
     ObjectsNetworkTest() {

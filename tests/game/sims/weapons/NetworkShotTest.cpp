@@ -10,13 +10,6 @@
 
 namespace {
 
-void BecomeMachine(LoopbackDevice& device, FcClient* client, FcWorld* world) {
-    FiNetworkDevice::m_p_instance = &device;
-    FcRegistry::Instance().SetUniqueMachineID(device.Machine());
-    FcClient::m_p_instance = client;
-    FcWorld::m_p_active_world = world;
-}
-
 /// A client that fires the shots it hears of, as the game's does.
 class FiringClient : public TestClient {
 public:
