@@ -173,24 +173,30 @@ TEST_F(ShipFlightTest, ATemplateWithoutMaximaStillFlies) {
 }
 
 TEST_F(ShipFlightTest, AWornDriveAndWornThrustersDropAxesInTurn) {
-    icShip& ship = SpawnShip();
-    TestPilot& pilot = Fly(ship);
-    // Thrusters at 0.6 lose roll, keep about 0.87 of yaw and all of pitch.
-    ship.Thrusters()->SetHitPoints(0.6f * ship.Thrusters()->MaxHitPoints());
-    ship.Drive()->SetHitPoints(0);
+    icShip& sound = SpawnShip();
+    icShip& worn = SpawnShip("ini:/ships/fighter", {0, 0, 5000});
+    TestPilot& sound_pilot = Fly(sound);
+    TestPilot& worn_pilot = Fly(worn);
+    // Thrusters at 0.6 are (0.6 - 0.25) x 4/3 = 0.467 of the way from dead to sound: roll is gone, yaw keeps
+    // (0.467 - 0.25) x 4 = 0.867 and pitch all.
+    worn.Thrusters()->SetHitPoints(0.6f * worn.Thrusters()->MaxHitPoints());
+    worn.Drive()->SetHitPoints(0);
     Tick();
-    const float efficiency = ship.Thrusters()->Efficiency();
-    ASSERT_LT(efficiency, 1.0f);
-    ASSERT_LE(ship.Drive()->Efficiency(), 0.25f);
-    pilot.yoke.angular = {1, 1, 1};
-    pilot.yoke.throttle = 1;
-    Tick();
-    EXPECT_GT(std::fabs(ship.AngularVelocity().x), 0);
-    if (efficiency < 0.625f) {
-        EXPECT_EQ(ship.AngularVelocity().z, 0);
+    ASSERT_FLOAT_EQ(worn.Thrusters()->Efficiency(), 0.6f);
+    for (TestPilot* pilot : {&sound_pilot, &worn_pilot}) {
+        pilot->yoke.angular = {1, 1, 1};
+        pilot->yoke.throttle = 1;
     }
+    Tick();
+    const FcVector& full = sound.AngularVelocity();
+    const FcVector& turned = worn.AngularVelocity();
+    ASSERT_GT(std::fabs(full.z), 0);
+    EXPECT_FLOAT_EQ(turned.x, full.x);
+    EXPECT_NEAR(turned.y / full.y, 0.8667f, 1e-3f);
+    EXPECT_EQ(turned.z, 0);
     // A dead drive gives no thrust at all.
-    EXPECT_EQ(ship.Velocity().Length(), 0);
+    EXPECT_GT(sound.Velocity().Length(), 0);
+    EXPECT_EQ(worn.Velocity().Length(), 0);
 }
 
 }  // namespace

@@ -85,4 +85,32 @@ TEST_F(ContrailsTest, PointsFadeOutOverTheRing) {
     EXPECT_LE(trail.count, icHUDContrails::kPoints);
 }
 
+TEST_F(ContrailsTest, ATrailFadesFromTheShipBackToItsOldestPoint) {
+    // The fast ship crosses the view 500 m ahead while the player targets the slow one, which is not trailed.
+    m_fast.SetVelocity({60, 0, 0});
+    Sense({&m_fast, &m_slow});
+    contacts.TargetSim(m_slow.ID());
+    for (int i = 0; i < 10; ++i) {
+        m_fast.SetPosition(m_fast.Position() + FcDoubleVector(6, 0, 0));
+        Frames(1, {&m_fast, &m_slow});
+    }
+    Device().Clear();
+    m_contrails.DrawFor(hud, 0.1f);
+
+    ASSERT_FALSE(Draws().empty());
+    float faintest = 1;
+    float brightest = 0;
+    for (const auto& vertex : Draws()[0].vertices) {
+        if (vertex.state.alpha > 0) {
+            faintest = std::min(faintest, vertex.state.alpha);
+            brightest = std::max(brightest, vertex.state.alpha);
+        }
+    }
+    // Lines dim with depth: at 500 m of 50 km they keep 0.99. The line to the ship ends at the fresh 0.7; the
+    // first sample, taken in the first frame, has faded for the nine since.
+    const float depth = 1 - 500 / icHUDContrails::kDeepest;
+    EXPECT_NEAR(brightest, icHUDContrails::kFreshIntensity * depth, 1e-4f);
+    EXPECT_NEAR(faintest, (icHUDContrails::kFreshIntensity - 0.9f * icHUDContrails::kFadePerSecond) * depth, 1e-4f);
+}
+
 }  // namespace
