@@ -1,5 +1,6 @@
 #include "engine/sim/world/Group.h"
 #include "game/pilots/ai/AIServices.h"
+#include "game/world/system/Planet.h"
 #include "tests/game/pilots/ai/AIFixture.h"
 
 using AIServicesTest = AIFixture;
@@ -9,16 +10,16 @@ TEST_F(AIServicesTest, AnApproachStopsClearOfTheTargetAndAGroupIsLeftToTheContro
     icShip& target = SpawnShip({0, 0, 20000}, false);
     target.SetRadius(1000);
     ship.SetRadius(10);
-    const float a = target.BoundsRadius();
-    const float b = ship.BoundsRadius();
+    ASSERT_FLOAT_EQ(target.BoundsRadius(), 1000);
+    ASSERT_FLOAT_EQ(ship.BoundsRadius(), 10);
 
+    // The largest of 1000 + 10 + 200, 1.75 x (1.1 x 1000 + 1.25 x 10) and 1.75 x (1.1 x 10 + 1.25 x 1000).
     const icAITarget::cData data = icAIServices::DefaultApproach(&ship, &target);
-    EXPECT_GE(data.m_radius, a + b + 200);
-    EXPECT_FLOAT_EQ(data.m_radius, icAIServices::InnerMarkerRadius(ship, target));
+    EXPECT_FLOAT_EQ(data.m_radius, 2206.75f);
     EXPECT_FLOAT_EQ(data.m_completion_radius, icAITarget::m_maximum_standard_completion_radius);
     EXPECT_EQ(data.m_target_sim, target.ID());
     EXPECT_TRUE(data.IsFlagSet(icAITarget::cData::CombinedTarget));
-    EXPECT_FLOAT_EQ(icAIServices::OuterMarkerRadius(ship, target), 1.5f * data.m_radius);
+    EXPECT_FLOAT_EQ(icAIServices::OuterMarkerRadius(ship, target), 3310.125f);
 
     FcGroup group;
     const icAITarget::cData to_group = icAIServices::DefaultApproach(&ship, &group);
@@ -26,6 +27,19 @@ TEST_F(AIServicesTest, AnApproachStopsClearOfTheTargetAndAGroupIsLeftToTheContro
     EXPECT_EQ(to_group.m_target_group, group.ID());
     EXPECT_TRUE(to_group.IsFlagSet(icAITarget::cData::TargetGroupSet));
     EXPECT_EQ(to_group.m_completion_radius, 0);
+}
+
+TEST_F(AIServicesTest, APlanetIsGivenHalfAsMuchRoomAgain) {
+    icShip& ship = SpawnShip();
+    ship.SetRadius(10);
+    auto* planet = new icPlanet;
+    planet->SetRadius(1000);
+    world->PlaceSim(planet, {0, 0, 50000});
+    ASSERT_FLOAT_EQ(planet->BoundsRadius(), 1000);
+
+    // The planet counts as 1.5 x 1000: the largest is 1.75 x (1.1 x 10 + 1.25 x 1500).
+    EXPECT_FLOAT_EQ(icAIServices::InnerMarkerRadius(ship, *planet), 3300.5f);
+    EXPECT_FLOAT_EQ(icAIServices::OuterMarkerRadius(ship, *planet), 4950.75f);
 }
 
 TEST_F(AIServicesTest, AFleeAimsAtASphereNoShipReaches) {
