@@ -186,7 +186,6 @@ private:
     /// The end of a build, done or failed; the load timer stops with the outermost.
     static void LeaveBuild();
     static bool BuildPurge();
-    static bool BuildCluster();
     static bool BuildLoadCluster();
     static bool BuildPreload();
     static bool BuildCommsHeads();

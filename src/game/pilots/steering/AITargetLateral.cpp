@@ -189,24 +189,25 @@ float FJourneyRequest(const icJourney& journey) {
     a1 *= journey.efficiency;
     a2 *= journey.efficiency;
 
+    // Equal accelerations leave no peak to solve for: the sim keeps its velocity, even beyond the top speed.
+    if (std::fabs(a2 - a1) < kTolerance)
+        return v;
     float request = v;
-    if (std::fabs(a2 - a1) >= kTolerance) {
-        float peak = std::sqrt((2 * a1 * a2 * d - vt * vt * a1 + v * v * a2) / (a2 - a1));
-        if (d < 0)
-            peak = -peak;
-        const float t = std::fabs(a1) < kTolerance ? 0 : (peak - v) / a1;
-        if (t >= dt) {
-            request = journey.step_limited && Sign(d) == Sign(v) ? v + a1 * dt : peak;
-        } else if (t > 0) {
-            // The peak falls inside the step: the steady speed that covers the same ground over the step.
-            const float vm = v + a1 * t;
-            const float r = dt - t;
-            request = dt < kTolerance ? v : 2 * ((vm + v) * 0.5f * t + vm * r + 0.5f * a2 * r * r) / dt - v;
-        } else {
-            request = vt;
-            if (journey.velocity_matched || journey.exact_rest)
-                request = dt < kTolerance ? vt : d / dt + vt;
-        }
+    float peak = std::sqrt((2 * a1 * a2 * d - vt * vt * a1 + v * v * a2) / (a2 - a1));
+    if (d < 0)
+        peak = -peak;
+    const float t = std::fabs(a1) < kTolerance ? 0 : (peak - v) / a1;
+    if (t >= dt) {
+        request = journey.step_limited && Sign(d) == Sign(v) ? v + a1 * dt : peak;
+    } else if (t > 0) {
+        // The peak falls inside the step: the steady speed that covers the same ground over the step.
+        const float vm = v + a1 * t;
+        const float r = dt - t;
+        request = dt < kTolerance ? v : 2 * ((vm + v) * 0.5f * t + vm * r + 0.5f * a2 * r * r) / dt - v;
+    } else {
+        request = vt;
+        if (journey.velocity_matched || journey.exact_rest)
+            request = dt < kTolerance ? vt : d / dt + vt;
     }
     return std::clamp(request, -journey.max_speed * skill, journey.max_speed * skill);
 }

@@ -13,6 +13,7 @@
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
+#include "game/world/cluster/CapsuleSpace.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 
@@ -216,8 +217,9 @@ bool iiSim::WasAttacked(bool clear) const {
 }
 
 bool iiSim::IsCapsuleJumping() const {
-    // Capsule jumps are the capsule space's to report; until it is up, no sim is in one.
-    return false;
+    // A jump carries the whole strong tree: what hangs from a jumping ship jumps with it.
+    const icCapsuleSpace* space = icCapsuleSpace::Instance();
+    return space && space->IsJumping(FCast<iiSim>(StrongRoot()));
 }
 
 bool iiSim::IsGeographyBased() const {

@@ -245,7 +245,10 @@ protected:
     void OnAttachSubsim(FcSubsim& subsim) override;
     void OnDetachSubsim(FcSubsim& subsim) override;
     void OnDetachChild(FiSim* child) override;
+    /// A sim that leaves a jumping parent takes back the avatar that the capsule effect wrapped.
     void OnDetachFromParent(FiSim* parent) override;
+    /// Takes the sim's own avatar out of the capsule effect's wrapper; any other avatar is left as it is.
+    void RestoreWrappedAvatar();
 
     void FindDockingPorts();
     /// Links the sensor to the active sensor, after any change of subsims.

@@ -311,6 +311,8 @@ void iiSim::DetachAndFlingChild(iiSim& child) {
     const float r3 = FnRandom::Fraction();
     const FcVector spin(r2 - 0.5f, r1 - 0.5f, r3 - 0.5f);
     Undock(&child, true, true);
+    if (IsCapsuleJumping())
+        child.RestoreWrappedAvatar();
     if (child.Parent() == this)
         DetachChild(&child);
     child.SetVelocity(child.Velocity() + fling);

@@ -8,6 +8,7 @@
 #include "game/sims/systems/ActiveSensor.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/Sensor.h"
+#include "game/world/effects/CapsuleEffectNode.h"
 
 namespace {
 
@@ -212,6 +213,17 @@ void iiSim::OnDetachChild(FiSim* child) {
     FiSim::OnDetachChild(child);
 }
 
-void iiSim::OnDetachFromParent(FiSim* /*parent*/) {
-    // The capsule tunnel's wrapping of the avatar is undone by the capsule space when it lets the sim go.
+void iiSim::OnDetachFromParent(FiSim* parent) {
+    // By now the sim is its own root, so the jump it was part of is its former parent's.
+    const auto* former = FCast<iiSim>(parent);
+    if (IsCapsuleJumping() || (former && former->IsCapsuleJumping()))
+        RestoreWrappedAvatar();
+}
+
+void iiSim::RestoreWrappedAvatar() {
+    // Only the capsule effect's wrapper is taken off: any other avatar is the sim's own and stays.
+    if (!FCast<icCapsuleEffectNode>(Avatar()))
+        return;
+    if (std::unique_ptr<FiSceneNode> own = icCapsuleEffectNode::Unwrap(DetachAvatar()))
+        AttachAvatar(std::move(own));
 }

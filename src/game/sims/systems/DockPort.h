@@ -94,7 +94,6 @@ private:
     void AttachPartnerSim();
     void ReportDocking() const;
     void Launch(iiSim& child) const;
-    void Unpair();
 
     int m_type_flags = 0;
     icDockPort* m_p_partner = nullptr;  ///< Not owned; a port that goes unpairs first.

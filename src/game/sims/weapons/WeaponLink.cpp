@@ -1,8 +1,8 @@
 #include "game/sims/weapons/WeaponLink.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -102,19 +102,8 @@ void icWeaponLink::Simulate(float seconds) {
 }
 
 void icWeaponLink::FireAllWeapons(float seconds) {
-    bool fired = false;
     eFireResult last = iiWeapon::FR_Fired;
-    for (uint32_t index = 0; index < m_weapons.Count(); ++index) {
-        iiWeapon* weapon = Weapon(index);
-        if (!weapon)
-            continue;
-        const eFireResult result = weapon->AttemptToActivateWeapon(seconds);
-        if (result == iiWeapon::FR_Fired)
-            fired = true;
-        else
-            last = result;
-    }
-    if (fired) {
+    if (FireSalvo(seconds, last)) {
         iiWeapon::LogFireResult(this, last);
         SetTriedAndFailedToFire(false);
     } else {
@@ -161,16 +150,19 @@ bool icWeaponLink::FireSalvo(float seconds, eFireResult& failure) {
     return fired;
 }
 
-iiWeapon::eFireResult icWeaponLink::FireTimed(float seconds, float interval, bool salvo, bool triggered) {
+iiWeapon::eFireResult icWeaponLink::FireTimed(float seconds, float interval, bool salvo, bool triggered,
+                                              bool ldsi_launch) {
     const uint32_t now = FnTimeWin32::GameTime();
     if (now <= m_next_fire_time)
         return iiWeapon::FR_Fired;
-    // A step under a millisecond would owe volleys for ever: such a link fires one volley a tick.
-    const float milliseconds = std::clamp(interval * kMillisecondsPerSecond, 0.0f, float(UINT32_MAX));
-    const uint32_t step = uint32_t(milliseconds);
+    // A step under a millisecond would owe volleys for ever: such a link fires one volley a tick. A delay that
+    // comes to no number at all counts as such a step.
+    const uint32_t step = FTruncate<uint32_t>(interval * kMillisecondsPerSecond);
     bool any_fired = false;
     eFireResult failure = iiWeapon::FR_Fired;
     do {
+        if (!triggered && ldsi_launch)
+            LaunchLDSI(seconds);
         const bool fired = triggered && (salvo ? FireSalvo(seconds, failure) : FireChain(seconds, failure));
         if (!fired || step == 0) {
             any_fired = any_fired || fired;
@@ -183,31 +175,32 @@ iiWeapon::eFireResult icWeaponLink::FireTimed(float seconds, float interval, boo
     return any_fired ? iiWeapon::FR_Fired : failure;
 }
 
+void icWeaponLink::LaunchLDSI(float seconds) {
+    for (uint32_t index = 0; index < m_weapons.Count(); ++index)
+        if (iiWeapon* weapon = Weapon(index); weapon && weapon->AttemptToActivateWeapon(seconds) == iiWeapon::FR_Fired)
+            return;
+}
+
 iiWeapon::eFireResult icWeaponLink::FireGunLink(float seconds, uint32_t mode, bool triggered, bool hardware) {
     const auto* lead = FCast<iiGun>(LeadWeapon());
     if (!lead)
         return iiWeapon::FR_Fired;
     const bool chain = mode == icShip::eLinkingMode(0);
     const float interval = chain ? ChainInterval(lead->RefireDelay(), hardware) : lead->RefireDelay();
-    return FireTimed(seconds, interval * kIntervalMargin / TRIWeight(), !chain, triggered);
+    return FireTimed(seconds, interval * kIntervalMargin / TRIWeight(), !chain, triggered, false);
 }
 
 iiWeapon::eFireResult icWeaponLink::FireMagazineLink(float seconds, uint32_t mode, bool triggered, bool hardware) {
     const auto* lead = FCast<icMagazine>(LeadWeapon());
     if (!lead)
         return iiWeapon::FR_Fired;
-    if (!triggered) {
-        // An LDSI launch takes the first magazine that will go, outside the link's timing.
-        const icPlayerPilot* pilot = icPlayerPilot::Instance();
-        if (pilot && pilot->LDSIFire() && pilot->Ship() == Ship() && lead->IsLDSI())
-            for (uint32_t index = 0; index < m_weapons.Count(); ++index)
-                if (iiWeapon* weapon = Weapon(index);
-                    weapon && weapon->AttemptToActivateWeapon(seconds) == iiWeapon::FR_Fired)
-                    break;
-    }
+    // An untriggered link still lets the player's LDSI launch through, within the link's timing: it takes the
+    // first magazine that will go, and counts as no volley.
+    const icPlayerPilot* pilot = icPlayerPilot::Instance();
+    const bool ldsi_launch = !triggered && pilot && pilot->LDSIFire() && pilot->Ship() == Ship() && lead->IsLDSI();
     const bool salvo = mode != 0 && lead->CanSalvoFire();
     const float interval = salvo ? lead->RefireDelay() : ChainInterval(lead->RefireDelay(), hardware);
-    return FireTimed(seconds, interval * kIntervalMargin, salvo, triggered);
+    return FireTimed(seconds, interval * kIntervalMargin, salvo, triggered, ldsi_launch);
 }
 
 iiWeapon::eFireResult icWeaponLink::FireBeamLink(float seconds, uint32_t mode, bool triggered) {
@@ -217,19 +210,22 @@ iiWeapon::eFireResult icWeaponLink::FireBeamLink(float seconds, uint32_t mode, b
     eFireResult failure = iiWeapon::FR_Fired;
     if (triggered && mode != 1) {
         // The burning projector keeps the chain while it can; otherwise the next one that fires takes over.
-        auto* burning = FCast<icBeamProjector>(Weapon(m_chain_index % count));
-        if (burning && burning->WasFiring()) {
+        const uint32_t current = m_chain_index % count;
+        auto* burning = FCast<icBeamProjector>(Weapon(current));
+        const bool burning_tried = burning && burning->WasFiring();
+        if (burning_tried) {
             const eFireResult result = burning->AttemptToActivateWeapon(seconds);
             if (result == iiWeapon::FR_Fired) {
-                marked[m_chain_index % count] = fired = true;
+                marked[current] = fired = true;
             } else {
                 failure = result;
             }
         }
+        // A burning projector that has just failed is not asked again in the same tick: the others are.
         for (uint32_t tried = 1; !fired && tried <= count; ++tried) {
             const uint32_t index = (m_chain_index + tried) % count;
             iiWeapon* weapon = Weapon(index);
-            if (!weapon)
+            if (!weapon || (burning_tried && index == current))
                 continue;
             const eFireResult result = weapon->AttemptToActivateWeapon(seconds);
             if (result == iiWeapon::FR_Fired) {

@@ -57,10 +57,14 @@ private:
     eFireResult FireBeamLink(float seconds, uint32_t mode, bool triggered);
     eFireResult FireMagazineLink(float seconds, uint32_t mode, bool triggered, bool hardware);
     void FireAllWeapons(float seconds);
-    /// The timed volleys that a gun or magazine link owes up to now, one every interval, in seconds.
-    eFireResult FireTimed(float seconds, float interval, bool salvo, bool triggered);
+    /// The timed volleys that a gun or magazine link owes up to now, one every interval, in seconds. When the link
+    /// is not triggered and its time has come, `ldsi_launch` lets one LDSI launch through instead.
+    eFireResult FireTimed(float seconds, float interval, bool salvo, bool triggered, bool ldsi_launch);
+    /// The first weapon of the link that will go makes the launch.
+    void LaunchLDSI(float seconds);
     /// One weapon of the chain after the last that fired; answers whether one did.
     bool FireChain(float seconds, eFireResult& failure);
+    /// Every weapon attempts once; answers whether any fired, and keeps the last failure.
     bool FireSalvo(float seconds, eFireResult& failure);
     /// A chain's interval: the group's rate spread over its members.
     float ChainInterval(float single, bool hardware) const;

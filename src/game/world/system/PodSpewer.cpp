@@ -3,7 +3,7 @@
 
 #include "engine/sim/world/World.h"
 #include "engine/utils/object/Registry.h"
-#include "game/sims/base/ThrusterSim.h"
+#include "game/sims/objects/CargoPod.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/world/system/Station.h"
 
@@ -30,16 +30,14 @@ bool cSpewHandler::PortClear() const {
     return m_p_port && m_p_port->IsFree();
 }
 
-iiThrusterSim* cSpewHandler::CargoPod() {
-    const FcClass* pod_class = FcRegistry::Instance().FindClass("icCargoPod");
-    auto* pod = FCast<iiThrusterSim>(FcRegistry::Instance().FindInstance(m_pod));
-    if (pod && pod_class && pod->IsKindOf(pod_class))
+icCargoPod* cSpewHandler::CargoPod() {
+    if (auto* pod = FCast<icCargoPod>(FcRegistry::Instance().FindInstance(m_pod)))
         return pod;
     SetUnemployed();
     return nullptr;
 }
 
-bool cSpewHandler::Employ(iiThrusterSim* pod, eDirection direction) {
+bool cSpewHandler::Employ(icCargoPod* pod, eDirection direction) {
     icDockPort* pod_port = ChoosePodPort(*pod, m_p_port);
     // A pod with no port to dock by would be reserved as nothing, and never leave the spine.
     if (!m_p_port || !pod_port)
@@ -52,7 +50,7 @@ bool cSpewHandler::Employ(iiThrusterSim* pod, eDirection direction) {
 }
 
 void cSpewHandler::Simulate(float seconds) {
-    iiThrusterSim* pod = CargoPod();
+    icCargoPod* pod = CargoPod();
     if (!pod || !m_p_port)
         return;
     if (!pod->World() && m_p_port->Sim() && m_p_port->Sim()->World())
@@ -61,6 +59,7 @@ void cSpewHandler::Simulate(float seconds) {
         m_progress -= seconds / m_traversal_time;
         if (m_progress < 0) {
             m_p_port->Dock();
+            pod->SetOnSpewer(false);
             return;
         }
     } else {

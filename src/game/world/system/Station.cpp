@@ -13,6 +13,7 @@
 #include "engine/utils/streams/File.h"
 #include "game/career/SaveGame.h"
 #include "game/sims/base/ThrusterSim.h"
+#include "game/sims/objects/CargoPod.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/factions/Factions.h"
@@ -72,6 +73,13 @@ icStation::icStation() {
 
 icStation::icStation(const icStation& other)
     : icGeography(other), m_state(other.m_state), m_scene(other.m_scene), m_population(other.m_population) {}
+
+icStation& icStation::operator=(const icStation& other) {
+    m_state = other.m_state;
+    m_scene = other.m_scene;
+    m_population = other.m_population;
+    return *this;
+}
 
 icStation::~icStation() {
     WithdrawFromPlanetsPass();
@@ -314,7 +322,6 @@ void icStation::DestroyAvatar() {
 void icStation::OnDock(iiSim* sim) {
     if (!m_p_spewer || !sim)
         return;
-    const FcClass* pod_class = FcRegistry::Instance().FindClass("icCargoPod");
     for (uint32_t i = 0; i < cPodSpewer::kHandlerCount; ++i) {
         cPodSpewer::cSpewHandler& handler = m_p_spewer->Handler(i);
         icDockPort* port = handler.Port();
@@ -324,16 +331,18 @@ void icStation::OnDock(iiSim* sim) {
         if (!handler.IsUnemployed()) {
             // The pod it pushed out has docked at its mouth.
             handler.SetUnemployed();
-        } else if (auto* pod = FCast<iiThrusterSim>(sim); pod && pod_class && pod->IsKindOf(pod_class)) {
+        } else if (auto* pod = FCast<icCargoPod>(sim)) {
             pod->Undock(true, false);
-            handler.Employ(pod, cPodSpewer::cSpewHandler::D_In);
+            if (handler.Employ(pod, cPodSpewer::cSpewHandler::D_In))
+                pod->SetOnSpewer(true);
         }
     }
 }
 
-bool icStation::Spew(iiThrusterSim* pod) {
+bool icStation::Spew(icCargoPod* pod) {
     cPodSpewer::cSpewHandler* handler = pod && m_p_spewer ? m_p_spewer->NextUnemployed() : nullptr;
-    if (!handler)
+    if (!handler || !handler->Employ(pod, cPodSpewer::cSpewHandler::D_Out))
         return false;
-    return handler->Employ(pod, cPodSpewer::cSpewHandler::D_Out);
+    pod->SetOnSpewer(true);
+    return true;
 }

@@ -9,8 +9,8 @@
 #include "game/world/system/Geography.h"
 #include "game/world/system/SystemFile.h"
 
+class icCargoPod;
 class icFieldSphere;
-class iiThrusterSim;
 
 /// A man-made place: a station, base, shipyard or asteroid base. Unlike the other fixed bodies a station is a full
 /// sim built from a template (its row, its scene, in "ini:/station_creation"), with a model, a hull, ship systems and
@@ -39,9 +39,9 @@ public:
             void SetUnemployed() { m_pod = 0; }
             bool PortClear() const;
             /// The pod, or null: then the handler has become unemployed.
-            iiThrusterSim* CargoPod();
+            icCargoPod* CargoPod();
             /// False, changing nothing, when the pod has no port free for this one.
-            bool Employ(iiThrusterSim* pod, eDirection direction);
+            bool Employ(icCargoPod* pod, eDirection direction);
             void Simulate(float seconds);
             float Progress() const { return m_progress; }
             eDirection Direction() const { return m_direction; }
@@ -110,6 +110,10 @@ public:
     icStation();
     /// Copies the state word, scene and population: no spewer and no field sphere.
     icStation(const icStation& other);
+    /// Takes the state word, scene and population, as the copy does. The spewer, the field sphere and the sim's
+    /// own part stay this station's: the first two are owned, so a shared one would be deleted twice, and a sim's
+    /// identity and place in its world are never copied over.
+    icStation& operator=(const icStation& other);
     ~icStation() override;
 
     std::unique_ptr<FcObject> Clone() const override;
@@ -137,8 +141,9 @@ public:
     bool HasSpewer() const { return m_p_spewer != nullptr; }
     cPodSpewer* Spewer() const { return m_p_spewer.get(); }
     bool IsSpewerSlotFree() const { return m_p_spewer && m_p_spewer->NextUnemployed(); }
-    /// False without a spewer, without a free handler, or without a pod.
-    bool Spew(iiThrusterSim* pod);
+    /// False without a spewer, without a free handler, or without a pod. The pod is marked as on the spewer until
+    /// it docks at the port's mouth.
+    bool Spew(icCargoPod* pod);
 
     void Simulate(float seconds) override;
     void OnMovingOutOfRange() override;

@@ -33,6 +33,9 @@ TEST(JourneyTest, EachPhaseOfTheManoeuvreAsksForItsOwnSpeed) {
     icJourney powerless = Ahead(100, 7);
     powerless.efficiency = 0;
     icJourney behind = Ahead(-100, 0);
+    // Coasting faster than the top speed, with nothing to speed up or brake by.
+    icJourney drifting = Ahead(100, 80);
+    drifting.efficiency = 0;
     const sCase cases[] = {
         {"from rest the peak speed at once", Ahead(100, 0), 31.6228f},
         {"unlimited, the peak for the present speed", Ahead(100, 5), 31.8198f},
@@ -42,6 +45,7 @@ TEST(JourneyTest, EachPhaseOfTheManoeuvreAsksForItsOwnSpeed) {
         {"matched, the step that lands on the goal, within the top speed", matched, 50},
         {"a poor pilot is held to his share of the top speed", unskilled, 25},
         {"without authority the speed is kept", powerless, 7},
+        {"even beyond the top speed", drifting, 80},
         {"a goal behind runs the other way", behind, -31.6228f},
     };
     for (const sCase& c : cases)

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/scene/SceneNode.h"
 #include "game/career/Log.h"
 #include "game/sims/ordnance/Blast.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/Reactor.h"
+#include "game/world/cluster/CapsuleSpace.h"
+#include "game/world/effects/CapsuleEffectNode.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/ShipFixture.h"
@@ -160,6 +163,49 @@ TEST_F(SimDamageTest, ADyingSimLeavesExplosionsAndALargeOneItsReactorsShockwave)
     SpawnSim("ini:/sims/quiet_hulk", {0, 5000, 0}).Kill();
     Tick(22);
     EXPECT_EQ(waves().size(), 1u) << "no second wave";
+}
+
+TEST_F(SimDamageTest, APartThatLeavesAJumpingSimTakesBackItsOwnAvatar) {
+    icCapsuleSpace space;
+    iiSim& destination = SpawnSim("ini:/sims/rock", {0, 0, 90000});
+    iiSim& jumper = SpawnSim("ini:/sims/rock");
+    space.RegisterJump(jumper, destination);
+    // A part hangs from the jumper, its model inside the capsule effect as the jump wraps it.
+    const auto hang_part = [&] {
+        iiSim& part = SpawnSim("ini:/sims/rock", {0, 0, 20});
+        jumper.AttachChild(&part, {0, 0, 20}, {});
+        auto own = std::make_unique<FcSceneNode>();
+        FiSceneNode* model = own.get();
+        part.AttachAvatar(icCapsuleEffectNode::Wrap(&part, std::move(own), nullptr));
+        return std::pair<iiSim*, FiSceneNode*>{&part, model};
+    };
+    ASSERT_TRUE(jumper.IsCapsuleJumping());
+
+    auto [detached, detached_model] = hang_part();
+    EXPECT_TRUE(detached->IsCapsuleJumping()) << "a part jumps with its root";
+    jumper.DetachChild(detached);
+    EXPECT_FALSE(detached->IsCapsuleJumping());
+    EXPECT_EQ(detached->Avatar(), detached_model);
+
+    // One flung off as the jumper dies comes back to its own model as well.
+    auto [flung, flung_model] = hang_part();
+    const uint32_t flung_id = flung->ID();
+    jumper.Kill();
+    Tick();
+    ASSERT_EQ(FFind<iiSim>(flung_id), flung);
+    EXPECT_EQ(flung->Parent(), nullptr);
+    EXPECT_EQ(flung->Avatar(), flung_model);
+
+    // An avatar that is no wrapper is the sim's own, and stays.
+    iiSim& other = SpawnSim("ini:/sims/rock", {0, 500, 0});
+    space.RegisterJump(other, destination);
+    iiSim& plain = SpawnSim("ini:/sims/rock", {0, 500, 20});
+    other.AttachChild(&plain, {0, 0, 20}, {});
+    auto own = std::make_unique<FcSceneNode>();
+    FiSceneNode* plain_model = own.get();
+    plain.AttachAvatar(std::move(own));
+    other.DetachChild(&plain);
+    EXPECT_EQ(plain.Avatar(), plain_model);
 }
 
 TEST_F(SimDamageTest, ASimWithoutAShipTicksItsSystems) {

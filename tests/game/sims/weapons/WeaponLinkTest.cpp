@@ -1,5 +1,8 @@
+#include <vector>
+
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
+#include "engine/utils/native/Time.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/Beam.h"
 #include "game/sims/weapons/BeamProjector.h"
@@ -21,6 +24,32 @@ public:
         return info;
     }
 };
+
+/// A projector that counts how often its link asks it to fire.
+class SpyProjector : public icBeamProjector {
+    ZELK_CLASS(SpyProjector, icBeamProjector)
+
+public:
+    eFireResult AttemptToActivateWeapon(float seconds) override {
+        ++attempts;
+        return icBeamProjector::AttemptToActivateWeapon(seconds);
+    }
+    int attempts = 0;
+};
+ZELK_REGISTER(SpyProjector);
+
+/// A magazine whose every attempt goes, counted.
+class SpyMagazine : public icMagazine {
+    ZELK_CLASS(SpyMagazine, icMagazine)
+
+public:
+    eFireResult AttemptToActivateWeapon(float) override {
+        ++attempts;
+        return FR_Fired;
+    }
+    int attempts = 0;
+};
+ZELK_REGISTER(SpyMagazine);
 
 class WeaponLinkTest : public WeaponFixture {
 protected:
@@ -52,6 +81,35 @@ protected:
     }
 
     uint64_t Shots() { return scores->StatisticsFor(own.ID()).shots_fired; }
+
+    /// Links weapons made from a template, selects the link and holds its trigger.
+    template <typename Weapon>
+    std::vector<Weapon*> LinkSelected(icWeaponLink& link, const char* request, int count, bool triggered) {
+        std::vector<Weapon*> weapons;
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<FcSubsim> subsim = FcSubsim::Create(FcString(request));
+            auto* weapon = FCast<Weapon>(subsim.get());
+            EXPECT_NE(weapon, nullptr) << request;
+            if (!weapon)
+                return weapons;
+            link.AddWeapon(weapon);
+            weapons.push_back(weapon);
+            own.AddSubsim(subsim.release());
+        }
+        own.AddSubsim(&link);
+        own.ConfigureWeaponsForPlayer();
+        pilot->RecacheWeapons();
+        EXPECT_EQ(pilot->CurrentWeapon(), link.ID());
+        if (triggered)
+            Press(icPlayerPilot::B_CurrentWeaponFire);
+        return weapons;
+    }
+    void Press(icPlayerPilot::eButton button) {
+        pilot->OnMessage(FcPtr<FmBase>(new FmInputButton(button, FcInputMapper::PRESSED)));
+    }
+    void Release(icPlayerPilot::eButton button) {
+        pilot->OnMessage(FcPtr<FmBase>(new FmInputButton(button, FcInputMapper::RELEASED)));
+    }
 
     static constexpr icShip::eLinkingMode kChain{0};
     static constexpr icShip::eLinkingMode kSalvo{1};
@@ -162,6 +220,52 @@ TEST_F(WeaponLinkTest, AChainedBeamLinkKeepsOneBeamBurningAndTheNextTakesOverWhe
     Tick(2);  // the first has burnt its charge; the other takes over
     EXPECT_EQ(burning(), 1);
     EXPECT_EQ(first->Beam()->World(), nullptr);
+}
+
+TEST_F(WeaponLinkTest, ABurningProjectorThatFailsIsNotAskedAgainInTheSameTick) {
+    WriteFile("ordnance/beam.ini", "[Class]\nname = icBeam\n[Properties]\nlength = 1000\ndamage_rate = 1\n");
+    WriteFile("projector.ini",
+              "[Class]\nname = SpyProjector\n[Properties]\nhit_points = 100\n"
+              "beam_template = ini:/ordnance/beam\ncapacity = 100\nbeam_power_drain = 10\n");
+    auto* link = new icWeaponLink(icWeaponLink::LT_Beams);
+    SpyProjector* projector = LinkSelected<SpyProjector>(*link, "ini:/projector", 1, true).at(0);
+    projector->SetStoredEnergy(2.5f);  // it burns out in its third tick, while it burns
+    for (int tick = 1; tick <= 5; ++tick) {
+        Tick();
+        EXPECT_EQ(projector->attempts, tick) << "one attempt a tick, burning or not";
+    }
+    EXPECT_EQ(projector->Beam()->World(), nullptr);
+}
+
+TEST_F(WeaponLinkTest, AnLDSILaunchWaitsForTheLinksNextFireTime) {
+    WriteFile("inhibitor.ini",
+              "[Class]\nname = SpyMagazine\n[Properties]\nhit_points = 100\nrefire_delay = 10\n"
+              "projectile_template = ini:/ordnance/bullet\n");
+    auto* link = new icWeaponLink(icWeaponLink::LT_Magazines);
+    std::vector<SpyMagazine*> magazines = LinkSelected<SpyMagazine>(*link, "ini:/inhibitor", 2, true);
+    ASSERT_EQ(magazines.size(), 2u);
+    magazines[0]->SetLDSi(true);
+    const auto attempts = [&] { return magazines[0]->attempts + magazines[1]->attempts; };
+    Tick();
+    const int volleys = attempts();
+    ASSERT_GT(volleys, 0);
+    ASSERT_GT(link->NextFireTime(), FnTimeWin32::GameTime());
+
+    // With the trigger let go, the quick launch waits out the last volley's interval (10 / 2, halfway back to 10
+    // without the hardware, and a tenth more: 8.25 s), then takes the first magazine alone.
+    Release(icPlayerPilot::B_CurrentWeaponFire);
+    Press(icPlayerPilot::B_LDSIQuickFire);
+    Tick();
+    EXPECT_EQ(attempts(), volleys);
+    const uint32_t due = link->NextFireTime();
+    EXPECT_LE(due, FnTimeWin32::GameTime() + 8250);
+    while (FnTimeWin32::GameTime() + kFrame.count() <= due)
+        Tick();
+    EXPECT_EQ(attempts(), volleys);
+    const int first = magazines[0]->attempts;
+    Tick();
+    EXPECT_EQ(magazines[0]->attempts, first + 1) << "the first magazine takes it";
+    EXPECT_EQ(attempts(), volleys + 1);
 }
 
 }  // namespace

@@ -130,19 +130,24 @@ TEST_F(StationApproachTest, FromFarOffTheStationComesIntoTheFarPassThenIntoViewW
         EXPECT_LE(FDistance(wreck->Position(), FcDoubleVector(0, 0, -1e3)), 100 * 8 * iiSimField::kKeepRange);
     }
 
-    // A pod goes out along the spine and docks at the mouth of a cargo port.
+    // A pod goes out along the spine and docks at the mouth of a cargo port, marked as on the spewer (so that
+    // nothing strikes it inside the station) until it docks.
     std::unique_ptr<FiSim> made = FiSim::Create("ini:/pods/pod");
     auto* pod = FCast<icCargoPod>(made.get());
     ASSERT_NE(pod, nullptr);
     made.release();
     ASSERT_TRUE(station->Spew(pod));
+    EXPECT_TRUE(pod->OnSpewer());
     FrameAt(1e3);
     ASSERT_EQ(pod->World(), &system);
+    EXPECT_TRUE(pod->OnSpewer());
+    EXPECT_FALSE(pod->CanCollide());
     const FcDoubleVector deep = pod->Position();
     for (int frame = 0; frame < 120 && !pod->IsDocked(); ++frame)
         FrameAt(1e3);
     EXPECT_TRUE(pod->IsDocked());
     EXPECT_TRUE(pod->IsDockedTo(station, true));
+    EXPECT_FALSE(pod->OnSpewer());
     EXPECT_GT(FDistance(pod->Position(), deep), 100);
     EXPECT_TRUE(FObjectExists(id));
 }

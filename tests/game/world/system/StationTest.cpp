@@ -111,4 +111,19 @@ TEST_F(StationTest, CopiesKeepTheirDataButNoSpewer) {
     EXPECT_EQ(cloned->FieldSphere(), nullptr);
 }
 
+TEST_F(StationTest, AssignmentTakesTheDataAndKeepsItsOwnSimAndSpewer) {
+    icStation& source = Load(5, 7, 2, 4);
+    icStation& target = Load(6, 1, 0, 1);
+    const uint32_t id = target.ID();
+    target = source;
+    EXPECT_EQ(target.SceneIndex(), 7u);
+    EXPECT_EQ(target.State(), 2u);
+    EXPECT_EQ(target.Population(), 800u);
+    // The sim's own part is not copied over: it is still the same body in the same place of the world.
+    EXPECT_EQ(target.ID(), id);
+    EXPECT_EQ(target.GeographyIndex(), 6u);
+    EXPECT_EQ(target.World(), &system);
+    EXPECT_FALSE(target.HasSpewer());
+}
+
 }  // namespace
