@@ -174,18 +174,18 @@ void icSpaceFlightScreenOverlay::Tick() {
             break;
         case FcClient::eState::Disconnected:
             // The final table stays up for its while after the server has let the player go; its page leaves.
-            if (!client->IsGameEnded() || !IsFinalTableShown())
+            if (!client->IsGameEnded() || !IsOverlayShown(kFinalTablePage))
                 LeaveForNetworkScreen();
             break;
         default: client->Tick(); break;
     }
 }
 
-bool icSpaceFlightScreenOverlay::IsFinalTableShown() {
+bool icSpaceFlightScreenOverlay::IsOverlayShown(const char* class_name) {
     const FcGame* game = FcGame::Instance();
     const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
-    return manager && std::ranges::any_of(manager->Overlays(), [](const std::unique_ptr<FiScreen>& overlay) {
-               return overlay->HasClassName(kFinalTablePage);
+    return manager && std::ranges::any_of(manager->Overlays(), [&](const std::unique_ptr<FiScreen>& overlay) {
+               return overlay->HasClassName(class_name);
            });
 }
 
@@ -275,10 +275,8 @@ void icSpaceFlightScreenOverlay::TogglePause() {
 }
 
 void icSpaceFlightScreenOverlay::ShowScores() {
-    // Under another page, such as the score page that this key also closes, the key opens nothing.
-    const FcGame* game = Game();
-    const auto* manager = game ? FCast<FcScreenOverlayManager>(game->CurrentScreen()) : nullptr;
-    if (!manager || manager->Top() != this || IsBuildingWorld())
+    // While a score page is up, whose own key this is, the key opens no other.
+    if (IsOverlayShown(kScoresPage) || IsOverlayShown(kFinalTablePage) || IsBuildingWorld())
         return;
     if (icClient* client = icClient::Instance(); client && client->State() == FcClient::eState::Playing)
         client->RequestScores();

@@ -34,6 +34,7 @@ public:
     };
     static inline const char* const kScoresCommand = "Multiplayer.Score";
     static inline const char* const kFinalTablePage = "icMultiplayScreen";
+    static inline const char* const kScoresPage = "icMultiplayScreenInGame";
 
     static inline const char* const kPauseScreen = "icPauseScreen";
     static inline const char* const kPDAManager = "icPDAOverlayManager";
@@ -93,8 +94,8 @@ private:
     void OpenPDA();
     /// Asks for the current scores, which the score page shows when they come; the page's own key closes it.
     void ShowScores();
-    /// Whether the page of a game's final table lies over the flight.
-    static bool IsFinalTableShown();
+    /// Whether an overlay of that class lies over the flight, such as the page of a game's final table.
+    static bool IsOverlayShown(const char* class_name);
     /// Whether the client is building a world, which nothing may interrupt.
     bool IsBuildingWorld() const;
 
