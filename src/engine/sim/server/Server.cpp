@@ -66,7 +66,8 @@ bool FcServer::Initialise(const FcString& world_name, const FcString& protocol, 
     if (!OpenSession(protocol, session_name, max_players))
         return false;
     m_world_name = world_name;
-    m_session_name = session_name;
+    // Browsers are told the name that the session goes by.
+    m_session_name = session_name.IsEmpty() ? FcString(kDefaultSessionName) : session_name;
     m_max_players = max_players;
 
     m_p_world = CreateWorld(m_world_name);

@@ -70,6 +70,8 @@ public:
     const FcString& FailureReason() const { return m_failure; }
     FcWorld* World() const { return m_p_world; }
     const FcString& WorldName() const { return m_world_name; }
+    /// The name that browsers show, the default one when none was given.
+    const FcString& SessionName() const { return m_session_name; }
     virtual FcString PackageName() const { return {}; }
     virtual FcString PackageINI() const { return {}; }
     virtual uint32_t ProtocolVersion() const { return 0; }

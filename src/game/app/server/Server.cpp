@@ -3,14 +3,19 @@
 #include <memory>
 
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/sim/world/World.h"
+#include "engine/utils/native/Time.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/server/ServerFleets.h"
 #include "game/app/server/ServerReport.h"
+#include "game/app/server/SpawnPoints.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/skin/Version.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Factions.h"
 #include "game/world/system/SolarSystem.h"
 
 namespace {
@@ -22,9 +27,14 @@ constexpr uint32_t kTraceProgress = 2;
 
 ZELK_REGISTER(icServer);
 
+icServer::icServer() = default;
+
 icServer::~icServer() {
     // The owner terminates first; a server deleted in a hurry still takes its cluster along.
+    m_p_fleets.reset();
     icCluster::Destroy();
+    // The sides of the raiders, and whatever else the players' ships name; only what this server made goes.
+    icFactions::Destroy();
 }
 
 void icServer::SetPackage(const FcString& name, const FcString& ini) {
@@ -45,6 +55,9 @@ void icServer::Tick() {
         if (icCluster* cluster = icCluster::Instance())
             cluster->Tick();
     FcServer::Tick();
+    // The fleets fight on whether or not anyone is playing.
+    if (IsRunning() && m_p_fleets && m_p_world)
+        m_p_fleets->Tick(*m_p_world, FnTimeWin32::GameTime());
 }
 
 bool icServer::IsPlayerSim(FiSim* sim) {
@@ -64,6 +77,8 @@ uint32_t icServer::FindLastAttacker(FiSim* sim) {
 void icServer::OnSimDestruction(FiSim* sim) {
     if (const iiSim* ship = FCast<iiSim>(sim); ship && IsPlayerSim(sim) && ClientIndexFromID(ship->ID()) >= 0)
         ScoreDeath(*ship);
+    if (const iiSim* ship = FCast<iiSim>(sim); ship && m_p_fleets)
+        m_p_fleets->OnDestruction(*ship);
     FcServer::OnSimDestruction(sim);
 }
 
@@ -129,6 +144,9 @@ FcWorld* icServer::CreateWorld(const FcString& map_file) {
         return nullptr;
     }
     cluster.SetActiveSystem(system);
+    icFactions::Create();
+    const std::optional<icServerFleets::sLayout> layout = icServerFleets::Read(kPackageFolder + m_package_ini);
+    m_p_fleets = layout ? std::make_unique<icServerFleets>(*layout) : nullptr;
     // Browsers show the game type: the package's description, which is what a player would ask a server for.
     m_game_type = m_package_ini.IsEmpty() ? m_package_name : m_package_ini;
     FDebugTraceLevel(kTraceProgress, "Serving \"%s\" in %s\n", m_package_name.CString(), system_name.CString());
@@ -136,6 +154,7 @@ FcWorld* icServer::CreateWorld(const FcString& map_file) {
 }
 
 void icServer::DestroyWorld(FcWorld* /*world*/) {
+    m_p_fleets.reset();
     // The systems belong to the cluster, and go with it.
     if (icCluster* cluster = icCluster::Instance())
         cluster->Stop();
@@ -180,8 +199,27 @@ void icServer::NextGame(FcString& package_name, FcString& map) {
 
 void icServer::OnNewPlayer(FiSim* sim) {
     const Client* client = ClientOfSim(sim);
-    if (client && m_announced_players.insert(client->player).second)
+    if (!client)
+        return;
+    if (m_announced_players.insert(client->player).second)
         IServerReport("%s joined, as player %u\n", ShownName(*client).CString(), client->player);
+    PlaceNewLife(*sim, *client);
+}
+
+// Wherever the client's package put the ship, the server moves it, and the owner is told at the next update.
+void icServer::PlaceNewLife(FiSim& sim, const Client& client) {
+    if (!m_p_world)
+        return;
+    std::vector<FcDoubleVector> others;
+    for (FiSim* other : m_p_world->Sims()) {
+        if (other != &sim && FCast<icShip>(other) && !other->IsSimFlagSet(FiSim::kDestroyed))
+            others.push_back(other->Position());
+    }
+    std::optional<FcDoubleVector> killer;
+    if (const FiSim* last_attacker = client.last_attacker != sim.ID() ? FFind<FiSim>(client.last_attacker) : nullptr)
+        killer = last_attacker->Position();
+    sim.SetPosition(icSpawnPoints::Choose(kMapStart, client.player, others, killer));
+    sim.SetSimFlag(FiSim::kIgnoreClientUpdates);
 }
 
 void icServer::OnClientDisconnect(uint8_t player) {
@@ -201,6 +239,13 @@ void icServer::OnEndGame() {
                   scores.IsEmpty() ? "no players" : scores.CString());
     // The end of a game lets every client go; those that stay join the next one afresh.
     m_announced_players.clear();
+    if (m_p_fleets)
+        m_p_fleets->AddScores(*this);
+}
+
+void icServer::OnUpdateScores() {
+    if (m_p_fleets)
+        m_p_fleets->AddScores(*this);
 }
 
 const FcServer::Client* icServer::ClientOfSim(const FiSim* sim) const {

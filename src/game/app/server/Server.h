@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 #include "engine/sim/server/Server.h"
+#include "engine/utils/maths/Vector.h"
 #include "engine/utils/text/String.h"
 
 class iiSim;
+class icServerFleets;
 class icSolarSystem;
 
 /// The game's side of a network game's server. Over the engine's server it builds the world of a map, a star
@@ -23,10 +26,13 @@ class icServer : public FcServer {
 public:
     static inline const char* const kGameName = "kavri";
     static inline const char* const kClusterName = "farreach";
+    static inline const char* const kPackageFolder = "ini:/multiplayer/packages/";
+    /// Where the packages begin a game, round which the players' lives begin.
+    static constexpr FcDoubleVector kMapStart{0, 0, 0};
     /// The frag lost by a player who kills himself.
     static constexpr int32_t kSuicidePenalty = 1;
 
-    icServer() = default;
+    icServer();
     ~icServer() override;
     icServer(const icServer&) = delete;
     icServer& operator=(const icServer&) = delete;
@@ -48,11 +54,14 @@ public:
     /// Scores the death of a player's ship before the engine forgets whose it was.
     void OnSimDestruction(FiSim* sim) override;
     void ResetWorld() override;
-    /// Each player who joins, leaves or plays to the end of a game is reported.
+    /// Each player who joins, leaves or plays to the end of a game is reported. Each life of a player begins where the
+    /// server puts it, apart from the other ships and away from the last killer.
     void OnNewPlayer(FiSim* sim) override;
 
     /// The system of the world being played, or null.
     icSolarSystem* ActiveSystem() const;
+    /// The raiders that this game's package asks the server to fly, or null.
+    const icServerFleets* Fleets() const { return m_p_fleets.get(); }
 
 protected:
     FcWorld* CreateWorld(const FcString& map_file) override;
@@ -61,6 +70,7 @@ protected:
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
     void OnClientDisconnect(uint8_t player) override;
     void OnEndGame() override;
+    void OnUpdateScores() override;
     /// Without a cycle, this server's own package and map.
     void NextGame(FcString& package_name, FcString& map) override;
     /// A player who asks for the scores gets the current table with the next update.
@@ -71,11 +81,13 @@ private:
     FcString ReadMap(const FcString& map_file);
     void ScoreDeath(const iiSim& ship);
     const Client* ClientOfSim(const FiSim* sim) const;
+    void PlaceNewLife(FiSim& sim, const Client& client);
     /// The name that the other players know, without the mark of a player's ship.
     static FcString ShownName(const Client& client);
 
     FcString m_package_name;
     FcString m_package_ini;
+    std::unique_ptr<icServerFleets> m_p_fleets;
     /// The player numbers whose joining has been reported, so that a new life is not a new arrival.
     std::set<uint32_t> m_announced_players;
 };

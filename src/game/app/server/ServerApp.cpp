@@ -137,8 +137,8 @@ bool icServerApp::StartServer(const sParameters& parameters) {
     m_game_world = WorldID();
     // Scripts find the game's port as the last number of this line.
     IServerReport("Dedicated server playing \"%s\" on %s as \"%s\", status answers on port %u, game on port %u\n",
-                  package.CString(), parameters.map.CString(), parameters.name.CString(), FcServer::QueryPort(),
-                  FiNetworkDevice::Instance()->HostPort());
+                  package.CString(), parameters.map.CString(), m_p_server->SessionName().CString(),
+                  FcServer::QueryPort(), FiNetworkDevice::Instance()->HostPort());
     return true;
 }
 

@@ -4,15 +4,13 @@
 
 #include "engine/frame/script/ScriptEngine.h"
 #include "game/app/client/Client.h"
-#include "game/pilots/ai/AIOrder.h"
-#include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/world/factions/Faction.h"
+#include "game/world/factions/Factions.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tests/plugins/ContentPackages.h"
 
 namespace {
-
-constexpr int kRaiders = 6;
 
 /// The content's free-for-all with fleets of raiders, as a player's client runs it.
 class SkirmishPackageTest : public ShipFixture {
@@ -50,34 +48,27 @@ protected:
         }
     }
 
+    icFactions factions;
     ScopedScripts scripts;
 };
 
-TEST_F(SkirmishPackageTest, RaidersFightInPairsAndOneLostComesBackToFightAgain) {
+TEST_F(SkirmishPackageTest, APlayersMachineMakesOnlyItsOwnShipAndKnowsTheServersTwoHostileSides) {
     ASSERT_TRUE(FcScriptEngine::Instance().CallFunction("iskirmish.ClientMain"));
-    Play(2);
-    std::vector<icShip*> raiders = Raiders();
-    ASSERT_EQ(raiders.size(), size_t(kRaiders));
-    for (const icShip* raider : raiders) {
-        const icAIPilot* pilot = raider->AIPilot();
-        ASSERT_NE(pilot, nullptr);
-        ASSERT_NE(pilot->CurrentOrder(), nullptr);
-        EXPECT_EQ(pilot->CurrentOrder()->Agent(), icAIOrder::Attack);
-    }
+    Play(50);
+    // The raiders are the server's: a client that made its own would fight ships that no other player sees.
+    EXPECT_TRUE(Raiders().empty());
+    int ships = 0;
+    for (FiSim* sim : world->Sims())
+        ships += FCast<icShip>(sim) ? 1 : 0;
+    EXPECT_EQ(ships, 1);
+    EXPECT_NE(icPlayerPilot::Instance()->TrueShip(), nullptr);
 
-    const uint32_t lost = raiders.front()->ID();
-    raiders.front()->Destroy();
-    Play(20);  // two seconds: the survivor waits for its new opponent
-    EXPECT_EQ(Raiders().size(), size_t(kRaiders - 1));
-    Play(30);
-    raiders = Raiders();
-    ASSERT_EQ(raiders.size(), size_t(kRaiders));
-    for (const icShip* raider : raiders) {
-        EXPECT_NE(raider->ID(), lost);
-        ASSERT_NE(raider->AIPilot(), nullptr);
-        ASSERT_NE(raider->AIPilot()->CurrentOrder(), nullptr);
-        EXPECT_EQ(raider->AIPilot()->CurrentOrder()->Agent(), icAIOrder::Attack);
-    }
+    const icFaction* blue = icFactions::FindFaction(FcString("Blue Fleet"));
+    const icFaction* red = icFactions::FindFaction(FcString("Red Fleet"));
+    ASSERT_NE(blue, nullptr);
+    ASSERT_NE(red, nullptr);
+    EXPECT_LT(blue->Feeling(red->FactionID()), 0.f);
+    EXPECT_LT(red->Feeling(blue->FactionID()), 0.f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <sys/socket.h>
@@ -54,6 +56,17 @@ public:
         if (Eventually([&] { return test(std::atol((answer = Do(command)).c_str())); }))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << command << ": the last answer was " << answer;
+    }
+    /// Where that player's ship is once the server has placed it, away from the given spot where the player's
+    /// package made it; empty when it never moves from there.
+    [[nodiscard]] std::optional<FcDoubleVector> Placed(const std::string& player, const std::string& made_at) {
+        std::string answer;
+        if (!Eventually([&] { return (answer = Do("where " + player)) != made_at && answer != "nowhere"; }))
+            return std::nullopt;
+        std::istringstream words(answer);
+        FcDoubleVector at;
+        words >> at.x >> at.y >> at.z;
+        return at;
     }
     /// Repeats a command until it gets that answer.
     [[nodiscard]] testing::AssertionResult Answers(const std::string& command, const std::string& expected) {
@@ -169,6 +182,11 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
     bob.Do("join " + std::to_string(port) + " Bob");
     ASSERT_TRUE(ann.Answers("state", "playing"));
     ASSERT_TRUE(bob.Answers("state", "playing"));
+    // Both packages make a first life at the map's start; the server puts each elsewhere, and apart.
+    const std::optional<FcDoubleVector> anns_start = ann.Placed("Ann", "0 0 0");
+    const std::optional<FcDoubleVector> bobs_start = bob.Placed("Bob", "0 0 0");
+    ASSERT_TRUE(anns_start && bobs_start);
+    EXPECT_GE(std::sqrt((*anns_start - *bobs_start).MagnitudeSquared()), 200.0);
     ASSERT_EQ(ann.Do("move 100 0 0"), "moved");
     ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
     EXPECT_TRUE(ann.Answers("where Bob", "0 0 400"));
@@ -205,6 +223,8 @@ TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFl
     bob.Do("join " + std::to_string(port) + " Bob");
     ASSERT_TRUE(ann.Answers("state", "playing"));
     ASSERT_TRUE(bob.Answers("state", "playing"));
+    ASSERT_TRUE(ann.Placed("Ann", "0 0 0"));
+    ASSERT_TRUE(bob.Placed("Bob", "0 0 0"));
     ASSERT_EQ(ann.Do("move 0 0 0"), "moved");
     ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
     ASSERT_TRUE(ann.Answers("where Bob", "0 0 400"));
@@ -224,12 +244,18 @@ TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFl
     EXPECT_THAT(shown, HasSubstr("\nAnn,1,"));
     EXPECT_THAT(shown, HasSubstr("\nBob,0,"));
 
-    // Bob's next life begins further out, whole, and Ann sees it.
-    EXPECT_TRUE(bob.Answers("where Bob", "1500 0 0"));
-    EXPECT_TRUE(bob.Answers("hp Bob", "100"));
-    EXPECT_TRUE(ann.Answers("where Bob", "1500 0 0"));
+    // Bob's next life begins whole, away from Ann who shot him down, and Ann sees it there. His package made it
+    // further out than the last, where the server does not leave it.
+    ASSERT_TRUE(bob.Answers("hp Bob", "100"));
+    const std::optional<FcDoubleVector> next_life = bob.Placed("Bob", "1500 0 0");
+    ASSERT_TRUE(next_life);
+    EXPECT_GE(std::sqrt(next_life->MagnitudeSquared()), 1900.0);
+    const auto metres = [](double value) { return std::to_string(std::lround(value)); };
+    EXPECT_TRUE(
+        ann.Answers("where Bob", metres(next_life->x) + ' ' + metres(next_life->y) + ' ' + metres(next_life->z)));
 
     // Bob fires back, and Ann sees it.
+    ASSERT_EQ(bob.Do("move 1500 0 0"), "moved");
     ASSERT_EQ(ann.Do("move 1500 0 400"), "moved");
     ASSERT_TRUE(bob.Answers("where Ann", "1500 0 400"));
     ASSERT_EQ(bob.Do("fire Ann"), "firing");

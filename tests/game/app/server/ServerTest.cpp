@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/sim/body/Subsim.h"
@@ -5,12 +9,18 @@
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/net/NetworkMessages.h"
 #include "engine/sim/net/PeerSim.h"
+#include "engine/sim/net/SimMessages.h"
 #include "engine/utils/config/Config.h"
 #include "game/app/server/Server.h"
+#include "game/app/server/ServerFleets.h"
+#include "game/app/server/SpawnPoints.h"
 #include "game/app/skin/Version.h"
+#include "game/pilots/ai/AIOrder.h"
+#include "game/pilots/ai/AIPilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/weapons/Weapon.h"
 #include "game/world/cluster/Cluster.h"
+#include "game/world/factions/Faction.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/WorldBuilding.h"
 #include "tests/support/LoopbackDevice.h"
@@ -71,16 +81,24 @@ protected:
         Update();
         From(player, FMakePtr<FmMultiplayClientInfo>(ObjectID(player), ProtocolVersion(), FcString(), 0));
         From(player, FMakePtr<FmMultiplayClientReady>(ObjectID(player)));
+        return Announce(player, ShipID(player), name, request);
+    }
+
+    /// The player's machine announces a ship of its own, as for each life; answers the server's proxy of it.
+    icShip& Announce(uint8_t player, uint32_t client_id, const char* name, const char* request = "ini:/ships/fighter") {
         std::unique_ptr<FiSim> model = FiSim::Create(request);
         model->SetName(name);
         FcPtr<FmBase> announcement = FAnnounceSim(*model, *model->CreateMemento(), false);
-        announcement->SetSender(ShipID(player));
+        announcement->SetSender(client_id);
         model.reset();
         From(player, announcement);
         Update();
-        FiSim* proxy = server.World()->FindFirstSimWithNameAndClass(name, icShip::StaticClassID());
+        icShip* proxy = nullptr;
+        for (FiSim* sim : server.World()->Sims())
+            if (auto* ship = FCast<icShip>(sim); ship && ship->Name() == name && !ship->IsSimFlagSet(FiSim::kDestroyed))
+                proxy = ship;
         EXPECT_NE(proxy, nullptr) << name;
-        return *FCast<icShip>(proxy);
+        return *proxy;
     }
 
     /// The systems that the server is not playing in; its own is named after the map.
@@ -164,6 +182,42 @@ TEST_F(ServerTest, PlayersShipsAreAdoptedAndAKillScoresAFragAndADeath) {
     EXPECT_EQ(server.ClientKilledCount(anns), 1u);
 }
 
+TEST_F(ServerTest, EachLifeBeginsOnTheRingApartFromTheOthersAndAfterADeathAwayFromTheKiller) {
+    ASSERT_TRUE(Host());
+    const auto distance = [](const FiSim& a, const FcDoubleVector& b) {
+        return std::sqrt((a.Position() - b).MagnitudeSquared());
+    };
+    // Both clients made their ships at the map's start; the server has moved each, and told its owner.
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    EXPECT_NEAR(distance(ann, {}), icSpawnPoints::kRingRadius, 1e-6);
+    EXPECT_NEAR(distance(bob, {}), icSpawnPoints::kRingRadius, 1e-6);
+    EXPECT_GE(distance(ann, bob.Position()), icSpawnPoints::kClearance);
+    EXPECT_FALSE(ann.IsSimFlagSet(FiSim::kIgnoreClientUpdates));
+
+    // Ann shoots Bob down where he began; his next life begins as far from her as the rings allow.
+    ann.SetPosition(bob.Position());
+    bob.SetLastAggressor(ann.ID());
+    bob.Destroy();
+    Update();
+    const FcDoubleVector killer = ann.Position();
+    icShip& next = Announce(3, ShipID(3) + 1, "MP_NAME_Bob");
+    EXPECT_GT(distance(next, killer), 2 * icSpawnPoints::kRingRadius);
+
+    // What the owner hears: its own ship, by its own identifier, placed there.
+    const FcDoubleVector placed = next.Position();
+    next.SetSimFlag(FiSim::kIgnoreClientUpdates);
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    const std::vector<LoopbackDevice::sSent> sent = device.TakeSent();
+    const auto respawn = std::ranges::find_if(sent, [](const LoopbackDevice::sSent& message) {
+        return message.machine == 3 && FCast<FmMultiplayRespawnSim>(message.message);
+    });
+    ASSERT_NE(respawn, sent.end());
+    EXPECT_EQ(respawn->message->Sender(), ShipID(3) + 1);
+    EXPECT_EQ(FCast<FmMultiplayRespawnSim>(respawn->message)->Position(), placed);
+}
+
 TEST_F(ServerTest, ReportedShotFiresTheShootersWeaponAtThatPartOfTheTarget) {
     WriteFile("cannon.ini",
               "[Class]\nname = icCannon\n[Properties]\nhit_points = 100\nprojectile_template = ini:/ordnance/bullet\n"
@@ -239,13 +293,124 @@ TEST_F(ServerTest, WithoutACycleTheEndOfAGameAnnouncesThisServersPackageAndMapAg
     clock.RunFrames(1, 101ms);
     server.Tick();
     const FmMultiplayEndGame* end = nullptr;
-    for (const LoopbackDevice::sSent& sent : device.TakeSent())
+    const std::vector<LoopbackDevice::sSent> sent_messages = device.TakeSent();
+    for (const LoopbackDevice::sSent& sent : sent_messages)
         end = end ? end : FCast<FmMultiplayEndGame>(sent.message);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->NextPackage(), "iSkirmish");
     EXPECT_EQ(end->NextMap(), "ini:/maps/duel");
     EXPECT_EQ(server.World()->Name(), "ini:/maps/duel");
     EXPECT_EQ(server.PackageName(), "iSkirmish");
+}
+
+/// A skirmish whose description asks the server for two pairs of raiders, back three seconds after a loss.
+class ServerFleetsTest : public ServerTest {
+protected:
+    ServerFleetsTest() {
+        WriteFile("multiplayer/packages/skirmish.ini",
+                  "[Default]\nPackageName = iSkirmish\n[Raiders]\ntemplate = ini:/ships/fighter\npairs = 2\n"
+                  "blue_line = 3000\nred_line = 4500\npair_spacing = 600\nrespawn_delay = 3\n");
+        server.SetPackage("iSkirmish", "skirmish");
+    }
+
+    std::vector<icShip*> Raiders() const {
+        std::vector<icShip*> raiders;
+        for (const uint32_t id : server.Fleets()->Raiders())
+            raiders.push_back(FFind<icShip>(id));
+        return raiders;
+    }
+
+    /// Whole updates of the server, a tenth of a second apart.
+    void Play(int updates) {
+        for (int update = 0; update < updates; ++update)
+            Update();
+    }
+};
+
+TEST_F(ServerFleetsTest, TheServerFliesPairsOfHostileRaidersWithNoPlayerThere) {
+    ASSERT_TRUE(Host());
+    ASSERT_NE(server.Fleets(), nullptr);
+    Play(1);
+    const std::vector<icShip*> raiders = Raiders();
+    ASSERT_EQ(raiders.size(), 4u);
+    for (const icShip* raider : raiders) {
+        // The server's own AI ship, which every client is sent.
+        EXPECT_EQ(raider->NetRole(), FiSim::eNetRole::ReportingReplica);
+        EXPECT_TRUE(raider->IsSimFlagSet(FiSim::kCreateOnServer));
+        const icAIPilot* pilot = raider->AIPilot();
+        ASSERT_NE(pilot, nullptr);
+        ASSERT_NE(pilot->CurrentOrder(), nullptr);
+        EXPECT_EQ(pilot->CurrentOrder()->Agent(), icAIOrder::Attack);
+    }
+    // Each pair is one of each side, and the sides hate each other.
+    ASSERT_NE(raiders[0]->Faction(), nullptr);
+    ASSERT_NE(raiders[1]->Faction(), nullptr);
+    EXPECT_NE(raiders[0]->Faction(), raiders[1]->Faction());
+    EXPECT_EQ(raiders[0]->Faction(), raiders[2]->Faction());
+    EXPECT_LT(raiders[0]->Faction()->Feeling(raiders[1]->Faction()->FactionID()), 0.f);
+    // Across the lines, ahead of the map's start.
+    EXPECT_EQ(raiders[0]->Position(), FcDoubleVector(-300, 0, 3000));
+    EXPECT_EQ(raiders[1]->Position(), FcDoubleVector(-300, 0, 4500));
+    EXPECT_EQ(raiders[3]->Position(), FcDoubleVector(300, 0, 4500));
+}
+
+TEST_F(ServerFleetsTest, ARaiderLostComesBackAfterTheDelayAndTheKillIsScoredForItsSide) {
+    ASSERT_TRUE(Host());
+    Play(1);
+    icShip& lost = *Raiders()[0];
+    const uint32_t lost_id = lost.ID();
+    lost.SetLastAggressor(Raiders()[1]->ID());
+    lost.Destroy();
+    Play(20);  // two seconds: its opponent waits
+    EXPECT_EQ(Raiders().size(), 3u);
+    Play(15);
+    const std::vector<icShip*> raiders = Raiders();
+    ASSERT_EQ(raiders.size(), 4u);
+    for (const icShip* raider : raiders) {
+        EXPECT_NE(raider->ID(), lost_id);
+        ASSERT_NE(raider->AIPilot()->CurrentOrder(), nullptr);
+        EXPECT_EQ(raider->AIPilot()->CurrentOrder()->Agent(), icAIOrder::Attack);
+    }
+
+    // A player who asks for the scores sees both sides' lines beside the players'.
+    JoinWithShip(2, "MP_NAME_Ann");
+    server.AddSendScores(0);
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    const FmMultiplayScores* scores = nullptr;
+    const std::vector<LoopbackDevice::sSent> sent_messages = device.TakeSent();
+    for (const LoopbackDevice::sSent& sent : sent_messages)
+        scores = scores ? scores : FCast<FmMultiplayScores>(sent.message);
+    ASSERT_NE(scores, nullptr);
+    std::string table;
+    for (const FcMultiplayGameInfo& line : scores->Info())
+        table += FcString::Formatted("%s %d %d; ", line.Name().CString(), line.Score(), line.Died()).CString();
+    EXPECT_EQ(table, "Red Fleet 1 0; Blue Fleet 0 1; MP_NAME_Ann 0 0; ");
+}
+
+TEST_F(ServerFleetsTest, AClientThatJoinsIsSentEveryRaider) {
+    ASSERT_TRUE(Host());
+    Play(1);
+    device.Notify(FMakePtr<FmNetworkClientJoin>(0, 2));
+    device.Update();
+    Update();
+    From(2, FMakePtr<FmMultiplayClientInfo>(ObjectID(2), ProtocolVersion(), FcString(), 0));
+    From(2, FMakePtr<FmMultiplayClientReady>(ObjectID(2)));
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    std::set<uint32_t> created;
+    for (const LoopbackDevice::sSent& sent : device.TakeSent())
+        if (const auto* create = FCast<FmMultiplayCreateSim>(sent.message); create && sent.machine == 2)
+            created.insert(create->Sender());
+    for (const icShip* raider : Raiders())
+        EXPECT_TRUE(created.contains(raider->ID())) << raider->ID();
+}
+
+TEST_F(ServerFleetsTest, APackageThatAsksForNoRaidersGetsNone) {
+    server.SetPackage("Duel");
+    ASSERT_TRUE(Host());
+    EXPECT_EQ(server.Fleets(), nullptr);
+    EXPECT_FALSE(icServerFleets::Read("ini:/multiplayer/packages/../skirmish"));
 }
 
 }  // namespace
