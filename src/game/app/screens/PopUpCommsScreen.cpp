@@ -6,6 +6,7 @@
 #include "engine/frame/app/Game.h"
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/skin/WindowAvatar.h"
 #include "game/career/Comms.h"
@@ -45,7 +46,7 @@ void icPopUpCommsScreen::Tick() {
     // Whole pixels a frame would stall at high frame rates, so the fraction is kept for the next frame.
     const auto slide = [this] {
         const float distance = FnTimeWin32::AppDeltaTimeSeconds() * m_slide_speed + m_slide_remainder;
-        const auto whole = static_cast<int32_t>(std::floor(distance));
+        const auto whole = FTruncate(std::floor(distance));
         m_slide_remainder = distance - static_cast<float>(whole);
         return whole;
     };

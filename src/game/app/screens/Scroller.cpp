@@ -8,6 +8,7 @@
 #include "engine/gui/windows/Window.h"
 #include "engine/gui/windows/WindowFrameSim.h"
 #include "engine/gui/windows/WindowManager.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/app/skin/WindowAvatarFactory.h"
 
 ZELK_REGISTER(icScroller);
@@ -106,6 +107,6 @@ void icScroller::Render(float offset, const FcRect<int>& rect) {
     window->Set(top, rect);
     window->SetCanvas({0, 0, rect.Width(), kPageHeight});
     window->SetClientArea({0, 0, rect.Width(), kPageHeight});
-    window->SetViewOffset({0, static_cast<int32_t>(std::floor(offset))});
+    window->SetViewOffset({0, FTruncate(std::floor(offset))});
     m_p_manager->Render();
 }

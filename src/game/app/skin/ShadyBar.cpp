@@ -10,6 +10,7 @@
 #include "engine/gui/windows/Mouse.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/media/SoundDevice.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/PlayerBaseScreen.h"
 
@@ -31,7 +32,7 @@ void Glide(int32_t& value, int32_t target, float distance, float& remainder) {
         return;
     }
     const float total = distance + remainder;
-    const auto whole = static_cast<int32_t>(std::floor(total));
+    const auto whole = FTruncate(std::floor(total));
     remainder = total - static_cast<float>(whole);
     value = value < target ? std::min(value + whole, target) : std::max(value - whole, target);
     if (value == target)

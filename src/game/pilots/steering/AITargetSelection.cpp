@@ -7,6 +7,7 @@
 
 #include "engine/sim/world/Group.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/contacts/Contact.h"
@@ -103,7 +104,7 @@ iiSim* icAITarget::GetRandomTarget(uint32_t group_id) {
     const uint32_t count = group->TotalSimCount() - (excluded ? 1 : 0);
     if (count == 0)
         return nullptr;
-    int32_t index = std::min(int32_t(FnRandom::Float() * float(count)), int32_t(count) - 1);
+    int32_t index = std::min(FTruncate(FnRandom::Float() * float(count)), int32_t(count) - 1);
     iiSim* pick = nullptr;
     ForEachSim(*group, excluded, [&](FiSim& sim) {
         if (index-- > 0)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/sims/ship/Ship.h"
@@ -30,7 +31,7 @@ icHUDReferenceGrid::icHUDReferenceGrid() {
 
 double icHUDReferenceGrid::Spacing(float speed) {
     const int32_t exponent =
-        std::clamp(int32_t(std::floor(std::log10(double(speed)) + kExponentBias)), kLeastExponent, kMostExponent);
+        std::clamp(FTruncate(std::floor(std::log10(double(speed)) + kExponentBias)), kLeastExponent, kMostExponent);
     return std::pow(10.0, exponent);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/elements/Fraction.h"
 #include "game/presentation/hud/elements/Reticle.h"
@@ -226,7 +227,7 @@ void icHUDReticle::DrawStatusIcon(const sStatusIcon& icon) const {
     if (icon.m_fill <= 0)
         return;
     const float dots = std::min(icon.m_fill, 1.0f) * float(kDots);
-    const uint32_t whole = uint32_t(std::floor(dots));
+    const uint32_t whole = FTruncate<uint32_t>(std::floor(dots));
     engine.SetAlpha(1);
     for (uint32_t i = 0; i < whole; ++i)
         AddSprite(icon.m_x + kDotRadius * m_sin_table[i], icon.m_y - kDotRadius * m_cos_table[i], kDot);
