@@ -487,7 +487,7 @@ private:
     // Collision avoidance.
     void ResetAvoidance();
     bool CheckAvoidanceException() const;
-    void FactorInAvoidance(FcGenericVector<float>& error, FcGenericVector<float>& unused);
+    void FactorInAvoidance(FcGenericVector<float>& error);
 
     // LDS.
     bool ShouldEngageLDS();

@@ -86,7 +86,7 @@ bool icAITarget::IsAvoiding() {
     return m_avoiding;
 }
 
-void icAITarget::FactorInAvoidance(FcGenericVector<float>& error, FcGenericVector<float>& /*unused*/) {
+void icAITarget::FactorInAvoidance(FcGenericVector<float>& error) {
     const FiSim* obstacle = FFind<FiSim>(m_avoidance_sim);
     if (!obstacle)
         return;

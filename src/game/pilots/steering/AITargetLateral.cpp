@@ -108,8 +108,7 @@ void icAITarget::ComputeLateralControl(float seconds) {
     const bool avoiding = IsAvoiding();
     if (avoiding) {
         const FcGenericVector<float> course = error;
-        FcGenericVector<float> unused;
-        FactorInAvoidance(error, unused);
+        FactorInAvoidance(error);
         if (IsFlagSet(AvoidanceKeepsCourse))
             error = course;
     } else {

@@ -105,7 +105,7 @@ void icCargoPod::ReadCreatePacket(FcBitArchive& archive) {
     icCapsuleSpace* space = icCapsuleSpace::Instance();
     const bool respawning = space && FCast<icShip>(dock) && space->IsRespawning(dock);
     if (respawning)
-        space->DetachEffect(*dock, false);
+        space->DetachEffect(*dock);
     Dock(dock);
     if (const FcClient* client = FcClient::Instance())
         FcScriptEngine::Instance().CallFunction(client->PackageName() + ".ClientCargoDock",

@@ -228,14 +228,14 @@ bool icCapsuleSpace::AdvanceJump(uint32_t index, float seconds) {
             AdvanceEffect(*sim, seconds);
             if (!IsEffectRunning(*sim)) {
                 DoCapsuleJump(*sim, *destination, jump);
-                DetachEffect(*sim, false);
+                DetachEffect(*sim);
                 finished = true;
             }
             break;
         case eState::Entering:
             AdvanceEffect(*sim, seconds);
             if (!IsEffectRunning(*sim)) {
-                DetachEffect(*sim, false);
+                DetachEffect(*sim);
                 finished = true;
             }
             break;
@@ -249,7 +249,7 @@ bool icCapsuleSpace::AdvanceJump(uint32_t index, float seconds) {
         case eState::Emerging:
             AdvanceEffect(*sim, seconds);
             if (!IsEffectRunning(*sim)) {
-                DetachEffect(*sim, false);
+                DetachEffect(*sim);
                 jump.timer = 0;
                 jump.state = eState::Finishing;
             }
@@ -313,7 +313,7 @@ void icCapsuleSpace::DropJump(uint32_t index, iiSim* sim) {
     const sJump jump = m_jumps[index];
     if (sim) {
         if (jump.state != eState::NoEffect)
-            DetachEffect(*sim, false);
+            DetachEffect(*sim);
         icCapsuleSpaceSystem* space = CapsuleSpaceSystem();
         if (IsPlayerShip(*sim) && space && sim->World() == space && space->NonPlayerWorld()) {
             space->RemoveSim(sim);
@@ -463,7 +463,7 @@ void icCapsuleSpace::AttachEffect(iiSim& sim) {
     SetCollisionFlag(sim, false);
 }
 
-void icCapsuleSpace::DetachEffect(iiSim& sim, bool) {
+void icCapsuleSpace::DetachEffect(iiSim& sim) {
     icCapsuleEffectNode::UnwrapSim(sim);
     for (FiSim* child : sim.StrongChildren()) {
         if (!child->Avatar())
@@ -515,7 +515,7 @@ void icCapsuleSpace::AdvanceSpawnEffects(float seconds) {
         sSpawnEffect& effect = m_spawn_effects[i];
         effect.seconds_left -= seconds;
         if (effect.seconds_left <= 0 || !IsEffectRunning(*sim)) {
-            DetachEffect(*sim, false);
+            DetachEffect(*sim);
             if (icShip* ship = FCast<icShip>(sim)) {
                 SetCollisionFlag(*ship, true);
                 ship->EnableDrift(false);

@@ -56,9 +56,9 @@ public:
     /// Advances every jump and every spawn effect by a frame.
     void PerformJumps();
 
-    /// Wraps the sim's avatars in the capsule effect, or takes them out again. The flag means nothing.
+    /// Wraps the sim's avatars in the capsule effect, or takes them out again.
     void AttachEffect(iiSim& sim);
-    void DetachEffect(iiSim& sim, bool immediate);
+    void DetachEffect(iiSim& sim);
     /// Shows a respawned sim arriving.
     void AddSpawnEffect(iiSim& sim);
     /// Called by the capsule effect as the jumping sim disappears into it and comes out of it. Each answers

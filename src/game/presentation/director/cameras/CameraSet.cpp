@@ -90,6 +90,6 @@ void FBuildCameraSet(std::array<std::unique_ptr<iiCamera>, icDirector::CAM_COUNT
     slots[D::CAM_DISTANT_BRIDGE_SHOT] = Make<icBridgeShotCamera>(recut, kDistantBridgeScale);
     slots[D::CAM_ORBIT] = Make<icBridgeShotCamera>(recut, 1.0f);
     slots[D::CAM_WIDE_ANGLE_ORBIT] = Make<icContactCamera>(recut);
-    slots[D::CAM_CAPSULE_ORBIT] = Make<icOrbitCamera>(recut, 1.0f);
+    slots[D::CAM_CAPSULE_ORBIT] = Make<icOrbitCamera>(recut);
     slots[D::CAM_CAPSULE_DROP] = Make<icDropCamera>(recut, false, kCapsuleDropScatter);
 }

@@ -57,9 +57,6 @@ public:
     /// Radians of orbit per second.
     static constexpr float kOrbitRate = 0.5f;
 
-    /// The argument is the director's and means nothing to the camera.
-    explicit icOrbitCamera(float = 1.0f) {}
-
     const FcGenericVector<float>& AxisB() const { return m_axis_b; }
     const FcGenericVector<float>& AxisC() const { return m_axis_c; }
 
