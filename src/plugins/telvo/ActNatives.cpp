@@ -2,19 +2,25 @@
 // about each other, installs and arms the AI pilots and gives them their orders, watches who is still alive, and ends
 // the player's game.
 
+#include "engine/frame/app/Game.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptTask.h"
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/object/Registry.h"
 #include "engine/utils/object/Value.h"
 #include "game/app/client/Client.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/career/Log.h"
+#include "game/career/Objectives.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -24,6 +30,8 @@ namespace {
 
 /// How a script's feeling of -1 (hatred) to 1 (love) is given.
 constexpr float kMostFeeling = 1;
+/// The screen of a flight, which a launch from a base with none beneath it begins.
+constexpr const char* kFlightScreen = "icSpaceFlightScreen";
 
 /// The calling task waits that many seconds of game time from its next yield, and takes no turns meanwhile.
 void Sleep(FcScriptTask& task, float seconds) {
@@ -224,6 +232,77 @@ bool EnterEndMode() {
     return director && director->ChangeMode(icDirector::MODE_END, false);
 }
 
+/// The ship gets the hardware that links its weapons, and its like guns are linked, so that the link key switches
+/// them between salvo and chain fire.
+bool LinkWeapons(icShip* ship) {
+    if (!ship)
+        return false;
+    ship->SetWeaponLinkingHardware(true);
+    ship->LinkWeapons();
+    return true;
+}
+
+/// Logs the event with the objective's own words, as the objectives page shows them.
+void LogObjective(icLog::eEvent event, const FcString& name) {
+    if (icLog* log = icLog::Instance())
+        log->LogEvent(event, FcLocalisedText::Instance().Field(name));
+}
+
+/// The player is given the objective, a text key that names its act and mission ("a0_m00_..."), and is told so.
+bool AddObjective(FcString name) {
+    icObjectives* objectives = icObjectives::Instance();
+    if (!objectives || name.IsEmpty())
+        return false;
+    objectives->AddToLog(name);
+    LogObjective(icLog::E_ObjectiveAdded, name);
+    return true;
+}
+
+/// The objective is met, and the player is told so. False for one never given.
+bool CompleteObjective(FcString name) {
+    icObjectives* objectives = icObjectives::Instance();
+    if (!objectives || !objectives->SetState(name, icObjectives::Succeeded))
+        return false;
+    LogObjective(icLog::E_ObjectiveSucceeded, name);
+    return true;
+}
+
+/// A line of the act's own on the HUD's message bar: a text key, or keys joined by '+'.
+bool Print(FcString key) {
+    IHUDPrint(key);
+    return true;
+}
+
+/// The HUD turns to the score sheet, which the player pages and leaves as any other page, to fly on.
+bool ShowScoreSheet() {
+    IHUDChangeToScoreSheet();
+    return true;
+}
+
+/// Whether the ship is clamped on at one of the station's ports.
+bool IsDockedTo(iiSim* ship, iiSim* station) {
+    return ship && station && ship->IsDockedTo(station, true);
+}
+
+/// Leaves the station's screen for the flight it was opened from, where the player's ship lets go of the station as
+/// the undock key would have it. With no flight beneath, as after loading a game at the base, a flight begins.
+bool LeaveBase() {
+    FcGame* game = FcGame::Instance();
+    if (!game)
+        return false;
+    const bool flying = std::ranges::any_of(game->Screens(), [](const std::unique_ptr<FiScreen>& screen) {
+        return screen->IsKindOf(icSpaceFlightScreen::StaticClass());
+    });
+    if (!flying) {
+        game->SetScreen(kFlightScreen);
+        return true;
+    }
+    game->PopScreen();
+    if (icShip* ship = iiSim::PlayerShip(); ship && ship->IsDocked())
+        ship->Undock(false, false);
+    return true;
+}
+
 const FcPackage::cNativeRegistrar kActNatives(
     TelvoPackage(), {ZELK_NATIVE(CreateShip),      ZELK_NATIVE(FindSim),         ZELK_NATIVE(SimExists),
                      ZELK_NATIVE(PlayerShip),      ZELK_NATIVE(SetPlayerShip),   ZELK_NATIVE(SetAIShip),
@@ -231,6 +310,9 @@ const FcPackage::cNativeRegistrar kActNatives(
                      ZELK_NATIVE(OrderAttack),     ZELK_NATIVE(HideShip),        ZELK_NATIVE(EnterEndMode),
                      ZELK_NATIVE(SetActPackage),   ZELK_NATIVE(SetStartSystem),  ZELK_NATIVE(SetDeathScript),
                      ZELK_NATIVE(Sleep),           ZELK_NATIVE(AddAIShip),       ZELK_NATIVE(InstallAIPilot),
-                     ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag), ZELK_NATIVE(SeverRemoteLinkTo)});
+                     ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag), ZELK_NATIVE(SeverRemoteLinkTo),
+                     ZELK_NATIVE(LinkWeapons),     ZELK_NATIVE(AddObjective),    ZELK_NATIVE(CompleteObjective),
+                     ZELK_NATIVE(Print),           ZELK_NATIVE(ShowScoreSheet),  ZELK_NATIVE(IsDockedTo),
+                     ZELK_NATIVE(LeaveBase)});
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <optional>
+
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/utils/object/Value.h"
+#include "game/career/Objectives.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
@@ -37,11 +40,23 @@ protected:
         }
     }
 
+    /// The state of the objective, or none when it was never given.
+    std::optional<icObjectives::eState> Objective(const char* name) const {
+        for (uint32_t i = 0; i < objectives.Count(); ++i) {
+            FcString listed;
+            icObjectives::eState state = icObjectives::Current;
+            if (objectives.GetObjective(i, listed, state) && listed == name)
+                return state;
+        }
+        return std::nullopt;
+    }
+
     ScopedScripts scripts;
     icFactions factions;
+    icObjectives objectives;
 };
 
-TEST_F(StoryTest, RaidersWhoHateThePlayerAttackAndASecondWaveFollowsTheFirst) {
+TEST_F(StoryTest, RaidersWhoHateThePlayerAttackAndASecondWaveFollowsTheFirstAndTheSystemIsClearAfterIt) {
     ASSERT_TRUE(FcScriptEngine::Instance().CallFunction("ifarreachact.Main"));
     Play(2);
     std::vector<icShip*> ships = Ships();
@@ -60,19 +75,32 @@ TEST_F(StoryTest, RaidersWhoHateThePlayerAttackAndASecondWaveFollowsTheFirst) {
         EXPECT_EQ(raider->AIPilot()->CurrentOrder()->Agent(), icAIOrder::Attack);
     }
 
+    EXPECT_EQ(Objective("a0_m00_destroy_raiders"), icObjectives::Current);
+    EXPECT_EQ(Objective("a0_m00_destroy_corvette"), std::nullopt);
+
     ships[1]->Destroy();
     Play(10);
     EXPECT_EQ(Ships().size(), 2u) << "one raider is left, so no new wave";
+    EXPECT_EQ(Objective("a0_m00_destroy_raiders"), icObjectives::Current);
     ships[2]->Destroy();
     Play(10);
     ships = Ships();
     ASSERT_EQ(ships.size(), 4u) << "the player and the second wave";
     EXPECT_EQ(ships[0], &player);
+    EXPECT_EQ(Objective("a0_m00_destroy_raiders"), icObjectives::Succeeded);
+    EXPECT_EQ(Objective("a0_m00_destroy_corvette"), icObjectives::Current);
 
     for (icShip* raider : {ships[1], ships[2], ships[3]})
         raider->Destroy();
+    // The victory's message has a few seconds to itself before the score sheet.
+    constexpr int kFramesOfVictory = 50;
+    Play(kFramesOfVictory);
+    EXPECT_EQ(Objective("a0_m00_destroy_corvette"), icObjectives::Succeeded);
+    EXPECT_EQ(Objective("a0_m00_system_clear"), icObjectives::Succeeded);
+    EXPECT_EQ(FcScriptEngine::Instance().TaskCount(), 1u) << "the waves are over; only the berth is watched";
+    player.Destroy();
     Play(10);
-    EXPECT_EQ(FcScriptEngine::Instance().TaskCount(), 0u) << "the story ends after the second wave";
+    EXPECT_EQ(FcScriptEngine::Instance().TaskCount(), 0u) << "the story ends with the player";
 }
 
 TEST_F(StoryTest, NoSecondWaveComesForAPlayerWhoIsGone) {

@@ -42,6 +42,7 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
         mode = AP_Approach;
     ship->EnableAIThrusters(false);
     m_autopilot_command_initiated = true;
+    // Each engaged message ends with whom the autopilot flies to ("AUTOPILOT: DOCKING WITH" a station's name).
     const icCPU* cpu = ship->CPU();
     switch (mode) {
         case AP_Off:
@@ -50,17 +51,17 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
             return;
         case AP_Formate:
             if (log)
-                log->LogEvent(icLog::E_AutopilotFormateEngaged);
+                log->LogEvent(icLog::E_AutopilotFormateEngaged, *target, 0);
             EngageAutopilotFormate(target, route_point);
             break;
         case AP_Approach:
             if (log)
-                log->LogEvent(icLog::E_AutopilotApproachEngaged);
+                log->LogEvent(icLog::E_AutopilotApproachEngaged, *target, 0);
             EngageAutopilotApproach(target, route_point);
             break;
         case AP_Dock:
             if (log)
-                log->LogEvent(icLog::E_AutopilotDockEngaged);
+                log->LogEvent(icLog::E_AutopilotDockEngaged, *target, 0);
             EngageAutopilotDock(target, route_point);
             break;
         case AP_MatchVelocity:
@@ -70,7 +71,7 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
                 return;
             }
             if (log)
-                log->LogEvent(icLog::E_AutopilotPursuitEngaged);
+                log->LogEvent(icLog::E_AutopilotPursuitEngaged, *target, 0);
             EngageAutopilotMatchVelocity(target, route_point);
             break;
         default:

@@ -15,6 +15,7 @@
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/cameras/Camera.h"
 #include "game/presentation/director/cameras/CameraSet.h"
+#include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/effects/FFEffects.h"
 
@@ -27,8 +28,8 @@ ZELK_REGISTER(icDirector, StaticProperty("pan_per_mickey", &m_pan_per_mickey),
               StaticProperty("min_cut_time", &m_min_cut_time), StaticProperty("feedback_scale", &m_feedback_scale),
               StaticProperty("feedback_url", &m_feedback_url));
 
-const std::array<const char*, icDirector::TEXT_COUNT> icDirector::m_text_keys = {"cam_director_mode",
-                                                                                 "cam_unknown_focus"};
+const std::array<const char*, icDirector::TEXT_COUNT> icDirector::m_text_keys = {
+    "cam_director_mode", "cam_unknown_focus", "cam_end_of_play"};
 
 namespace {
 
@@ -102,6 +103,7 @@ void icDirector::Tick() {
             m_event = EV_NONE;
     }
 
+    TickEndView(FnTimeWin32::AppDeltaTimeSeconds());
     ChooseFoci();
     UpdateFoci(seconds);
     ChooseCamera();
@@ -198,6 +200,10 @@ bool icDirector::ChangeMode(eMode mode, bool) {
                 comms->Abort(true);
             }
             InstallEndListener();
+            // The view goes to the wreck or to whoever made it, with a line that says what happened and how to go on.
+            m_end_seconds = 0;
+            SetLocalisedCaption(m_texts[TEXT_END_OF_PLAY], 0);
+            CueEndView();
             break;
         case MODE_CUTSCENE: break;
     }
@@ -227,6 +233,21 @@ void icDirector::EndCutscene() {
     m_fade = m_fade_rate = 0;
     ChangeMode(MODE_PLAYER, true);
     ChangeCamera(CAM_INTERNAL_COCKPIT);
+}
+
+void icDirector::TickEndView(float seconds) {
+    if (m_mode != MODE_END || m_score_sheet_shown)
+        return;
+    m_end_seconds += seconds;
+    if (m_end_seconds >= kEndViewSeconds)
+        ShowScoreSheet();
+}
+
+void icDirector::ShowScoreSheet() {
+    IHUDChangeToScoreSheet();
+    m_score_sheet_shown = true;
+    // The sheet says itself how to go on.
+    SetLocalisedCaption({}, 0);
 }
 
 void icDirector::InstallEndListener() {

@@ -156,8 +156,10 @@ public:
     static constexpr float kCaptionScreenShare = 0.75f;
     static constexpr float kCaptionX = 4;
     static constexpr float kCaptionAboveBar = 8;
-    /// "cam_director_mode" and "cam_unknown_focus".
-    enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_COUNT };
+    /// "cam_director_mode", "cam_unknown_focus" and "cam_end_of_play".
+    enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_END_OF_PLAY = 2, TEXT_COUNT };
+    /// Seconds of the end view before the score sheet comes by itself, for a player who presses nothing.
+    static constexpr float kEndViewSeconds = 4;
     static constexpr uint32_t kCameraLists = 5;
     /// The avatar channel that hides the focus's model from a camera inside it.
     static constexpr const char* kHideChannel = "hide";
@@ -274,6 +276,12 @@ private:
     void OnButton(uint32_t command, uint32_t state);
     void CycleCamera(uint32_t button);
     void InstallEndListener();
+    /// Remembers who killed the player, whom the end view then watches.
+    void CueEndView();
+    /// Counts the end view's time, and brings the score sheet when the player has not asked for it.
+    void TickEndView(float seconds);
+    /// The score sheet, shown once in the end view; the skip key then leaves for the menu.
+    void ShowScoreSheet();
     void RemoveEndListener();
     static bool EndListener(FcPtr<FmBase> message, FcObject* target, void* user_data);
 
@@ -311,6 +319,8 @@ private:
     bool m_return_to_player = false;
     bool m_hold = false;
     bool m_score_sheet_shown = false;
+    float m_end_seconds = 0;   ///< Of the end view so far.
+    uint32_t m_end_focus = 0;  ///< Whoever killed the player, or the player's own ship.
     bool m_fov_override = false;
     float m_fov_progress = 0;
     float m_fov_rate = 0;

@@ -86,6 +86,14 @@ void icDirector::ChooseFoci() {
 }
 
 void icDirector::IdleChoice() {
+    // At the end of play the camera stays on whoever won, as long as it flies, and then on the wreck.
+    if (m_mode == MODE_END) {
+        const iiSim* end_focus = FindSim(m_end_focus);
+        if (end_focus && !end_focus->IsSimFlagSet(FiSim::kDestroyed)) {
+            Cue(EV_IDLE, *end_focus, nullptr);
+            return;
+        }
+    }
     const FcWorld* world = FcWorld::ActiveWorld();
     const iiSim* winner = nullptr;
     if (world) {
@@ -112,6 +120,17 @@ void icDirector::IdleChoice() {
         winner = PlayerShip();
     if (winner)
         Cue(EV_IDLE, *winner, nullptr);
+}
+
+void icDirector::CueEndView() {
+    const icShip* player = PlayerShip();
+    m_end_focus = 0;
+    if (!player)
+        return;
+    const iiSim* killer = FindSim(player->LastAggressor(false));
+    if (killer && killer->StrongRoot())
+        killer = FCast<iiSim>(killer->StrongRoot());
+    m_end_focus = killer && killer != player ? killer->ID() : player->ID();
 }
 
 void icDirector::UpdateFoci(float seconds) {

@@ -167,8 +167,7 @@ void icDirector::OnButton(uint32_t command, uint32_t state) {
         case CMD_SKIP:
             if (m_mode == MODE_END) {
                 if (!m_score_sheet_shown) {
-                    IHUDChangeToScoreSheet();
-                    m_score_sheet_shown = true;
+                    ShowScoreSheet();
                 } else {
                     QuitToPDA();
                 }

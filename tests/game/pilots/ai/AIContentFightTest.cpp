@@ -1,6 +1,7 @@
 // Fights between the game's own ships, from the baked content, on a fixed step of 20 ms: a raider sent to attack
-// must close to gun range, fire, hit and kill; the player's fighter must kill a raider in a fight of seconds, not
-// minutes, and its guns must hit what its nose is on; the Warden must take far longer to kill than a raider.
+// must close to gun range, fire and hit, but give a newcomer minutes to answer; the player's fighter must kill a raider
+// in a fight of seconds, not minutes, and its guns must hit what its nose is on; the Warden must take far longer to
+// kill than a raider.
 
 #include <chrono>
 #include <memory>
@@ -35,9 +36,9 @@ protected:
     static constexpr float kFrameSeconds = 0.02f;
     static constexpr int kFramesPerSecond = 50;
     static constexpr FcDoubleVector kKestrelPlace{0, 0, -4000};
-    static constexpr FcDoubleVector kRaiderPlace{-600, 150, 2500};
-    /// The raiders' guns reach 6.4 km and they hold off at half that.
-    static constexpr double kGunRange = 6400;
+    static constexpr FcDoubleVector kRaiderPlace{-600, 150, 3800};
+    /// The raiders' guns reach 6.2 km and they hold off at half that.
+    static constexpr double kGunRange = 6200;
     static constexpr double kHoldOff = 3500;
 
     AIContentFightTest() {
@@ -104,21 +105,21 @@ protected:
     icFaction* m_pirates = nullptr;
 };
 
-TEST_F(AIContentFightTest, ARaiderClosesOnAnIdleKestrelAndKillsItWithinTwoAndAHalfMinutes) {
+TEST_F(AIContentFightTest, ARaiderClosesOnAnIdleKestrelAndWearsItDownButLeavesItMinutesToAnswer) {
     const uint32_t kestrel = Place("ini:/ships/kestrel", kKestrelPlace, m_rangers).ID();
     icShip& raider = Place("ini:/ships/raider", kRaiderPlace, m_pirates);
     OrderAttack(raider, *FFind<icShip>(kestrel));
     const uint32_t id = raider.ID();
     const float whole = FFind<icShip>(kestrel)->HitPoints();
 
-    // Game seconds from the start to the raider's coming within gun range, and to the kill.
+    // Game seconds from the start to the raider's coming within gun range.
     int in_range = -1;
-    int frame = 0;
     double nearest = Distance(id, kestrel);
-    constexpr int kLongest = 150 * kFramesPerSecond;
-    for (; frame < kLongest && !IsDead(kestrel); ++frame) {
+    constexpr int kNewcomersTime = 150 * kFramesPerSecond;
+    for (int frame = 0; frame < kNewcomersTime; ++frame) {
         Tick();
         ASSERT_FALSE(IsDead(id));
+        ASSERT_FALSE(IsDead(kestrel)) << "killed at " << frame / kFramesPerSecond << " s";
         const double distance = Distance(id, kestrel);
         nearest = std::min(nearest, distance);
         if (in_range < 0 && distance < kGunRange)
@@ -126,12 +127,10 @@ TEST_F(AIContentFightTest, ARaiderClosesOnAnIdleKestrelAndKillsItWithinTwoAndAHa
         // Held off or not, bolts must not shove the target away at hundreds of metres a second.
         ASSERT_LT(FFind<icShip>(kestrel)->Velocity().Length(), 50) << "at " << frame * kFrameSeconds << " s";
     }
-    ASSERT_TRUE(IsDead(kestrel)) << "the Kestrel still has " << FFind<icShip>(kestrel)->HitPoints() << " of " << whole
-                                 << " hit points; the raider came no nearer than " << nearest << " m";
     ASSERT_GE(in_range, 0);
-    // The raider comes in to where it fights, and the kill takes a fight, not a single pass.
+    // The raider comes in to where it fights, and hurts: a fifth of the hull or more in the time, but not all of it.
     EXPECT_LT(nearest, kHoldOff);
-    EXPECT_GT(frame - in_range, 20 * kFramesPerSecond);
+    EXPECT_LT(FFind<icShip>(kestrel)->HitPoints(), 0.8f * whole);
 }
 
 TEST_F(AIContentFightTest, AKestrelThatTurnsOnAnAttackingRaiderAndFiresKillsItInSeconds) {
