@@ -102,6 +102,7 @@ public:
         B_DevDamageSelf,
         B_DevStopGameClock,
         B_DevFreezeAI,
+        B_LaunchCounterMeasure,
         B_Count
     };
 
@@ -111,7 +112,7 @@ public:
         uint32_t number;
         uint32_t events;
     };
-    static constexpr uint32_t kCommandCount = 54;
+    static constexpr uint32_t kCommandCount = 55;
     static const std::array<sCommand, kCommandCount> m_commands;
 
     // Class settings, from the "icPlayerPilot" section of the configuration.
@@ -179,6 +180,9 @@ public:
     bool IsLocked() const { return m_menu_lock > 0 || m_comms_lock > 0; }
     /// Flips the ship's weapon linking between chain and salvo fire.
     void ToggleWeaponLinking();
+    /// Drops a decoy from the first of the ship's decoy launchers that is ready, as one would by itself at an
+    /// incoming missile.
+    void LaunchCounterMeasure();
 
     // The autopilot.
 

@@ -84,6 +84,7 @@ const std::array<icPlayerPilot::sCommand, icPlayerPilot::kCommandCount> icPlayer
     {"icPlayerPilot.DevDamageSelf", B_DevDamageSelf, kPress},
     {"icPlayerPilot.DevStopGameClock", B_DevStopGameClock, kPress},
     {"icPlayerPilot.DevFreezeAI", B_DevFreezeAI, kPress},
+    {"icPlayerPilot.LaunchCounterMeasure", B_LaunchCounterMeasure, kPress},
 }};
 
 void icPlayerPilot::RegisterInputs() {
@@ -262,6 +263,10 @@ bool icPlayerPilot::HandleWeaponButton(uint32_t command, sButtonEvent button) {
             break;
         case B_ToggleZoom: EnableZoom(m_zoom_factor == 1.0f); break;
         case B_ToggleWeaponLinkingMode: ToggleWeaponLinking(); break;
+        case B_LaunchCounterMeasure:
+            if (!IsLocked())
+                LaunchCounterMeasure();
+            break;
         default: return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "game/sims/systems/CPU.h"
 #include "game/sims/weapons/Gun.h"
 #include "game/sims/weapons/Magazine.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 
 namespace {
@@ -273,4 +274,30 @@ void icPlayerPilot::UpdateAimAssistAndZoom() {
         m_zoom_factor = m_zoom_factor < m_target_zoom_factor ? std::min(m_zoom_factor + step, m_target_zoom_factor)
                                                              : std::max(m_zoom_factor - step, m_target_zoom_factor);
     }
+}
+
+void icPlayerPilot::LaunchCounterMeasure() {
+    icShip* ship = Ship();
+    // A client's ship launches what the server says it does.
+    if (!ship || iiSim::IsClientSession())
+        return;
+    const icCounterMeasureMagazine* refused = nullptr;
+    iiWeapon::eFireResult reason = iiWeapon::FR_Fired;
+    for (FcSubsim* subsim : ship->SubsimArray()) {
+        auto* decoys = FCast<icCounterMeasureMagazine>(subsim);
+        if (!decoys)
+            continue;
+        const iiWeapon::eFireResult ready = decoys->IsReadyToFire();
+        if (ready == iiWeapon::FR_Fired) {
+            decoys->Fire({0, 0, 1}, 0);
+            return;
+        }
+        if (!refused) {
+            refused = decoys;
+            reason = ready;
+        }
+    }
+    // The player hears why nothing left: empty, reloading or out of action.
+    if (refused)
+        iiWeapon::LogFireResult(refused, reason);
 }

@@ -16,7 +16,7 @@ namespace {
 using PlayerPilotTest = PlayerFixture;
 using P = icPlayerPilot;
 
-TEST_F(PlayerPilotTest, NamesFiftyFourCommandsOnceEach) {
+TEST_F(PlayerPilotTest, NamesFiftyFiveCommandsOnceEach) {
     std::set<std::string> names;
     std::set<uint32_t> buttons;
     uint32_t axes = 0;
@@ -28,9 +28,9 @@ TEST_F(PlayerPilotTest, NamesFiftyFourCommandsOnceEach) {
         else
             buttons.insert(command.number);
     }
-    EXPECT_EQ(names.size(), 54u);
+    EXPECT_EQ(names.size(), 55u);
     EXPECT_EQ(axes, uint32_t(P::A_Count));
-    EXPECT_EQ(buttons.size(), 46u);
+    EXPECT_EQ(buttons.size(), 47u);
     EXPECT_FALSE(buttons.contains(19));
     EXPECT_FALSE(buttons.contains(20));
 }

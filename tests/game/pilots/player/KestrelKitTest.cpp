@@ -1,5 +1,7 @@
-// The player's own Kestrel and the Redod Anchorage, from the baked content, on a fixed step of 20 ms: the dock key
-// flies the fighter in to the station's bay and clamps it on, and the undock key lets it go again.
+// The player's own Kestrel and the Redod Anchorage, from the baked content, on a fixed step of 20 ms: every key of the
+// fighter finds what it needs aboard. The dock key flies the fighter in to the station's bay and clamps it on, and the
+// undock key lets it go; zoom and match velocity find their programs; the link key links the guns; the decoy key
+// drops a decoy.
 
 #include <chrono>
 #include <memory>
@@ -15,8 +17,11 @@
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/sims/ordnance/CounterMeasure.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/systems/CPU.h"
 #include "game/sims/systems/DockPort.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/GameContent.h"
 #include "tests/support/Graphics.h"
@@ -25,13 +30,13 @@
 namespace {
 
 /// The station at the origin and the player's fighter where a new game puts it, 4 km off its bow.
-class ContentDockingTest : public testing::Test {
+class KestrelKitTest : public testing::Test {
 protected:
     static constexpr std::chrono::milliseconds kFrame{20};
     static constexpr int kFramesPerSecond = 50;
     static constexpr FcDoubleVector kKestrelPlace{0, 0, -4000};
 
-    ContentDockingTest() {
+    KestrelKitTest() {
         FnRandom::SetSeed(1);
         FiSim::CreateCache();
         clock.StartTimers(kFrame);
@@ -46,7 +51,7 @@ protected:
         kestrel->AttachPilot(pilot.get());
         contacts->SetUserNavTarget(station->ID());
     }
-    ~ContentDockingTest() override {
+    ~KestrelKitTest() override {
         kestrel->AttachPilot(nullptr);
         pilot.reset();
         contacts.reset();
@@ -85,6 +90,20 @@ protected:
 
     bool Docked() const { return kestrel->Parent() == station; }
 
+    bool Logged(icLog::eEvent event) const {
+        for (uint32_t i = 0; i < log.HistoryCount(); ++i)
+            if (log.HistoryEntry(i).event == event)
+                return true;
+        return false;
+    }
+
+    uint32_t Decoys() const {
+        uint32_t count = 0;
+        for (FiSim* sim : world->Sims())
+            count += FCast<icCounterMeasure>(sim) != nullptr;
+        return count;
+    }
+
     ScopedContent m_content;
     ScopedGraphics m_graphics;
     SteppedClock clock;
@@ -98,7 +117,7 @@ protected:
     icShip* kestrel = nullptr;
 };
 
-TEST_F(ContentDockingTest, TheDockKeyNamesTheStationAndClampsTheFighterOnInItsBay) {
+TEST_F(KestrelKitTest, TheDockKeyNamesTheStationAndClampsTheFighterOnInItsBay) {
     Press(icPlayerPilot::B_AutopilotDock);
     ASSERT_TRUE(TickUntil([&] { return pilot->AutopilotEngaged(); }, 1));
     bool named = false;
@@ -123,3 +142,57 @@ TEST_F(ContentDockingTest, TheDockKeyNamesTheStationAndClampsTheFighterOnInItsBa
 }
 
 }  // namespace
+
+TEST_F(KestrelKitTest, ZoomAndMatchVelocityFindTheirProgramsInTheCPU) {
+    // The systems come up as the reactor does, a few seconds into the flight.
+    constexpr int kWarmUp = 20;
+    TickUntil([] { return false; }, kWarmUp);
+    ASSERT_NE(kestrel->CPU(), nullptr);
+    ASSERT_TRUE(kestrel->CPU()->IsWorking());
+    Press(icPlayerPilot::B_ToggleZoom);
+    ASSERT_TRUE(TickUntil([&] { return pilot->ZoomFactor() != 1; }, 1));
+    EXPECT_FALSE(Logged(icLog::E_NoZoomProgram));
+
+    // A target on the move, which matching velocity keeps pace with.
+    auto* raider = FCast<icShip>(Place("ini:/ships/raider", kKestrelPlace + FcDoubleVector(0, 0, 1500)));
+    ASSERT_NE(raider, nullptr);
+    raider->SetVelocity({0, 0, 60});
+    contacts->SetUserNavTarget(raider->ID());
+    Press(icPlayerPilot::B_AutopilotMatchVelocity);
+    ASSERT_TRUE(TickUntil([&] { return pilot->AutopilotEngaged(); }, 1));
+    EXPECT_FALSE(Logged(icLog::E_NoPursuitProgram));
+    EXPECT_TRUE(Logged(icLog::E_AutopilotPursuitEngaged));
+}
+
+TEST_F(KestrelKitTest, TheLinkKeySwitchesLinkedGunsAndTheDecoyKeyDropsADecoyAstern) {
+    // As the act fits the player's ship.
+    kestrel->SetWeaponLinkingHardware(true);
+    kestrel->LinkWeapons();
+    Press(icPlayerPilot::B_ToggleWeaponLinkingMode);
+    ASSERT_TRUE(TickUntil([&] { return Logged(icLog::E_SalvoFireMode); }, 1));
+    EXPECT_FALSE(Logged(icLog::E_NoWeaponLink));
+
+    const icCounterMeasureMagazine* launcher = nullptr;
+    for (FcSubsim* subsim : kestrel->SubsimArray())
+        if (!launcher)
+            launcher = FCast<icCounterMeasureMagazine>(subsim);
+    ASSERT_NE(launcher, nullptr) << "the Kestrel carries decoys";
+    const uint32_t loaded = launcher->AmmoCount();
+    // A launcher that has just been fitted reloads first.
+    ASSERT_TRUE(TickUntil([&] { return launcher->IsReadyToFire() == iiWeapon::FR_Fired; }, 5));
+
+    Press(icPlayerPilot::B_LaunchCounterMeasure);
+    ASSERT_TRUE(TickUntil([&] { return Decoys() == 1; }, 1));
+    EXPECT_TRUE(Logged(icLog::E_CounterMeasureLaunch));
+    EXPECT_EQ(launcher->AmmoCount(), loaded - 1);
+    for (FiSim* sim : world->Sims())
+        if (FCast<icCounterMeasure>(sim)) {
+            const FcVector behind(FPositionSubtract(sim->Position(), kestrel->Position()));
+            EXPECT_LT(behind.z, 0) << "dropped astern";
+        }
+
+    // The launcher reloads before the next.
+    Press(icPlayerPilot::B_LaunchCounterMeasure);
+    TickUntil([] { return false; }, 0);
+    EXPECT_EQ(launcher->AmmoCount(), loaded - 1);
+}
