@@ -26,9 +26,7 @@ public:
     icLoadout() = default;
     ~icLoadout() override = default;
 
-    void BeginCustomisedLoadout() { m_customised = true; }
     void EndCustomisedLoadout() { m_customised = false; }
-    bool IsCustomised() const { return m_customised; }
 
     /// Links those of the weapons that are of the link's kind (guns, beam projectors or magazines) and fits the
     /// link to the ship. A weapon already linked, or mounted on another ship, stays out. Null, with nothing fitted,

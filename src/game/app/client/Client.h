@@ -121,7 +121,6 @@ public:
 
     /// While set, neither the world nor the HUD is drawn.
     void EnableBlackout(bool blackout) { m_blackout = blackout; }
-    bool IsBlackedOut() const { return m_blackout; }
 
     /// Times the player's ship was destroyed.
     uint32_t KilledCount() const { return m_killed_count; }

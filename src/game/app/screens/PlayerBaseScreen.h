@@ -64,10 +64,7 @@ public:
     const FcString& Caption(int32_t index) const { return m_captions[static_cast<uint32_t>(index)]; }
     bool IsLoaded(int32_t index) const { return m_p_dioramas[static_cast<uint32_t>(index)] != nullptr; }
     bool IsPaused() const { return m_paused; }
-    bool AreLightsOn() const { return m_lights_on; }
     float FritzTime() const { return m_fritz_time; }
-    float LightsTime() const { return m_lights_time; }
-    FiSceneNode* DioramaNode(int32_t index) const { return m_p_dioramas[static_cast<uint32_t>(index)].get(); }
 
     /// While the base is paused only the base hears messages: they all stop here.
     static bool PausedMessageFilter(FcPtr<FmBase> message, FcObject* target, void* context);

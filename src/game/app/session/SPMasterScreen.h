@@ -40,9 +40,6 @@ public:
     /// Deletes the groups and sims that scripts made and nothing else owns.
     static void CleanUpScripts();
 
-    /// Whether the session was entered: a saved game that failed to load never was.
-    bool IsEntered() const { return m_entered; }
-
     /// Empty starts a new game.
     static FcString m_saved_game;
     static FcString m_start_system;

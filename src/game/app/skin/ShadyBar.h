@@ -53,9 +53,7 @@ public:
     int32_t Width() const { return m_width; }
     int32_t TargetWidth() const { return m_target_width; }
     int32_t Height() const { return m_height; }
-    int32_t TargetHeight() const { return m_target_height; }
     float Opacity() const { return m_opacity; }
-    float TargetOpacity() const { return m_target_opacity; }
     float RightEdge() const { return static_cast<float>(m_x + m_target_width); }
 
     /// Draws the bar in the current colour: with `edges` a bright line down each side, with `shaded` its texture's

@@ -108,7 +108,6 @@ public:
     icListBoxAvatar& operator=(const icListBoxAvatar& other) = default;
 
     void SetOrangyBar(bool on) { m_orangy_bar = on; }
-    bool HasOrangyBar() const { return m_orangy_bar; }
 
     void Draw() override;
 

@@ -79,7 +79,6 @@ public:
 
     bool IsMissileBoating() const { return m_attack_mode == AM_MissileBoat; }
     eAttackMode AttackMode() const { return m_attack_mode; }
-    float OurStrength() const { return m_our_strength; }
     float TargetStrength() const { return m_target_strength; }
     float StandoffRange() const { return m_standoff_range; }
 

@@ -30,7 +30,6 @@ public:
     const FcString& Name() const override { return m_name; }
 
     uint32_t Escorted() const { return m_escorted; }
-    float Leash() const { return m_leash; }
     bool IsArmed() const { return m_armed; }
 
 protected:

@@ -206,7 +206,6 @@ public:
     uint32_t Focus() const { return m_foci[FOCUS_PRIMARY].m_id; }
     uint32_t SecondaryFocus() const { return m_foci[FOCUS_SECONDARY].m_id; }
     const sFocus& FocusRecord(eFocus focus) const { return m_foci[focus]; }
-    const FcString& CameraName(eCamera camera) const { return m_camera_names[camera]; }
     void ResetInput();
 
     // The overlay.

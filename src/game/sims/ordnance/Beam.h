@@ -39,7 +39,6 @@ public:
     void ResetLength() { m_length_fraction = kMinLengthFraction; }
 
     float Length() const { return m_length; }
-    float LengthFraction() const { return m_length_fraction; }
     float DamageRate() const { return m_damage_rate; }
     void SetDamageRate(float rate) { m_damage_rate = rate; }
     float BaseDamageRate() const { return m_base_damage_rate; }

@@ -29,7 +29,6 @@ public:
     void Simulate(float seconds) override;
 
     bool IsStarted() const { return m_started; }
-    float TimeLeft() const { return m_time_left; }
     /// The effect it shows.
     uint32_t EffectKind() const;
 

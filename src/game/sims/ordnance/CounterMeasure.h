@@ -50,8 +50,6 @@ public:
     void Simulate(float seconds) override;
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
 
-    float EngageTimer() const { return m_engage_timer; }
-
 protected:
     void Integrate(float seconds) override { IntegrateKinematic(seconds); }
 

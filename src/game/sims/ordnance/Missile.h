@@ -81,7 +81,6 @@ public:
     void SetLDSI(bool ldsi) { m_ldsi = ldsi; }
     bool IsLDSI() const { return m_ldsi; }
     float FieldRadius() const { return m_field_radius; }
-    float FieldLifeTime() const { return m_field_life_time; }
     eState State() const { return m_state; }
     bool IsBlind() const { return m_state == S_Blind; }
     bool IsTracking() const { return m_state == S_Tracking; }

@@ -120,7 +120,6 @@ public:
     float LengthFactor() const { return m_length_factor; }
     float HalfTime() const { return m_half_time; }
     void SetHalfTime(float half_time) { m_half_time = half_time; }
-    bool BypassesShields() const { return m_bypass_shields; }
 
 protected:
     void Integrate(float seconds) override { IntegrateKinematic(seconds); }

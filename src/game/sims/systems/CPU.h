@@ -34,17 +34,13 @@ public:
     uint32_t Programs() const { return uint32_t(m_programs); }
     bool HoldsProgram(eProgram program) const { return (Programs() & program) != 0; }
 
-    int MemorySlots() const { return m_memory_slots; }
     float EngineManagementPowerMultiplier() const { return m_engine_management_power_multiplier; }
-    float MilitaryTrackingAccuracyMultiplier() const { return m_military_tracking_accuracy_multiplier; }
     float OcclusionMonitoringRangeMultiplier() const { return m_occlusion_monitoring_range_multiplier; }
     float OcclusionMonitoringBrightnessMultiplier() const { return m_occlusion_monitoring_brightness_multiplier; }
     float RepairOutputMultiplier() const { return m_repair_output_multiplier; }
     float StealthBrightnessModifier() const { return m_stealth_brightness_modifier; }
 
     /// The jump tracker follows a sim through a capsule jump to its destination.
-    uint32_t JumpTrackerSim() const { return m_jump_tracker_sim; }
-    uint32_t JumpTrackerDestination() const { return m_jump_tracker_destination; }
     void SetJumpTrackerSim(uint32_t sim) { m_jump_tracker_sim = sim; }
     void SetJumpTrackerDestination(uint32_t destination) { m_jump_tracker_destination = destination; }
 

@@ -19,7 +19,6 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
     void Simulate(float seconds) override;
 
-    float HeatLossRate() const { return m_heat_loss_rate; }
     /// What the sink removes at a given heat of its ship.
     float HeatLoss(float total_heat) const;
 

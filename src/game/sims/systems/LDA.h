@@ -36,7 +36,6 @@ public:
     void ShowImpactEffect(const FcGenericVector<double>& point, const FcGenericVector<float>& local) const;
 
     float Coverage() const { return m_coverage; }
-    float FieldCoverage() const { return m_field_coverage; }
     float CoverageCosine() const { return m_coverage_cosine; }
     float FieldCosine() const { return m_field_cosine; }
 

@@ -74,7 +74,6 @@ public:
     float TargetSpeed() const { return m_target_speed; }
     void SetTargetSpeed(float speed) { m_target_speed = speed; }
     float WarmUpTime() const { return m_warm_up_time; }
-    uint32_t DriveFlags() const { return m_drive_flags; }
     void SetLDSDriveFlag(uint32_t flags) { m_drive_flags |= flags; }
     void ClearLDSDriveFlag(uint32_t flags) { m_drive_flags &= ~flags; }
     float FractionToCatchUpPerSec() const { return m_fraction_to_catch_up; }

@@ -18,7 +18,6 @@ public:
 
     std::unique_ptr<FcObject> Clone() const override;
 
-    int MountType() const { return m_type; }
     int Hardpoint() const { return m_hardpoint; }
     bool IsHardPoint() const { return m_type == kHardPoint; }
     /// The key of the kind, such as "reactor"; a hardpoint is named by its hardpoint.

@@ -27,9 +27,7 @@ public:
     float OutputPower() const { return m_output_power; }
     /// The template's output, with the pod while it is in use, as of the last tick.
     float MaximumOutput() const { return m_maximum_output; }
-    float BaseOutput() const { return m_base_output; }
     bool HasPowerPod() const { return m_has_power_pod; }
-    float RampUpTime() const { return m_ramp_up_time; }
     /// 0 to the target: how far the reactor has come up.
     float RampLevel() const { return m_ramp_level; }
     float RampTarget() const { return m_ramp_target; }

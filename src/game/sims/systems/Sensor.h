@@ -55,9 +55,6 @@ public:
     float Range() const { return m_range; }
     /// With the active sensor's share.
     float IdentificationRange() const;
-    float SensedBrightness() const { return m_sensed_brightness; }
-    /// The record filled for the last sim sensed.
-    const icContact& CurrentContact() const { return m_contact; }
 
     /// The fast distance estimate that the navigation contacts use.
     static float ApproximateLength(const FcGenericVector<float>& offset);

@@ -39,7 +39,6 @@ public:
     icBeam* Beam() const;
     float StoredEnergy() const { return m_stored_energy; }
     void SetStoredEnergy(float energy) { m_stored_energy = energy; }
-    bool IsFiring() const { return m_firing; }
     bool WasFiring() const { return m_was_firing; }
 
 private:

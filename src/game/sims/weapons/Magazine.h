@@ -46,7 +46,6 @@ public:
     /// The share of a full load; 0 for a magazine that holds none.
     float Ammo() const { return m_max_ammo_count != 0 ? float(m_ammo_count) / float(m_max_ammo_count) : 0; }
     float RefireDelay() const { return m_refire_delay; }
-    float LaunchSpeed() const { return m_launch_speed; }
     bool CanSalvoFire() const { return m_salvo_fire; }
     icMissileLauncher* Launcher() const { return m_p_launcher; }
     const FcString& ProjectileTemplate() const { return m_projectile_template; }

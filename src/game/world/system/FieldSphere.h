@@ -31,7 +31,6 @@ public:
     std::unique_ptr<FcObject> Clone() const override;
 
     bool ContainsAsteroids() const { return m_contains_asteroids; }
-    bool ContainsDebris() const { return m_contains_debris; }
     bool IsInside() const;
     /// Whether the last think found the player inside.
     bool WasInside() const { return m_inside; }

@@ -39,7 +39,6 @@ public:
 
     float Depth() const { return m_depth; }
     const FcColour& Colour() const { return m_colour; }
-    const FcString& TextureURL() const { return m_texture_url; }
     bool IsInside() const { return m_inside; }
     /// At the world's graphics focus.
     float Opacity() const;

@@ -51,7 +51,6 @@ public:
     void Render(FcGraphicsEngine& engine) override;
 
     const FiShader* Shader() const { return m_p_shader.get(); }
-    bool IsBumpy() const { return m_bumpy; }
     const FcArray<sRing>& Rings() const { return m_rings; }
 
 private:

@@ -49,18 +49,13 @@ public:
     FiTextureImage* RingTexture() const { return m_p_ring.Get(); }
     const FcArray<FcPtr<FiTextureImage>>& RockyTextures() const { return m_rocky_textures; }
     const FcArray<FcPtr<FiTextureImage>>& GassyTextures() const { return m_gassy_textures; }
-    const FcArray<FcPtr<FiTextureImage>>& DetailTextures() const { return m_detail_textures; }
     const FcArray<FcPtr<FiTextureImage>>& AtmosphereTextures() const { return m_atmosphere_textures; }
     const FcArray<FcPtr<FiTextureImage>>& AtmosphereBumpTextures() const { return m_atmosphere_bump_textures; }
-    uint32_t ModelCount() const { return m_models.Count(); }
 
     float AtmosphereHeight() const { return m_atmosphere_height; }
     const FcArray<float>& DetailSwitch() const { return m_detail_switch; }
     /// Brought to 0 to 1 after loading.
     const FcArray<FcColour>& Colours() const { return m_colours; }
-    int32_t MaxRings() const { return m_max_rings; }
-    float RingsProbability() const { return m_rings_probability; }
-    float AtmosphereThreshold() const { return m_atmosphere_threshold; }
 
     /// The planet nodes' random choices, so the same planets look the same in every game.
     static FcRandom& Random();

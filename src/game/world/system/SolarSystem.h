@@ -101,7 +101,6 @@ public:
     void LeaveNebula() { m_nebula_opacity = 0; }
     float NebulaOpacity() const { return m_nebula_opacity; }
     float NebulaClipDistance() const { return m_nebula_clip_distance; }
-    const FcColour& NebulaColour() const { return m_nebula_colour; }
 
     /// The body loaded from that record of the file; null when none carries it.
     icGeography* GeographyAtIndex(uint32_t index) const;

@@ -89,8 +89,6 @@ public:
     void Build(FcSceneGraph& graph) override;
     void Render(FcGraphicsEngine& engine) override;
 
-    const FcColour& ColourA() const { return m_colour_a; }
-    const FcColour& ColourB() const { return m_colour_b; }
     double Rotation() const { return m_rotation; }
     const FiShader* Shader() const { return m_p_shader.get(); }
 

@@ -153,7 +153,6 @@ public:
     // What the elements read.
     float Width() const { return m_width; }
     float Height() const { return m_height; }
-    const FcString& ShipName() const { return m_ship_name; }
     float Hull() const { return m_hull; }
     int32_t HullPercent() const { return m_hull_percent; }
     bool IsHullCritical() const { return m_hull_critical; }

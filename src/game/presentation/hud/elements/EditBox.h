@@ -40,7 +40,6 @@ public:
 
     bool IsActive() const { return m_active; }
     const FcString& Text() const { return m_text; }
-    char CursorCharacter() const { return m_cursor_char; }
 
     /// Whether a network game runs on this machine: a network device that takes part in a session, as host or
     /// client.

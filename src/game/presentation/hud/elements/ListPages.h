@@ -74,7 +74,6 @@ public:
     /// The flight's record and the sum of it and the career's, which each draw works out again.
     void RecomputeTotals();
     const icScoreTable::cStats& Totals() const { return m_totals; }
-    uint32_t KillTypes() const { return m_kill_types; }
 
 private:
     enum eSheetRow : uint32_t {

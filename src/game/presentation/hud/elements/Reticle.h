@@ -81,7 +81,6 @@ public:
 
     const std::array<sStatusIcon, kIconCount>& Icons() const { return m_icons; }
     const icHUDScrollingText& NameCaption() const { return m_name_caption; }
-    const icHUDScrollingText& DestinationCaption() const { return m_destination_caption; }
     /// The average of the last eight aim points, from the world's origin.
     FcVector AveragedAim() const;
 

@@ -65,7 +65,6 @@ public:
     void SetChild(uint32_t slot, FcPtr<iiHUDMenuNode> child);
     /// Puts in the slot the way back to a node that holds this one; the link does not hold it.
     void SetBackLink(uint32_t slot, iiHUDMenuNode* parent);
-    bool IsBackLink(uint32_t slot) const { return slot < SL_Count && m_children[slot].back; }
 
     iiHUDMenuNode* FindNode(const FcString& key, const iiHUDMenuNode* skip) override;
     /// Becomes the HUD's current node.

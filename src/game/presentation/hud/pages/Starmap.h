@@ -112,7 +112,6 @@ public:
     uint32_t Selected() const { return m_selected; }
     const FcCompactArray<icGeography*>& Level() const { return m_level; }
     const FcCompactArray<icGeography*>& Bodies() const { return m_bodies; }
-    const FcCompactArray<sRoutePair>& RoutePairs() const { return m_route_pairs; }
     const FcCompactArray<icSolarSystem*>& Systems() const { return m_systems; }
     const FcCompactArray<uint32_t>& SystemSprites() const { return m_system_sprites; }
     const FcCompactArray<sLink>& Links() const { return m_links; }
@@ -122,15 +121,10 @@ public:
     const FcCompactArray<iiSim*>& PlannedRoute() const { return m_planned_route; }
     const FcCompactArray<sMark>& Marks() const { return m_marks; }
     const FcCompactArray<sOrbit>& Orbits() const { return m_orbits; }
-    const FcCompactArray<sOrbitTangent>& OrbitTangents() const { return m_orbit_tangents; }
-    const FcCompactArray<sAxisLine>& AxisLines() const { return m_axis_lines; }
     double Extent() const { return m_extent; }
     double TargetExtent() const { return m_target_extent; }
-    float ClusterExtent() const { return m_cluster_extent; }
-    float ClusterTargetExtent() const { return m_cluster_target_extent; }
     double Scale() const { return m_scale; }
     const std::array<double, 3>& Centre() const { return m_centre; }
-    const std::array<double, 3>& TargetCentre() const { return m_target_centre; }
     const FcString& Line1() const { return m_line1; }
     const FcString& Line2() const { return m_line2; }
     const FcString& Text(uint32_t index) const { return m_texts[index]; }

@@ -68,7 +68,6 @@ public:
     bool IsTradeItem() const { return m_trade_item; }
     float Fade() const { return m_fade; }
     float Lock() const { return m_lock; }
-    float HitFlash() const { return m_hit_flash; }
     const icHUDTypewriterText& Title() const { return m_title; }
     const icHUDScrollingText& Line1() const { return m_line1; }
     const icHUDScrollingText& Line2() const { return m_line2; }

@@ -29,7 +29,6 @@ class iiHUDElement : public FcObject {
 
 public:
     /// The HUD's modes (icHUD::eMode) in which the element is drawn.
-    uint32_t ModeMask() const { return m_mode_mask; }
     bool IsShownIn(uint32_t mode) const { return (m_mode_mask & mode) != 0; }
     icHUD* HUD() const { return m_p_hud; }
     void SetHUD(icHUD* hud) { m_p_hud = hud; }
