@@ -52,6 +52,34 @@ constexpr uint32_t kSensorCraft = 1;  ///< The sensor types aimed at: craft and 
 constexpr uint32_t kSensorInert = 2;
 const FcColour kPureRed{1, 0, 0};
 
+/// How the reticle lays itself out round the screen's centre, in pixels unless said otherwise.
+struct sReticleLayout {
+    /// The gauges are wedges of a quarter of the ring: the hull fills the whole quarter on the right, speeds fill
+    /// half of one on the left, above for ahead and below for astern.
+    float quarter_degrees = 90;
+    float half_quarter_degrees = 45;
+    /// The speed gauge brightens from its least with the speed; the LDS gauge likewise.
+    float speed_least_alpha = 0.3f;
+    float speed_alpha_span = 0.4f;
+    float lds_least_alpha = 0.4f;
+    float lds_alpha_span = 0.6f;
+    /// A sprite turned by the marker's angle reads a quarter turn over the gauge's full range.
+    float marker_turn = kPi / 4;
+    /// The pointer to a target off the reticle sits this far inside the ring.
+    float pointer_inset = 10;
+    /// The captions scroll in a window of this many characters of the small font.
+    float caption_characters = 12;
+    /// The target readout: its hull bar starts above the first line, the text stands clear of the bar, and the
+    /// name and the LDS speed stand after four characters (the hull's "100" and a space, the LDS sign).
+    float readout_bar_rise = 4;
+    float readout_text_indent = 9;
+    float readout_name_characters = 4;
+    float readout_lds_characters = 4;
+    /// The range is in the larger font, whose digits stand a pixel further left to line up.
+    float readout_range_nudge = 1;
+};
+constexpr sReticleLayout kLayout;
+
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
 }
@@ -91,18 +119,18 @@ void AddWedge(float degrees, bool mirror_x, bool mirror_y) {
     };
     // The far corners lie on the quarter's square: along its left side up to 45 degrees, then along its top.
     const auto edge = [&](float angle) -> std::pair<float, float> {
-        if (angle <= 45)
+        if (angle <= kLayout.half_quarter_degrees)
             return {-side, -side * std::tan(angle * kPi / 180)};
-        return {-side + side * std::tan((angle - 45) * kPi / 180), -side};
+        return {-side + side * std::tan((angle - kLayout.half_quarter_degrees) * kPi / 180), -side};
     };
-    degrees = std::clamp(degrees, 0.0f, 90.0f);
+    degrees = std::clamp(degrees, 0.0f, kLayout.quarter_degrees);
     if (degrees <= 0)
         return;
-    const auto [x1, y1] = edge(std::min(degrees, 45.0f));
+    const auto [x1, y1] = edge(std::min(degrees, kLayout.half_quarter_degrees));
     vertex(0, 0);
     vertex(-side, 0);
     vertex(x1, y1);
-    if (degrees > 45) {
+    if (degrees > kLayout.half_quarter_degrees) {
         const auto [x2, y2] = edge(degrees);
         vertex(0, 0);
         vertex(-side, -side);
@@ -125,8 +153,8 @@ uint32_t Disposition(const icHUD::sContact& record) {
 }  // namespace
 
 icHUDReticle::icHUDReticle()
-    : m_name_caption(F_Small, 12 * m_fonts[F_Small].advance),
-      m_destination_caption(F_Small, 12 * m_fonts[F_Small].advance) {
+    : m_name_caption(F_Small, kLayout.caption_characters * m_fonts[F_Small].advance),
+      m_destination_caption(F_Small, kLayout.caption_characters * m_fonts[F_Small].advance) {
     m_mode_mask = 3;
     m_name_caption.Restart();
     m_destination_caption.Restart();
@@ -234,7 +262,7 @@ void icHUDReticle::DrawHullArc() const {
     engine.SetAlpha(kHullAlpha);
     BeginSprites(TX_Reticle, true);
     // On the right of the ring, rising from three o'clock to the top as the hull fills.
-    AddWedge(std::clamp(FiniteOrZero(hull), 0.0f, 1.0f) * 90, true, false);
+    AddWedge(std::clamp(FiniteOrZero(hull), 0.0f, 1.0f) * kLayout.quarter_degrees, true, false);
     engine.End();
 }
 
@@ -244,11 +272,11 @@ void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot
     const float top_speed = ship.BaseSpeed().z;
     bool in_range = true;
     const float f = SpeedFraction(speed, top_speed, in_range);
-    engine.SetAlpha(std::abs(f) * 0.4f + 0.3f);
+    engine.SetAlpha(std::abs(f) * kLayout.speed_alpha_span + kLayout.speed_least_alpha);
     engine.SetColour(in_range || Fraction(float(FnTimeWin32::GameTime()) / 1000 / kOutOfRangeFlash) <= 0.5f ? kOrange
                                                                                                             : kPureRed);
     BeginSprites(TX_Reticle, true);
-    AddWedge(std::abs(f) * 45, false, f < 0);
+    AddWedge(std::abs(f) * kLayout.half_quarter_degrees, false, f < 0);
     engine.End();
     engine.SetAlpha(1);
     DrawText(F_Small, S_Bright, kSpeedTextX, 0, FormatSpeed(speed), H_Right, V_Centre);
@@ -272,7 +300,7 @@ void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot
         }
     }
     const float marker = std::clamp(ReadoutFraction(value, top_speed), -1.0f, 1.0f);
-    const float angle = -marker * kPi / 4;
+    const float angle = -marker * kLayout.marker_turn;
     const auto [x, y] = Turned(-kMarkerRadius, 0, angle);
     AddSpriteAlone(x, y, kThrottleMarker, TX_Sprites, true, angle);
 }
@@ -282,13 +310,13 @@ void icHUDReticle::DrawLDSSpeedGauge(const icShip& ship) const {
     FcGraphicsEngine& engine = Engine();
     const float f = LDSFraction(lds.Speed(), lds.MaximumSpeed());
     engine.SetColour(kGreen);
-    engine.SetAlpha(f * 0.6f + 0.4f);
+    engine.SetAlpha(f * kLayout.lds_alpha_span + kLayout.lds_least_alpha);
     BeginSprites(TX_Reticle, true);
-    AddWedge((1 - f) * 45, false, false);
+    AddWedge((1 - f) * kLayout.half_quarter_degrees, false, false);
     engine.End();
     const float target = LDSFraction(lds.TargetSpeed(), lds.MaximumSpeed());
     engine.SetAlpha(1);
-    const float angle = (-1 - target) * kPi / 4;
+    const float angle = (-1 - target) * kLayout.marker_turn;
     const auto [x, y] = Turned(-kMarkerRadius, 0, angle);
     AddSpriteAlone(x, y, kThrottleMarker, TX_Sprites, true, angle);
 }
@@ -381,7 +409,7 @@ void icHUDReticle::DrawTargetPointer(float dx, float dy, bool behind) const {
     const float px = behind ? -dx : dx;
     const float py = behind ? -dy : dy;
     const float angle = std::atan2(-py, px);
-    const auto [x, y] = Turned(kRingRadius - 10, 0, angle);
+    const auto [x, y] = Turned(kRingRadius - kLayout.pointer_inset, 0, angle);
     AddSpriteAlone(x, y, kPointer, TX_Sprites, true, angle);
 }
 
@@ -436,10 +464,10 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
     if (record.m_p_sim->MaxHitPoints() > 0 && !record.m_unknown) {
         const float hull = m_p_hud->TargetHull();
         engine.SetColour(StatusColour(hull));
-        DrawVerticalSegmentBar(x0, y0 - 4, height, hull);
-        DrawText(F_Small, S_Bright, x0 + 9, y0, FcString::Formatted("%03d", m_p_hud->TargetHullPercent()));
-        text_x = x0 + 9;
-        name_x = text_x + 4 * small.advance;
+        DrawVerticalSegmentBar(x0, y0 - kLayout.readout_bar_rise, height, hull);
+        text_x = x0 + kLayout.readout_text_indent;
+        DrawText(F_Small, S_Bright, text_x, y0, FcString::Formatted("%03d", m_p_hud->TargetHullPercent()));
+        name_x = text_x + kLayout.readout_name_characters * small.advance;
     }
     engine.SetColour(record.m_colour);
     if (caption)
@@ -449,12 +477,12 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
         DrawText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);
         return;
     }
-    DrawText(F_Medium, S_Bright, text_x - 1, y1, FormatRange(record.m_distance));
+    DrawText(F_Medium, S_Bright, text_x - kLayout.readout_range_nudge, y1, FormatRange(record.m_distance));
     const float y2 = y1 + medium.line_height;
     float speed_x = text_x;
     if (record.m_p_ship && record.m_p_ship->LDSDrive() && record.m_p_ship->LDSDrive()->State() == icLDSDrive::Running) {
         DrawText(F_Small, S_Bright, text_x, y2, m_lds_text);
-        speed_x = text_x + 4 * small.advance;
+        speed_x = text_x + kLayout.readout_lds_characters * small.advance;
     }
     const float speed = record.m_p_sim->Velocity().Length();
     if (speed > 0) {
