@@ -101,10 +101,10 @@ void icAIAttackAgent::GetNewStrafeVector(const iiSim* target, FcGenericVector<fl
     float x = FnRandom::Fraction() - 0.5f;
     const float y_draw = FnRandom::Fraction();
     float y = y_draw - 0.5f;
-    while (std::fabs(x) < 1e-6f)
+    while (std::fabs(x) < kTolerance)
         x += 0.0001f;
     const float length = std::sqrt(x * x + y * y);
-    if (length >= 1e-6f) {
+    if (length >= kTolerance) {
         x /= length;
         y /= length;
     }

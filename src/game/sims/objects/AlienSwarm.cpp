@@ -62,7 +62,7 @@ float icAlienSwarm::ApplyWeaponDamage(float damage, float penetration, const FcG
     m_hurt = true;
     const FcVector away = FPositionSubtract(Position(), point);
     const float length = FEstimatedLength(away);
-    const FcVector unit = std::abs(length) >= 1e-6f ? away / length : away;
+    const FcVector unit = std::abs(length) >= kTolerance ? away / length : away;
     SetVelocity(Velocity() + unit * (kKnockBack * MaxSpeed(false).z));
     if (!weapon.IsAntimatterBasedWeapon())
         return 0;

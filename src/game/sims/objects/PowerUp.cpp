@@ -88,7 +88,7 @@ float icPowerUp::ApplyWeaponDamage(float damage, float penetration, const FcGene
     if (Armour() > penetration)
         damage = damage / std::exp2(Armour() / penetration - 1);
     SetHitPoints(std::max(0.0f, HitPoints() - damage));
-    if (HitPoints() < 1e-6f && m_applied_sim == 0) {
+    if (HitPoints() < kTolerance && m_applied_sim == 0) {
         OnExplode();
         if (const auto* shooter = FFind<iiSim>(aggressor)) {
             ApplyPowerUp(*shooter);

@@ -86,7 +86,7 @@ FiSim* icDolly::OrientationSim() const {
 void icDolly::SetMotion(const FiSim& from, const FiSim& to, float time, float ramp_time) {
     FcVector direction = FPositionSubtract(to.Position(), from.Position());
     const float distance = direction.Length();
-    if (distance >= 1e-6f)
+    if (distance >= kTolerance)
         direction = direction.Normalised();
     SetVelocity({});
     m_elapsed = 0;
@@ -101,7 +101,7 @@ void icDolly::SetMotion(const FiSim& from, const FiSim& to, float time, float ra
     }
     SetPosition(from.Position());
     const float speed = distance / time;
-    if (std::abs(ramp_time) >= 1e-6f) {
+    if (std::abs(ramp_time) >= kTolerance) {
         m_phase = P_Accelerating;
         m_acceleration = direction * (speed / ramp_time);
         m_ramp_time = m_phase_time_left = ramp_time;

@@ -92,7 +92,7 @@ void icBeam::ShowImpact(iiSim& sim) const {
     if (!effects)
         return;
     FcVector normal = sim.DirectionToLocal(m_hit_normal);
-    if (normal.Length() >= 1e-6f)
+    if (normal.Length() >= kTolerance)
         normal = normal.Normalised();
     effects->CreateEffect(icVisualEffects::BeamImpact, sim, sim.PointToLocal(m_hit_point),
                           FRotationBetween(FcVector(0, 0, 1), normal), 1.0f);

@@ -132,7 +132,7 @@ float icShockwave::FrameDamage(float frame_seconds) const {
 void icShockwave::Push(FiSim& other, const FcVector& offset, float frame_seconds) const {
     if (!(m_lifetime > 0))
         return;
-    const FcVector out = offset.Length() >= 1e-6f ? offset.Normalised() : offset;
+    const FcVector out = offset.Length() >= kTolerance ? offset.Normalised() : offset;
     const float speed = FDotProduct(out, other.Velocity());
     const float front = m_final_radius * kPushSpeedShare / m_lifetime;
     if (speed >= front)

@@ -262,7 +262,7 @@ void icMissile::CheckForDisruption(iiSim& other) const {
         return;
     float time = m_disruptor_time;
     if (const icPlayerPilot* pilot = icPlayerPilot::Instance(); pilot && pilot->Ship()) {
-        if (std::abs(ship->Radius()) < 1e-6f)
+        if (std::abs(ship->Radius()) < kTolerance)
             return;
         time *= kDisruptionRadius / ship->Radius();
     }

@@ -53,7 +53,7 @@ public:
         OnCollision(other, point, normal);
     }
     bool OnExplode() const override;
-    bool IsAntimatterBasedWeapon() const override { return std::abs(m_antimatter_radius) >= 1e-6f; }
+    bool IsAntimatterBasedWeapon() const override { return std::abs(m_antimatter_radius) >= kTolerance; }
     icAITarget* AITarget() override { return &m_brain; }
     const icAITarget* AITarget() const override { return &m_brain; }
 
@@ -84,7 +84,7 @@ public:
     eState State() const { return m_state; }
     bool IsBlind() const { return m_state == S_Blind; }
     bool IsTracking() const { return m_state == S_Tracking; }
-    bool IsContactMissile() const { return std::abs(m_explode_radius) < 1e-6f; }
+    bool IsContactMissile() const { return std::abs(m_explode_radius) < kTolerance; }
 
 protected:
     void SetState(eState state) { m_state = state; }

@@ -258,7 +258,7 @@ void icBullet::ShowImpact(iiSim& other, const FcDoubleVector& point, const FcVec
         return;
     const FcVector local_point = other.PointToLocal(point);
     FcVector local_normal = other.DirectionToLocal(CollisionOrderedNormal(*this, other, normal));
-    if (local_normal.Length() >= 1e-6f)
+    if (local_normal.Length() >= kTolerance)
         local_normal = local_normal.Normalised();
     const bool rock =
         (other.Type() == T_Asteroid || other.Type() == T_Station) && other.TemplateName().Contains("asteroid");

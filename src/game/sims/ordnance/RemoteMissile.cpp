@@ -105,7 +105,7 @@ bool icRemoteMissile::OnExplode() const {
         return true;
     if (IsAntimatterWeapon()) {
         FSpawnShockwave(*this, kAntimatterExplosionTemplate, m_antimatter_radius);
-    } else if (std::abs(m_blast_radius) >= 1e-6f) {
+    } else if (std::abs(m_blast_radius) >= kTolerance) {
         Blast();
         FSpawnShockwave(*this, kHarmlessExplosionTemplate,
                         std::clamp(m_blast_radius, kMinShockwaveRadius, kMaxShockwaveRadius));

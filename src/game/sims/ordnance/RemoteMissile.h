@@ -35,7 +35,7 @@ public:
     bool OnExplode() const override;
     void OnPotentialCollision(const FiSim&, const FcVector&) override {}
 
-    bool IsAntimatterWeapon() const { return std::abs(m_antimatter_radius) >= 1e-6f; }
+    bool IsAntimatterWeapon() const { return std::abs(m_antimatter_radius) >= kTolerance; }
     bool IsBoosting() const { return m_age <= kBoostTime; }
 
     uint32_t Aggressor() const { return m_aggressor; }

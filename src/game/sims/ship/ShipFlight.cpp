@@ -324,7 +324,7 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     const bool direct = icAITarget::Intercept(offset, closing, radius, time, point);
     if (!direct) {
         // Not on the present course: perhaps on the one the controller is turning to.
-        if (!steering || std::fabs(steering->ScalarDistance()) < 1e-6f)
+        if (!steering || std::fabs(steering->ScalarDistance()) < kTolerance)
             return;
         const FcVector heading = DirectionToWorld(steering->VectorToTarget()).Normalised() * Velocity().Length();
         if (!icAITarget::Intercept(offset, heading, radius, time, point))

@@ -197,7 +197,7 @@ iiWeapon::eFireResult icBeamProjector::AttemptToActivateWeapon(float seconds) {
             FindWorldMuzzle(muzzle, orientation);
             beam->SetPosition(muzzle);
             beam->SetOrientation(orientation);
-            if (icShip* ship = Ship(); ship && std::abs(m_ai_charge_per_second) < 1e-6f)
+            if (icShip* ship = Ship(); ship && std::abs(m_ai_charge_per_second) < kTolerance)
                 ship->AddHeat(FApproxSqrt(beam->DamageRate()) * m_heat_scale * seconds);
             m_stored_energy -= seconds * m_beam_power_drain;
             if (m_stored_energy < 0) {
@@ -271,7 +271,7 @@ iiWeapon::eFireResult icAggressorShield::IsReadyToFire() const {
         if (!brain || !brain->IsAvoiding())
             return FR_NoTarget;
     }
-    return std::abs(m_stored_energy - m_capacity) >= 1e-6f ? FR_NotEnoughEnergy : FR_Fired;
+    return std::abs(m_stored_energy - m_capacity) >= kTolerance ? FR_NotEnoughEnergy : FR_Fired;
 }
 
 void icAggressorShield::GetHUDInfo(bool& show, unsigned int& value) const {
@@ -306,7 +306,7 @@ bool icAggressorShield::OnContact(iiSim& other) {
     if (!m_active)
         return false;
     FcVector d = FPositionSubtract(other.Position(), ship->Position());
-    if (d.Length() >= 1e-6f)
+    if (d.Length() >= kTolerance)
         d = d.Normalised();
     if (FDotProduct(d, ship->DirectionToWorld({0, 0, 1})) < std::cos(m_coverage * kHalfDegree))
         return false;

@@ -139,7 +139,7 @@ void iiGun::Jitter(const iiSim& target, FcVector& position) const {
     const float estimate = a < large ? large + kMidAxisWeight * small + kSmallAxisWeight * a
                                      : a + kMidAxisWeight * small + kSmallAxisWeight * large;
     FcVector unit = random.UnitVector();
-    if (unit.Length() >= 1e-6f)
+    if (unit.Length() >= kTolerance)
         unit = unit.Normalised();
     const float f = random.Float(0, 1);
     const float offset = std::min(std::sin(f * f * m_max_jitter_angle * kJitterAngleScale) * estimate,
@@ -187,7 +187,7 @@ void iiGun::Fire(const FcVector& direction, const unsigned int& target) {
     FcUnitQuaternion orientation;
     FindWorldMuzzle(muzzle, orientation);
     FcVector world = orientation.Rotate(direction);
-    if (world.Length() >= 1e-6f)
+    if (world.Length() >= kTolerance)
         world = world.Normalised();
     shot->SetOrientation(FRotationBetween(FcVector(0, 0, 1), world));
     shot->SetPosition(muzzle + FcDoubleVector(world * (shot->LengthFactor() * shot->Length())));

@@ -102,7 +102,7 @@ bool icMagazine::ComputeFiringSolution(const FcObject* target, FcVector& directi
     FcVector p, v;
     FindLocalTarget(target, p, v);
     const float closing = m_launch_speed + v.z;
-    if (std::abs(closing) < 1e-6f)
+    if (std::abs(closing) < kTolerance)
         return false;
     const float time = p.z / closing;
     if (time < 0 || time > kMaxInterceptTime)

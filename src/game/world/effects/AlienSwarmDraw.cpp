@@ -21,7 +21,7 @@ std::unique_ptr<FcObject> icAlienSwarmDraw::Clone() const {
 }
 
 void icAlienSwarmDraw::OnPropertiesChanged() {
-    if (m_max_age < 1e-6f)
+    if (m_max_age < kTolerance)
         m_max_age = 1;
     m_inverse_max_age = 1 / m_max_age;
 }

@@ -73,7 +73,7 @@ FcParticleBasic icAlienSwarmDynamics::NewPoint() const {
     const float a = FnRandom::CentreWeighted(-m_cone, m_cone);
     const float b = FnRandom::CentreWeighted(-m_cone, m_cone);
     FcVector state = FcMatrix3x3(FcUnitQuaternion::FromEulerAngles(a, b, 0)).Row(2);
-    if (const float length = state.Length(); length >= 1e-6f)
+    if (const float length = state.Length(); length >= kTolerance)
         state /= length;
     point.velocity = state;
     point.spin = FnRandom::Between(m_phase_speed_bound / 2, m_phase_speed_bound);
@@ -89,7 +89,7 @@ void icAlienSwarmDynamics::Spawn() {
     float k = 1;
     if (!m_channel.IsEmpty()) {
         k = m_evaluator.Evaluate(SceneNode());
-        if (std::abs(k) < 1e-6f) {
+        if (std::abs(k) < kTolerance) {
             m_countdown = 0;
             return;
         }

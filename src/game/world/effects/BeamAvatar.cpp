@@ -87,7 +87,7 @@ void icBeamAvatar::Render(FcGraphicsEngine& engine) {
 
     const FcVector axis = WorldOrientation().Row(2);
     FcVector side = FCrossProduct(engine.Camera().m_position - position, axis);
-    if (const float magnitude = side.ApproxMagnitude(); magnitude >= 1e-6f)
+    if (const float magnitude = side.ApproxMagnitude(); magnitude >= kTolerance)
         side /= magnitude;
     const FcVector half_width = side * scale.x;
     const FcVector length = axis * scale.z;

@@ -87,7 +87,7 @@ void icDisruptorDynamics::AddPoints(std::span<const FcVector> points, const FcMa
         const float length = span.Length();
         if (!(length > shortest && length < 2 * radius))
             continue;
-        const FcVector direction = length < 1e-6f ? span : span / length;
+        const FcVector direction = length < kTolerance ? span : span / length;
         const uint32_t pieces = FTruncate<uint32_t>(std::floor(0.04f * length)) + 1;
         const float piece = length / float(pieces);
         for (uint32_t i = 0; i < pieces; ++i)

@@ -90,7 +90,7 @@ void icFlameConeAvatar::Build(FcSceneGraph& graph) {
 
 void icFlameConeAvatar::Render(FcGraphicsEngine& engine) {
     const float k = m_evaluator.Evaluate(this);
-    if (std::abs(k) < 1e-6f)
+    if (std::abs(k) < kTolerance)
         return;
 
     const sRing& ring = Ring();

@@ -65,7 +65,7 @@ FcVector icTeleportDynamics::SpawnPosition(float speed, const FcVector& away) co
     const float r = m_shell_radius;
     if (speed < 1) {
         // A burst fills the whole shell; a slow viewer gets flakes on its surface.
-        if (std::abs(speed) < 1e-6f) {
+        if (std::abs(speed) < kTolerance) {
             const FcVector direction = FnRandom::UnitVector();
             return direction * FnRandom::Between(0.1f * r, r);
         }
@@ -75,15 +75,15 @@ FcVector icTeleportDynamics::SpawnPosition(float speed, const FcVector& away) co
     // Ahead of the viewer, within a narrow cone about its motion.
     const FcVector ahead = -away;
     FcVector first = FCrossProduct(ahead, FcVector::AxisX());
-    if (first.Length() < 1e-6f)
+    if (first.Length() < kTolerance)
         first = FCrossProduct(ahead, FcVector::AxisY());
-    if (first.Length() < 1e-6f)
+    if (first.Length() < kTolerance)
         first = FCrossProduct(ahead, FcVector::AxisZ());
     first.Normalise();
     const FcVector second = FCrossProduct(first, ahead).Normalised();
     const FcVector cone = FnRandom::ConeVector(0.2f);
     FcVector direction = first * cone.x + second * cone.y + ahead * cone.z;
-    if (const float magnitude = direction.ApproxMagnitude(); magnitude >= 1e-6f)
+    if (const float magnitude = direction.ApproxMagnitude(); magnitude >= kTolerance)
         direction /= magnitude;
     return direction * r;
 }
@@ -114,7 +114,7 @@ bool icTeleportDynamics::ChooseBirths(const FcVector& shift, float seconds, floa
 
 void icTeleportDynamics::Spawn() {
     const float seconds = FnTimeWin32::GameDeltaTimeSeconds();
-    if (!m_active || std::abs(seconds) < 1e-6f)
+    if (!m_active || std::abs(seconds) < kTolerance)
         return;
     const FiParticleEmitter* emitter = Emitter();
     const Engine::sViewport& viewport = Engine::Instance().Viewport();
@@ -159,7 +159,7 @@ void icTeleportDynamics::Spawn() {
 }
 
 void icTeleportDynamics::Update(float seconds) {
-    if (m_blocks.empty() || std::abs(seconds) < 1e-6f)
+    if (m_blocks.empty() || std::abs(seconds) < kTolerance)
         return;
     const FcVector shift = FActiveFocusShift();
     const float frame = FnTimeWin32::GameDeltaTimeSeconds();

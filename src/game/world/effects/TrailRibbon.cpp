@@ -97,7 +97,7 @@ void icTrailRibbon::Render(FcGraphicsEngine& engine, const FiSceneNode& node) co
         const sPoint& point = m_ring[slot];
         const uint32_t next = (slot + 1) % m_points;
         FcVector side = FCrossProduct(eye - point.position, m_ring[next].position - point.position);
-        if (const float magnitude = side.ApproxMagnitude(); magnitude >= 1e-6f)
+        if (const float magnitude = side.ApproxMagnitude(); magnitude >= kTolerance)
             side /= magnitude;
         const float radius = m_min_radius + (m_max_radius - m_min_radius) * (1 - point.alpha);
         engine.SetAlpha(point.alpha);

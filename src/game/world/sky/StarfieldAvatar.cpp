@@ -244,7 +244,7 @@ void icStarfieldAvatar::RenderDimStars(FcGraphicsEngine& engine) {
     const float half = engine.Camera().m_field_of_view * 0.5f;
     const FcVector forward = engine.Camera().m_orientation.Forward();
     // Buckets are drawn in the node's frame, before the pixel camera takes over.
-    const bool visible = m_dim_visibility >= 1e-6f;
+    const bool visible = m_dim_visibility >= kTolerance;
     if (visible) {
         for (sBucket& bucket : m_buckets) {
             if (bucket.primitive && SafeAcos(FDotProduct(forward, bucket.direction)) <= half + bucket.angular_radius) {

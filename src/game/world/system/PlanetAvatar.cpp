@@ -308,7 +308,7 @@ void icPlanetAvatar::Render(FcGraphicsEngine& engine) {
         const FcVector view = offset.Normalised();
         const FcVector up{0, 1, 0};
         const float along = FDotProduct(view, up);
-        if (std::abs(std::abs(along) - 1) >= 1e-6f) {
+        if (std::abs(std::abs(along) - 1) >= kTolerance) {
             b = (view - up * along).Normalised();
             a = FCrossProduct(up, b);
         }

@@ -152,7 +152,7 @@ void icSun::UpdateAvatar() {
     if (FcLensFlareNode* flare = Flare()) {
         const FcVector& camera = FcGraphicsEngine::Instance().Camera().m_position;
         FcVector direction = relative - camera;
-        if (direction.Length() >= 1e-6f)
+        if (direction.Length() >= kTolerance)
             direction.Normalise();
         flare->SetPosition(camera + direction * kFlareDistance);
         const float f = relative.ApproxMagnitude() / Radius();

@@ -373,7 +373,7 @@ void icHUDStarmap::AddOrbit(const sMark& mark, float radius, bool selected, int3
     }
     for (uint32_t i = 0; i < m_orbits.Count(); ++i) {
         const sOrbit& orbit = m_orbits[i];
-        if (std::fabs(orbit.x - px) < 1e-6f && std::fabs(orbit.y - py) < 1e-6f &&
+        if (std::fabs(orbit.x - px) < kTolerance && std::fabs(orbit.y - py) < kTolerance &&
             std::fabs(orbit.radius - r) < kSameOrbit) {
             if (selected)
                 selected_orbit = int32_t(i);

@@ -274,7 +274,7 @@ void iiHUDElement::DrawGaugeSegment(const sGauge& gauge, uint32_t index) {
     const sBarStyle& bar = kBarStyles[std::min<uint32_t>(gauge.style, kBarStyles.size() - 1)];
     const float y = gauge.style == 1 ? gauge.y - (bar.segment_height / 2 + 3) : gauge.y;
     FcGraphicsEngine& engine = Engine();
-    const float alpha = engine.VertexState().alpha / std::max(engine.GlobalAlpha(), 1e-6f);
+    const float alpha = engine.VertexState().alpha / std::max(engine.GlobalAlpha(), kTolerance);
     BeginSpriteList(true);
     engine.SetAlpha(alpha);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
