@@ -22,7 +22,7 @@ constexpr uint32_t kLingerMilliseconds = 250;
 constexpr uint32_t kLingerStepMilliseconds = 5;
 
 /// ENet would give up early on a link that used to be quick. With both bounds alike it waits the whole time.
-void SetTimeout(ENetPeer& peer, uint32_t milliseconds) {
+void SetPeerTimeout(ENetPeer& peer, uint32_t milliseconds) {
     enet_peer_timeout(&peer, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
 }
 
@@ -104,7 +104,7 @@ bool fcLinks::Connect(const FcEndpoint& remote, uint32_t greeting) {
     const ENetAddress address{ENET_HOST_TO_NET_32(remote.address), remote.port};
     ENetPeer* peer = Open(nullptr, 1) ? enet_host_connect(m_p_host.get(), &address, kChannelCount, greeting) : nullptr;
     if (peer)
-        SetTimeout(*peer, m_timeout);
+        SetPeerTimeout(*peer, m_timeout);
     return peer != nullptr;
 }
 
@@ -145,8 +145,14 @@ void fcLinks::Disconnect(uint32_t link, eFarewell farewell) {
     ENetPeer& peer = Peers()[link];
     if (peer.state != ENET_PEER_STATE_CONNECTED)
         return;
-    SetTimeout(peer, std::min(m_timeout, kFarewellTimeout));
+    SetPeerTimeout(peer, std::min(m_timeout, kFarewellTimeout));
     enet_peer_disconnect_later(&peer, static_cast<uint32_t>(farewell));
+}
+
+void fcLinks::SetTimeout(uint32_t link, uint32_t milliseconds) {
+    ENetPeer& peer = Peers()[link];
+    if (peer.state == ENET_PEER_STATE_CONNECTED)
+        SetPeerTimeout(peer, milliseconds);
 }
 
 void fcLinks::Flush() {
@@ -182,7 +188,7 @@ std::optional<fcLinks::sEvent> fcLinks::Poll() {
 
     const auto link = static_cast<uint32_t>(event.peer - Peers().data());
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
-        SetTimeout(*event.peer, m_timeout);
+        SetPeerTimeout(*event.peer, m_timeout);
         m_outboxes[link].taken = 0;
         return sEvent{.kind = sEvent::eKind::Connected, .link = link, .greeting = event.data};
     }

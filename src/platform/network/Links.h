@@ -59,6 +59,9 @@ public:
     /// Ends the link at once, and lets its queued frames go. Poll reports it as ended.
     void Cut(uint32_t link, eFarewell farewell);
 
+    /// The silence after which the link ends, in milliseconds, in place of the one that all links start with.
+    void SetTimeout(uint32_t link, uint32_t milliseconds);
+
     /// Sends what is queued.
     void Flush();
     /// The next thing that has happened. Never blocks.

@@ -17,12 +17,13 @@ uint32_t fcNetworkDeviceENet::m_search_port = 26850;
 FcString fcNetworkDeviceENet::m_search_address = "255.255.255.255";
 uint32_t fcNetworkDeviceENet::m_timeout = 60'000;
 uint32_t fcNetworkDeviceENet::m_join_timeout = 20'000;
+uint32_t fcNetworkDeviceENet::m_player_timeout = 10'000;
 uint32_t fcNetworkDeviceENet::m_handshake_timeout = 5'000;
 uint32_t fcNetworkDeviceENet::m_links_per_address = 4;
 
 ZELK_REGISTER(fcNetworkDeviceENet, StaticProperty("port", &m_port), StaticProperty("search_port", &m_search_port),
               StaticProperty("search_address", &m_search_address), StaticProperty("timeout", &m_timeout),
-              StaticProperty("join_timeout", &m_join_timeout),
+              StaticProperty("join_timeout", &m_join_timeout), StaticProperty("player_timeout", &m_player_timeout),
               StaticProperty("handshake_timeout", &m_handshake_timeout),
               StaticProperty("links_per_address", &m_links_per_address));
 
@@ -118,6 +119,11 @@ bool fcNetworkDeviceENet::JoinSession(uint32_t session, uint32_t listener) {
 void fcNetworkDeviceENet::DisconnectPlayer(uint8_t machine) {
     if (m_p_session)
         m_p_session->Dismiss(machine);
+}
+
+void fcNetworkDeviceENet::SetPlayerInGame(uint8_t machine) {
+    if (m_p_session)
+        m_p_session->SetTimeout(machine, m_player_timeout);
 }
 
 void fcNetworkDeviceENet::Update() {

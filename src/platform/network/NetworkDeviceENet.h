@@ -48,6 +48,7 @@ public:
     bool IsInSession() const override { return m_p_session != nullptr; }
     uint32_t HostPort() const override { return m_p_session ? m_p_session->HostPort() : 0; }
     void DisconnectPlayer(uint8_t machine) override;
+    void SetPlayerInGame(uint8_t machine) override;
 
     void Update() override;
     void Send(uint8_t machine, uint32_t target, FcPtr<FmBase> message, sDelivery delivery) override;
@@ -66,6 +67,8 @@ private:
     /// Milliseconds. The first is long, since a machine that is loading a world may not answer for quite a while.
     static uint32_t m_timeout;
     static uint32_t m_join_timeout;
+    /// The time-out of a link to a machine that the server has in play.
+    static uint32_t m_player_timeout;
     /// How long a machine that has joined a hosted session may take to confirm its number, and how many links a
     /// hosted session takes from one address. Both keep strangers from filling it with links that lead nowhere.
     static uint32_t m_handshake_timeout;

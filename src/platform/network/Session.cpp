@@ -19,6 +19,11 @@ uint32_t fiSession::Backlog(uint8_t machine) const {
     return link ? m_links.Backlog(*link) : 0;
 }
 
+void fiSession::SetTimeout(uint8_t machine, uint32_t milliseconds) {
+    if (const std::optional<uint32_t> link = LinkTo(machine))
+        m_links.SetTimeout(*link, milliseconds);
+}
+
 uint32_t fiSession::RoundTrip(uint8_t machine) const {
     const std::optional<uint32_t> link = LinkTo(machine);
     return link ? m_links.RoundTrip(*link) : 0;

@@ -75,6 +75,10 @@ public:
     virtual uint32_t HostPort() const = 0;
     /// The leave notice follows in an Update. The listener may call this from a handler.
     virtual void DisconnectPlayer(uint8_t machine) = 0;
+    /// The machine has its world and is playing: from now on a silence of the device's shorter time-out for players
+    /// drops it, so that the others do not fly on beside a ship that nobody steers. A machine that is still loading
+    /// may go quiet for much longer.
+    virtual void SetPlayerInGame(uint8_t /*machine*/) {}
 
     // Messages.
 

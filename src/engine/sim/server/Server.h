@@ -269,6 +269,9 @@ protected:
     /// A broadcast goes to the clients whose team is NOT the one that it names. So a team message reaches everybody
     /// but that team, and a plain broadcast everybody whose team name is not empty.
     void UpdateBroadcastMessages(Client& client);
+    /// Sends every other playing client, at once rather than with the next update, a user message about the
+    /// client's player sim: so that it arrives before whatever the next update says of that sim.
+    void SendUserMessageAboutPlayer(const Client& about, uint32_t type, const FcString& data);
     void UpdateUserMessages(Client& client);
     virtual void SendScoresMessage(Client& client, FtScoreTable scores);
     virtual void SendEndGameMessage(Client& client, FtScoreTable scores);

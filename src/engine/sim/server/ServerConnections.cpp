@@ -119,6 +119,7 @@ void FcServer::OnClientControlMessage(Client& client, FcPtr<FmBase> message) {
         } else if (FCast<FmMultiplayClientReady>(message)) {
             client.state = eControlState::Playing;
             client.object_id = message->Sender();
+            m_p_network_device->SetPlayerInGame(client.player);
         }
     } else if (client.state != eControlState::Playing) {
         FDebugTraceEngine(kTraceWarning, "Unexpected control message received and ignored byclient (#%d)\n",

@@ -167,6 +167,15 @@ void FcServer::UpdateBroadcastMessages(Client& client) {
     }
 }
 
+void FcServer::SendUserMessageAboutPlayer(const Client& about, uint32_t type, const FcString& data) {
+    const uint32_t sim_id = about.PlayerSimID();
+    for (const auto& [player, client] : m_clients) {
+        if (&client != &about && client.state == Client::eControlState::Playing && client.known_sims.Contains(sim_id))
+            Send(client, FMakePtr<FmMultiplayUser>(client.IDForClient(sim_id), FmMultiplay::Now(), 0, type, data),
+                 FiNetworkDevice::kEssential);
+    }
+}
+
 void FcServer::UpdateUserMessages(Client& client) {
     for (const auto& [id, second_id, type, data] : m_user_messages)
         Send(client, FMakePtr<FmMultiplayUser>(client.IDForClient(id), FmMultiplay::Now(), second_id, type, data),

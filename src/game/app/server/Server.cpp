@@ -223,8 +223,11 @@ void icServer::PlaceNewLife(FiSim& sim, const Client& client) {
 }
 
 void icServer::OnClientDisconnect(uint8_t player) {
-    if (const Client* client = m_clients.Find(player); client && m_announced_players.erase(player) > 0)
+    if (const Client* client = m_clients.Find(player); client && m_announced_players.erase(player) > 0) {
         IServerReport("%s left\n", ShownName(*client).CString());
+        if (client->PlayerSim())
+            SendUserMessageAboutPlayer(*client, kPlayerLeftMessage, ShownName(*client));
+    }
     FcServer::OnClientDisconnect(player);
 }
 

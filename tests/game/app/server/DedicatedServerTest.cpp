@@ -37,7 +37,9 @@ public:
     }
     ~GamePeer() {
         close(m_socket);
-        EXPECT_EQ(m_process->Wait(), 0) << "A player's machine did not end cleanly";
+        if (!m_killed) {
+            EXPECT_EQ(m_process->Wait(), 0) << "A player's machine did not end cleanly";
+        }
     }
     GamePeer(const GamePeer&) = delete;
     GamePeer& operator=(const GamePeer&) = delete;
@@ -48,6 +50,11 @@ public:
                           recv(m_socket, answer.data(), answer.size() - 1, 0) <= 0;
         EXPECT_FALSE(gone) << command;
         return answer.data();
+    }
+    /// The machine stops at once, as when it crashes or its player pulls the plug: its link just goes quiet.
+    void Kill() {
+        m_process->Kill();
+        m_killed = true;
     }
     /// Repeats a command until its answer, read as a number, passes the test.
     template <typename Test>
@@ -79,6 +86,7 @@ public:
 private:
     int m_socket = -1;
     std::optional<Process> m_process;
+    bool m_killed = false;
 };
 
 /// The dedicated server as players start it, the host program beside the tests, in a folder of the far reach's
@@ -207,6 +215,32 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
     for (const char* line : {"Ann joined, as player", "Bob joined, as player", "Bob left\n", "Ann left\n"})
         EXPECT_THAT(server.Output(), HasSubstr(line));
     EXPECT_THAT(server.Output(), testing::Not(HasSubstr("MP_NAME_")));
+}
+
+TEST_F(DedicatedServerTest, APlayerWhoseMachineStopsAnsweringIsDroppedWithinSeconds) {
+    Process server(
+        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
+        "server.txt");
+    const uint32_t port = HostPort();
+    ASSERT_NE(port, 0u);
+    const std::string folder = std::filesystem::current_path().string();
+    GamePeer ann(folder);
+    GamePeer bob(folder);
+    ann.Do("join " + std::to_string(port) + " Ann");
+    bob.Do("join " + std::to_string(port) + " Bob");
+    ASSERT_TRUE(ann.Answers("state", "playing"));
+    ASSERT_TRUE(bob.Answers("state", "playing"));
+    ASSERT_TRUE(ann.Placed("Bob", "0 0 0"));
+
+    bob.Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    // Ann's world loses his ship once the server has given up on him, which takes its players' time-out.
+    EXPECT_TRUE(Eventually([&] { return ann.Do("where Bob") == "nowhere"; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(15));
+    EXPECT_THAT(server.Output(), HasSubstr("Bob left\n"));
+    EXPECT_EQ(ann.Do("leave"), "left");
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
 }
 
 TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFliesAgain) {

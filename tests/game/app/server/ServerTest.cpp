@@ -218,6 +218,31 @@ TEST_F(ServerTest, EachLifeBeginsOnTheRingApartFromTheOthersAndAfterADeathAwayFr
     EXPECT_EQ(FCast<FmMultiplayRespawnSim>(respawn->message)->Position(), placed);
 }
 
+TEST_F(ServerTest, APlayerWhoLeavesIsNamedToTheOthersBeforeHisShipGoes) {
+    ASSERT_TRUE(Host());
+    JoinWithShip(2, "MP_NAME_Ann");
+    const uint32_t bobs_ship = JoinWithShip(3, "MP_NAME_Bob").ID();
+    Update();  // Ann has been sent Bob's ship
+
+    device.Notify(FMakePtr<FmNetworkClientLeave>(0, 3));
+    device.Update();
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    std::vector<std::string> to_ann;
+    const std::vector<LoopbackDevice::sSent> sent = device.TakeSent();
+    for (const LoopbackDevice::sSent& message : sent) {
+        if (message.machine != 2)
+            continue;
+        if (const auto* user = FCast<FmMultiplayUser>(message.message); user && user->Sender() == bobs_ship)
+            to_ann.push_back(FcString::Formatted("user %x %s", user->UserType(), user->UserData().CString()).CString());
+        else if (FCast<FmMultiplayDestroySim>(message.message) && message.message->Sender() == bobs_ship)
+            to_ann.push_back("gone");
+    }
+    EXPECT_EQ(to_ann, (std::vector<std::string>{FcString::Formatted("user %x Bob", icServer::kPlayerLeftMessage).CString(),
+                                                "gone"}));
+    EXPECT_FALSE(FObjectExists(bobs_ship));
+}
+
 TEST_F(ServerTest, ReportedShotFiresTheShootersWeaponAtThatPartOfTheTarget) {
     WriteFile("cannon.ini",
               "[Class]\nname = icCannon\n[Properties]\nhit_points = 100\nprojectile_template = ini:/ordnance/bullet\n"
