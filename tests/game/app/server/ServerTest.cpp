@@ -238,8 +238,8 @@ TEST_F(ServerTest, APlayerWhoLeavesIsNamedToTheOthersBeforeHisShipGoes) {
         else if (FCast<FmMultiplayDestroySim>(message.message) && message.message->Sender() == bobs_ship)
             to_ann.push_back("gone");
     }
-    EXPECT_EQ(to_ann, (std::vector<std::string>{FcString::Formatted("user %x Bob", icServer::kPlayerLeftMessage).CString(),
-                                                "gone"}));
+    EXPECT_EQ(to_ann, (std::vector<std::string>{
+                          FcString::Formatted("user %x Bob", icServer::kPlayerLeftMessage).CString(), "gone"}));
     EXPECT_FALSE(FObjectExists(bobs_ship));
 }
 
