@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -27,6 +28,55 @@ const Lettering& Paused() {
     return word;
 }
 
+/// The options page's list: its top and left, and the rows, 20 pixels and a gap of 3 apart.
+constexpr int32_t kOptionsTop = Desktop::kHeight / 3 - 30;
+constexpr int32_t kOptionRowPitch = 23;
+enum eOptionRow { kFullScreen, kEffectsVolume };
+/// The sliders' track, where the thumb's middle goes from none to all.
+constexpr int32_t kTrackLeft = Desktop::kWidth / 2 - 250 + 250 + 19 + 3;
+constexpr int32_t kTrackRight = Desktop::kWidth / 2 + 250 - 6 - 3;
+/// A slider's thumb is this much brighter than the track on either side of it.
+constexpr uint8_t kThumbLevel = 200;
+
+/// Where a slider's thumb stands, from 0 to 1; none when no thumb shows on the row.
+std::optional<float> SliderPosition(const Picture& screen, int32_t row) {
+    constexpr int32_t kThumbTop = 4;
+    constexpr int32_t kThumbBottom = 16;
+    const int32_t top = kOptionsTop + row * kOptionRowPitch;
+    for (int32_t x = kTrackLeft - 3; x <= kTrackRight + 3; ++x) {
+        // The thumb is the first column, from the left, that is bright above and below the track.
+        if (screen.Count(kThumbLevel, {x, top + kThumbTop, x + 1, top + kThumbTop + 2}) == 2 &&
+            screen.Count(kThumbLevel, {x, top + kThumbBottom - 2, x + 1, top + kThumbBottom}) == 2) {
+            constexpr int32_t kThumbHalfWidth = 3;
+            return float(x + kThumbHalfWidth - kTrackLeft) / float(kTrackRight - kTrackLeft);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The page's buttons stand in the rows of the menus' column, Apply in the sixth.
+constexpr int32_t kApplyRow = 5;
+
+/// A focused button is marked with a square at either end of its box, where a plain one is dark.
+std::function<bool(const Picture&)> IsButtonMarked(int32_t row) {
+    return [row](const Picture& screen) {
+        constexpr int32_t kMarkLeft = Desktop::kWidth / 2 - 150 + 12;
+        constexpr int32_t kMarkSize = 8;
+        const int32_t middle = Desktop::kHeight / 3 + row * 48 + 18;
+        const FcRect<int32_t> mark(kMarkLeft, middle - kMarkSize / 2, kMarkLeft + kMarkSize, middle + kMarkSize / 2);
+        return 2 * screen.Count(kVisible, mark) > mark.Width() * mark.Height();
+    };
+}
+
+/// A focused row's label is drawn at full brightness, the others dimmed.
+bool IsOptionFocused(const Picture& screen, int32_t row) {
+    constexpr uint8_t kFocusedLabel = 240;
+    constexpr int32_t kFewestPixels = 20;
+    const int32_t top = kOptionsTop + row * kOptionRowPitch;
+    return screen.Count(kFocusedLabel, {Desktop::kWidth / 2 - 250, top, Desktop::kWidth / 2 - 13, top + 20}) >
+           kFewestPixels;
+}
+
 /// The front end and the frame round the flight, as a player meets them.
 class MenusStoryTest : public GameTest {
 protected:
@@ -43,6 +93,63 @@ protected:
         });
     }
 };
+
+TEST_F(MenusStoryTest, AnOptionChangedAndAppliedIsInEffectAfterARestart) {
+    ASSERT_TRUE(Start());
+    Choose(kOptions);
+    ASSERT_TRUE(Reads(Menu("Apply")));
+    m_desktop.Do({"mousemove", "10", "10"});
+    ASSERT_TRUE(Sees([](const Picture& screen) { return SliderPosition(screen, kEffectsVolume) > 0.95f; }));
+
+    // The first key that the page takes gives the list the focus on its first row, whose label lights up; the next
+    // moves down one, and left turns the sound effects down by three tenths.
+    constexpr int kLooksPerPress = 50;
+    ASSERT_TRUE(PressUntil(
+        "Down", [](const Picture& screen) { return IsOptionFocused(screen, kFullScreen); }, kLooksPerPress));
+    for (const char* key : {"Down", "Left", "Left", "Left"})
+        m_desktop.Press(key);
+    ASSERT_TRUE(Sees([](const Picture& screen) {
+        const std::optional<float> position = SliderPosition(screen, kEffectsVolume);
+        return position && *position > 0.65f && *position < 0.75f;
+    }));
+    // Down through the other rows to Apply, which keeps the options; Escape goes back to the menu.
+    constexpr int kLooksPerStep = 10;
+    ASSERT_TRUE(PressUntil("Down", IsButtonMarked(kApplyRow), kLooksPerStep));
+    m_desktop.Press("Return");
+    ASSERT_TRUE(Logs("Attempting to start/restart graphics device"));
+    m_desktop.Press("Escape");
+    QuitFromMenu();
+    EXPECT_THAT(ReadFile("zelk.ini"), HasSubstr("effects_volume = 0.7"));
+
+    ASSERT_TRUE(Start());
+    Choose(kOptions);
+    ASSERT_TRUE(Reads(Menu("Apply")));
+    m_desktop.Do({"mousemove", "10", "10"});
+    EXPECT_TRUE(Sees([](const Picture& screen) {
+        const std::optional<float> position = SliderPosition(screen, kEffectsVolume);
+        return position && *position > 0.65f && *position < 0.75f;
+    }));
+    m_desktop.Press("Escape");
+    QuitFromMenu();
+}
+
+TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthers) {
+    ASSERT_TRUE(Start());
+    m_desktop.Do({"mousemove", "10", "10"});
+    const auto only = [](int32_t focused) {
+        return [focused](const Picture& screen) {
+            for (int32_t row = kNewGame; row <= kQuit; ++row)
+                if (IsButtonMarked(row)(screen) != (row == focused))
+                    return false;
+            return true;
+        };
+    };
+    // The first key that the menu takes puts the focus on its first row; the next moves it down.
+    constexpr int kLooksPerPress = 50;
+    ASSERT_TRUE(PressUntil("Down", only(kNewGame), kLooksPerPress));
+    m_desktop.Press("Down");
+    EXPECT_TRUE(Sees(only(kMultiplayer)));
+}
 
 TEST_F(MenusStoryTest, ASecondStartSaysTheGameIsRunningAndLeavesTheFirstAlone) {
     ASSERT_TRUE(Start());

@@ -74,7 +74,10 @@ FcList<FcString> FcInputMapper::InputSchemeTitles() const {
 }
 
 int32_t FcInputMapper::SchemeIndexFromINI(const FcString& path) const {
-    const tScheme* found = std::ranges::find(m_schemes, path, &tScheme::path);
+    // A scheme's file is named as the file system names files: whatever the case.
+    const FcString wanted = path.ToLowerCase();
+    const tScheme* found =
+        std::ranges::find_if(m_schemes, [&](const tScheme& scheme) { return scheme.path.ToLowerCase() == wanted; });
     return found == m_schemes.end() ? -1 : static_cast<int32_t>(found - m_schemes.begin());
 }
 

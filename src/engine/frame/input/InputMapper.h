@@ -79,6 +79,8 @@ public:
     int32_t CurrentInputScheme() const { return m_current_scheme; }
     /// Empty when there is no such scheme.
     FcString NthInputSchemeTitle(int32_t index) const;
+    /// The scheme's file; empty when there is no such scheme.
+    FcString NthInputSchemeINI(int32_t index) const { return IsScheme(index) ? m_schemes[index].path : FcString(); }
     FcList<FcString> InputSchemeTitles() const;
     /// -1 when no scheme has that path.
     int32_t SchemeIndexFromINI(const FcString& path) const;

@@ -240,6 +240,7 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
         case OPTION_STRING: {
             auto* text = new FcStaticWindow(&manager);
             text->Set(row, control_rect);
+            text->SetFont(kLabelFont);
             if (icCustomisableWindowAvatar* avatar = Customise(*text)) {
                 avatar->SetTextFormatting(true, 0);
                 avatar->SetStateTextures(kValueTexture,
@@ -248,7 +249,8 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
                 avatar->SetStateColours(kValueColour, kValueColour, kValueColour);
             }
             const FcClass* record = FcRegistry::Instance().ClassFromName(first.m_class);
-            const FcString current = record ? record->Property(first.m_property).String() : FcString();
+            // The values are kept upper-cased, and so is the setting compared with them.
+            const FcString current = record ? record->Property(first.m_property).String().ToUpperCase() : FcString();
             // A value that is not among the option's shows the first, where cycling starts.
             option.m_value_index = 0;
             for (uint32_t i = 0; i < option.m_values.Count(); ++i)

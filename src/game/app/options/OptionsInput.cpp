@@ -68,6 +68,10 @@ void icOptions::OnSelect(FcListBox* list) {
     FcWindow* focus = manager ? manager->Focus() : nullptr;
     if (focus && focus->LockingFocus())
         manager->CancelFocusLock();
+    // From the keyboard the list keeps the focus and names the row: select acts on that row's control as a click on
+    // the control itself does.
+    if (focus == list)
+        focus = FindControl(*option);
     if (!focus || focus->ID() != option->m_control)
         return;
     if (option->m_type == OPTION_BOOL) {

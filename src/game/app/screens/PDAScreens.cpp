@@ -7,6 +7,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "game/app/options/Options.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/app/skin/ShadyBar.h"
@@ -125,6 +126,12 @@ icSPPDAOptionsScreen::icSPPDAOptionsScreen() {
 }
 
 icSPPDAOptionsScreen::~icSPPDAOptionsScreen() = default;
+
+void icSPPDAOptionsScreen::Tick() {
+    Super::Tick();
+    if (auto* options = FCast<icOptions>(m_p_options.get()))
+        options->Update();
+}
 
 icSPMainPDAScreen::icSPMainPDAScreen() {
     icShadyBar::Create();

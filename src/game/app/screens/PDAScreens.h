@@ -126,6 +126,8 @@ public:
 
     /// Null while the game has no options registry.
     const FcObject* Options() const { return m_p_options.get(); }
+    /// Live options follow their controls as the player moves them.
+    void Tick() override;
 
 protected:
     FcString ScriptFunction() const override { return "iPDAGUI.SPPDAOptionsScreen"; }

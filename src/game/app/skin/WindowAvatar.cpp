@@ -5,6 +5,7 @@
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/gui/controls/ListBox.h"
+#include "engine/gui/controls/SliderControl.h"
 #include "engine/gui/windows/Window.h"
 
 ZELK_REGISTER(icWindowAvatar);
@@ -43,6 +44,20 @@ void DrawPiece(FcGraphicsEngine& graphics, const FcRect<float>& where, FiTexture
 FcRect<float> ToFloat(const FcRect<int>& rect, const FcPoint<int>& shift) {
     return {static_cast<float>(rect.left + shift.x), static_cast<float>(rect.top + shift.y),
             static_cast<float>(rect.right + shift.x), static_cast<float>(rect.bottom + shift.y)};
+}
+
+/// Marks beside a focused window's text: a square at either end of its box, clear of the text.
+void DrawFocusMarks(FcGraphicsEngine& graphics, const FcRect<int>& area) {
+    using Marks = icCustomisableWindowAvatar;
+    graphics.SetTextureImage(nullptr);
+    graphics.SetColour(icWindowAvatar::BrightOrange());
+    graphics.SetAlpha(1);
+    const auto left = static_cast<float>(area.left + Marks::kFocusMarkInset);
+    const auto right = static_cast<float>(area.right - Marks::kFocusMarkInset);
+    const float middle = static_cast<float>(area.top + area.bottom) / 2;
+    const float half = Marks::kFocusMarkSize / 2;
+    graphics.DrawFilledRect(left, middle - half, left + Marks::kFocusMarkSize, middle + half);
+    graphics.DrawFilledRect(right - Marks::kFocusMarkSize, middle - half, right, middle + half);
 }
 
 }  // namespace
@@ -142,6 +157,9 @@ void icCustomisableWindowAvatar::Draw() {
     const eState state = DrawingState();
     const FcPoint<int> at = window->GetDrawingOffset();
     const FcRect<int> area = window->ViewAreaAtOrigin() + at;
+    // A window without a picture of its own shows the focus by marks, so that the arrows never work blind.
+    if (!m_p_background && state == FOCUSED && area.Width() > kFocusMarksNeed)
+        DrawFocusMarks(graphics, area);
     if (m_p_background) {
         // The left and right parts are squares of the window's height; the middle stretches between them.
         const int32_t side = std::min(area.Height(), area.Width() / 2);
@@ -150,6 +168,7 @@ void icCustomisableWindowAvatar::Draw() {
                                                 {area.right - side, area.top, area.right, area.bottom}};
         graphics.SetColour(1, 1, 1);
         graphics.SetAlpha(1);
+        graphics.SetTextureImage(m_p_background.Get());
         for (uint32_t part = 0; part < PART_COUNT; ++part)
             DrawPiece(graphics, ToFloat(places[part], {}), m_p_background.Get(),
                       m_parts[static_cast<uint32_t>(state) * PART_COUNT + part]);
@@ -193,4 +212,73 @@ void icListBoxAvatar::Draw() {
         }
     }
     DrawChildren();
+}
+
+ZELK_REGISTER(icSliderAvatar);
+
+void icSliderAvatar::Draw() {
+    auto* slider = FCast<FcSliderControl>(Window());
+    if (!slider) {
+        DrawChildren();
+        return;
+    }
+    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+    const FcRect<int> area = slider->ViewAreaAtOrigin() + slider->GetDrawingOffset();
+    const float middle = static_cast<float>(area.top + area.bottom) / 2;
+    const auto left = static_cast<float>(area.left + kThumbWidth / 2);
+    const auto right = static_cast<float>(area.right - kThumbWidth / 2);
+    // The game's sliders run from 0 to 1.
+    const float t = std::clamp(slider->Value(), 0.0f, 1.0f);
+    const float thumb = left + t * (right - left);
+    const bool focused = IsRowFocused(*slider);
+    graphics.Push(FcRenderState::kStateBlend);
+    graphics.SetTextureImage(nullptr);
+    graphics.SetBlend(FcRenderState::B_AlphaPlusInvAlpha);
+    graphics.SetAlpha(1);
+    // The track, filled up to the thumb with the brighter colour, so that the level reads at a glance.
+    graphics.SetColour(DimmedOrange());
+    graphics.DrawFilledRect(left, middle - kTrackHalfHeight, right, middle + kTrackHalfHeight);
+    graphics.SetColour(focused ? BrightOrange() : Orange());
+    graphics.DrawFilledRect(left, middle - kTrackHalfHeight, thumb, middle + kTrackHalfHeight);
+    graphics.DrawFilledRect(thumb - kThumbWidth / 2.0f, static_cast<float>(area.top + kThumbInset),
+                            thumb + kThumbWidth / 2.0f, static_cast<float>(area.bottom - kThumbInset));
+    graphics.Pop();
+    DrawChildren();
+}
+
+ZELK_REGISTER(icCheckBoxAvatar);
+
+void icCheckBoxAvatar::Draw() {
+    FcWindow* box = Window();
+    if (!box) {
+        DrawChildren();
+        return;
+    }
+    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+    const FcRect<int> area = box->ViewAreaAtOrigin() + box->GetDrawingOffset();
+    // A square at the left of the box's area, as high as the row less an inset.
+    const int32_t side = std::max(area.Height() - 2 * kInset, 0);
+    const FcRect<float> square{static_cast<float>(area.left), static_cast<float>(area.top + kInset),
+                               static_cast<float>(area.left + side), static_cast<float>(area.top + kInset + side)};
+    graphics.Push(FcRenderState::kStateBlend);
+    graphics.SetTextureImage(nullptr);
+    graphics.SetBlend(FcRenderState::B_AlphaPlusInvAlpha);
+    graphics.SetAlpha(1);
+    graphics.SetColour(IsRowFocused(*box) ? BrightOrange() : Orange());
+    // The outline as four thin bars, which every device draws alike.
+    graphics.DrawFilledRect(square.left, square.top, square.right, square.top + kEdge);
+    graphics.DrawFilledRect(square.left, square.bottom - kEdge, square.right, square.bottom);
+    graphics.DrawFilledRect(square.left, square.top, square.left + kEdge, square.bottom);
+    graphics.DrawFilledRect(square.right - kEdge, square.top, square.right, square.bottom);
+    if (box->Selected())
+        graphics.DrawFilledRect(square.left + kTick, square.top + kTick, square.right - kTick, square.bottom - kTick);
+    graphics.Pop();
+    DrawChildren();
+}
+
+bool IsRowFocused(const FcWindow& control) {
+    for (const FcWindow* window = &control; window; window = FCast<FcWindow>(window->Parent()))
+        if (window->Focused())
+            return true;
+    return false;
 }

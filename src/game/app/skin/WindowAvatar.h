@@ -49,6 +49,11 @@ class icCustomisableWindowAvatar : public icWindowAvatar {
 public:
     enum eState : uint32_t { NEUTRAL = 0, FOCUSED = 1, SELECTED = 2, STATE_COUNT = 3 };
     static constexpr uint32_t PART_COUNT = 3;  ///< Left, middle and right.
+    /// The marks of a focused window that has no background picture: squares at its ends, inset from them. A window
+    /// narrower than kFocusMarksNeed has no room for them.
+    static constexpr float kFocusMarkSize = 8;
+    static constexpr int32_t kFocusMarkInset = 12;
+    static constexpr int32_t kFocusMarksNeed = 80;
 
     /// A picture from the alpha-mapped icon texture, shown at the window's left.
     struct sIcon {
@@ -113,4 +118,36 @@ public:
 
 private:
     bool m_orangy_bar = true;
+};
+
+/// True when the window or one of the windows it lies in has the focus: a control of a list's row shows the row's
+/// focus.
+bool IsRowFocused(const FcWindow& control);
+
+/// A slider of the options, from 0 to 1: an orange track filled up to its thumb, brighter on the focused row.
+class icSliderAvatar : public icWindowAvatar {
+    ZELK_CLASS(icSliderAvatar, icWindowAvatar)
+
+public:
+    static constexpr int32_t kThumbWidth = 6;
+    static constexpr int32_t kThumbInset = 3;  ///< Above and below the thumb.
+    static constexpr float kTrackHalfHeight = 2;
+
+    explicit icSliderAvatar(FcWindow* window = nullptr) : icWindowAvatar(window) {}
+
+    void Draw() override;
+};
+
+/// A check box of the options: an orange square, filled while ticked, brighter on the focused row.
+class icCheckBoxAvatar : public icWindowAvatar {
+    ZELK_CLASS(icCheckBoxAvatar, icWindowAvatar)
+
+public:
+    static constexpr int32_t kInset = 3;  ///< Between the row's edges and the square.
+    static constexpr float kTick = 3;     ///< Between the square and its filling.
+    static constexpr float kEdge = 1;     ///< The outline's width.
+
+    explicit icCheckBoxAvatar(FcWindow* window = nullptr) : icWindowAvatar(window) {}
+
+    void Draw() override;
 };

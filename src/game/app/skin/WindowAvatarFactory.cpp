@@ -1,6 +1,8 @@
 #include "game/app/skin/WindowAvatarFactory.h"
 
+#include "engine/gui/controls/CheckBox.h"
 #include "engine/gui/controls/ListBox.h"
+#include "engine/gui/controls/SliderControl.h"
 #include "engine/gui/controls/StaticWindow.h"
 #include "game/app/skin/WindowAvatar.h"
 
@@ -16,5 +18,9 @@ std::unique_ptr<FcWindowAvatar> icWindowAvatarFactory::CreateAvatar(FcWindow* wi
         return std::make_unique<icWindowAvatar>(window);
     if (window_class == FcListBox::StaticClass())
         return std::make_unique<icListBoxAvatar>(window);
+    if (window_class == FcSliderControl::StaticClass())
+        return std::make_unique<icSliderAvatar>(window);
+    if (window_class == FcCheckBox::StaticClass())
+        return std::make_unique<icCheckBoxAvatar>(window);
     return Super::CreateAvatar(window, name);
 }

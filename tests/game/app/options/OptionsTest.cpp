@@ -173,6 +173,26 @@ TEST_F(OptionsTest, LiveOptionsReachEveryObjectAtOnceThroughTheBounds) {
     EXPECT_EQ(OptionsProbe::m_detail, 1);
 }
 
+TEST_F(OptionsTest, FromTheKeyboardTheListKeepsTheFocusAndSelectWorksItsRow) {
+    icOptions live;
+    live.Register("shadows", "OptionsProbe", "shadows", true);
+    live.Register("quality", "OptionsProbe", "quality", FcString("low"), true);
+    live.AddStringPropertyOption("quality", "high");
+    // A setting written in another case is still the value it names.
+    OptionsProbe::m_quality = "high";
+    OptionsProbe probe;
+    live.CreateWindows(list);
+    EXPECT_EQ(FFind<FcWindow>(live.Option("quality")->m_control)->Title(), "HIGH");
+
+    manager->SetFocus(list);
+    list->SetFocusedEntry(0);
+    live.OnSelect(list);
+    EXPECT_FALSE(OptionsProbe::m_shadows);
+    list->SetFocusedEntry(1);
+    live.OnSelect(list);
+    EXPECT_EQ(OptionsProbe::m_quality, "LOW");
+}
+
 TEST_F(OptionsTest, SpeechSamplePlaysOnceHalfASecondAfterTheLastChange) {
     icOptions live;
     live.Register("speech", "OptionsProbe", "speech_volume", 0.0f, 1.0f, true);
