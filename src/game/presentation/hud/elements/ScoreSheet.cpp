@@ -20,11 +20,14 @@ FcString Localised(const FcString& key) {
     return FcLocalisedText::Instance().Field(key);
 }
 
-/// Hits as a whole percentage of what was fired; 0 when nothing was.
-int32_t Accuracy(uint64_t hit, uint64_t fired) {
+/// What an accuracy reads when nothing was fired: there is none to give.
+constexpr const char* kNoAccuracy = "-";
+
+/// Hits as a whole percentage of what was fired; none when nothing was.
+FcString Accuracy(uint64_t hit, uint64_t fired) {
     if (fired == 0)
-        return 0;
-    return int32_t(std::min<uint64_t>(hit * kPercent / fired, uint64_t(INT32_MAX)));
+        return kNoAccuracy;
+    return FcString::Formatted("%d%%", int32_t(std::min<uint64_t>(hit * kPercent / fired, uint64_t(INT32_MAX))));
 }
 
 /// A cell of the fixed columns: padded to the column and a space, or cut to it and a space.
@@ -118,7 +121,6 @@ uint32_t icHUDScore::KillCategory(uint32_t k) const {
 
 void icHUDScore::Cells(uint32_t row, FcString& label, FcString& current, FcString& total) const {
     const auto number = [](int64_t value) { return FcString::Formatted("%lld", static_cast<long long>(value)); };
-    const auto percent = [](int32_t value) { return FcString::Formatted("%d%%", value); };
     // The kill rows come in after the heading; without any, the blank row after the kills goes too.
     uint32_t sheet_row = row;
     if (row >= kHeadingRows) {
@@ -146,13 +148,13 @@ void icHUDScore::Cells(uint32_t row, FcString& label, FcString& current, FcStrin
             break;
         case R_ShotAccuracy:
             label = Localised("statistics_shot_accuracy");
-            current = percent(Accuracy(m_current.shots_hit, m_current.shots_fired));
-            total = percent(Accuracy(m_totals.shots_hit, m_totals.shots_fired));
+            current = Accuracy(m_current.shots_hit, m_current.shots_fired);
+            total = Accuracy(m_totals.shots_hit, m_totals.shots_fired);
             break;
         case R_MissileAccuracy:
             label = Localised("statistics_missile_accuracy");
-            current = percent(Accuracy(m_current.missiles_hit, m_current.missiles_fired));
-            total = percent(Accuracy(m_totals.missiles_hit, m_totals.missiles_fired));
+            current = Accuracy(m_current.missiles_hit, m_current.missiles_fired);
+            total = Accuracy(m_totals.missiles_hit, m_totals.missiles_fired);
             break;
         case R_PodsPirated:
             label = Localised("statistics_pods_pirated");

@@ -82,11 +82,7 @@ void icHUD::BuildMenu() {
     doc->SetChild(up, pages.log);
     doc->SetChild(down, pages.score);
     doc->SetChild(left, pages.objectives);
-    FcPtr<icHUDSubmenuNode> comms = Level("hud_menu_comms");
-    Link(*cmd, down, comms, up);
-    comms->SetChild(down, new icHUDScriptAction("hud_menu_call_tovik", "itovikscript.CallTovik"));
-    LinkScrolling(*comms, left, new icHUDFightersMenu);
-    LinkScrolling(*comms, right, new icHUDWingmenMenu);
+    // The comms level orders wingmen and T-fighters and calls Tovik, none of whom fly in this game: it is left out.
     m_p_main_root = main;
 
     FcPtr<icHUDSubmenuNode> remote = Level("hud_menu_menu");

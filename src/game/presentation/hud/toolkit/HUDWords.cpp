@@ -1,5 +1,6 @@
 // What the HUD calls things: names, types and factions of contacts, distances and status colours.
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -15,9 +16,16 @@ namespace {
 constexpr double kOutOfSystem = FLT_MAX;
 constexpr double kMetresShown = 10000;    ///< Below this, whole metres.
 constexpr double kTenthsShown = 100000;   ///< Below this, kilometres and a tenth.
-constexpr double kKilometresShown = 1e7;  ///< Below this, whole kilometres; from here a power of ten.
-constexpr int32_t kLargestExponent = 99;
-constexpr int32_t kMantissaAtLargest = 9;
+constexpr double kKilometresShown = 1e7;  ///< Below this, whole kilometres; from here larger units.
+
+/// The units of the longest distances, each a thousand times the one before.
+struct sDistanceUnit {
+    double metres;
+    const char* symbol;
+};
+constexpr std::array kDistanceUnits{sDistanceUnit{1e6, "Mm"}, sDistanceUnit{1e9, "Gm"}, sDistanceUnit{1e12, "Tm"},
+                                    sDistanceUnit{1e15, "Pm"}, sDistanceUnit{1e18, "Em"}};
+constexpr int32_t kUnitsShown = 1000;  ///< Of each unit, before the next takes over.
 
 /// Status fractions at which the colour reaches amber and green.
 constexpr float kLowStatus = 0.25f;
@@ -96,13 +104,12 @@ FcString iiHUDElement::FormatDistance(double metres) {
     const double kilometres = metres * 0.001;
     if (metres < kKilometresShown)
         return FcString::Formatted("%dk", FTruncate(kilometres));
-    int32_t exponent = FTruncate(std::floor(std::log10(kilometres)));
-    double mantissa = kilometres / std::pow(10.0, exponent);
-    if (exponent > kLargestExponent) {
-        mantissa = kMantissaAtLargest;
-        exponent = kLargestExponent;
-    }
-    return FcString::Formatted("%dE%dk", FTruncate(mantissa), exponent);
+    // Farther off, whole numbers of the largest unit that keeps them under a thousand, as a player reads them; the
+    // readouts have room for no more than five letters.
+    for (const sDistanceUnit& unit : kDistanceUnits)
+        if (metres < unit.metres * kUnitsShown)
+            return FcString::Formatted("%d%s", FTruncate(metres / unit.metres), unit.symbol);
+    return FcString::Formatted("%d%s", kUnitsShown - 1, kDistanceUnits.back().symbol);
 }
 
 FcColour iiHUDElement::StatusColour(float fraction) {

@@ -99,8 +99,8 @@ TEST_F(SensorPanelsTest, EveryRangeFitsItsColumnSoTheNameAlwaysStandsApart) {
         {2430, "RAIDER", "CIV   FTR   2430m RAIDER       ", "CIV   FTR   2430m              "},
         {99999, "ABCDEFGHIJKL", "CIV   FTR   99.9k ABCDEFGHIJKL ", "CIV   FTR   99.9k              "},
         {9999999, "", "CIV   FTR   9999k              ", "CIV   FTR   9999k              "},
-        {1e12, "ABCDEFGHIJKLM", "CIV   FTR   1E9k  ABCDEFGHIJKL>", "CIV   FTR   1E9k              >"},
-        {3e37, "A NAME OF TWENTY....", "CIV   FTR   3E34k A NAME OF TW>", "CIV   FTR   3E34k             >"},
+        {1e12, "ABCDEFGHIJKLM", "CIV   FTR   1Tm   ABCDEFGHIJKL>", "CIV   FTR   1Tm               >"},
+        {3e37, "A NAME OF TWENTY....", "CIV   FTR   999Em A NAME OF TW>", "CIV   FTR   999Em             >"},
     };
     for (const sCase& c : cases) {
         const FcString range = iiHUDElement::FormatDistance(c.metres);

@@ -159,7 +159,8 @@ TEST_F(ListPagesTest, TheScoreSheetShowsKillRowsOnlyForCategoriesWithKills) {
     std::vector<std::string> rows = Texts(page);
     EXPECT_EQ(rows[0], "|" + Cell(Text("statistics_current")) + Cell(Text("statistics_total")));
     // Without kills the blank row after them goes too, and no shots fired is no accuracy.
-    EXPECT_EQ(rows[4], Text("statistics_shot_accuracy") + "|" + Cell("0%") + Cell("0%"));
+    // With nothing fired there is no accuracy to give.
+    EXPECT_EQ(rows[4], Text("statistics_shot_accuracy") + "|" + Cell("-") + Cell("-"));
 
     icScoreTable::cStats& current = table.CurrentStatistics(0);
     current.kills_by_type[icScoreTable::KillTypeOf(iiSim::T_Fighter)] = 2;

@@ -43,7 +43,7 @@ TEST_F(MenuTest, DirectionsStepThroughTheMainTreeAndBack) {
         {{kDown, kLeft, kUp, kCancel}, "hud_menu_doc"},
         {{kDown, kLeft, kLeft}, "hud_menu_objectives"},
         {{kDown, kLeft, kDown}, "hud_menu_score"},
-        {{kDown, kDown}, "hud_menu_comms"},
+        {{kDown, kDown}, "hud_menu_cmd"},
         {{kDown, kDown, kUp, kUp}, "hud_menu_menu"},
         {{kSelect}, "(closed)"},
         {{kDown, kCancel}, "(closed)"},
@@ -80,7 +80,7 @@ TEST_F(MenuTest, ATappedDirectionOpensTheMenuAndAHeldOneRepeats) {
     EXPECT_EQ(Current(), "hud_menu_cmd");
     Input(icHUD::CMD_MenuDown, FcInputMapper::RELEASED);
     EXPECT_FALSE(hud->IsCommandHeld());
-    EXPECT_EQ(Current(), "hud_menu_comms");
+    EXPECT_EQ(Current(), "hud_menu_cmd");
 
     // Select and cancel do not open a closed menu.
     hud->CloseMenu();
@@ -149,21 +149,11 @@ TEST_F(MenuTest, TheAutopilotMenuScrollsItsModesAndEngagesTheChosenOne) {
     EXPECT_FALSE(pilot->AutopilotEngaged());
 }
 
-TEST_F(MenuTest, TheOrderMenusLieOnEitherSideOfComms) {
-    Walk({kDown, kDown, kLeft});
-    EXPECT_EQ(Current(), "hud_menu_tfighters");
-    EXPECT_EQ(hud->CurrentNode()->Child(kLeft)->CaptionKey(), "hud_menu_tfighters_attach_detach");
-    hud->MenuCommand(kRight);
-    EXPECT_EQ(Current(), "hud_menu_comms");
-    hud->MenuCommand(kRight);
-    EXPECT_EQ(Current(), "hud_menu_wingmen");
-    hud->MenuCommand(kDown);
-    hud->MenuCommand(kDown);
-    const auto* order = static_cast<const icHUDScriptAction*>(hud->CurrentNode()->Child(kRight));
-    EXPECT_EQ(order->Function(), "iwingmen.AttackTarget");
-    // The script packages of the orders are not loaded here; the order is still given and the menu closes.
-    hud->MenuCommand(kRight);
-    EXPECT_FALSE(hud->IsMenuOpen());
+TEST_F(MenuTest, TheMenuOffersNoOrdersToCraftThatThisGameLacks) {
+    // No wingmen, T-fighters or Tovik fly here: below the commands there is nothing to step to.
+    Walk({kDown, kDown});
+    EXPECT_EQ(Current(), "hud_menu_cmd");
+    EXPECT_EQ(hud->CurrentNode()->Child(kDown), nullptr);
 }
 
 TEST_F(MenuTest, AScriptActionCallsItsFunctionByNameAndClosesTheMenu) {

@@ -50,9 +50,9 @@ protected:
 
 TEST_F(ToolkitTest, DistancesAreShortenedToFitTheReadouts) {
     const std::vector<std::pair<double, const char*>> cases{
-        {0, "0m"},          {9999.9, "9999m"}, {10000, "10.0k"},    {12345, "12.3k"},
-        {99999, "99.9k"},   {100000, "100k"},  {9999999, "9999k"},  {10000000, "1E4k"},
-        {12345678, "1E4k"}, {3e37, "3E34k"},   {FLT_MAX, "OUTSYS"}, {1e300, "OUTSYS"},
+        {0, "0m"},        {9999.9, "9999m"},  {10000, "10.0k"},   {12345, "12.3k"},    {99999, "99.9k"},
+        {100000, "100k"}, {9999999, "9999k"}, {10000000, "10Mm"}, {12345678, "12Mm"},  {9.5e8, "950Mm"},
+        {1e9, "1Gm"},     {4.2e12, "4Tm"},    {3e37, "999Em"},    {FLT_MAX, "OUTSYS"}, {1e300, "OUTSYS"},
     };
     for (const auto& [metres, text] : cases)
         EXPECT_STREQ(iiHUDElement::FormatDistance(metres).CString(), text) << metres;
