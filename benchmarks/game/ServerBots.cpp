@@ -22,7 +22,7 @@ constexpr float kPotentialCollisionRange = 8000;
 constexpr float kLineGap = 800;
 /// The pairs lie further apart than a sensor sees, so that a raider has as many others around it at every size, and
 /// the benchmark measures how the server copes with more of them rather than with a denser crowd.
-constexpr float kPairSpacing = 30000;
+constexpr float kPairSpacing = 21000;
 constexpr float kRespawnDelay = 3;
 
 /// One frame of a skirmish's server: its world ticks with that many raiders of its own set on each other in pairs
