@@ -41,6 +41,7 @@ bool fcInputDeviceSDL::Terminate() {
 // Releases go unseen from here on, so everything is let go of now.
 bool fcInputDeviceSDL::Suspend() {
     m_suspended = true;
+    m_mouse_source.Capture(false);
     m_keyboard = {};
     m_joystick = {};
     m_mouse = {0, 0, 0, m_mouse[kMouseAbsoluteX], m_mouse[kMouseAbsoluteY]};
@@ -63,6 +64,7 @@ bool fcInputDeviceSDL::Update() {
     if (m_suspended)
         return false;
 
+    m_mouse_source.Capture(m_p_window && m_has_focus && !IsPointerShown());
     m_keyboard_source.Poll(m_keyboard);
     m_mouse_source.Poll(m_mouse);
     AccumulateMouseMotion();
@@ -89,13 +91,31 @@ bool fcInputDeviceSDL::HasJoystick() const {
 }
 
 int fcInputDeviceSDL::WatchEvent(void* device, SDL_Event* event) {
-    // Input events come from the pump, on the game's thread. Other kinds may come from any thread.
-    if (event->type >= SDL_KEYDOWN && event->type <= SDL_JOYDEVICEREMOVED)
+    // Input and window events come from the pump, on the game's thread. Other kinds may come from any thread.
+    if (event->type == SDL_WINDOWEVENT || (event->type >= SDL_KEYDOWN && event->type <= SDL_JOYDEVICEREMOVED))
         static_cast<fcInputDeviceSDL*>(device)->OnEvent(*event);
     return 0;
 }
 
+// The mouse is given back at once when the window goes out of use, for the player is going elsewhere with it.
+void fcInputDeviceSDL::OnWindowEvent(const SDL_WindowEvent& event) {
+    if (!m_p_window || event.windowID != SDL_GetWindowID(m_p_window))
+        return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            m_has_focus = false;
+            m_mouse_source.Capture(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_has_focus = true; break;
+        default: break;
+    }
+}
+
 void fcInputDeviceSDL::OnEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT)
+        return OnWindowEvent(event.window);
     m_joysticks_changed |= event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED;
     if (m_suspended)
         return;

@@ -11,7 +11,7 @@
 
 /// The input device on SDL, "sdlinput.fcInputDeviceSDL". The host pumps and drains SDL's event queue, and this
 /// device watches the events go in. Joysticks may come and go at any time; each keeps its number while it is
-/// plugged in.
+/// plugged in. While the game shows no pointer and its window has the focus, the mouse is read in relative mode.
 class fcInputDeviceSDL : public FiInputDevice {
     ZELK_CLASS(fcInputDeviceSDL, FiInputDevice)
 
@@ -30,6 +30,7 @@ public:
 private:
     static int WatchEvent(void* device, SDL_Event* event);
     void OnEvent(const SDL_Event& event);
+    void OnWindowEvent(const SDL_WindowEvent& event);
 
     /// Closes the joysticks that have gone, and opens the new ones.
     void FindJoysticks();
@@ -37,6 +38,8 @@ private:
     sRumble MixEffects() const;
 
     SDL_Window* m_p_window = nullptr;
+    /// Until the window says otherwise, since not every desktop tells a new window that it has the focus.
+    bool m_has_focus = true;
     fcKeyboardSDL m_keyboard_source;
     fcMouseSDL m_mouse_source;
     std::array<std::optional<fcJoystickSDL>, kMaxJoysticks> m_joystick_sources;

@@ -1,6 +1,7 @@
 #include "platform/input/MouseSDL.h"
 
 #include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/utils/diagnostics/Trace.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ fcMouseSDL::fcMouseSDL(SDL_Window* window) : m_p_window(window) {
 void fcMouseSDL::OnEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            m_position = {event.motion.x, event.motion.y};
+            if (!m_captured)
+                m_position = {event.motion.x, event.motion.y};
             m_motion[kMouseX] += event.motion.xrel;
             m_motion[kMouseY] += event.motion.yrel;
             break;
@@ -41,9 +43,23 @@ void fcMouseSDL::OnButton(const SDL_MouseButtonEvent& event) {
         return;
     const bool pressed = event.type == SDL_MOUSEBUTTONDOWN;
     m_buttons[button - kButtons.begin()].Set(pressed);
-    m_position = {event.x, event.y};
+    if (!m_captured)
+        m_position = {event.x, event.y};
     if (pressed && !m_press_position)
         m_press_position = m_position;
+}
+
+void fcMouseSDL::Capture(bool captured) {
+    if (captured == m_captured)
+        return;
+    m_captured = captured;
+    if (!m_p_window)
+        return;
+    // Where SDL cannot read the mouse relatively, the pointer still stands still for the engine.
+    if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0 && captured)
+        FDebugTraceEngine(kTraceWarning, "The mouse cannot be read in relative mode: %s\n", SDL_GetError());
+    if (!captured)
+        SDL_WarpMouseInWindow(m_p_window, m_position.x, m_position.y);
 }
 
 void fcMouseSDL::Poll(std::span<int32_t> state) {

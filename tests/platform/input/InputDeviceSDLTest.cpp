@@ -81,6 +81,17 @@ protected:
         Input().Update();
     }
 
+    /// A frame in which the screens draw, and may show a pointer; and the poll of the next.
+    static void Drawn(bool with_pointer) {
+        if (with_pointer)
+            FiInputDevice::ShowPointer();
+        FiInputDevice::EndFrame();
+        Frame();
+    }
+    void Window(SDL_WindowEventID what) const {
+        Push({.window = {.type = SDL_WINDOWEVENT, .windowID = SDL_GetWindowID(m_p_window), .event = uint8_t(what)}});
+    }
+
     static int32_t State(uint32_t device, uint32_t object) {
         int32_t value = -1;
         Input().GetState(device, object, value);
@@ -173,6 +184,45 @@ TEST_F(InputDeviceSDLTest, SettingScalesTheWheel) {
         Frame();
         EXPECT_EQ(Mouse()[kMouseZ], 2 * notch);
     }
+}
+
+TEST_F(InputDeviceSDLTest, MouseIsCapturedWhileNoPointerShowsAndGivenBackWhenOneDoesOrTheWindowGoes) {
+    Move(100, 200, 0, 0);
+    Frame();
+    // Flight shows no pointer: the movement goes on past the window's edge, and the pointer stays where it was.
+    Drawn(false);
+    Move(1279, 300, 2000, 5);
+    Move(1279, 300, 900, 0);
+    Frame();
+    EXPECT_THAT(Mouse(), ElementsAre(2900, 5, 0, 100, 200, 0, 0, 0, 0));
+
+    // A menu shows the pointer, which follows the mouse again from where it was.
+    Drawn(true);
+    EXPECT_THAT(Mouse(), ElementsAre(0, 0, 0, 100, 200, 0, 0, 0, 0));
+    Move(300, 400, 3, 3);
+    Frame();
+    EXPECT_THAT(Mouse(), ElementsAre(3, 3, 0, 300, 400, 0, 0, 0, 0));
+
+    // Back in flight, the window loses the focus and the mouse goes with it; it is taken again with the focus.
+    Drawn(false);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Move(50, 60, 1, 1);
+    Drawn(false);
+    EXPECT_THAT(Mouse(), ElementsAre(1, 1, 0, 50, 60, 0, 0, 0, 0));
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Drawn(false);
+    Move(70, 80, 20, 20);
+    Frame();
+    EXPECT_THAT(Mouse(), ElementsAre(20, 20, 0, 50, 60, 0, 0, 0, 0));
+
+    // So does a window that is minimised.
+    Move(90, 95, 0, 0);
+    Frame();
+    EXPECT_THAT(Mouse(), ElementsAre(0, 0, 0, 50, 60, 0, 0, 0, 0));
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    Move(10, 15, 0, 0);
+    Frame();
+    EXPECT_THAT(Mouse(), ElementsAre(0, 0, 0, 10, 15, 0, 0, 0, 0));
 }
 
 TEST_F(InputDeviceSDLTest, PointerIsInPixelsOfTheRenderTarget) {

@@ -125,6 +125,7 @@ void FcGame::RunScreens() {
     FcGraphicsEngine::Instance().BeginFrame();
     SendToScreens(&FiScreen::Render);
     FcGraphicsEngine::Instance().EndFrame();
+    FiInputDevice::EndFrame();
 }
 
 /// Activates them first if that is pending. A loop, since frames run inside an activation may push another screen.

@@ -1,5 +1,6 @@
 #include "engine/frame/debug/Console.h"
 
+#include "engine/frame/input/InputDevice.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "engine/graphics/font/Font.h"
@@ -104,6 +105,8 @@ void FcConsole::OnMessage(FcPtr<FmBase> message) {
 void FcConsole::Render() {
     if (!m_visible || !FcDeveloperMode::IsEnabled() || !m_p_font)
         return;
+    // Whoever types here may want the mouse for another window.
+    FiInputDevice::ShowPointer();
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.SetPixelCamera();
 

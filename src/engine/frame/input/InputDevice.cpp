@@ -114,6 +114,16 @@ bool FiInputDevice::EndFind(uint32_t& device, uint32_t& object) {
     return false;
 }
 
+void FiInputDevice::ShowPointer() {
+    if (m_p_instance)
+        m_p_instance->m_pointer_shown_in_frame = true;
+}
+
+void FiInputDevice::EndFrame() {
+    if (m_p_instance)
+        m_p_instance->m_pointer_shown = std::exchange(m_p_instance->m_pointer_shown_in_frame, false);
+}
+
 void FiInputDevice::AccumulateMouseMotion() {
     if (!m_find.start)
         return;

@@ -65,6 +65,13 @@ public:
     bool StartFind();
     bool EndFind(uint32_t& device, uint32_t& object);
 
+    /// Whatever shows a pointer, or leaves the mouse to the player for other programs (a menu, a page, the pause
+    /// screen, the console), calls this in each frame that it is drawn. In a frame that shows no pointer, as in
+    /// flight, the device may take the mouse for itself, so that its movement never stops at an edge.
+    static void ShowPointer();
+    /// The screens have drawn a frame: whether it showed a pointer holds until the next one is drawn.
+    static void EndFrame();
+
     static FiInputDevice* m_p_instance;
 
 protected:
@@ -86,7 +93,13 @@ protected:
     FtJoystickStates m_joystick{};
     std::array<int32_t, kNumMouseMotionAxes> m_mouse_motion{};
 
+    /// Whether the last frame drawn showed a pointer; so it is until a frame has been drawn.
+    bool IsPointerShown() const { return m_pointer_shown; }
+
 private:
+    bool m_pointer_shown = true;
+    bool m_pointer_shown_in_frame = false;
+
     struct sSnapshot {
         FtKeyboardState keyboard{};
         FtMouseState mouse{};

@@ -1,5 +1,6 @@
 #include "engine/gui/windows/Mouse.h"
 
+#include "engine/frame/input/InputDevice.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/gui/windows/PixelDrawing.h"
 
@@ -28,6 +29,7 @@ void FcMouse::Tick() {
 }
 
 void FcMouse::Render() const {
+    FiInputDevice::ShowPointer();
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
     graphics.Push(kSavedState);
     FPrepareForPixelDrawing(graphics);

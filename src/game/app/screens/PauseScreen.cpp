@@ -1,6 +1,7 @@
 #include "game/app/screens/PauseScreen.h"
 
 #include "engine/frame/app/Game.h"
+#include "engine/frame/input/InputDevice.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/manager/ResourceManager.h"
@@ -45,6 +46,8 @@ void icPauseScreen::Tick() {
 }
 
 void icPauseScreen::Render() {
+    // A paused game lets go of the mouse.
+    FiInputDevice::ShowPointer();
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
     graphics.Push(FcRenderState::kStateGeometry | FcRenderState::kStatePolygon | FcRenderState::kStateFog);
     graphics.EnableFog(false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/frame/input/InputDevice.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/maths/Random.h"
@@ -149,6 +150,9 @@ void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
         if (!m_page_shown)
             m_page_fade = 0;
         m_page_shown = true;
+        // The page draws its own pointer, which must be free to move.
+        if (m_p_page->UsesPointer())
+            FiInputDevice::ShowPointer();
         if (m_p_page->UsesPointer() && m_pointer_active) {
             if (m_button_clicked[0])
                 m_p_page->OnPrimaryClick(m_pointer_position[0], m_pointer_position[1]);
