@@ -67,6 +67,8 @@ public:
     bool HasJoystick() const override { return has_joystick; }
 
     bool IsSuspended() const { return m_suspended; }
+    /// Whether the last frame drawn showed a pointer, and so whether a real device would leave the mouse free.
+    bool ShowsPointer() const { return IsPointerShown(); }
 
     /// These are static so that they can be set before the application makes the device. Put them back afterwards.
     static inline bool initialise_succeeds = true;

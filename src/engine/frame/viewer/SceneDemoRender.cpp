@@ -1,4 +1,5 @@
 #include "engine/frame/app/Game.h"
+#include "engine/frame/input/InputDevice.h"
 #include "engine/frame/viewer/SceneDemoScreen.h"
 #include "engine/graphics/scene/SceneGraph.h"
 #include "engine/utils/native/Time.h"
@@ -51,6 +52,8 @@ float MeasureFrameTime() {
 void FcSceneDemoScreen::Render() {
     if (Game()->IsSuspended())
         return;
+    // A tool beside others on the desktop: the mouse stays free to leave its window, and a drag reads it as it is.
+    FiInputDevice::ShowPointer();
     switch (m_phase) {
         case ePhase::Load: return Load();
         case ePhase::Run: return Run();

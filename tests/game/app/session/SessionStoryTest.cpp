@@ -10,6 +10,7 @@
 #include "game/world/cluster/Cluster.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/GameApp.h"
+#include "tests/support/FakeInputDevice.h"
 #include "tests/support/FakeSoundDevice.h"
 #include "tests/support/Scripts.h"
 
@@ -175,6 +176,31 @@ TEST_F(SessionStoryTest, PausedGameStillOpensThePDAAndQuits) {
     ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
     Tap(kKeyQ);
     EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(SessionStoryTest, OnlyTheFlightShowsNoPointerAndThePauseAndThePDAShowOne) {
+    Start(kScheme);
+    RunFrames(1);
+    EXPECT_TRUE(FakeInputDevice::Get().ShowsPointer()) << Stack();
+    NewGame();
+    ASSERT_TRUE(Flying());
+    RunFrames(1);
+    EXPECT_FALSE(FakeInputDevice::Get().ShowsPointer()) << Stack();
+
+    Tap(kKeyP);
+    ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    EXPECT_TRUE(FakeInputDevice::Get().ShowsPointer());
+    Tap(kKeyP);
+    ASSERT_EQ(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    EXPECT_FALSE(FakeInputDevice::Get().ShowsPointer());
+
+    Tap(kKeyTab);
+    ASSERT_NE(Stack().find("icSPFlightPDAScreen"), std::string::npos) << Stack();
+    RunFrames(1);  // The PDA draws from the frame after it is pushed.
+    EXPECT_TRUE(FakeInputDevice::Get().ShowsPointer());
+    Game().PopScreen();
+    RunFrames(2);
+    EXPECT_FALSE(FakeInputDevice::Get().ShowsPointer()) << Stack();
 }
 
 TEST_F(SessionStoryTest, WorldKeepsBuildingSilentlyBehindAWindowThatLostTheFocus) {
