@@ -27,6 +27,9 @@ public:
     void CreateForceFeedback(const FcString& url, FiForceFeedback** effect) override;
     bool HasJoystick() const override;
 
+protected:
+    void OnPointerShown() override { m_mouse_source.Capture(false); }
+
 private:
     static int WatchEvent(void* device, SDL_Event* event);
     void OnEvent(const SDL_Event& event);

@@ -196,11 +196,13 @@ TEST_F(InputDeviceSDLTest, MouseIsCapturedWhileNoPointerShowsAndGivenBackWhenOne
     Frame();
     EXPECT_THAT(Mouse(), ElementsAre(2900, 5, 0, 100, 200, 0, 0, 0, 0));
 
-    // A menu shows the pointer, which follows the mouse again from where it was.
-    Drawn(true);
+    // A menu shows the pointer where it was. It follows the mouse from the moment the menu's first frame is drawn,
+    // before anyone can see it there.
+    FiInputDevice::ShowPointer();
+    Frame();
     EXPECT_THAT(Mouse(), ElementsAre(0, 0, 0, 100, 200, 0, 0, 0, 0));
     Move(300, 400, 3, 3);
-    Frame();
+    Drawn(true);
     EXPECT_THAT(Mouse(), ElementsAre(3, 3, 0, 300, 400, 0, 0, 0, 0));
 
     // Back in flight, the window loses the focus and the mouse goes with it; it is taken again with the focus.

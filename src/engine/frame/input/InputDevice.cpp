@@ -115,8 +115,11 @@ bool FiInputDevice::EndFind(uint32_t& device, uint32_t& object) {
 }
 
 void FiInputDevice::ShowPointer() {
-    if (m_p_instance)
-        m_p_instance->m_pointer_shown_in_frame = true;
+    if (!m_p_instance)
+        return;
+    m_p_instance->m_pointer_shown_in_frame = true;
+    if (!std::exchange(m_p_instance->m_pointer_shown, true))
+        m_p_instance->OnPointerShown();
 }
 
 void FiInputDevice::EndFrame() {

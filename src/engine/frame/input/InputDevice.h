@@ -93,8 +93,12 @@ protected:
     FtJoystickStates m_joystick{};
     std::array<int32_t, kNumMouseMotionAxes> m_mouse_motion{};
 
-    /// Whether the last frame drawn showed a pointer; so it is until a frame has been drawn.
+    /// Whether the last frame drawn showed a pointer, or the one being drawn does; so it is until a frame has been
+    /// drawn.
     bool IsPointerShown() const { return m_pointer_shown; }
+    /// A pointer shows after a frame without one. Called at once, before the frame is on the screen, so that a
+    /// device that took the mouse can give it back before anyone sees the pointer and moves it.
+    virtual void OnPointerShown() {}
 
 private:
     bool m_pointer_shown = true;
