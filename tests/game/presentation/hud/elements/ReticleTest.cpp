@@ -124,6 +124,33 @@ TEST_F(ReticleDrawTest, TheStatusIconsShowTheAutopilotAndAReadoutForTwoSecondsAf
     EXPECT_FALSE(icons[icHUDReticle::I_Heat].m_visible);
 }
 
+TEST_F(ReticleDrawTest, AReadoutRingsOneDotInTwentyFourOfItsFillAndNoneForANaN) {
+    constexpr uint32_t kDot = 20;
+    const auto& icons = reticle.Icons();
+    // At first only the reactor's readout, full, has dots.
+    Frame();
+    ASSERT_FLOAT_EQ(icons[icHUDReticle::I_Reactor].m_fill, 1);
+    EXPECT_EQ(CountOf(kDot), 24u);
+
+    // Half the heat that does harm: twelve dots. The heat also brightens the ship to 4/15 of the signature scale,
+    // six dots and a faint seventh.
+    const float full_heat = icShip::HeatDamageThreshold() / icHUD::kHeatScale;
+    player.AddHeat(full_heat / 2);
+    Frame();
+    ASSERT_FLOAT_EQ(icons[icHUDReticle::I_Heat].m_fill, 0.5f);
+    ASSERT_NEAR(icons[icHUDReticle::I_Signature].m_fill, 4.0f / 15, 1e-5f);
+    EXPECT_EQ(CountOf(kDot), 24u + 12 + 7);
+
+    // A heat that is not a number still shows its icon, with no dots, and the signature reads none.
+    player.AddHeat(std::numeric_limits<float>::quiet_NaN());
+    Frame();
+    ASSERT_TRUE(icons[icHUDReticle::I_Heat].m_visible);
+    ASSERT_TRUE(std::isnan(icons[icHUDReticle::I_Heat].m_fill));
+    ASSERT_EQ(icons[icHUDReticle::I_Signature].m_fill, 0);
+    EXPECT_EQ(CountOf(kDot), 24u);
+    EXPECT_TRUE(AllFinite());
+}
+
 TEST_F(ReticleDrawTest, TheCapsuleIconRingsOnlyWhileTheAutopilotHasAJumpRouteQueued) {
     auto* entry = new icLagrangePointWaypoint;
     auto* exit = new icLagrangePointWaypoint;
