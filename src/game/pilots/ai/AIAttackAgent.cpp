@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/utils/maths/Random.h"
+#include "game/RandomIndex.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -183,7 +184,7 @@ icAIAttackAgent::eAttackMode icAIAttackAgent::ChooseManoeuvre(bool replan) const
         return AM_FacingAttack;
     eAttackMode pick;
     do {
-        pick = eAttackMode((FnRandom::Draw() % 8) / 2);
+        pick = eAttackMode(FRandomIndex(4));
     } while (replan && pick == m_attack_mode);
     return pick;
 }

@@ -15,6 +15,7 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
+#include "game/RandomIndex.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -233,7 +234,7 @@ void iiSim::RunExplosion() {
         m_next_subexplosion_time = Uniform(m_min_time_before_subexplosion, m_max_time_before_subexplosion);
         const FcCompactArray<FiSim*> children = StrongChildren();
         if (children.Count() > 0 && !m_no_explode_fling_child) {
-            const uint32_t pick = uint32_t(FnRandom::Draw()) % (2 * children.Count()) / 2;
+            const uint32_t pick = FRandomIndex(children.Count());
             if (auto* child = FCast<iiSim>(children[pick]))
                 DetachAndFlingChild(*child);
         }

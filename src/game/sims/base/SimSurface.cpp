@@ -5,7 +5,7 @@
 #include "engine/graphics/nodes/DetailLevelNode.h"
 #include "engine/graphics/nodes/ModelNode.h"
 #include "engine/graphics/scene/SceneNode.h"
-#include "engine/utils/maths/Random.h"
+#include "game/RandomIndex.h"
 #include "game/sims/base/Sim.h"
 
 namespace {
@@ -13,11 +13,6 @@ namespace {
 /// A detail level that shows only at this distance is a stand-in, not the visible surface.
 constexpr float kStandInDetailLevel = 1.0f;
 constexpr float kTinySquared = 1e-6f;
-
-/// A random index below the count, from the shared generator.
-uint32_t RandomIndex(uint32_t count) {
-    return uint32_t(FnRandom::Draw()) % (2 * count) / 2;
-}
 
 /// The models searched last, kept between searches so that their array keeps its room.
 FcCompactArray<iiSim::sModelData>& Models() {
@@ -60,18 +55,18 @@ bool iiSim::FindSurfacePoint(FcGenericVector<double>& point, FcGenericVector<flo
     FindModels(*Avatar(), models);
     if (models.IsEmpty())
         return false;
-    const sModelData& record = models[RandomIndex(models.Count())];
+    const sModelData& record = models[FRandomIndex(models.Count())];
     const auto& surfaces = record.model->Surfaces();
     if (surfaces.IsEmpty())
         return false;
-    FiSurface* surface = surfaces[RandomIndex(surfaces.Count())];
+    FiSurface* surface = surfaces[FRandomIndex(surfaces.Count())];
     // A surface with no vertices has no point to give.
     const uint32_t count = surface ? surface->VertexCount() : 0;
     if (count == 0)
         return false;
     const std::unique_ptr<FiSurface::iVertexIterator> vertex = surface->CreateVertexIterator();
     vertex->First();
-    for (uint32_t skip = RandomIndex(count); skip > 0 && !vertex->IsDone(); --skip)
+    for (uint32_t skip = FRandomIndex(count); skip > 0 && !vertex->IsDone(); --skip)
         vertex->Next();
     if (vertex->IsDone())
         return false;

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/maths/Random.h"
+#include "game/RandomIndex.h"
 #include "game/sims/ordnance/Blast.h"
 
 ZELK_REGISTER(icAlienSwarm);
@@ -43,7 +43,7 @@ void icAlienSwarm::UpdateAvatar() {
         avatar->SetScale({Radius(), Radius(), Radius()});
         if (m_hurt) {
             // One flinch per hit, the next time the swarm is drawn.
-            const int pain = int(uint32_t(FnRandom::Draw()) % (2 * kPainChannels)) / 2;
+            const uint32_t pain = FRandomIndex(uint32_t(kPainChannels));
             avatar->SetChannelValue(m_pain_channel_names[pain], 1.0f);
             m_hurt = false;
         } else {

@@ -9,6 +9,7 @@
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
+#include "game/RandomIndex.h"
 
 ZELK_REGISTER(icDisruptorDynamics, Property("min_birth_rate", &icDisruptorDynamics::m_min_birth_rate),
               Property("max_birth_rate", &icDisruptorDynamics::m_max_birth_rate),
@@ -110,7 +111,7 @@ void icDisruptorDynamics::InitialiseBolt(FcParticleBasic& a, FcParticleBasic& b,
 
     const auto edges = uint32_t(m_edges.size());
     if (FnRandom::Fraction() < m_prob_jump)
-        m_current_edge = uint32_t(FnRandom::Draw()) % (2 * edges) / 2;
+        m_current_edge = FRandomIndex(edges);
     else
         m_current_edge = m_current_edge + 1 < edges ? m_current_edge + 1 : 0;
     a.spin = b.spin = c.spin = float(m_current_edge);
@@ -236,7 +237,7 @@ void icDisruptorDynamics::Update(float seconds) {
         return;
     for (uint32_t g = 0; g < m_group_count; ++g) {
         FcParticleBlock& group = m_groups[g];
-        uint32_t jitter = uint32_t(FnRandom::Draw()) % 162 / 2;
+        uint32_t jitter = FRandomIndex(81);
         for (uint32_t first = 0; first + kRecordsPerBolt <= group.Count();) {
             if (UpdateBolt(group, first, jitter, seconds))
                 first += kRecordsPerBolt;

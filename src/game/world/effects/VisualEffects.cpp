@@ -4,7 +4,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/maths/Random.h"
+#include "game/RandomIndex.h"
 
 ZELK_REGISTER(icVisualEffects, StaticProperty("cull_detail", &m_cull_detail),
               StaticProperty("low_detail", &m_low_detail));
@@ -48,7 +48,7 @@ const FiSceneNode* icVisualEffects::Prototype(eEffect kind, bool high_detail) co
         return record.low.get();
     if (record.high_count == 1)
         return record.high[0].get();
-    const auto choice = uint32_t(FnRandom::Draw()) % (2 * record.high_count) / 2;
+    const auto choice = FRandomIndex(record.high_count);
     return record.high[choice].get();
 }
 

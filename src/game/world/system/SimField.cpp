@@ -12,6 +12,7 @@
 #include "engine/utils/native/Time.h"
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
+#include "game/RandomIndex.h"
 #include "game/world/system/SolarSystem.h"
 
 ZELK_REGISTER_ABSTRACT(iiSimField, Property("sim_templates", &iiSimField::m_sim_templates),
@@ -86,7 +87,7 @@ std::unique_ptr<FiSim> iiSimField::CreateSim() {
     const uint32_t templates = m_sim_templates.Count();
     if (templates == 0)
         return nullptr;
-    const uint32_t index = templates == 1 ? 0 : static_cast<uint32_t>(FnRandom::Draw()) % (2 * templates) / 2;
+    const uint32_t index = templates == 1 ? 0 : FRandomIndex(templates);
     std::unique_ptr<FiSim> sim = FiSim::Create(m_sim_templates[index]);
     auto* rock = FCast<icFieldSim>(sim.get());
     if (!rock)
