@@ -57,6 +57,42 @@ constexpr float kTextLeft = 160;
 constexpr uint32_t kOutsideCommsCamera = icDirector::CAM_WIDE_ANGLE_ORBIT;
 constexpr uint32_t kCommsCamera = icDirector::CAM_ORBIT;
 
+/// The compact icon of a waypoint or a Lagrange point carries a frame over it, and an unknown contact a mark of its
+/// own.
+constexpr uint32_t kWaypointIcon = 47, kLagrangePointIcon = 60;
+constexpr uint32_t kWaypointOverlay = 46, kUnknownOverlay = 48;
+
+/// Where the display puts its parts inside its block, in pixels from the block's top left.
+struct sTargetLayout {
+    float title_inset = 3;
+    /// The lines are narrower than the inset by the room of the compact icon, the second by more.
+    float first_line_cut = 32;
+    float second_line_cut = 48;
+    /// Where the lines start beside the icon; the cargo and comms views have none and start at the edge.
+    float lines_beside_icon = 32;
+    /// From the block's bottom margin the first line rises two line heights and a little more, the second one less
+    /// a little.
+    float lines_bottom_margin = 4;
+    float first_line_rise = 3;
+    float second_line_drop = 2;
+    /// The cargo view's blinking "trade item" caption.
+    float trade_caption_x = 2;
+    float trade_caption_y = 130;
+    /// The cargo view's two scan bands, one below the other.
+    float scan_band_height = 16;
+    /// The speaker's video, and the sweep that runs down the comms view.
+    float portrait_left = 2;
+    float portrait_top = 19;
+    float portrait_right = 127;
+    float portrait_bottom = 143;
+    float sweep_left = 2;
+    float sweep_right = 127;
+};
+constexpr sTargetLayout kLayout;
+
+/// The middle of the view, where the lock-on cross-hair rests while no sub-target shows.
+constexpr FcVector kViewCentre{icHUDTargetMFD::kWidth / 2, icHUDTargetMFD::kViewTop + icHUDTargetMFD::kWidth / 2, 0};
+
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
 }
@@ -132,14 +168,14 @@ icHUDTargetMFD::sState icHUDTargetMFD::State() const {
 
 void icHUDTargetMFD::CompactLayout() {
     SetSize(kWidth, kCompactHeight);
-    m_line1.SetWidth(kLineInset - 32);
-    m_line2.SetWidth(kLineInset - 48);
+    m_line1.SetWidth(kLineInset - kLayout.first_line_cut);
+    m_line2.SetWidth(kLineInset - kLayout.second_line_cut);
 }
 
 void icHUDTargetMFD::FullLayout() {
     SetSize(kWidth, kFullHeight);
-    m_line1.SetWidth(kLineInset - 32);
-    m_line2.SetWidth(kLineInset - 48);
+    m_line1.SetWidth(kLineInset - kLayout.first_line_cut);
+    m_line2.SetWidth(kLineInset - kLayout.second_line_cut);
     m_icon = 0;
 }
 
@@ -331,7 +367,7 @@ void icHUDTargetMFD::Draw() {
     DrawPanel();
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(kGreen);
-    m_title.Draw(S_Bright, 3, 3);
+    m_title.Draw(S_Bright, kLayout.title_inset, kLayout.title_inset);
 
     engine.Push(FcGraphicsEngine::kStateAll);
     if (m_fade < 1) {
@@ -355,18 +391,19 @@ void icHUDTargetMFD::Draw() {
         engine.SetColour(state.record && state.target ? state.record->m_colour : kGreen);
         iiHUDMenuElement::BeginSprites(TX_Sprites, true);
         AddSprite(kIconX, kIconY, m_icon);
-        if (m_icon == 47 || m_icon == 60)
-            AddSprite(kIconX, kIconY, 46);
+        if (m_icon == kWaypointIcon || m_icon == kLagrangePointIcon)
+            AddSprite(kIconX, kIconY, kWaypointOverlay);
         else if (m_icon == kUnknownIcon)
-            AddSprite(kIconX, kIconY, 48);
+            AddSprite(kIconX, kIconY, kUnknownOverlay);
         AddSprite(kIconX, kIconY, kIconBackdrop);
         engine.End();
     }
     engine.SetColour(kOrange);
-    const float x = (m_mode == MFD_Cargo || m_mode == MFD_Comms) ? 0 : 32;
+    const float x = (m_mode == MFD_Cargo || m_mode == MFD_Comms) ? 0 : kLayout.lines_beside_icon;
     const float line_height = m_fonts[F_Small].line_height;
-    m_line1.Draw(S_Normal, x, Height() - 4 - 2 * line_height - 3);
-    m_line2.Draw(S_Dim, x, Height() - 4 - line_height + 2);
+    const float bottom = Height() - kLayout.lines_bottom_margin;
+    m_line1.Draw(S_Normal, x, bottom - 2 * line_height - kLayout.first_line_rise);
+    m_line2.Draw(S_Dim, x, bottom - line_height + kLayout.second_line_drop);
     EndPanel();
 }
 
@@ -460,7 +497,7 @@ bool icHUDTargetMFD::DrawModel(iiSim& sim, bool outline, const FcColour& colour,
         RenderNodeSurfaces(*avatar);
         engine.SetRenderFillStyle(FcGraphicsEngine::RF_Solid);
     }
-    lock_point = {64, 80, 0};
+    lock_point = kViewCentre;
     if (!comms) {
         FiSurface::SetGlobalShader(nullptr);
         if (state.subtarget && player) {
@@ -519,7 +556,7 @@ void icHUDTargetMFD::DrawLockOn(const sState& state, const FcVector& lock_point)
 void icHUDTargetMFD::DrawTargetView(const sState& state) {
     if (!state.target)
         return;
-    FcVector lock_point{64, 80, 0};
+    FcVector lock_point = kViewCentre;
     DrawModel(*state.target, true, state.record->m_colour, state, lock_point);
     FcGraphicsEngine& engine = Engine();
     engine.SetZTest(FcGraphicsEngine::ZT_None);
@@ -558,7 +595,8 @@ void icHUDTargetMFD::DrawCargoView(const sState& state) {
     }
     if (m_trade_item) {
         engine.SetColour(kOrange);
-        DrawText(F_Small, Frac(GameTimeSeconds()) > 0.5f ? S_Bright : S_Dim, 2, 130, m_texts[TX_TradeItem]);
+        DrawText(F_Small, Frac(GameTimeSeconds()) > 0.5f ? S_Bright : S_Dim, kLayout.trade_caption_x,
+                 kLayout.trade_caption_y, m_texts[TX_TradeItem]);
     }
     engine.SetColour(kGreen);
     engine.SetUseTextureAlpha(true);
@@ -575,16 +613,16 @@ void icHUDTargetMFD::DrawCargoView(const sState& state) {
         engine.SetTexCoord(u1, v0);
         engine.AddVertex(kWidth, top, kDepth);
         engine.SetTexCoord(u0, v1);
-        engine.AddVertex(0, top + 16, kDepth);
+        engine.AddVertex(0, top + kLayout.scan_band_height, kDepth);
         engine.SetTexCoord(u1, v1);
-        engine.AddVertex(kWidth, top + 16, kDepth);
+        engine.AddVertex(kWidth, top + kLayout.scan_band_height, kDepth);
         engine.End();
     };
     engine.SetTexture(m_scan_texture);
     band(kViewTop, -0.5f * s, kWidth / texels - 0.5f * s, 0.5f, 1.0f);
     engine.SetTexture(m_scan_texture);
     engine.SetTextureFilter(FcGraphicsEngine::TF_None);
-    band(kViewTop + 16, s, kWidth / texels + s, 0, 0.5f);
+    band(kViewTop + kLayout.scan_band_height, s, kWidth / texels + s, 0, 0.5f);
     engine.SetUseTextureAlpha(false);
 }
 
@@ -595,7 +633,8 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     icShip* speaker = comms ? comms->SpeakerShip() : nullptr;
     const bool video = comms && comms->IsPortraitAvailable();
     if (video) {
-        comms->RenderPortrait(FTruncate(x + 2), FTruncate(y + 19), FTruncate(x + 127), FTruncate(y + 143));
+        comms->RenderPortrait(FTruncate(x + kLayout.portrait_left), FTruncate(y + kLayout.portrait_top),
+                              FTruncate(x + kLayout.portrait_right), FTruncate(y + kLayout.portrait_bottom));
     } else if (speaker) {
         FcVector lock_point;
         DrawModel(*speaker, false, FcColour::White(), state, lock_point);
@@ -609,11 +648,11 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     engine.SetColour(kGreen * kSweepShade);
     engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
     engine.SetAlpha(0);
-    engine.AddVertex(2, y0, kDepth);
-    engine.AddVertex(127, y0, kDepth);
+    engine.AddVertex(kLayout.sweep_left, y0, kDepth);
+    engine.AddVertex(kLayout.sweep_right, y0, kDepth);
     engine.SetAlpha(1);
-    engine.AddVertex(2, y0 + kSweepEdge, kDepth);
-    engine.AddVertex(127, y0 + kSweepEdge, kDepth);
+    engine.AddVertex(kLayout.sweep_left, y0 + kSweepEdge, kDepth);
+    engine.AddVertex(kLayout.sweep_right, y0 + kSweepEdge, kDepth);
     engine.End();
     float intensity = 1;
     if (!speaker || !speaker->IsSimFlagSet(FiSim::kCollided)) {
