@@ -1,8 +1,15 @@
-// Has a ship read the bytes as its create packet and a run of update packets, on the side and in the role that
-// the first byte picks, and then ticks its world.
+// Has a sim that has a create packet of its own read the bytes as its create packet and a run of update packets, on
+// the side and in the role that the first byte picks, and then ticks its world. The kinds are a bare ship, the
+// sample content's fitted fighter (guns, a missile rack and its systems, with and without an AI pilot), its cargo
+// pod, a timed waypoint and a power-up.
 
+#include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/archive/BitArchive.h"
+#include "game/pilots/ai/AIPilot.h"
+#include "game/sims/objects/CargoPod.h"
+#include "game/sims/objects/PowerUp.h"
+#include "game/sims/objects/Waypoints.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/support/FakeSession.h"
 #include "tests/support/SteppedClock.h"
@@ -11,15 +18,56 @@
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{16};
+constexpr const char* kFighter = "ini:/sims/ships/multiplayer/grey_skua";
+constexpr const char* kCargoPod = "ini:/sims/objects/cargo_pod";
 
-bool HasFiniteState(const icShip& ship) {
-    const iiPilot::sYoke& yoke = ship.Yoke();
-    return FFinite(ship.Position()) && FFinite(ship.Orientation()) && FFinite(ship.Velocity()) &&
-           FFinite(ship.AngularVelocity()) && std::isfinite(ship.HitPoints()) && std::isfinite(yoke.throttle) &&
-           FFinite(yoke.lateral) && std::isfinite(ship.Brightness());
+enum eKind : uint8_t { K_BareShip, K_Fighter, K_AIFighter, K_CargoPod, K_TimedWaypoint, K_PowerUp, K_Kinds };
+
+/// The fitted kinds come from the content's templates, built bare: their models are not what is tested here.
+void StartContent() {
+    FcResourceManager::m_search_paths = {FcString(ZELK_SAMPLE_CONTENT)};
+    FcResourceManager::Instance().Initialise();
+    FiSim::SetAvatarLoading(false);
+}
+
+iiSim* FromTemplate(const char* request) {
+    std::unique_ptr<FiSim> sim = FiSim::Create(request);
+    auto* made = FCast<iiSim>(sim.get());
+    if (!made)
+        std::abort();  // The content's own templates must make what they say.
+    sim.release();
+    return made;
+}
+
+iiSim* Make(eKind kind) {
+    switch (kind) {
+        case K_Fighter: return FromTemplate(kFighter);
+        case K_AIFighter: {
+            auto* ship = static_cast<icShip*>(FromTemplate(kFighter));
+            ship->AttachPilot(new icAIPilot);
+            return ship;
+        }
+        case K_CargoPod: return FromTemplate(kCargoPod);
+        case K_TimedWaypoint: return new icTimedWaypoint;
+        case K_PowerUp: return new icPowerUp;
+        default: return new icShip;
+    }
+}
+
+bool HasFiniteState(const iiSim& sim) {
+    if (!FFinite(sim.Position()) || !FFinite(sim.Orientation()) || !FFinite(sim.Velocity()) ||
+        !FFinite(sim.AngularVelocity()) || !std::isfinite(sim.HitPoints()) || !std::isfinite(sim.Brightness()))
+        return false;
+    const auto* ship = FCast<icShip>(&sim);
+    return !ship || (std::isfinite(ship->Yoke().throttle) && FFinite(ship->Yoke().lateral));
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartContent();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using eNetRole = FiSim::eNetRole;
@@ -34,20 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FcWorld world;
     world.SetAsActiveWorld();
     world.Start();
-    auto* ship = new icShip;
+    iiSim* sim = Make(static_cast<eKind>((choices >> 4) % K_Kinds));
     auto* neighbour = new TestSim(100, 5);
-    world.AddSim(ship);
+    world.AddSim(sim);
     world.AddSim(neighbour);
-    session.Replicate(*ship, kRoles[choices >> 1 & 3]);
+    session.Replicate(*sim, kRoles[choices >> 1 & 3]);
     session.proxies[0] = neighbour->ID();
 
     FcBitArchive packets(FcArchive::eMode::Load);
     packets.SetBits(data + 1, (size - 1) * 8);
     if (choices & 8)
-        ship->ReadCreatePacket(packets);
+        sim->ReadCreatePacket(packets);
     for (int time = 0; !packets.HasFailed(); ++time)
-        ship->ReadUpdatePacket(packets, static_cast<float>(time));
-    if (!HasFiniteState(*ship))
+        sim->ReadUpdatePacket(packets, static_cast<float>(time));
+    if (!HasFiniteState(*sim))
         std::abort();
 
     clock.RunFrames(1, kFrame);

@@ -57,6 +57,8 @@ public:
     /// Reads the system's file (a "map" request) and builds its bodies. False when there is no such file or it is
     /// damaged; then nothing is added.
     bool Load(const FcString& path) override;
+    /// Builds the bodies of a file already read, as Load does; the path names the system and its text table.
+    void Build(const icSystemFile& file, const FcString& path);
     /// Adding the player's ship makes this the active system first.
     void AddSim(FiSim* sim) override;
     void RemoveSim(FiSim* sim) override;

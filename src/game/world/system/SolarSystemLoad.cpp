@@ -91,6 +91,12 @@ bool icSolarSystem::Load(const FcString& path) {
         if (!read)
             return false;
     }
+    Build(file, path);
+    return true;
+}
+
+void icSolarSystem::Build(const icSystemFile& file, const FcString& path) {
+    const cLoadScope scope(m_loading);
     SetName(path);
     FcArray<icGeography*> created;
     for (uint32_t i = 0; i < file.Entities().Count(); ++i) {
@@ -101,7 +107,6 @@ bool icSolarSystem::Load(const FcString& path) {
     const FcString table = TextTable(path);
     if (!table.IsEmpty())
         FcLocalisedText::Instance().Add(table);
-    return true;
 }
 
 std::unique_ptr<icGeography> icSolarSystem::CreateStation(const sEntity& entity) {

@@ -162,6 +162,41 @@ TEST_F(ShipReplicationTest, PowerUpWeaponsGoToTheGunsTheirFlagsNameAndOtherThing
     FiSim::DestroyCache();
 }
 
+TEST_F(ShipReplicationTest, APeersPowerUpNamesReachNoFileOutsideTheContentAndNoClassButAWeapon) {
+    const char* const names[] = {"ini:/../gun", "ini:/..\\gun", "ini:/ships/hull", "icCannon", "vidcore7.fcNothing"};
+    std::vector<icShip*> copies;
+    for (size_t i = 0; i < std::size(names); ++i)
+        copies.push_back(&SpawnShip("ini:/ships/bare"));
+    // From here the content is a folder of its own: a gun lies beside it, where only a request that climbs out
+    // could find it, and a template inside makes a ship.
+    WriteFile("gun.ini", "[Class]\nname = icCannon\n[Properties]\nhit_points = 10\n");
+    WriteFile("content/ships/hull.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\n");
+    Resources().Terminate();
+    FcResourceManager::m_search_paths = {FcString("content")};
+    Resources().Initialise();
+
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        FcBitArchive sent(FcArchive::eMode::Store);
+        WriteSimPart(sent);
+        sent.StoreBit(false);
+        sent.StoreBit(false);
+        uint32_t count = 1;
+        FcString request(names[i]);
+        sent << count << request;
+        sent.StoreBit(true);
+        bool remote = false;
+        sent << remote;
+
+        icShip& copy = *copies[i];
+        const uint32_t subsims = copy.SubsimArray().Count();
+        FcBitArchive received = Received(sent);
+        copy.ReadCreatePacket(received);
+        EXPECT_FALSE(received.HasFailed());
+        EXPECT_EQ(copy.SubsimArray().Count(), subsims);
+    }
+}
+
 TEST_F(ShipReplicationTest, AClientsShipReportsItsYokeAndTheServerFliesOnIt) {
     icShip& ship = SpawnShip();
     TestPilot& pilot = Fly(ship);
