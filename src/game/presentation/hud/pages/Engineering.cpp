@@ -7,6 +7,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
 #include "game/pilots/Pilot.h"
@@ -37,33 +38,75 @@ constexpr const char* kTextKeys[icHUDEngineering::TX_Count] = {
 };
 constexpr const char* kPageName = "hud_menu_eng";
 
-// The layout, in pixels of a 640 by 480 screen.
-constexpr float kTitleX = 20, kTitleY = 63;
-constexpr float kLampY = 108;
-constexpr std::array<float, 3> kLampX{39, 74, 109};
+/// Where the page puts its parts, in pixels of a 640 by 480 screen; the bottom row alone stretches with the screen.
+struct sEngineeringLayout {
+    // The ship's name and allegiance, and the three warning lamps under it.
+    float title_x = 20, title_y = 63;
+    float lamp_y = 108;
+    std::array<float, 3> lamp_x{39, 74, 109};
+    // The system selector: its two arrows stand where the first two lamps do, with short ticks that join them to
+    // each other, to the name's panel and the panel to the detail frame.
+    float selector_y = 150;
+    float selector_panel_x = 109, selector_panel_width = 298;
+    std::array<std::array<float, 2>, 3> selector_ticks{{{55, 60}, {90, 95}, {421, 426.75f}}};
+    float selector_tick_drop = 1;
+    // The chosen system's detail panel, centred on one height; its frame reaches a little above the first row and
+    // past the last, and the on/off line sits a little above where the next row would go.
+    float detail_x = 440, detail_centre = 160, detail_width = 155;
+    float row_pitch = 35, row_gauge_length = 138, row_text_x = 469, row_text_drop = 1;
+    float detail_padding = 20, detail_frame_rise = 9;
+    float status_x = 443, status_rise = 8;
+    // The three shares, their reset button, and the triangle whose marker shows the same split.
+    float shares_x = 35;
+    std::array<float, 3> shares_y{212, 247, 282};
+    float share_length = 217;
+    float reset_y = 317, reset_width = 209;
+    float triangle_left = 275, triangle_top = 192, triangle_right = 430, triangle_bottom = 347;
+    float triangle_texels = 0.60546875f;
+    /// The corners of the first, second and third share in the triangle's own space.
+    std::array<std::array<float, 2>, 3> corners{{{349, 218.68f}, {415, 332.995f}, {283, 332.995f}}};
+    /// From the triangle's own space to the screen, measured from its bottom right corner.
+    float marker_scale_x = 0.85f, marker_scale_y = 0.9f, marker_origin_x = 281, marker_origin_y = 198;
+    // The reactor's level, with a tick to the readout of the output it asks for.
+    float reactor_y = 362, reactor_length = 379;
+    std::array<float, 2> reactor_tick{420, 427};
+    float readout_x = 440, readout_width = 152, readout_text_x = 516;
+    // The bottom row: four gauges with gaps between them, across the screen less its margins. The systems' lights
+    // run in two rows inside the second gauge, starting just before its frame and ending short of its end.
+    float bottom_y = 421, bottom_light_y = 433, light_pitch = 7;
+    float bottom_margins = 70, bottom_gap = 32;
+    float light_lead = 2, light_end = 8, light_centre = 4;
+    // The frame drawn in developer mode round where the page may draw.
+    float guide_left = 8, guide_top = 32, guide_right = 632, guide_bottom = 448;
+};
+constexpr sEngineeringLayout kLayout;
+
+// Sprites and gauge styles, by their numbers in the HUD's sprite table.
 constexpr uint32_t kLampInOrder = 52, kLampInOrderDecoration = 16, kLampWarningDecoration = 13;
 constexpr uint32_t kHullIcon = 65, kHeatIcon = 62, kPowerIcon = 63, kBrightnessIcon = 64;
-constexpr float kSelectorY = 150;
-constexpr float kSelectorPanelX = 109, kSelectorPanelWidth = 298;
 constexpr uint32_t kArrowIdle = 24, kArrowOnItem = 8, kArrowHeld = 9;
-constexpr float kDetailX = 440, kDetailCentre = 160, kDetailWidth = 155, kRowPitch = 35, kRowGaugeLength = 138;
-constexpr float kRowTextX = 469, kStatusX = 443;
 constexpr std::array<uint32_t, 5> kRowIcons{65, 63, 62, 69, 79};
-constexpr std::array<float, 5> kRowAlarms{0.3f, 0.25f, 0, 0, 0};
-constexpr float kSharesX = 35;
-constexpr std::array<float, 3> kSharesY{212, 247, 282};
 constexpr std::array<uint32_t, 3> kShareIcons{66, 67, 68};
-constexpr float kShareLength = 217;
-constexpr float kResetY = 317, kResetWidth = 209;
 constexpr uint32_t kResetIcon = 70;
-constexpr float kTriangleLeft = 275, kTriangleTop = 192, kTriangleRight = 430, kTriangleBottom = 347;
-constexpr float kTriangleTexels = 0.60546875f;
-// The corners of the first, second and third share in the triangle's own space.
-constexpr std::array<std::array<float, 2>, 3> kCorners{{{349, 218.68f}, {415, 332.995f}, {283, 332.995f}}};
 constexpr uint32_t kMarkerSprite = 45;
-constexpr float kReactorY = 362, kReactorLength = 379;
-constexpr float kBottomY = 421, kBottomLightY = 433, kLightPitch = 7;
 constexpr uint32_t kLightSprite = 18;
+constexpr uint32_t kReadoutLeftCap = 40, kReadoutRightCap = 41;
+constexpr uint32_t kRowGaugeStyle = 1, kWideGaugeStyle = 3;
+
+// Where each gauge starts to warn: the detail rows below a share, the bottom row's hull below it and its heat and
+// brightness above it.
+constexpr std::array<float, 5> kRowAlarms{0.3f, 0.25f, 0, 0, 0};
+constexpr float kHullAlarm = 0.2f, kHeatAlarm = 0.75f, kBrightnessAlarm = 0.8f;
+/// The bottom row's heat reads a little lower than the lamp's.
+constexpr float kBottomHeatScale = 0.75f;
+/// Turns of the triangle's marker per millisecond, and the tremor's rates of the three shares in half turns a second.
+constexpr double kMarkerSpin = 0.0005;
+constexpr std::array<float, 3> kTremorRates{1, 1.6f, 1.3f};
+/// The opacity of the backing, over what is behind the page.
+constexpr float kBackingAlpha = 0.8f;
+/// Lines that join parts not on the cursor are drawn at this strength.
+constexpr float kUnlitAlpha = 0.5f;
+constexpr float kGuideAlpha = 0.3f;
 
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
@@ -330,8 +373,9 @@ void icHUDEngineering::UpdateReadouts(float seconds) {
     m_heat = std::min(
         FFinite((ship->InternalHeat() + ship->ExternalHeat()) / icShip::m_heat_damage_threshold) * kHeatScale, 1.0f);
     if (const icReactor* reactor = ship->Reactor()) {
-        m_requested_level = reactor->RampTarget();
-        m_present_output = reactor->OutputPower();
+        // A level or an output that is not finite reads as none, rather than as "nan MW" and a marker off the gauge.
+        m_requested_level = FClamp01(reactor->RampTarget());
+        m_present_output = FFinite(reactor->OutputPower());
         m_reactor_settled = std::fabs(reactor->RampLevel() - reactor->RampTarget()) <= 1e-6f;
     } else {
         m_requested_level = 0;
@@ -380,8 +424,8 @@ void icHUDEngineering::DrawPage() {
     if (FcDeveloperMode::IsEnabled() && m_screen_width == 640 && m_screen_height == 480) {
         engine.SetTextureImage(nullptr);
         engine.SetColour(kGreen);
-        engine.SetAlpha(0.3f);
-        engine.DrawRect(8, 32, 632, 448);
+        engine.SetAlpha(kGuideAlpha);
+        engine.DrawRect(kLayout.guide_left, kLayout.guide_top, kLayout.guide_right, kLayout.guide_bottom);
     }
     const bool fading = m_fade < 1;
     if (fading) {
@@ -389,6 +433,7 @@ void icHUDEngineering::DrawPage() {
         engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
         engine.SetGlobalAlpha(m_fade);
     }
+    DrawBacking();
     if (m_p_hud && m_p_hud->IsCommandHeld() && !m_p_hud->IsMenuLocked())
         ApplyHeld(m_p_hud->HeldCommand(), seconds);
     UpdateReadouts(seconds);
@@ -397,7 +442,7 @@ void icHUDEngineering::DrawPage() {
     if (ship) {
         BuildTitle(*ship);
         engine.SetColour(kGreen);
-        DrawText(F_Medium, S_Dim, kTitleX, kTitleY, m_title);
+        DrawText(F_Medium, S_Dim, kLayout.title_x, kLayout.title_y, m_title);
     }
     DrawLamps();
     DrawSelector();
@@ -410,6 +455,18 @@ void icHUDEngineering::DrawPage() {
         engine.Pop();
 }
 
+void icHUDEngineering::DrawBacking() const {
+    // The page is drawn additively, so over a bright picture (the sun, a fire, the red of a damage flash) its green
+    // washes out. A dark panel under it takes most of the picture away wherever the page draws.
+    FcGraphicsEngine& engine = Engine();
+    engine.SetTextureImage(nullptr);
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
+    engine.SetColour(FcColour(0, 0, 0));
+    engine.SetAlpha(kBackingAlpha);
+    DrawRectangle(kTitleMargin, kTitleBottom, m_screen_width - kTitleMargin, m_screen_height - kTitleMargin);
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+}
+
 void icHUDEngineering::DrawLamps() const {
     FcGraphicsEngine& engine = Engine();
     const std::array<bool, 3> warnings{m_hull < kLowHull, m_heat >= kHighHeat, m_power_store <= 0};
@@ -419,9 +476,9 @@ void icHUDEngineering::DrawLamps() const {
         engine.SetAlpha(1);
         BeginSprites(TX_Sprites, false);
         if (warnings[i])
-            AddIconSprite(kLampX[i], kLampY, icons[i], kLampWarningDecoration);
+            AddIconSprite(kLayout.lamp_x[i], kLayout.lamp_y, icons[i], kLampWarningDecoration);
         else
-            AddIconSprite(kLampX[i], kLampY, kLampInOrder, kLampInOrderDecoration);
+            AddIconSprite(kLayout.lamp_x[i], kLayout.lamp_y, kLampInOrder, kLampInOrderDecoration);
         engine.End();
     }
 }
@@ -438,20 +495,21 @@ void icHUDEngineering::DrawSelector() const {
     engine.SetColour(kGreen);
     engine.SetAlpha(1);
     BeginSprites(TX_Sprites, false);
-    AddIconSprite(kLampX[0], kSelectorY, SP_ArrowLeft, arrow_decoration(iiHUDMenuNode::MC_Left));
-    AddIconSprite(kLampX[1], kSelectorY, SP_ArrowRight, arrow_decoration(iiHUDMenuNode::MC_Right));
+    AddIconSprite(kLayout.lamp_x[0], kLayout.selector_y, SP_ArrowLeft, arrow_decoration(iiHUDMenuNode::MC_Left));
+    AddIconSprite(kLayout.lamp_x[1], kLayout.selector_y, SP_ArrowRight, arrow_decoration(iiHUDMenuNode::MC_Right));
     engine.End();
     FcString name;
     if (const iiShipSystem* system = SelectedSystem()) {
         name = FcLocalisedText::Instance().Field(system->Name());
         name.MakeUpperCase();
     }
-    DrawTextPanel(kSelectorPanelX, kSelectorY, name, SP_None, kGreen, PM_Right, on_item, kSelectorPanelWidth);
+    DrawTextPanel(kLayout.selector_panel_x, kLayout.selector_y, name, SP_None, kGreen, PM_Right, on_item,
+                  kLayout.selector_panel_width);
     engine.SetColour(kGreen);
-    engine.SetAlpha(on_item ? 1 : 0.5f);
-    Line(55, kSelectorY + 1, 60, kSelectorY + 1);
-    Line(90, kSelectorY + 1, 95, kSelectorY + 1);
-    Line(421, kSelectorY + 1, 426.75f, kSelectorY + 1);
+    engine.SetAlpha(on_item ? 1 : kUnlitAlpha);
+    const float tick_y = kLayout.selector_y + kLayout.selector_tick_drop;
+    for (const auto& [from, to] : kLayout.selector_ticks)
+        Line(from, tick_y, to, tick_y);
 }
 
 void icHUDEngineering::DrawDetail() const {
@@ -459,9 +517,9 @@ void icHUDEngineering::DrawDetail() const {
         return;
     FcGraphicsEngine& engine = Engine();
     const bool lit = m_cursor == IT_Systems;
-    const float height = float(m_row_count - 1) * kRowPitch + 20;
-    const float top = kDetailCentre - height / 2;
-    DrawFrame(kDetailX, top - 9, kDetailWidth, height, lit);
+    const float height = float(m_row_count - 1) * kLayout.row_pitch + kLayout.detail_padding;
+    const float top = kLayout.detail_centre - height / 2;
+    DrawFrame(kLayout.detail_x, top - kLayout.detail_frame_rise, kLayout.detail_width, height, lit);
     engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
     engine.SetGlobalAlpha(engine.GlobalAlpha() * m_detail_fade);
     const std::array<float, 5> values{m_health, m_power_use, m_heat_row, m_charge, m_ammo};
@@ -469,18 +527,21 @@ void icHUDEngineering::DrawDetail() const {
     for (uint32_t row = RW_Health; row <= RW_Ammunition; ++row) {
         if (!m_rows[row])
             continue;
-        const sGauge gauge = Gauge(kDetailX, y, kRowGaugeLength, 1, false, kRowIcons[row], lit, kRowAlarms[row]);
+        const sGauge gauge = Gauge(kLayout.detail_x, y, kLayout.row_gauge_length, kRowGaugeStyle, false, kRowIcons[row],
+                                   lit, kRowAlarms[row]);
         DrawGauge(gauge, FClamp01(values[row]), MK_None, 0);
         engine.SetColour(kGreen);
         if (row == RW_Power)
-            DrawText(F_Small, S_Normal, kRowTextX, y + 1, FcString::Formatted("%.1f MW", double(m_power_drain)));
+            DrawText(F_Small, S_Normal, kLayout.row_text_x, y + kLayout.row_text_drop,
+                     FcString::Formatted("%.1f MW", double(m_power_drain)));
         else if (row == RW_Ammunition)
-            DrawText(F_Small, S_Normal, kRowTextX, y + 1, FcString::Formatted("%.0f", double(m_ammo_count)));
-        y += kRowPitch;
+            DrawText(F_Small, S_Normal, kLayout.row_text_x, y + kLayout.row_text_drop,
+                     FcString::Formatted("%.0f", double(m_ammo_count)));
+        y += kLayout.row_pitch;
     }
     if (m_rows[RW_Status]) {
         engine.SetColour(kGreen);
-        DrawText(F_Medium, m_on ? S_Bright : S_Normal, kStatusX, y - 8, m_status_text);
+        DrawText(F_Medium, m_on ? S_Bright : S_Normal, kLayout.status_x, y - kLayout.status_rise, m_status_text);
     }
     engine.Pop();
 }
@@ -489,39 +550,41 @@ void icHUDEngineering::DrawShares(float seconds) {
     FcGraphicsEngine& engine = Engine();
     const float t = float(FnTimeWin32::GameTime()) / 1000;
     constexpr float pi = std::numbers::pi_v<float>;
-    const std::array<float, 3> tremors{kTremor * std::sin(pi * t), kTremor * std::cos(1.6f * pi * t),
-                                       kTremor * std::sin(1.3f * pi * t)};
+    const std::array<float, 3> tremors{kTremor * std::sin(kTremorRates[0] * pi * t),
+                                       kTremor * std::cos(kTremorRates[1] * pi * t),
+                                       kTremor * std::sin(kTremorRates[2] * pi * t)};
     for (uint32_t i = 0; i < 3; ++i) {
         float shown = m_gauges[i];
         if (m_gauge_settled[i] && shown > 1e-6f && shown < 0.999999f)
             shown = FClamp01(shown + tremors[i]);
-        const sGauge gauge =
-            Gauge(kSharesX, kSharesY[i], kShareLength, 3, true, kShareIcons[i], m_cursor == IT_Propulsion + i, 0);
+        const sGauge gauge = Gauge(kLayout.shares_x, kLayout.shares_y[i], kLayout.share_length, kWideGaugeStyle, true,
+                                   kShareIcons[i], m_cursor == IT_Propulsion + i, 0);
         DrawGauge(gauge, shown, 1, m_markers[i]);
     }
-    DrawTextPanel(kSharesX, kResetY, m_texts[TX_ResetShares], kResetIcon, kGreen, PM_Right, m_cursor == IT_Reset,
-                  kResetWidth);
+    DrawTextPanel(kLayout.shares_x, kLayout.reset_y, m_texts[TX_ResetShares], kResetIcon, kGreen, PM_Right,
+                  m_cursor == IT_Reset, kLayout.reset_width);
 
     const bool on_shares = m_cursor >= IT_Propulsion && m_cursor <= IT_Reset;
     engine.SetColour(kGreen);
-    engine.SetAlpha(on_shares ? 1 : 0.5f);
+    engine.SetAlpha(on_shares ? 1 : kUnlitAlpha);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
     engine.SetTexture(m_textures[TX_Tri]);
     engine.Begin(FcGraphicsEngine::PT_TriangleStrip);
+    const float texels = kLayout.triangle_texels;
     engine.SetTexCoord(0, 0);
-    engine.AddVertex(kTriangleLeft, kTriangleTop, kDepth);
-    engine.SetTexCoord(0, kTriangleTexels);
-    engine.AddVertex(kTriangleLeft, kTriangleBottom, kDepth);
-    engine.SetTexCoord(kTriangleTexels, 0);
-    engine.AddVertex(kTriangleRight, kTriangleTop, kDepth);
-    engine.SetTexCoord(kTriangleTexels, kTriangleTexels);
-    engine.AddVertex(kTriangleRight, kTriangleBottom, kDepth);
+    engine.AddVertex(kLayout.triangle_left, kLayout.triangle_top, kDepth);
+    engine.SetTexCoord(0, texels);
+    engine.AddVertex(kLayout.triangle_left, kLayout.triangle_bottom, kDepth);
+    engine.SetTexCoord(texels, 0);
+    engine.AddVertex(kLayout.triangle_right, kLayout.triangle_top, kDepth);
+    engine.SetTexCoord(texels, texels);
+    engine.AddVertex(kLayout.triangle_right, kLayout.triangle_bottom, kDepth);
     engine.End();
 
     std::array<float, 2> target{};
     for (uint32_t i = 0; i < 3; ++i) {
-        target[0] += m_markers[i] * kCorners[i][0];
-        target[1] += m_markers[i] * kCorners[i][1];
+        target[0] += m_markers[i] * kLayout.corners[i][0];
+        target[1] += m_markers[i] * kLayout.corners[i][1];
     }
     if (m_marker_position[0] < 0 && m_marker_position[1] < 0) {
         m_marker_position = {target[0], target[1], 0};
@@ -537,9 +600,9 @@ void icHUDEngineering::DrawShares(float seconds) {
             m_marker_position[1] += dy / distance * step;
         }
     }
-    const float x = (kTriangleRight - m_marker_position[0]) * 0.85f + 281;
-    const float y = (kTriangleBottom - m_marker_position[1]) * 0.9f + 198;
-    const double turns = double(FnTimeWin32::GameTime()) * 0.0005;
+    const float x = (kLayout.triangle_right - m_marker_position[0]) * kLayout.marker_scale_x + kLayout.marker_origin_x;
+    const float y = (kLayout.triangle_bottom - m_marker_position[1]) * kLayout.marker_scale_y + kLayout.marker_origin_y;
+    const double turns = double(FnTimeWin32::GameTime()) * kMarkerSpin;
     engine.SetColour(kGreen);
     engine.SetAlpha(1);
     BeginSprites(TX_Sprites, true);
@@ -560,15 +623,16 @@ void icHUDEngineering::DrawReactor() const {
         v = FClamp01(v);
     }
     engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
-    engine.SetGlobalAlpha(engine.GlobalAlpha() * (lit ? 1 : 0.5f));
-    const sGauge gauge = Gauge(kSharesX, kReactorY, kReactorLength, 3, true, kPowerIcon, lit, 0);
+    engine.SetGlobalAlpha(engine.GlobalAlpha() * (lit ? 1 : kUnlitAlpha));
+    const sGauge gauge =
+        Gauge(kLayout.shares_x, kLayout.reactor_y, kLayout.reactor_length, kWideGaugeStyle, true, kPowerIcon, lit, 0);
     DrawGaugeFrame(gauge);
     // Without a reactor the row is an empty frame.
     if (reactor) {
         DrawGaugeMarker(gauge, MK_Both, m_requested_level);
         const uint32_t segments = gauge.Segments();
         const float filled = float(segments) * v;
-        const uint32_t whole = std::min<uint32_t>(uint32_t(std::floor(filled)), segments);
+        const uint32_t whole = std::min(FTruncate<uint32_t>(filled), segments);
         for (uint32_t i = 0; i < whole; ++i)
             DrawGaugeSegment(gauge, i);
         if (whole < segments && filled > float(whole)) {
@@ -581,10 +645,11 @@ void icHUDEngineering::DrawReactor() const {
             DrawGaugeFullMark(gauge);
         engine.SetColour(kGreen);
         engine.SetAlpha(1);
-        Line(420, kReactorY, 427, kReactorY);
-        DrawCappedBar(440, kReactorY, 152, lit, 40, 41);
+        Line(kLayout.reactor_tick[0], kLayout.reactor_y, kLayout.reactor_tick[1], kLayout.reactor_y);
+        DrawCappedBar(kLayout.readout_x, kLayout.reactor_y, kLayout.readout_width, lit, kReadoutLeftCap,
+                      kReadoutRightCap);
         engine.SetColour(kGreen);
-        DrawText(F_Medium, lit ? S_Normal : S_Dim, 516, kReactorY,
+        DrawText(F_Medium, lit ? S_Normal : S_Dim, kLayout.readout_text_x, kLayout.reactor_y,
                  FcString::Formatted("%.0f MW", double(m_requested_level * m_present_output)), H_Centre, V_Centre);
     }
     engine.Pop();
@@ -592,16 +657,17 @@ void icHUDEngineering::DrawReactor() const {
 
 void icHUDEngineering::DrawBottomRow(const icShip& ship) const {
     FcGraphicsEngine& engine = Engine();
-    const float width = m_screen_width - 70;
-    const float w = (width - 96) / 4;
-    float x = kSharesX;
+    const float width = m_screen_width - kLayout.bottom_margins;
+    const float w = (width - 3 * kLayout.bottom_gap) / 4;
+    float x = kLayout.shares_x;
     const float hull = m_p_hud ? m_p_hud->Hull() : m_hull;
-    DrawGauge(Gauge(x, kBottomY, w, 3, true, kHullIcon, false, 0.2f), FClamp01(hull), MK_None, 0);
+    DrawGauge(Gauge(x, kLayout.bottom_y, w, kWideGaugeStyle, true, kHullIcon, false, kHullAlarm), FClamp01(hull),
+              MK_None, 0);
 
-    x += w + 32;
-    const sGauge systems = Gauge(x, kBottomY, w, 3, true, SP_None, false, 0);
+    x += w + kLayout.bottom_gap;
+    const sGauge systems = Gauge(x, kLayout.bottom_y, w, kWideGaugeStyle, true, SP_None, false, 0);
     DrawGaugeFrame(systems);
-    float light_x = x - 2;
+    float light_x = x - kLayout.light_lead;
     float shown_x = -1;
     const uint32_t shown_id = m_shown_id;
     engine.SetAlpha(1);
@@ -610,7 +676,7 @@ void icHUDEngineering::DrawBottomRow(const icShip& ship) const {
         const auto* system = FCast<iiShipSystem>(subsim);
         if (!system)
             continue;
-        if (light_x >= x - 2 + w - 8)
+        if (light_x >= x - kLayout.light_lead + w - kLayout.light_end)
             break;
         const bool disrupted = system->Flags().IsSet(iiShipSystem::Disrupted);
         const float random = disrupted ? float(FnRandom::Draw()) / float(FnRandom::kLargestDraw) : 0;
@@ -631,21 +697,23 @@ void icHUDEngineering::DrawBottomRow(const icShip& ship) const {
         else
             use = FClamp01(system->PowerDrain() / system->Power());
         engine.SetColour(top);
-        AddSprite(light_x, kBottomY, kLightSprite);
+        AddSprite(light_x, kLayout.bottom_y, kLightSprite);
         engine.SetColour(kOrange * use);
-        AddSprite(light_x, kBottomLightY, kLightSprite);
+        AddSprite(light_x, kLayout.bottom_light_y, kLightSprite);
         if (system->ID() == shown_id)
             shown_x = light_x;
-        light_x += kLightPitch;
+        light_x += kLayout.light_pitch;
     }
     engine.End();
     if (shown_x >= 0)
-        DrawGaugeMarker(systems, MK_Upper, (shown_x - systems.x + 4) / w);
+        DrawGaugeMarker(systems, MK_Upper, (shown_x - systems.x + kLayout.light_centre) / w);
 
-    x += w + 32;
-    const float heat = FClamp01((ship.InternalHeat() + ship.ExternalHeat()) * 0.75f / icShip::m_heat_damage_threshold);
-    DrawGauge(Gauge(x, kBottomY, w, 3, true, kHeatIcon, false, 0.75f, false), heat, MK_None, 0);
-    x += w + 32;
-    DrawGauge(Gauge(x, kBottomY, w, 3, true, kBrightnessIcon, false, 0.8f, false), FClamp01(ship.Brightness()), MK_None,
+    x += w + kLayout.bottom_gap;
+    const float heat =
+        FClamp01((ship.InternalHeat() + ship.ExternalHeat()) * kBottomHeatScale / icShip::m_heat_damage_threshold);
+    DrawGauge(Gauge(x, kLayout.bottom_y, w, kWideGaugeStyle, true, kHeatIcon, false, kHeatAlarm, false), heat, MK_None,
               0);
+    x += w + kLayout.bottom_gap;
+    DrawGauge(Gauge(x, kLayout.bottom_y, w, kWideGaugeStyle, true, kBrightnessIcon, false, kBrightnessAlarm, false),
+              FClamp01(ship.Brightness()), MK_None, 0);
 }

@@ -16,6 +16,7 @@ class iiShipSystem;
 /// through the ship's systems with a panel of the chosen one's details, the split of power between propulsion,
 /// weapons and defence (three gauges and a point in a triangle, the three shares always adding up to one), a button
 /// that makes the shares equal, the reactor's output level and a bottom row of gauges for the whole ship.
+/// All of it stands on a dark backing, so that it reads over whatever is behind it.
 ///
 /// The cursor moves over six items with up and down; left and right step the selector, or, held, shift a share or
 /// the reactor's level. The split belongs to the ship systems and the level to the reactor; the page only reads and
@@ -103,6 +104,7 @@ private:
     void GlideShares(float seconds);
     void FadeDetail();
 
+    void DrawBacking() const;
     void DrawLamps() const;
     void DrawSelector() const;
     void DrawDetail() const;

@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/pages/Engineering.h"
 #include "game/sims/systems/Capacitor.h"
 #include "game/sims/systems/Reactor.h"
 #include "tests/game/presentation/hud/pages/PagesFixture.h"
+#include "tests/support/Graphics.h"
 
 namespace {
 
@@ -11,6 +16,64 @@ using Eng = icHUDEngineering;
 constexpr uint32_t kUp = iiHUDMenuNode::MC_Up, kDown = iiHUDMenuNode::MC_Down, kLeft = iiHUDMenuNode::MC_Left,
                    kRight = iiHUDMenuNode::MC_Right, kSelect = iiHUDMenuNode::MC_Select;
 constexpr float kThird = 1.0f / 3;
+
+/// An RGB colour as the screen holds it, each channel 0 to 1.
+struct sRGB {
+    float r = 0, g = 0, b = 0;
+};
+
+/// The relative luminance of a colour on an sRGB screen, and the contrast of two, from 1 (none) to 21.
+float Luminance(const sRGB& c) {
+    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(const sRGB& a, const sRGB& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+bool Inside(const FiGraphicsDevice::sVertex& a, const FiGraphicsDevice::sVertex& b, const FiGraphicsDevice::sVertex& c,
+            float x, float y) {
+    const auto side = [&](const auto& p, const auto& q) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
+    const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+/// Whether a filled primitive covers the point.
+bool Covers(const RecordingDevice::sDraw& draw, float x, float y) {
+    const auto& v = draw.vertices;
+    if (draw.type == FiGraphicsDevice::PT_Triangles) {
+        for (size_t i = 0; i + 2 < v.size(); i += 3) {
+            if (Inside(v[i], v[i + 1], v[i + 2], x, y))
+                return true;
+        }
+    } else if (draw.type == FiGraphicsDevice::PT_TriangleStrip) {
+        for (size_t i = 0; i + 2 < v.size(); ++i) {
+            if (Inside(v[i], v[i + 1], v[i + 2], x, y))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// The colour at a pixel once the draws are blended over `behind` in their order, as the device blends them.
+/// Textured draws are taken at full ink, or left out with `with_text` false to see what lies between the letters.
+sRGB Composite(const std::vector<RecordingDevice::sDraw>& draws, sRGB behind, float x, float y, bool with_text) {
+    sRGB c = behind;
+    for (const RecordingDevice::sDraw& draw : draws) {
+        if (!Covers(draw, x, y) || (!with_text && !draw.state.texture.IsEmpty()))
+            continue;
+        const FiGraphicsDevice::sVertexState& v = draw.vertices.front().state;
+        const float a = draw.state.blend == FiGraphicsDevice::B_OnePlusOne ? 1 : v.alpha;
+        const float keep = draw.state.blend == FiGraphicsDevice::B_AlphaPlusInvAlpha ? 1 - a
+                           : draw.state.blend == FiGraphicsDevice::B_None            ? 0
+                                                                                     : 1;
+        const float take = draw.state.blend == FiGraphicsDevice::B_None ? 1 : a;
+        c = {std::min(v.r * take + c.r * keep, 1.0f), std::min(v.g * take + c.g * keep, 1.0f),
+             std::min(v.b * take + c.b * keep, 1.0f)};
+    }
+    return c;
+}
 
 class EngineeringTest : public PagesFixture {
 protected:
@@ -256,6 +319,52 @@ TEST_F(EngineeringTest, ReactorLevelMovesWithTheHeldDirectionWithinItsRange) {
     EXPECT_EQ(reactor->RampTarget(), 0);
     page.ApplyHeld(kRight, 10);
     EXPECT_EQ(reactor->RampTarget(), 1);
+}
+
+TEST_F(EngineeringTest, TextStaysLegibleOverAnyTintBehindThePage) {
+    // The HUD's fonts, so that the page's text is drawn.
+    for (const char* name : {"fonts/ocrb_8pt.zrf", "fonts/ocrb_10pt.zrf", "fonts/ocrb_18pt.zrf"})
+        WriteFile(name, TestFont().Bytes());
+    iiHUDElement::ReleaseResources();
+    FcResourceManager::Instance().PurgeUnreferencedResources();
+    iiHUDElement::LoadResources();
+    Open<Eng>();
+    Draw(60);  // faded in
+    Device().Clear();
+    page.DrawPage();
+    // The ship's title is the first text below the title bar, and the dimmest on the page.
+    const auto& draws = Draws();
+    const auto title = std::find_if(draws.begin(), draws.end(), [](const RecordingDevice::sDraw& draw) {
+        return draw.state.texture.View().find("font") != std::string_view::npos && !draw.vertices.empty() &&
+               draw.vertices.front().y > iiHUDMenuElement::kTitleBottom;
+    });
+    ASSERT_NE(title, draws.end());
+    ASSERT_GE(title->vertices.size(), 6u);
+    const std::vector<RecordingDevice::sDraw> before(draws.begin(), title + 1);
+    // The centre of the first letter.
+    const auto& glyph = title->vertices;
+    const float x = (glyph[0].x + glyph[2].x) / 2, y = (glyph[0].y + glyph[1].y) / 2;
+    // Behind the page: white light, the red of a damage flash, an orange fire, the page's own green.
+    const sRGB tints[]{{1, 1, 1}, {1, 0.07f, 0}, {1, 0.592f, 0}, {0.5f, 1, 0}};
+    for (const sRGB& tint : tints) {
+        SCOPED_TRACE(testing::Message() << "behind " << tint.r << " " << tint.g << " " << tint.b);
+        const sRGB ink = Composite(before, tint, x, y, true);
+        const sRGB backing = Composite(before, tint, x, y, false);
+        EXPECT_GE(Contrast(ink, backing), 4.5f);
+    }
+}
+
+TEST_F(EngineeringTest, ReactorReadoutSurvivesALevelOrOutputThatIsNotFinite) {
+    Open<Eng>();
+    icReactor* reactor = own->Reactor();
+    ASSERT_NE(reactor, nullptr);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    reactor->SetRampTarget(kNaN);
+    Draw(3);
+    EXPECT_EQ(page.RequestedLevel(), 0);
+    reactor->SetRampTarget(0.5f);
+    Draw(3);
+    EXPECT_EQ(page.RequestedLevel(), 0.5f);
 }
 
 }  // namespace
