@@ -34,7 +34,7 @@ function(zelk_add_tests label)
         target_precompile_headers(${target} REUSE_FROM test_main)
         # A whole program on the virtual display draws in software: ctest keeps cores free for it.
         set(processors 1)
-        if(label STREQUAL "e2e")
+        if(label STREQUAL "e2e" OR label STREQUAL "mp")
             set(processors 3)
         endif()
         gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

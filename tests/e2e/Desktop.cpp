@@ -10,22 +10,24 @@
 namespace {
 
 /// The server picks a free display and prints its number once it is listening. Its frame buffer is a file.
-std::vector<std::string> ServerCommand() {
+std::vector<std::string> ServerCommand(const std::string& folder) {
     const std::string mode = std::to_string(Desktop::kWidth) + "x" + std::to_string(Desktop::kHeight) + "x24";
-    return {
-        "sh", "-c",
-        "exec Xvfb -displayfd 3 -screen 0 " + mode + " -fbdir . -br -nocursor -nolisten tcp -noreset 3>display.txt"};
+    return {"sh", "-c",
+            "exec Xvfb -displayfd 3 -screen 0 " + mode + " -fbdir '" + folder +
+                "' -br -nocursor -nolisten tcp -noreset 3>'" + folder + "/display.txt'"};
 }
 
 }  // namespace
 
-Desktop::Desktop() : m_server(ServerCommand(), "xvfb.txt") {
-    m_ready = Eventually([&] { return ReadFile("display.txt").ends_with('\n') || !m_server.IsRunning(); }) &&
+Desktop::Desktop(const std::string& folder) : m_folder(folder), m_server(ServerCommand(folder), folder + "/xvfb.txt") {
+    const std::string display_file = m_folder + "/display.txt";
+    m_ready = Eventually([&] { return ReadFile(display_file).ends_with('\n') || !m_server.IsRunning(); }) &&
               m_server.IsRunning();
     EXPECT_TRUE(m_ready) << "Xvfb did not start: " << m_server.Output();
 
-    const std::string number = ReadFile("display.txt");
-    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), true);
+    const std::string number = ReadFile(display_file);
+    m_display = ":" + number.substr(0, number.find('\n'));
+    setenv("DISPLAY", m_display.c_str(), true);
     setenv("SDL_VIDEODRIVER", "x11", true);
     setenv("ALSOFT_DRIVERS", "null", true);
     // The software renderer would take every core, and tests run side by side.
@@ -33,11 +35,11 @@ Desktop::Desktop() : m_server(ServerCommand(), "xvfb.txt") {
 }
 
 Picture Desktop::Look() const {
-    return Picture::FromXWD(ReadFile("Xvfb_screen0"));
+    return Picture::FromXWD(ReadFile(m_folder + "/Xvfb_screen0"));
 }
 
 void Desktop::Do(std::vector<std::string> actions) const {
-    actions.insert(actions.begin(), "xdotool");
+    actions.insert(actions.begin(), {"env", "DISPLAY=" + m_display, "xdotool"});
     Process xdotool(actions, "xdotool.txt");
     EXPECT_EQ(xdotool.Wait(), 0) << xdotool.Output();
 }

@@ -13,7 +13,9 @@ public:
     static constexpr int32_t kWidth = 1024;
     static constexpr int32_t kHeight = 768;
 
-    Desktop();
+    /// Its files, the frame buffer among them, go in that folder. The display of the desktop made last is that of
+    /// every program that the test starts without naming one; Do and Environment name this one's.
+    explicit Desktop(const std::string& folder = ".");
 
     bool IsReady() const { return m_ready; }
     Picture Look() const;
@@ -21,8 +23,12 @@ public:
     /// Runs xdotool, as in Do({"mousedown", "1"}). The input is on its way to the program afterwards.
     void Do(std::vector<std::string> actions) const;
     void Press(const std::string& key) const { Do({"key", key}); }
+    /// What a program needs in its environment to open its window here, as "env" takes it.
+    std::vector<std::string> Environment() const { return {"DISPLAY=" + m_display}; }
 
 private:
+    std::string m_folder;
+    std::string m_display;
     Process m_server;
     bool m_ready = false;
 };

@@ -163,6 +163,9 @@ private:
     struct sBuildStep;
 
     void OwnPlayerShip(icShip& ship);
+    /// Whether the ship, whose removal the server has sent, went with its player rather than being shot down.
+    bool HasLeft(const icShip& ship) const;
+    static void AnnounceLeave(const icShip& ship);
     /// Puts the table in the texts of the score page, under the title of that key.
     static void ShowScoreTable(const FtScoreTable& scores, const char* title);
 

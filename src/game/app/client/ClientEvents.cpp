@@ -9,6 +9,7 @@
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/session/DebugTrace.h"
 #include "game/career/Comms.h"
 #include "game/career/Conversation.h"
 #include "game/career/Log.h"
@@ -23,6 +24,10 @@ namespace {
 const char* const kNoServerAnswered = "mp_no_server_answered";
 const char* const kServerEndedGame = "mp_server_ended_game";
 const char* const kLinkLost = "mp_link_lost";
+constexpr uint32_t kTraceAlways = 0;
+/// What a HUD message says of a player who left, after the player's name.
+const char* const kLeftSeparator = "+ +";
+const char* const kPlayerLeft = "mp_player_left";
 /// Keys of the score page's headings.
 const char* const kScoresTitle = "mp_scores_title";
 const char* const kFinalScoresTitle = "mp_final_scores_title";
@@ -152,8 +157,8 @@ void icClient::OnPlayerLeave(FiSim* sim) {
         const FcString name = ship->Name();
         FcArgs args = FcArgs::Of(id);
         CallScript("ClientPlayerLeave", args);
-        if (icNetworkNames::IsPlayerShipName(name))
-            FcLocalisedText::Instance().RemoveField(name);
+        // The field stays: the HUD's messages and the log name the ship after it has gone, and a player who comes
+        // back brings the same name.
     }
     FcClient::OnPlayerLeave(sim);
 }
@@ -181,7 +186,10 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
     FcClient::OnSimDestruction(victim, last_attacker);
 
     const uint32_t player_ship = PlayerShipID();
-    if (auto* ship = FCast<icShip>(victim); ship && id == player_ship) {
+    if (auto* ship = FCast<icShip>(victim); ship && id != player_ship && HasLeft(*ship)) {
+        AnnounceLeave(*ship);
+        OnPlayerLeave(ship);
+    } else if (ship && id == player_ship) {
         ++m_killed_count;
         if (icPlayerPilot* pilot = icPlayerPilot::Instance())
             pilot->RemoveAutopilot();
@@ -204,6 +212,18 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
     }
     if ((victim = FFind<iiSim>(id)) && !victim->IsKilled())
         victim->Destroy();
+}
+
+bool icClient::HasLeft(const icShip& ship) const {
+    // A player's ship that the server takes away while its hull still holds was not shot down: its player left.
+    return IsNetGame() && icNetworkNames::IsPlayerShipName(ship.Name()) && ship.HitPoints() > 0 && !ship.IsKilled();
+}
+
+void icClient::AnnounceLeave(const icShip& ship) {
+    // The ship's name reads as its player's through the field that its arrival added.
+    FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship.Name()).CString());
+    IHUDPrint(ship.Name() + kLeftSeparator + kPlayerLeft);
+    IHUDSetPrompt(ship.Name(), kPlayerLeft, true);
 }
 
 void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {

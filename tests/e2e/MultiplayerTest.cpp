@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/NetworkGame.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+/// The target's range beside the reticle.
+constexpr FcRect<int32_t> kTargetRange(596, 370, 690, 386);
+/// The contact list in the HUD's lower right, which names each contact.
+constexpr FcRect<int32_t> kContactList(754, 640, 1024, 768);
+/// How long a player who vanishes may linger in the others' worlds.
+constexpr std::chrono::seconds kVanishLimit{15};
+
+class MultiplayerTest : public NetworkGameTest {
+protected:
+    /// Both players in flight in a free-for-all.
+    void FlyBoth() {
+        ASSERT_TRUE(StartServer("deathmatch"));
+        m_alice = AddPlayer("Alice");
+        m_bob = AddPlayer("Bob");
+        ASSERT_TRUE(m_alice && m_bob);
+        ASSERT_TRUE(JoinAndFly(*m_alice));
+        ASSERT_TRUE(JoinAndFly(*m_bob));
+    }
+
+    /// The other player's name in the contact list, which the HUD writes in capitals.
+    bool ListsContact(const sPlayer& player, const char* name) const {
+        return Small(name).Find(player.Look(), kContactList).has_value();
+    }
+
+    sPlayer* m_alice = nullptr;
+    sPlayer* m_bob = nullptr;
+};
+
+TEST_F(MultiplayerTest, AJoinWithNoServerSaysSoAndEveryFailedJoinLeavesTheSamePage) {
+    // Nothing listens on the port that the game was started for.
+    sPlayer* alice = AddPlayer("Alice", "127.0.0.1:" + std::to_string(m_search_port + 7));
+    ASSERT_TRUE(alice);
+    const Lettering no_answer = Menu("No server answered at 127.0.0.1");
+
+    Join(*alice);
+    ASSERT_TRUE(Reads(*alice, no_answer));
+    Join(*alice);
+    // The page goes while the join is tried, and comes back with the same words.
+    ASSERT_TRUE(Sees(*alice, [&](const Picture& screen) { return !no_answer.IsIn(screen); }));
+    ASSERT_TRUE(Reads(*alice, no_answer));
+
+    // One Back leads to the main menu, as it did before any join.
+    alice->Press("Escape");
+    EXPECT_TRUE(Reads(*alice, Menu("New game")));
+}
+
+TEST_F(MultiplayerTest, BothPlayersJoinApartAndTheScoreKeyShowsTheTableAndClosesIt) {
+    FlyBoth();
+
+    // Each sees the other as an enemy, and not on top of it.
+    ASSERT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "BOB"); }));
+    m_alice->Press("r");
+    EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) {
+        return Small("km").Find(screen, kTargetRange).has_value();
+    })) << "the other player is less than a kilometre away";
+
+    m_alice->Press("F4");
+    ASSERT_TRUE(Reads(*m_alice, Menu("SCORES")));
+    EXPECT_TRUE(Menu("Alice").IsIn(m_alice->Look()));
+    EXPECT_TRUE(Menu("Bob").IsIn(m_alice->Look()));
+    m_alice->Press("F4");
+    EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) { return !Menu("SCORES").IsIn(screen); }));
+}
+
+TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByName) {
+    FlyBoth();
+    ASSERT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "BOB"); }));
+
+    m_bob->game->Kill();
+    EXPECT_TRUE(Awaits([&] { return m_alice->Log().find("Bob left the game") != std::string::npos; }, kVanishLimit));
+    EXPECT_TRUE(Sees(
+        *m_alice, [&](const Picture&) { return !ListsContact(*m_alice, "BOB"); }, kVanishLimit));
+}
+
+}  // namespace
