@@ -15,8 +15,8 @@ constexpr std::chrono::seconds kVanishLimit{15};
 class MultiplayerTest : public NetworkGameTest {
 protected:
     /// Both players in flight in a free-for-all.
-    void FlyBoth() {
-        ASSERT_TRUE(StartServer("deathmatch"));
+    void FlyBoth(const std::vector<std::string>& server_arguments = {}) {
+        ASSERT_TRUE(StartServer("deathmatch", server_arguments));
         m_alice = AddPlayer("Alice");
         m_bob = AddPlayer("Bob");
         ASSERT_TRUE(m_alice && m_bob);
@@ -77,6 +77,21 @@ TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByN
     EXPECT_TRUE(Awaits([&] { return m_alice->Log().find("Bob left the game") != std::string::npos; }, kVanishLimit));
     EXPECT_TRUE(Sees(
         *m_alice, [&](const Picture&) { return !ListsContact(*m_alice, "BOB"); }, kVanishLimit));
+}
+
+TEST_F(MultiplayerTest, WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage) {
+    // A game of a minute, which ends while both fly.
+    FlyBoth({"-server_time_limit", "1"});
+
+    for (sPlayer* player : {m_alice, m_bob})
+        ASSERT_TRUE(Reads(*player, Menu("FINAL SCORES"))) << player->name;
+    EXPECT_TRUE(Menu("Alice").IsIn(m_bob->Look()));
+    for (sPlayer* player : {m_alice, m_bob}) {
+        EXPECT_TRUE(Reads(*player, Menu("The server ended the game"))) << player->name;
+        EXPECT_TRUE(Menu("Join").IsIn(player->Look())) << player->name;
+    }
+    // The next game is joined from there.
+    EXPECT_TRUE(JoinAndFly(*m_alice));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ std::string NetworkGameTest::sPlayer::Log() const {
 }
 
 void NetworkGameTest::SetUp() {
+    // The lettering that the stories look for is read from the fonts of the content.
+    fs::create_directory_symlink(fs::absolute(BesideProgram("../content")), "content");
     std::random_device seed;
     m_search_port = kLowestPort + seed() % kPortRange;
 }

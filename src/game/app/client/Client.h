@@ -7,6 +7,7 @@
 #include "engine/sim/client/Client.h"
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/List.h"
+#include "engine/utils/containers/Set.h"
 #include "engine/utils/object/Ptr.h"
 
 class FcArgs;
@@ -164,7 +165,7 @@ private:
 
     void OwnPlayerShip(icShip& ship);
     /// Whether the ship, whose removal the server has sent, went with its player rather than being shot down.
-    bool HasLeft(const icShip& ship) const;
+    bool HasLeft(const icShip& ship);
     static void AnnounceLeave(const icShip& ship);
     /// Puts the table in the texts of the score page, under the title of that key.
     static void ShowScoreTable(const FtScoreTable& scores, const char* title);
@@ -228,6 +229,9 @@ private:
     FcPtr<FcFont> m_p_font;
     bool m_blackout = false;
     bool m_scores_requested = false;  ///< The score page opens when the table arrives.
+    static constexpr uint32_t kLeftShipsTableSize = 17;
+    /// Ships whose players the server has said left, until the ships go.
+    FcSet<uint32_t> m_left_ships{kLeftShipsTableSize};
 
     static sLoadProgress m_load_progress;
     static FcString m_load_caption;

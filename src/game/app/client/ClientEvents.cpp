@@ -169,6 +169,11 @@ bool icClient::IsPlayerSim(FiSim* sim) {
 }
 
 void icClient::OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) {
+    // The game's own messages are not the package's to read.
+    if (type == icNetworkNames::kPlayerLeft) {
+        m_left_ships.Insert(first_id);
+        return;
+    }
     CallScriptTask("ClientOnUserMessage", FcArgs::Of(type, first_id, second_id, data));
 }
 
@@ -214,15 +219,16 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
         victim->Destroy();
 }
 
-bool icClient::HasLeft(const icShip& ship) const {
-    // A player's ship that the server takes away while its hull still holds was not shot down: its player left.
-    return IsNetGame() && icNetworkNames::IsPlayerShipName(ship.Name()) && ship.HitPoints() > 0 && !ship.IsKilled();
+bool icClient::HasLeft(const icShip& ship) {
+    // The server says so before it takes the ship away; a ship shot down comes with no such word.
+    return m_left_ships.Remove(ship.ID());
 }
 
 void icClient::AnnounceLeave(const icShip& ship) {
     // The ship's name reads as its player's through the field that its arrival added.
     FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship.Name()).CString());
-    IHUDPrint(ship.Name() + kLeftSeparator + kPlayerLeft);
+    if (icLog* log = icLog::Instance())
+        log->LogEvent(icLog::E_ScriptEvent, ship.Name() + kLeftSeparator + kPlayerLeft, 0);
     IHUDSetPrompt(ship.Name(), kPlayerLeft, true);
 }
 

@@ -14,6 +14,9 @@ public:
     /// The user message by which a client asks the server for the current score table. The packages' own user
     /// messages number from 0, so this lies far above them.
     static constexpr uint32_t kScoresRequest = 0x4B530001;
+    /// The user message by which the server tells the other players, before the ship goes, that its player left
+    /// the game rather than being shot down. Its sender is the ship.
+    static constexpr uint32_t kPlayerLeft = 0x4B530002;
 
     /// Letters, digits and "_" only, and at least one of them.
     static bool IsPackageName(const FcString& name);

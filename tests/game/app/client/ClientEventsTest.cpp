@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/ControlMessages.h"
 #include "game/app/client/Client.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/career/Comms.h"
 #include "game/career/Conversation.h"
 #include "game/career/Log.h"
@@ -227,11 +229,43 @@ TEST_F(NetworkClientTest, PlayersNamesAreShownWhileTheyPlayAndNoOtherTextIsTouch
     EXPECT_EQ(FcLocalisedText::String("MP_NAME_"), "MP_NAME_");
     EXPECT_EQ(scripts.texts, (std::vector<std::string>{"enter", "enter", "enter"}));
 
+    // The name outlives the player's stay, for the HUD's messages and the log that name the ship afterwards.
     for (icShip* ship : {&ann, &impostor, &nameless})
         client.OnPlayerLeave(ship);
-    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "MP_NAME_Ann");
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "Ann");
     EXPECT_EQ(FcLocalisedText::String("gui_title"), "Kavri");
     text.RemoveField("gui_title");
+}
+
+TEST_F(NetworkClientTest, APlayerWhoLeftIsAnnouncedByNameAndNotShotDown) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    icShip& ann = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    icShip& bob = Spawn("ini:/ships/fighter", "MP_NAME_Bob");
+    client.OnNewPlayer(&ann);
+    client.OnNewPlayer(&bob);
+    // The game's text table says it so.
+    FcLocalisedText::Instance().AddField("mp_player_left", "has left the game");
+    const uint32_t ann_id = ann.ID();
+    scripts.texts.clear();
+
+    // The server's word comes before the ship goes; Bob, of whom it says nothing, was shot down.
+    client.OnUserMessage(icNetworkNames::kPlayerLeft, ann_id, 0, "Ann");
+    client.OnSimDestruction(&ann, 0);
+    EXPECT_FALSE(ann.IsKilled());
+    EXPECT_TRUE(ann.IsSimFlagSet(FiSim::kDestroyed));
+    client.OnSimDestruction(&bob, player_ship->ID());
+    EXPECT_TRUE(bob.IsKilled());
+    EXPECT_EQ(client.PlayerScore(), 1u);
+    EXPECT_EQ(scripts.texts, (std::vector<std::string>{"leave", "opponent", "leave"}));
+
+    std::vector<std::string> lines;
+    bool announce = false;
+    for (FcString line; icLog::Instance()->GetMessage(line, announce);)
+        lines.emplace_back(line.CString());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Ann has left the game"), lines.end())
+        << testing::PrintToString(lines);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("MP_NAME_"), std::string::npos) << line;
 }
 
 TEST_F(NetworkClientTest, RespawnOfThePlayersShipStopsItsDriftAndTellsThePackage) {
