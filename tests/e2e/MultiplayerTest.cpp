@@ -80,11 +80,13 @@ TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByN
 }
 
 TEST_F(MultiplayerTest, WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage) {
-    // A game of a minute, which ends while both fly.
-    FlyBoth({"-server_time_limit", "1"});
+    // A game of two minutes from the server's start, long enough for both to join even on a busy machine, and then
+    // over while both fly.
+    FlyBoth({"-server_time_limit", "2"});
 
+    constexpr std::chrono::seconds kRestOfTheGame{180};
     for (sPlayer* player : {m_alice, m_bob})
-        ASSERT_TRUE(Reads(*player, Menu("FINAL SCORES"))) << player->name;
+        ASSERT_TRUE(Reads(*player, Menu("FINAL SCORES"), kRestOfTheGame)) << player->name;
     EXPECT_TRUE(Menu("Alice").IsIn(m_bob->Look()));
     for (sPlayer* player : {m_alice, m_bob}) {
         EXPECT_TRUE(Reads(*player, Menu("The server ended the game"))) << player->name;
