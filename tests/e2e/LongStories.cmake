@@ -4,6 +4,3 @@ set_tests_properties(FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLead
 # A player whom the raiders shoot down first flies the fight again, up to three times.
 set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill
                      PROPERTIES TIMEOUT 3600)
-# A network game that is played until the server's time limit ends it, and then joined again.
-set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage
-                     PROPERTIES TIMEOUT 900)
