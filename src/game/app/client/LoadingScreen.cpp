@@ -11,8 +11,10 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/System.h"
 #include "engine/utils/native/Time.h"
+#include "engine/utils/native/TimeUnits.h"
 #include "game/app/client/Client.h"
 #include "game/app/session/Game.h"
 #include "game/app/skin/WindowAvatar.h"
@@ -48,8 +50,9 @@ constexpr float kMinBarStep = 0.001f;
 constexpr float kMaxBarStep = 0.1f;
 /// A pulse goes from one end to the other in this many seconds.
 constexpr float kPulseSeconds = 0.5f;
-/// The wait for a full bar gives up after this many times the bar's time.
+/// The wait for a full bar gives up once the bar has stood still for this many times the bar's time.
 constexpr float kWaitLimitBars = 2;
+constexpr uint32_t kWaitSleepMilliseconds = 1;
 
 /// The title's line, a little above the bar's frame.
 FcPoint<float> TitlePosition(int32_t width, float anchor) {
@@ -109,12 +112,25 @@ bool icClient::CanAdvanceBar() {
 void icClient::WaitForFullBar() {
     // Float steps need not sum to exactly one, so the last step's share is made whole here.
     m_load_progress.m_target = 1.0f;
-    const float limit = kWaitLimitBars * m_load_progress.m_seconds_per_bar;
-    float waited = 0;
-    while (m_load_progress.m_displayed < 1.0f && CanAdvanceBar() && waited < limit) {
+    // Most progress ticks run no frame, since the loading frames are limited in rate, so the wait is measured on
+    // the clock, and it gives up only once the bar has stood still for that long: then nothing is drawing it.
+    const auto limit = FTruncate<uint32_t>(kWaitLimitBars * m_load_progress.m_seconds_per_bar *
+                                           static_cast<float>(kMillisecondsPerSecond));
+    float last_drawn = m_load_progress.m_displayed;
+    uint32_t still_since = FnTimeWin32::SystemMilliseconds();
+    while (m_load_progress.m_displayed < 1.0f && CanAdvanceBar()) {
         if (FnSystem::ProgressTick() == FnSystem::eTickResult::Quit)
             break;
-        waited += std::clamp(FnTimeWin32::AppDeltaTimeSeconds(), kMinBarStep, kMaxBarStep);
+        const uint32_t now = FnTimeWin32::SystemMilliseconds();
+        if (m_load_progress.m_displayed != last_drawn) {
+            last_drawn = m_load_progress.m_displayed;
+            still_since = now;
+        } else if (now - still_since >= limit) {
+            break;
+        } else {
+            // No frame was due: the processor is left to others until one is.
+            FnSystem::Sleep(kWaitSleepMilliseconds);
+        }
     }
     m_load_progress.m_pass = LOAD_FINISHED;
 }

@@ -222,6 +222,27 @@ TEST_F(LoadingBarTest, BarFollowsTheStepsAndTheBuildEndsWithItFull) {
     client.Terminate();
 }
 
+TEST_F(LoadingBarTest, BuildWaitsForAFullBarThroughTheTicksBetweenItsFrames) {
+    // As in the game, whose loading frames come ten a second: a progress tick between two of them runs none, and
+    // the clock moves only while the game waits.
+    constexpr auto kFramePeriod = std::chrono::milliseconds(100);
+    const std::function<void()> frame = during_frame;
+    uint64_t next_frame = 0;
+    during_frame = [&] {
+        if (clock.Nanoseconds() < next_frame)
+            return;
+        next_frame = clock.Nanoseconds() + std::chrono::nanoseconds(kFramePeriod).count();
+        frame();
+    };
+    BuildSinglePlayer(client);
+    ASSERT_EQ(client.State(), FcClient::eState::Ready);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_FLOAT_EQ(bar.back(), 1.0f);
+    // However fast the world was built, its loading screen was on for the bar's second and a half.
+    EXPECT_GE(bar.size(), 15u);
+    client.Terminate();
+}
+
 TEST_F(LoadingBarTest, BuildDoesNotWaitForTheBarAfterAQuitNorWithoutTheTexture) {
     answer_quit = true;
     BuildSinglePlayer(client);
