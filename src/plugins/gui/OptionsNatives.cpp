@@ -5,6 +5,9 @@
 //
 // The menus' sound cues are set here too: the engine's windows queue them as the focus moves and a choice is made.
 
+#include <algorithm>
+#include <string>
+
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
@@ -67,6 +70,19 @@ bool OptionsAddValue(FcString name, FcString value) {
     return options && options->Option(name);
 }
 
+/// What the player reads for a key scheme: its title, or without one the file's name in words ("keyboard only"),
+/// never the path that the settings keep.
+FcString SchemeLabel(const FcInputMapper& mapper, int32_t index) {
+    const FcString title = mapper.NthInputSchemeTitle(index);
+    if (!title.IsEmpty())
+        return title.ToUpperCase();
+    std::string name(mapper.NthInputSchemeINI(index).View());
+    name = name.substr(name.find_last_of("/\\") + 1);
+    name = name.substr(0, name.rfind('.'));
+    std::ranges::replace(name, '_', ' ');
+    return FcString(name.c_str()).ToUpperCase();
+}
+
 /// The key schemes that the player may choose between, as values of a string option.
 bool OptionsAddInputSchemes(FcString name) {
     icOptions* options = icOptions::Instance();
@@ -74,7 +90,7 @@ bool OptionsAddInputSchemes(FcString name) {
         return false;
     const FcInputMapper& mapper = FcInputMapper::Instance();
     for (int32_t index = 0; index < mapper.NumInputSchemes(); ++index)
-        options->AddStringPropertyOption(name, mapper.NthInputSchemeINI(index));
+        options->AddStringPropertyOption(name, mapper.NthInputSchemeINI(index), SchemeLabel(mapper, index));
     return true;
 }
 

@@ -149,8 +149,10 @@ void icOptions::Register(const FcString& name, const FcString& class_name, const
         option->m_name = name;
         option->m_type = type;
         option->m_live = live;
-        if (type == OPTION_STRING)
+        if (type == OPTION_STRING) {
             option->m_values.Add(first_value.ToUpperCase());
+            option->m_labels.Add({});
+        }
         m_order.Add(name);
     }
     option->m_bindings.Add(sBinding(property, class_name, minimum, maximum));
@@ -175,9 +177,27 @@ void icOptions::Register(const FcString& name, const FcString& class_name, const
     Register(name, class_name, property, OPTION_STRING, FcValue(int32_t{0}), FcValue(int32_t{0}), first_value, live);
 }
 
-void icOptions::AddStringPropertyOption(const FcString& name, const FcString& value) {
-    if (sOption* option = m_options.Find(name))
-        option->m_values.Add(value.ToUpperCase());
+void icOptions::AddStringPropertyOption(const FcString& name, const FcString& value, const FcString& label) {
+    sOption* option = m_options.Find(name);
+    if (!option)
+        return;
+    const FcString upper = value.ToUpperCase();
+    for (uint32_t i = 0; i < option->m_values.Count(); ++i) {
+        if (option->m_values[i] == upper) {
+            if (!label.IsEmpty())
+                option->m_labels[i] = label;
+            return;
+        }
+    }
+    option->m_values.Add(upper);
+    option->m_labels.Add(label);
+}
+
+FcString icOptions::ShownValue(const sOption& option, uint32_t index) {
+    if (index >= option.m_values.Count())
+        return {};
+    return index < option.m_labels.Count() && !option.m_labels[index].IsEmpty() ? option.m_labels[index]
+                                                                                : option.m_values[index];
 }
 
 void icOptions::UnregisterAll() {
@@ -259,7 +279,7 @@ void icOptions::BuildRow(sOption& option, FcWindowManager& manager, int32_t widt
                     break;
                 }
             if (!option.m_values.IsEmpty())
-                SetText(*text, option.m_values[option.m_value_index]);
+                SetText(*text, ShownValue(option, option.m_value_index));
             control = text;
             break;
         }

@@ -60,6 +60,7 @@ public:
         /// the page is deactivated. 0 before CreateWindows.
         uint32_t m_control = 0;
         FcArray<FcString> m_values;  ///< Upper-cased.
+        FcArray<FcString> m_labels;  ///< What each value shows; the value itself where one is empty.
         uint32_t m_value_index = 0;
         bool m_live = false;  ///< Each change goes to the bound objects at once.
     };
@@ -109,8 +110,11 @@ public:
     void Register(const FcString& name, const FcString& class_name, const FcString& property, bool live);
     void Register(const FcString& name, const FcString& class_name, const FcString& property,
                   const FcString& first_value, bool live);
-    /// Adds a value to cycle through; nothing happens for a name never registered.
-    void AddStringPropertyOption(const FcString& name, const FcString& value);
+    /// Adds a value to cycle through, shown as the label where there is one; nothing happens for a name never
+    /// registered. A value the option has already only takes the label, so that each shows once.
+    void AddStringPropertyOption(const FcString& name, const FcString& value, const FcString& label = {});
+    /// What the control of a string option shows for its value at that index.
+    static FcString ShownValue(const sOption& option, uint32_t index);
     void UnregisterAll();
 
     /// Builds one row per option, in the order they were first registered.

@@ -56,7 +56,7 @@ bool icOptions::Step(sOption& option, int32_t direction) {
     const uint32_t count = option.m_values.Count();
     option.m_value_index =
         direction > 0 ? (option.m_value_index + 1) % count : (option.m_value_index + count - 1) % count;
-    control->SetTitle(option.m_values[option.m_value_index]);
+    control->SetTitle(ShownValue(option, option.m_value_index));
     return true;
 }
 

@@ -149,6 +149,25 @@ TEST_F(OptionsTest, HandlersStepTheFocusedRowAndRefuseWhatItCannotDo) {
     EXPECT_EQ(OptionsProbe::m_detail, 2);
 }
 
+TEST_F(OptionsTest, LabelledValuesShowTheirLabelsButTheSettingsKeepTheValues) {
+    // As the key schemes are offered: a path to keep and a title to read, the first value named again with its title.
+    options.Register("scheme", "OptionsProbe", "quality", FcString("configs/pad.ini"), false);
+    options.AddStringPropertyOption("scheme", "configs/keys.ini", "KEYBOARD AND MOUSE");
+    options.AddStringPropertyOption("scheme", "configs/pad.ini", "JOYSTICK");
+    options.AddStringPropertyOption("scheme", "configs/plain.ini");
+    EXPECT_EQ(options.Option("scheme")->m_values.Count(), 3u);
+    OptionsProbe::m_quality = "configs/keys.ini";
+    options.CreateWindows(list);
+    EXPECT_EQ(Control("scheme")->Title(), "KEYBOARD AND MOUSE");
+    FocusRow(4);
+    options.OnRight(list);
+    EXPECT_EQ(Control("scheme")->Title(), "CONFIGS/PLAIN.INI");  // without a label, the value itself
+    options.OnRight(list);
+    EXPECT_EQ(Control("scheme")->Title(), "JOYSTICK");
+    options.Apply();
+    EXPECT_EQ(FcConfig::Instance().String("OptionsProbe", "quality"), "CONFIGS/PAD.INI");
+}
+
 TEST_F(OptionsTest, LiveOptionsReachEveryObjectAtOnceThroughTheBounds) {
     icOptions live;
     live.Register("shadows", "OptionsProbe", "shadows", true);
