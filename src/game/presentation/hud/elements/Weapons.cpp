@@ -27,6 +27,26 @@ constexpr float kIconPitch = 12;
 constexpr uint32_t kMostCount = 999;
 constexpr uint32_t kMostCounter = 9999;
 
+/// Where the panel puts its caption and the parts of a weapon's row, in pixels: across from the panel's left, and
+/// down from the row's top.
+struct sWeaponsLayout {
+    float caption_inset = 3;
+    /// A row of a weapon that reads as a percentage: its icon, its bar and the figure under the bar.
+    float percent_icon_drop = 16;
+    float percent_bar_drop = 10;
+    float percent_text_drop = 17;
+    /// A row of ammunition hangs from a line a little below the row's top: the count and the warning stand a
+    /// little above the line, the icons below it.
+    float ammo_line_drop = 5;
+    float ammo_text_rise = 2;
+    float warning_x = 4;
+    float ammo_icon_x = 11;
+    float slug_icon_drop = 10;
+    float missile_icon_drop = 11;
+    float count_x = 18;
+};
+constexpr sWeaponsLayout kLayout;
+
 /// How a link's magazine stands, best first: the row shows the best of its magazines.
 enum eMagazineState : uint32_t {
     MS_Loaded,
@@ -94,8 +114,8 @@ void icHUDWeapons::DrawFor(uint32_t selected, float frame_seconds) {
     if (m_items.Count() == 0)
         return;
     DrawPanel();
-    m_caption.Draw(S_Normal, 3, 3);
-    DrawText(F_Small, S_Dim, 3, 3, m_caption.Text(), H_Left, V_Top);
+    m_caption.Draw(S_Normal, kLayout.caption_inset, kLayout.caption_inset);
+    DrawText(F_Small, S_Dim, kLayout.caption_inset, kLayout.caption_inset, m_caption.Text(), H_Left, V_Top);
     float y = kTitleHeight;
     for (uint32_t i = 0; i < m_items.Count(); ++i) {
         if (i >= m_counters.Count())
@@ -193,10 +213,11 @@ void icHUDWeapons::DrawWeaponRow(const iiWeapon& weapon, float y, float& counter
 void icHUDWeapons::DrawPercentRow(float y, float fraction) {
     FcGraphicsEngine::Instance().SetColour(kOrange);
     BeginSprites();
-    AddSprite(kIconX, y + 16, kPercentIcon);
+    AddSprite(kIconX, y + kLayout.percent_icon_drop, kPercentIcon);
     FcGraphicsEngine::Instance().End();
-    DrawSegmentBar(kTextX, y + 10, kBarWidth, fraction, kBarStyle, false);
-    DrawText(F_Small, S_Bright, kTextX, y + 17, FcString::Formatted("%d%%", FTruncate(fraction * 100)));
+    DrawSegmentBar(kTextX, y + kLayout.percent_bar_drop, kBarWidth, fraction, kBarStyle, false);
+    DrawText(F_Small, S_Bright, kTextX, y + kLayout.percent_text_drop,
+             FcString::Formatted("%d%%", FTruncate(fraction * 100)));
 }
 
 void icHUDWeapons::DrawLinkRow(const icWeaponLink& link, float y, float& counter, float frame_seconds) const {
@@ -243,15 +264,16 @@ FcString icHUDWeapons::CounterText(uint32_t shown) {
 void icHUDWeapons::DrawAmmoRow(float y, uint32_t count, float& counter, float frame_seconds) const {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.SetColour(kOrange);
-    const float row = y + 5;
+    const float row = y + kLayout.ammo_line_drop;
     if (count == 0) {
         if (SystemState::IsBlinkOn())
-            DrawText(F_Large, S_Bright, 4, row - 2, m_no_missiles_text, H_Left, V_Top);
+            DrawText(F_Large, S_Bright, kLayout.warning_x, row - kLayout.ammo_text_rise, m_no_missiles_text, H_Left,
+                     V_Top);
         return;
     }
     if (m_icon == kSlugIcon) {
         BeginSprites();
-        AddSprite(11, row + 10, kSlugIcon);
+        AddSprite(kLayout.ammo_icon_x, row + kLayout.slug_icon_drop, kSlugIcon);
         engine.End();
         uint32_t shown = count;
         if (m_show_rate) {
@@ -265,14 +287,14 @@ void icHUDWeapons::DrawAmmoRow(float y, uint32_t count, float& counter, float fr
                 counter = target;
             shown = uint32_t(std::min(FTruncate(counter), int32_t(kMostCounter)));
         }
-        DrawText(F_Large, S_Normal, 18, row - 2, CounterText(shown));
+        DrawText(F_Large, S_Normal, kLayout.count_x, row - kLayout.ammo_text_rise, CounterText(shown));
         return;
     }
     BeginSprites();
     const uint32_t icons = count <= kMostIcons ? count : 1;
     for (uint32_t k = 0; k < icons; ++k)
-        AddSprite(11 + kIconPitch * float(k), row + 11, kMissileIcon);
+        AddSprite(kLayout.ammo_icon_x + kIconPitch * float(k), row + kLayout.missile_icon_drop, kMissileIcon);
     engine.End();
     if (count > kMostIcons)
-        DrawText(F_Large, S_Normal, 18, row - 2, CountText(count));
+        DrawText(F_Large, S_Normal, kLayout.count_x, row - kLayout.ammo_text_rise, CountText(count));
 }
