@@ -150,13 +150,15 @@ bool OptionsApply() {
     const icOptions* options = icOptions::Instance();
     if (!options)
         return false;
-    options->Apply();
+    const bool display_changed = options->Apply();
     FcInputMapper& mapper = FcInputMapper::Instance();
     const int32_t scheme = mapper.SchemeIndexFromINI(FcConfig::Instance().String(kMapperSection, kSchemeKey));
     if (scheme >= 0)
         mapper.SelectInputScheme(scheme);
-    // The device starts again only when the display asked for differs from the one in use.
-    if (FcGame* game = FcGame::Instance())
+    // The device starts again only when the options changed the display the settings ask for: the one in use may
+    // differ from the request (a driver chosen for want of the named one) without the player having asked for more.
+    FcGame* game = FcGame::Instance();
+    if (display_changed && game)
         game->RestartGraphics(false);
     return true;
 }

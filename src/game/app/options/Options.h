@@ -126,8 +126,10 @@ public:
     /// Once a frame: writes through a live option whose control and property differ, and plays the speech sample
     /// when it is due.
     void Update();
-    /// Writes every option into the configuration and reloads it into the classes and their objects.
-    void Apply() const;
+    /// Writes every option into the configuration and reloads it into the classes and their objects. Answers whether
+    /// the display that the game's settings ask for (driver, mode, full screen) is now another, which alone calls for
+    /// the graphics device to start again.
+    bool Apply() const;
 
     bool DirectX8Available() const { return m_directx8_available; }
     /// Writes the device the switch names into the game's settings.

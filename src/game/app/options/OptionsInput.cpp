@@ -1,6 +1,7 @@
 // What the options do as the player works their rows, and how their values reach the classes: at once for a live
 // option, or all together when the page applies them.
 
+#include <array>
 #include <cmath>
 
 #include "engine/gui/controls/ListBox.h"
@@ -201,7 +202,26 @@ void icOptions::Update() {
     }
 }
 
-void icOptions::Apply() const {
+namespace {
+
+/// The display that the game's settings ask for: its driver, its mode and whether it fills the screen.
+std::array<FcString, 5> RequestedDisplay() {
+    std::array<FcString, 5> display;
+    const FcClass* game = FcRegistry::Instance().ClassFromName("FcGame");
+    if (!game)
+        return display;
+    display[0] = game->Property("video_driver").String();
+    display[1] = FcString::Formatted("%d", game->Property("width").Int());
+    display[2] = FcString::Formatted("%d", game->Property("height").Int());
+    display[3] = FcString::Formatted("%d", game->Property("bit_depth").Int());
+    display[4] = game->Property("full_screen").Bool() ? "1" : "0";
+    return display;
+}
+
+}  // namespace
+
+bool icOptions::Apply() const {
+    const std::array<FcString, 5> display = RequestedDisplay();
     FcConfig& configuration = FcConfig::Instance();
     for (const auto& entry : m_options) {
         const sOption& option = entry.value;
@@ -220,6 +240,7 @@ void icOptions::Apply() const {
     // Objects made since the registry last filed its new ones would miss OnPropertiesChanged.
     FcRegistry::Instance().FinishInstanceRegistration();
     FcRegistry::Instance().LoadSystemConfiguration();
+    return RequestedDisplay() != display;
 }
 
 void icOptions::OnPropertiesChanged() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/app/Game.h"
 #include "engine/gui/controls/CheckBox.h"
 #include "engine/gui/controls/ListBox.h"
 #include "engine/gui/controls/SliderControl.h"
@@ -166,6 +167,25 @@ TEST_F(OptionsTest, LabelledValuesShowTheirLabelsButTheSettingsKeepTheValues) {
     EXPECT_EQ(Control("scheme")->Title(), "JOYSTICK");
     options.Apply();
     EXPECT_EQ(FcConfig::Instance().String("OptionsProbe", "quality"), "CONFIGS/PAD.INI");
+}
+
+TEST_F(OptionsTest, ApplyAsksForANewDisplayOnlyWhenTheDisplayOptionsChangedIt) {
+    const bool full_screen = FcGame::m_full_screen;
+    options.Register("full_screen", "FcGame", "full_screen", false);
+    options.CreateWindows(list);
+    // The first Apply settles the settings; after it, changing only other rows leaves the display alone.
+    options.Apply();
+    Slider("detail")->SetValue(0);
+    Control("quality")->SetTitle("LOW");
+    EXPECT_FALSE(options.Apply());
+    FcWindow* box = Control("full_screen");
+    if (box->Selected())
+        box->Deselect();
+    else
+        box->Select();
+    EXPECT_TRUE(options.Apply());
+    EXPECT_FALSE(options.Apply());
+    FcGame::m_full_screen = full_screen;
 }
 
 TEST_F(OptionsTest, LiveOptionsReachEveryObjectAtOnceThroughTheBounds) {
