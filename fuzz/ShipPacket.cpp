@@ -11,6 +11,8 @@
 #include "game/sims/objects/PowerUp.h"
 #include "game/sims/objects/Waypoints.h"
 #include "game/sims/ship/Ship.h"
+#include "game/sims/weapons/Gun.h"
+#include "game/sims/weapons/MissileMagazine.h"
 #include "tests/support/FakeSession.h"
 #include "tests/support/SteppedClock.h"
 #include "tests/support/TestSim.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr std::chrono::milliseconds kFrame{16};
 constexpr const char* kFighter = "ini:/sims/ships/multiplayer/grey_skua";
 constexpr const char* kCargoPod = "ini:/sims/objects/cargo_pod";
+constexpr const char* kCarrier = "Carrier";
 
 enum eKind : uint8_t { K_BareShip, K_Fighter, K_AIFighter, K_CargoPod, K_TimedWaypoint, K_PowerUp, K_Kinds };
 
@@ -28,6 +31,9 @@ void StartContent() {
     FcResourceManager::m_search_paths = {FcString(ZELK_SAMPLE_CONTENT)};
     FcResourceManager::Instance().Initialise();
     FiSim::SetAvatarLoading(false);
+    // As in the game, templates come through the prototype cache: a gun finds its projectile there, and without it
+    // every gun of the content fails to build and a fighter comes out bare.
+    FiSim::CreateCache();
 }
 
 iiSim* FromTemplate(const char* request) {
@@ -39,11 +45,27 @@ iiSim* FromTemplate(const char* request) {
     return made;
 }
 
+template <typename T>
+bool HasSubsimOf(const FiSim& sim) {
+    for (const FcSubsim* subsim : sim.SubsimArray())
+        if (FCast<T>(subsim))
+            return true;
+    return false;
+}
+
+/// The content's fighter, with the guns and the rack that its template fits.
+icShip* Fighter() {
+    auto* ship = FCast<icShip>(FromTemplate(kFighter));
+    if (!ship || !HasSubsimOf<icCannon>(*ship) || !HasSubsimOf<icMissileMagazine>(*ship))
+        std::abort();
+    return ship;
+}
+
 iiSim* Make(eKind kind) {
     switch (kind) {
-        case K_Fighter: return FromTemplate(kFighter);
+        case K_Fighter: return Fighter();
         case K_AIFighter: {
-            auto* ship = static_cast<icShip*>(FromTemplate(kFighter));
+            icShip* ship = Fighter();
             ship->AttachPilot(new icAIPilot);
             return ship;
         }
@@ -82,12 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FcWorld world;
     world.SetAsActiveWorld();
     world.Start();
-    iiSim* sim = Make(static_cast<eKind>((choices >> 4) % K_Kinds));
+    const auto kind = static_cast<eKind>((choices >> 4) % K_Kinds);
+    iiSim* sim = Make(kind);
     auto* neighbour = new TestSim(100, 5);
     world.AddSim(sim);
     world.AddSim(neighbour);
     session.Replicate(*sim, kRoles[choices >> 1 & 3]);
     session.proxies[0] = neighbour->ID();
+    if (kind == K_CargoPod) {
+        // A pod's packet may name the ship that it hangs from, by its proxy or by its name.
+        icShip* carrier = Fighter();
+        carrier->SetName(kCarrier);
+        world.AddSim(carrier);
+        session.proxies[1] = carrier->ID();
+    }
 
     FcBitArchive packets(FcArchive::eMode::Load);
     packets.SetBits(data + 1, (size - 1) * 8);
