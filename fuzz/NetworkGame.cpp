@@ -113,6 +113,9 @@ void CheckNames(const FcString& name) {
         std::abort();
     if (icNetworkNames::IsSoundRequest(name) && (!icNetworkNames::IsSafeRequest(name) || !text.starts_with("sound:")))
         std::abort();
+    if (icNetworkNames::IsTemplateRequest(name) &&
+        (!icNetworkNames::IsSafeRequest(name) || FcResourceManager::Type(name) != FcString("ini")))
+        std::abort();
     const FcString player = icNetworkNames::PlayerName(name);
     if (!player.IsEmpty() && FcString(icNetworkNames::kPlayerNamePrefix) + player != name)
         std::abort();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/resources/manager/ResourceManager.h"
+
 namespace {
 
 bool IsNameCharacter(unsigned char c) {
@@ -27,6 +29,11 @@ bool icNetworkNames::IsSafeRequest(const FcString& request) {
 
 bool icNetworkNames::IsSoundRequest(const FcString& request) {
     return View(request).starts_with(kSoundRequestType) && IsSafeRequest(request);
+}
+
+bool icNetworkNames::IsTemplateRequest(const FcString& request) {
+    // The resource manager reads the type without regard to case, and gives it in lower case.
+    return FcResourceManager::Type(request) == FcString(kTemplateType) && IsSafeRequest(request);
 }
 
 bool icNetworkNames::IsPlayerShipName(const FcString& name) {

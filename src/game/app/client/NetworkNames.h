@@ -11,6 +11,8 @@ public:
     /// The ship of a player is named this, followed by the player's name.
     static inline const char* const kPlayerNamePrefix = "MP_NAME_";
     static inline const char* const kSoundRequestType = "sound:";
+    /// The resource type of sim and subsim templates.
+    static inline const char* const kTemplateType = "ini";
     /// The user message by which a client asks the server for the current score table. The packages' own user
     /// messages number from 0, so this lies far above them.
     static constexpr uint32_t kScoresRequest = 0x4B530001;
@@ -24,6 +26,9 @@ public:
     static bool IsSafeRequest(const FcString& request);
     /// A safe request of the type "sound:".
     static bool IsSoundRequest(const FcString& request);
+    /// A safe request of the type "ini:", the only files that sims and subsims are made from: a peer's name of a
+    /// model, a map or any other resource makes nothing, whatever the file holds.
+    static bool IsTemplateRequest(const FcString& request);
     /// The prefix with a player's name after it.
     static bool IsPlayerShipName(const FcString& name);
     /// What follows the prefix; empty for a name that is not a player ship's.

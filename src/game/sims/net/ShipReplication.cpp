@@ -9,6 +9,7 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/archive/BitArchive.h"
 #include "engine/utils/object/Value.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
@@ -202,7 +203,8 @@ void icShip::MountPowerUps(FcBitArchive& archive) {
         const bool on_first = archive.LoadBit();
         if (archive.HasFailed())
             return;
-        std::unique_ptr<FcSubsim> weapon = FcSubsim::Create(name);
+        // Only a weapon's template: the peer's name opens no other file.
+        std::unique_ptr<FcSubsim> weapon = icNetworkNames::IsTemplateRequest(name) ? FcSubsim::Create(name) : nullptr;
         if (!weapon || !IsA(weapon.get(), WeaponClass()))
             continue;
         weapon->AddUserProperty(kPowerUp, true);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -163,26 +164,42 @@ TEST_F(ShipReplicationTest, PowerUpWeaponsGoToTheGunsTheirFlagsNameAndOtherThing
 }
 
 TEST_F(ShipReplicationTest, APeersPowerUpNamesReachNoFileOutsideTheContentAndNoClassButAWeapon) {
-    const char* const names[] = {"ini:/../gun", "ini:/..\\gun", "ini:/ships/hull", "icCannon", "vidcore7.fcNothing"};
+    // The gun outside the content, also by a path from the root of the disk.
+    const std::string outside = std::filesystem::current_path().string() + "/gun";
+    const std::vector<std::string> names = {
+        "ini:/../gun", "ini:/..\\gun", "ini:/weapons/../../gun", "ini:" + outside, "ini:/" + outside, outside,
+        // Inside, but a ship, a node of the scene that is no sim at all, and a model; then bare class names.
+        "ini:/ships/hull", "ini:/sounds/shot", "lws:/weapons/good", "icCannon", "vidcore7.fcNothing",
+        // The one good power-up, last, shows that the others were refused for their names alone.
+        "ini:/weapons/good"};
     std::vector<icShip*> copies;
-    for (size_t i = 0; i < std::size(names); ++i)
+    for (size_t i = 0; i < names.size(); ++i)
         copies.push_back(&SpawnShip("ini:/ships/bare"));
-    // From here the content is a folder of its own: a gun lies beside it, where only a request that climbs out
-    // could find it, and a template inside makes a ship.
-    WriteFile("gun.ini", "[Class]\nname = icCannon\n[Properties]\nhit_points = 10\n");
+    // From here the content is a folder of its own. A whole gun lies beside it, where only a request that climbs
+    // out could find it, and the same gun inside; one template inside makes a ship, one a sound node, and a model
+    // has the gun's name.
+    const char* const gun =
+        "[Class]\nname = icCannon\n[Properties]\nhit_points = 10\nprojectile_template = ini:/weapons/bullet\n";
+    WriteFile("gun.ini", gun);
+    WriteFile("content/weapons/good.ini", gun);
+    WriteFile("content/weapons/good.lws", gun);
+    WriteFile("content/weapons/bullet.ini", "[Class]\nname = icBullet\n[Properties]\nspeed = 1000\nlifetime = 2\n");
     WriteFile("content/ships/hull.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\n");
+    WriteFile("content/sounds/shot.ini", "[Class]\nname = FcSoundNode\n[Properties]\nurl = sound:/shot\n");
     Resources().Terminate();
     FcResourceManager::m_search_paths = {FcString("content")};
     Resources().Initialise();
+    // A gun finds its projectile among the prototypes.
+    FiSim::CreateCache();
 
-    for (size_t i = 0; i < std::size(names); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         FcBitArchive sent(FcArchive::eMode::Store);
         WriteSimPart(sent);
         sent.StoreBit(false);
         sent.StoreBit(false);
         uint32_t count = 1;
-        FcString request(names[i]);
+        FcString request(names[i].c_str());
         sent << count << request;
         sent.StoreBit(true);
         bool remote = false;
@@ -193,8 +210,9 @@ TEST_F(ShipReplicationTest, APeersPowerUpNamesReachNoFileOutsideTheContentAndNoC
         FcBitArchive received = Received(sent);
         copy.ReadCreatePacket(received);
         EXPECT_FALSE(received.HasFailed());
-        EXPECT_EQ(copy.SubsimArray().Count(), subsims);
+        EXPECT_EQ(copy.SubsimArray().Count(), subsims + (i + 1 == names.size() ? 1 : 0));
     }
+    FiSim::DestroyCache();
 }
 
 TEST_F(ShipReplicationTest, AClientsShipReportsItsYokeAndTheServerFliesOnIt) {

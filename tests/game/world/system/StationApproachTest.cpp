@@ -150,6 +150,17 @@ TEST_F(StationApproachTest, FromFarOffTheStationComesIntoTheFarPassThenIntoViewW
     EXPECT_FALSE(pod->OnSpewer());
     EXPECT_GT(FDistance(pod->Position(), deep), 100);
     EXPECT_TRUE(FObjectExists(id));
+
+    // A pod that docks at the mouth of an idle cargo port is taken in along the spine, marked as on the spewer
+    // again, and goes when it reaches the far end.
+    const uint32_t pod_id = pod->ID();
+    station->OnDock(pod);
+    EXPECT_FALSE(pod->IsDocked());
+    EXPECT_TRUE(pod->OnSpewer());
+    for (int frame = 0; frame < 120 && FObjectExists(pod_id); ++frame)
+        FrameAt(1e3);
+    EXPECT_FALSE(FObjectExists(pod_id));
+    EXPECT_TRUE(station->IsSpewerSlotFree());
 }
 
 }  // namespace
