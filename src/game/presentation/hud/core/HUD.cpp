@@ -20,7 +20,6 @@ ZELK_REGISTER(icHUD, StaticProperty("use_thick_lines", &m_use_thick_lines),
 namespace {
 
 constexpr const char* kTextTables[] = {"csv:/text/hud", "csv:/text/hud_addendum"};
-constexpr float kSmallestOutput = 1e-6f;
 
 }  // namespace
 
@@ -146,7 +145,7 @@ void icHUD::UpdateShipReadouts(const icShip& ship) {
     m_heat = threshold != 0 ? std::clamp(ship.TotalHeat() * kHeatScale / threshold, 0.0f, 1.0f) : 0;
     m_heat_high = m_heat >= kHighReadout;
     const icReactor* reactor = ship.Reactor();
-    m_reactor = reactor && std::abs(reactor->MaximumOutput()) >= kSmallestOutput
+    m_reactor = reactor && std::abs(reactor->MaximumOutput()) >= kTolerance
                     ? std::clamp(reactor->OutputPower() / reactor->MaximumOutput(), 0.0f, 1.0f)
                     : 1;
     m_reactor_low = m_reactor < kLowReactor;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr float kShortestHit = 1e-6f;
 constexpr float kLeastZone = 0.4f;
 constexpr float kLeastHitAlpha = 0.25f;
 constexpr float kShakeAcross = 10;  ///< Pixels at the moment of a hit.
@@ -41,7 +40,7 @@ void icHUD::Draw() {
 void icHUD::TakeHit(float width, float height, float length) {
     FcGenericVector<float> v{width != 0 ? m_hit_vector.x / width : 0, height != 0 ? m_hit_vector.y / height : 0,
                              length != 0 ? m_hit_vector.z / length : 0};
-    if (const float size = v.Length(); size >= kShortestHit)
+    if (const float size = v.Length(); size >= kTolerance)
         v = v / size;
     const float x = std::clamp(v.x, -1.0f, 1.0f);
     const float y = std::clamp(v.y, -1.0f, 1.0f);

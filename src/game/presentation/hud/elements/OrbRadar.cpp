@@ -17,7 +17,6 @@ ZELK_REGISTER(icHUDOrbRadar, StaticProperty("use_thick_stalks", &icHUDOrbRadar::
 
 namespace {
 
-constexpr float kShortestRange = 1e-6f;
 constexpr uint32_t kHorizontalCircle = 2;  ///< The x-z circle, drawn orange.
 constexpr uint32_t kBlip = 5;
 constexpr uint32_t kTargetBlip = 6;
@@ -123,7 +122,7 @@ void icHUDOrbRadar::DrawOrb(uint32_t count) {
     const FcMatrix4x4& to_screen = engine.LocalToScreen();
     for (const icHUD::sContact& record : records) {
         const float range = record.m_distance;
-        if (std::abs(range) < kShortestRange || !record.m_p_contact)
+        if (std::abs(range) < kTolerance || !record.m_p_contact)
             continue;
         const FcVector direction = record.m_p_contact->offset / range;
         const FcVector blip = direction * std::min(range, kDeepest);
@@ -145,7 +144,7 @@ void icHUDOrbRadar::DrawOrb(uint32_t count) {
     const icHUD::sContact* target = m_p_hud->Target();
     uint32_t blip = 0;
     for (const icHUD::sContact& record : records) {
-        if (std::abs(record.m_distance) < kShortestRange || !record.m_p_contact)
+        if (std::abs(record.m_distance) < kTolerance || !record.m_p_contact)
             continue;
         const FcVector& point = m_blips[blip++];
         engine.SetColour(record.m_colour);

@@ -42,7 +42,6 @@ constexpr float kHullAlpha = 0.65f;
 constexpr float kClosingScale = 0.0002f;  ///< Per metre a second: a quarter turn a second at 5000 m/s.
 constexpr float kSpeedTextX = -100;
 constexpr float kOutOfRangeFlash = 1.4f;  ///< Seconds.
-constexpr float kThrustThreshold = 1e-6f;
 constexpr float kArrowsInArc = 20;
 constexpr float kArrowsSeeking = 30;
 constexpr float kArrowTurnMilliseconds = 3000;
@@ -292,7 +291,7 @@ void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot
         value = top_speed;
     } else {
         const iiPilot::sYoke& yoke = pilot->Yoke();
-        if (std::abs(yoke.lateral.z) >= kThrustThreshold) {
+        if (std::abs(yoke.lateral.z) >= kTolerance) {
             engine.SetColour(kPureRed);
             value = yoke.lateral.z > 0 ? top_speed : -top_speed;
         } else {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint32_t kFirstCapacity = 1024;
-constexpr float kShortestLine = 1e-6f;
 /// A wide line's fringe, beside and beyond its core, is this many times the core's half width.
 constexpr float kFringe = 2;
 
@@ -134,7 +133,7 @@ public:
         const float dx = line.far_x - line.near_x;
         const float dy = line.far_y - line.near_y;
         const float length = FApproxSqrt(dx * dx + dy * dy);
-        if (std::abs(length) < kShortestLine)
+        if (std::abs(length) < kTolerance)
             return;
         TakeColour(line.colour);
         const float ux = dx / length;
