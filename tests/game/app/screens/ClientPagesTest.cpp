@@ -46,9 +46,11 @@ protected:
 };
 
 TEST_F(ClientPagesTest, OverTheFlightAClientPageLeavesTheWorldItsOwnPace) {
-    // Ten frames of the flight alone are ten frames of the world, give or take part of one.
+    // Ten frames of the flight alone are ten frames of the world, give or take part of one. The loading frames
+    // before them come ten a second, and the engine's time is the mean of the last eight frames: those go first.
+    constexpr int kSmoothedFrames = 8;
     Fly();
-    RunFrames(2);
+    RunFrames(kSmoothedFrames);
     const float ten_frames = 10 * std::chrono::duration<float>(kFrameTime).count();
     const float slack = ten_frames / 10 * 0.75f;
     ASSERT_NEAR(SecondsOver(10), ten_frames, slack);
