@@ -70,6 +70,15 @@ TEST_F(KavriTest, ANewGameLoadsThroughTheLoadingScreenAndThePDAResumesTheFlightA
     QuitFromMenu();
 }
 
+TEST_F(KavriTest, ThePDAsStarMapOpensOnTheShipsOwnSystem) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    ASSERT_TRUE(OpenPDA());
+    Choose(kStarMap);
+    EXPECT_TRUE(Reads(Page("SYSTEM:")));
+    QuitFromFlight();
+}
+
 TEST_F(KavriTest, ASecondRunStartsFromTheRewrittenSettings) {
     const std::string first_settings = ReadFile("zelk.ini");
     ASSERT_TRUE(Start());

@@ -77,14 +77,14 @@ FcString ClientPlayerStats() {
     return client ? client->PlayerStats() : FcString();
 }
 
-/// Shows the HUD's page of that class, such as the star map. False without a HUD or such a page.
+/// Opens the HUD's page of that class, such as the star map, as its key would. False without a HUD or such a page.
 bool ShowHUDPage(FcString class_name) {
     icHUD* hud = icHUD::Instance();
     const FcClass* record = FcRegistry::Instance().FindClass(class_name);
     auto* page = hud && record ? FCast<iiHUDMenuElement>(hud->FindElement(record->ID())) : nullptr;
-    if (!page)
+    if (!page || !page->Node())
         return false;
-    hud->ShowPage(page);
+    hud->OpenPage(*page);
     return true;
 }
 

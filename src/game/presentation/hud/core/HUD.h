@@ -229,6 +229,9 @@ public:
     void DrawBlocks();
     /// Shows the page in place of the elements; null shows them again.
     void ShowPage(iiHUDMenuElement* page) { m_p_page = page; }
+    /// Opens the page as its key does: its node becomes the menu's current one, and the page opens afresh, even
+    /// one that is open already. Nothing happens for a page without a node.
+    void OpenPage(iiHUDMenuElement& page);
     /// Builds the main and the remote tree of the menu from the elements there are.
     void BuildMenu();
 

@@ -214,6 +214,19 @@ void icHUD::PageInput(uint32_t command) {
         SetCurrentNode(m_p_previous_node.Get());
         return;
     }
+    OpenPage(*page);
+}
+
+void icHUD::OpenPage(iiHUDMenuElement& page) {
+    iiHUDMenuNode* node = page.Node();
+    if (!node)
+        return;
+    // A page that is open already opens afresh, as it would had it been closed first.
+    if (node == m_p_current_node.Get()) {
+        node->Leave();
+        page.OnActivate();
+        return;
+    }
     // Becoming current leaves the node that was, once, and remembers it, so that the next press goes back there.
     // A menu opened for the page remembers nothing, so that the next press closes it again.
     if (!m_menu_open) {

@@ -177,6 +177,28 @@ TEST_F(StarmapTest, CommandsWalkTheLevelsAndWrapAtBothEnds) {
     EXPECT_EQ(map.View(), Map::MV_Cluster);
 }
 
+TEST_F(StarmapTest, OpenedByTheGameItStartsOnTheOwnSystemEveryTime) {
+    // As the PDA opens it: first with no menu open, and then while the map is open still, left on another system.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        hud->OpenPage(map);
+        ASSERT_TRUE(IsShown());
+        EXPECT_EQ(map.View(), Map::MV_System);
+        EXPECT_EQ(map.ViewedSystem(), home_system);
+        EXPECT_EQ(Level(), "Home Sun");
+        EXPECT_EQ(Selected(), "Planet One");
+        EXPECT_EQ(Entries(), "hud_map_zoom_in hud_map_zoom_out hud_menu_prev hud_menu_next hud_map_select");
+
+        map.OnCommand(kDown);
+        Settle();
+        ASSERT_EQ(map.View(), Map::MV_Cluster);
+        map.OnCommand(kRight);
+        map.OnCommand(kUp);
+        Settle();
+        ASSERT_EQ(map.ViewedSystem(), away_system);
+    }
+}
+
 TEST_F(StarmapTest, ItsPageCommandClosesTheMapWhileItsCaptionIsBlank) {
     const auto press = [&] {
         hud->OnMessage(FcPtr<FmBase>(new FmInputButton(icHUD::CMD_Starmap, FcInputMapper::PRESSED)));
