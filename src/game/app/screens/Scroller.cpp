@@ -65,7 +65,9 @@ bool icScroller::Create(const FcString& text_request, const FcRect<int>& rect) {
     text->SetResource(window, {0, rect.Height(), rect.Width(), rect.Height()}, text_request);
     // The text's canvas has grown down to hold the whole text.
     text->SetViewArea({0, 0, rect.Width(), text->Canvas().Height()});
-    m_length = static_cast<float>(rect.Height() + text->ViewAreaInParent().bottom);
+    // The text starts a whole rectangle down, so its bottom edge is the offset at which its last line has left
+    // the rectangle's top: scrolling on past it would show nothing but the empty rectangle.
+    m_length = static_cast<float>(text->ViewAreaInParent().bottom);
 
     window->MakeInvisible();
     ++m_manager_users;

@@ -41,7 +41,7 @@ public:
     /// Draws the text moved up by `offset` pixels, in that rectangle of the display.
     void Render(float offset, const FcRect<int>& rect);
 
-    /// The offset at which the text has left the rectangle: its height plus the text's own.
+    /// The offset at which the text has left the rectangle's top: its height plus the text's own.
     float Length() const { return m_length; }
 
     /// The number of scroller windows alive; the private manager exists while it is above 0.

@@ -207,9 +207,13 @@ TEST_F(MenusTest, CreditsRollToTheirEndWithOrWithoutAMovieDevice) {
         ASSERT_TRUE(FcSoundStreamManager::Instance()->IsPlaying(FcSoundStreamManager::kMusic));
         EXPECT_TRUE(FcScriptEngine::Instance().IsPaused());
         EXPECT_FLOAT_EQ(Game().FrameRateLimit(), icCreditScreen::kFrameRate);
-        // One screen height and the text at 50 pixels a second, in 20 ms frames.
+        // One screen height and the text at 50 pixels a second, in 20 ms frames, and then they end at once: no
+        // empty screen rolls on after the last line has gone.
+        const auto* credits = FCast<icCreditScreen>(Game().CurrentScreen());
+        const float rolled_frames = credits->Scroller().Length() / icCreditScreen::kScrollSpeed / 0.02f;
         const int frames = FramesOfCredits(2000);
         EXPECT_GT(frames, 300);
+        EXPECT_LE(frames, rolled_frames + 3);
         EXPECT_EQ(Stack(), "icMainMenuScreen");
         // Their music fades out with them.
         RunFrames(kMusicFadeFrames);

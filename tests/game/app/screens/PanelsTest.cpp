@@ -68,15 +68,20 @@ TEST_F(ScrollerTest, ScrollersShareOneManagerThatTheLastOneTakesWithIt) {
         ASSERT_TRUE(first.Create("html:/html/credits/credits", {0, 0, 300, 100}));
         ASSERT_TRUE(second.Create("html:/html/credits/credits", {0, 0, 300, 100}));
         EXPECT_EQ(icScroller::ManagerUsers(), 2u);
-        // Made hidden; the length runs from one rectangle below the top to past the text's end.
+        // Made hidden; the length runs from one rectangle below the top to the text's end leaving the top: the
+        // rectangle's height and the text's, and no more.
         EXPECT_FALSE(first.IsVisible());
-        EXPECT_GT(first.Length(), 200.0f);
+        const float length = first.Length();
+        EXPECT_GT(length, 100.0f);
+        EXPECT_LT(length, 200.0f);
         first.Show();
         EXPECT_TRUE(first.IsVisible());
 
-        // Making one again replaces its window rather than adding one.
+        // Making one again replaces its window rather than adding one. The same text in a lower rectangle is
+        // through sooner by the difference.
         ASSERT_TRUE(first.Create("html:/html/credits/credits", {0, 0, 300, 50}));
         EXPECT_EQ(icScroller::ManagerUsers(), 2u);
+        EXPECT_FLOAT_EQ(first.Length(), length - 50);
         first.Destroy();
         EXPECT_NE(icScroller::Manager(), nullptr);
         icScroller moved = std::move(second);
