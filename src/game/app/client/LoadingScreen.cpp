@@ -43,7 +43,8 @@ constexpr float kTextLineOffset = 16;
 constexpr float kTitleRaise = 8;
 /// The screen's height is divided there, a little below the middle.
 constexpr float kAnchorShare = 0.61804694f;
-constexpr float kTitleAlpha = 0.5f;
+/// The title is drawn as bright as the bar: at half strength its thin amber strokes were hard to read on black.
+constexpr float kTitleAlpha = 1.0f;
 
 /// A frame's move of the bar is at least and at most this many seconds' worth.
 constexpr float kMinBarStep = 0.001f;

@@ -273,7 +273,11 @@ TEST_F(LoadingBarTest, LoadingTitleAloneIsOneWholeFrameAndNoneWithoutItsFont) {
     device.Clear();
     icGame::RenderLoadingScreen();
     EXPECT_EQ(device.frames, frames_before + 1);
-    EXPECT_FALSE(device.draws.empty());
+    ASSERT_FALSE(device.draws.empty());
+    // Bright enough to read: the title's amber at full strength.
+    for (const RecordingDevice::sDraw& draw : device.draws)
+        for (const auto& vertex : draw.vertices)
+            EXPECT_FLOAT_EQ(vertex.state.alpha, 1.0f);
 }
 
 }  // namespace
