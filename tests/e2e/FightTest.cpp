@@ -184,7 +184,7 @@ protected:
                 "1", [&](const Picture& screen) { return cannon.IsIn(screen) || lost(screen); }, kLooksPerPress));
         }
 
-        // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some thirty.
+        // The cannons finish it: a bolt in five or so hits, and the raider's hull takes some twenty-five.
         constexpr std::chrono::minutes kUntilKilled(6);
         const bool killed = PressUntil(
             "a", [&](const Picture& screen) { return shows_kill(screen) || lost(screen); }, kLooksPerPress,

@@ -4,3 +4,6 @@ set_tests_properties(FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLead
 # A player whom the raiders shoot down first flies the fight again, up to three times.
 set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill
                      PROPERTIES TIMEOUT 3600)
+# A newcomer plays up to three new games against the first wave.
+set_tests_properties(FirstWaveTest.ANewcomerWhoTargetsApproachesAndFiresWinsTheFirstWaveMostTimes
+                     PROPERTIES TIMEOUT 3600)
