@@ -54,8 +54,9 @@ void SetText(FcWindow& window, const FcString& text) {
     window.SetTitle(text);
 }
 
-/// The label's colours, from dim to bright: neutral, focused, selected.
-const FcColour kLabelColours[] = {{0.6f, 0.451f, 0.0f}, {1.0f, 0.749f, 0.0f}, {1.0f, 0.859f, 0.278f}};
+/// The label's colours, from dim to bright: neutral, focused, selected. A row at rest reads in the menus' own orange,
+/// as bright as the values beside it; a darker one was hard to read over the PDA's grid and sweeping band.
+const FcColour kLabelColours[] = {{1.0f, 0.749f, 0.0f}, {1.0f, 0.859f, 0.278f}, {1.0f, 0.859f, 0.278f}};
 const FcColour kValueColour{1.0f, 0.749f, 0.0f};
 constexpr uint32_t kLabelIndent = 13;
 /// The cycling text's frame in the GUI texture: its left end, middle and right end, the same in every state.
