@@ -82,6 +82,7 @@ public:
         float x = 0, y = 0, z = 0;
         float offset_x = 0, offset_y = 0, offset_z = 0;
         icGeography* body = nullptr;
+        float label_y = 0;  ///< The top of the body's label, below any other label it would cover.
     };
     struct sOrbit {
         float x = 0, y = 0, radius = 0, alpha = 0;
@@ -185,6 +186,9 @@ private:
     void DrawClusterView(float seconds);
     void DrawSystemView(float seconds);
     void DrawBodyMark(const sMark& mark, bool highlighted) const;
+    bool IsHighlighted(const sMark& mark, const icGeography* hovered) const;
+    /// Places the labels of this frame's marks so that none covers another.
+    void PlaceLabels(const icGeography* hovered);
     void DrawRoutes(float radius) const;
     void DrawPlannedRoute() const;
     void DrawMarkedContacts() const;

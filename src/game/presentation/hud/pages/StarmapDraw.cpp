@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -443,8 +444,9 @@ void icHUDStarmap::DrawSystemView(float seconds) {
     }
     const std::array<float, 2> pointer = Pointer();
     const icGeography* hovered = PickBody(pointer[0], pointer[1]);
+    PlaceLabels(hovered);
     for (const sMark& mark : m_marks)
-        DrawBodyMark(mark, mark.body == selected || mark.body == m_p_level || mark.body == hovered);
+        DrawBodyMark(mark, IsHighlighted(mark, hovered));
 
     engine.SetColour(kOrange);
     engine.SetTextureImage(nullptr);
@@ -559,16 +561,62 @@ void icHUDStarmap::DrawMarkedContacts() const {
     }
 }
 
+bool icHUDStarmap::IsHighlighted(const sMark& mark, const icGeography* hovered) const {
+    return mark.body == SelectedBody() || mark.body == m_p_level || mark.body == hovered;
+}
+
+namespace {
+
+/// A body close to its parent on the screen fades out, and its label before its icon.
+float LabelAlpha(const icHUDStarmap::sMark& mark, bool highlighted) {
+    const float dist = std::sqrt(mark.offset_x * mark.offset_x + mark.offset_y * mark.offset_y);
+    return highlighted ? 1.0f : std::clamp((dist - kLabelHidden) / kLabelFade, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void icHUDStarmap::PlaceLabels(const icGeography* hovered) {
+    // The highlighted bodies' labels keep their places, and the others give way below them and each other, so
+    // that bodies close together (a Lagrange point and its destination) are still read apart.
+    std::vector<FcRect<float>> placed;
+    for (const bool highlighted_pass : {true, false}) {
+        for (sMark& mark : m_marks) {
+            const bool highlighted = IsHighlighted(mark, hovered);
+            if (highlighted != highlighted_pass)
+                continue;
+            mark.label_y = mark.y + kLabelDrop;
+            if (LabelAlpha(mark, highlighted) <= 0)
+                continue;
+            float width = 0, height = 0;
+            MeasureText(F_Small, Localised(mark.body->Name()), width, height);
+            FcRect<float> label{mark.x - width / 2, mark.label_y, mark.x + width / 2, mark.label_y + height};
+            // Each move goes down to the bottom of a label already placed, so the search ends.
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (const FcRect<float>& other : placed) {
+                    if (label.left < other.right && other.left < label.right && label.top < other.bottom &&
+                        other.top < label.bottom) {
+                        label.top = other.bottom;
+                        label.bottom = other.bottom + height;
+                        moved = true;
+                    }
+                }
+            }
+            mark.label_y = label.top;
+            placed.push_back(label);
+        }
+    }
+}
+
 void icHUDStarmap::DrawBodyMark(const sMark& mark, bool highlighted) const {
     FcGraphicsEngine& engine = Engine();
     const float dist = std::sqrt(mark.offset_x * mark.offset_x + mark.offset_y * mark.offset_y);
     float icon_alpha = 1;
-    float label_alpha = 1;
+    const float label_alpha = LabelAlpha(mark, highlighted);
     uint32_t style = S_Bright;
     if (!highlighted) {
         style = S_Dim;
         icon_alpha = std::clamp((dist - kIconHidden) / kIconFade, 0.0f, 1.0f);
-        label_alpha = std::clamp((dist - kLabelHidden) / kLabelFade, 0.0f, 1.0f);
     }
     const FcColour colour = IsOnPlannedRoute(*mark.body) ? kRed : kOrange;
     if (icon_alpha > 0) {
@@ -588,6 +636,6 @@ void icHUDStarmap::DrawBodyMark(const sMark& mark, bool highlighted) const {
     if (label_alpha > 0) {
         engine.SetAlpha(1);
         engine.SetColour(colour * label_alpha);
-        DrawText(F_Small, style, mark.x, mark.y + kLabelDrop, Localised(mark.body->Name()), H_Centre, V_Top);
+        DrawText(F_Small, style, mark.x, mark.label_y, Localised(mark.body->Name()), H_Centre, V_Top);
     }
 }

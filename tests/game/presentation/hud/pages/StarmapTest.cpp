@@ -263,6 +263,34 @@ TEST_F(StarmapTest, AKnownPointOfTheOwnSystemChoosesItsDestination) {
     EXPECT_EQ(map.View(), Map::MV_System);
 }
 
+TEST_F(StarmapTest, LabelsOfBodiesThatMeetOnTheMapDoNotCoverEachOther) {
+    Body("Planet Two")->SetPosition(Body("Home to away")->Position());
+    Open<Map>();
+    for (int step = 0; step < 3 && Selected() != "Home to away"; ++step)
+        map.OnCommand(kRight);
+    ASSERT_TRUE(map.IsJumpPoint());
+    map.OnCommand(kUp);
+    ASSERT_EQ(map.View(), Map::MV_JumpDestination);
+    Draw();
+    const auto mark_of = [&](const char* name) {
+        for (const Map::sMark& mark : map.Marks())
+            if (mark.body->Name() == name)
+                return mark;
+        ADD_FAILURE() << name << " has no mark";
+        return Map::sMark{};
+    };
+    const Map::sMark point = mark_of("Home to away");
+    const Map::sMark planet = mark_of("Planet Two");
+    ASSERT_EQ(point.x, planet.x);
+    ASSERT_EQ(point.y, planet.y);
+    // The chosen point's label stays under its icon; the other gives way below it.
+    EXPECT_FLOAT_EQ(point.label_y, point.y + 16);
+    float width = 0, height = 0;
+    iiHUDElement::MeasureText(iiHUDElement::F_Small, "Home to away", width, height);
+    ASSERT_GT(height, 0.0f);
+    EXPECT_GE(planet.label_y, point.label_y + height);
+}
+
 TEST_F(StarmapTest, TheAutopilotsRouteThroughTheChosenPointIsPlannedOnTheMap) {
     Open<Map>();
     map.OnCommand(kRight);
