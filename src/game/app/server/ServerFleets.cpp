@@ -79,8 +79,10 @@ void icServerFleets::FillPair(FcWorld& world, uint32_t index, sPair& pair) {
         (static_cast<double>(index) - (static_cast<double>(m_pairs.size()) - 1) / 2) * m_layout.pair_spacing;
     const std::array<double, 2> lines{m_layout.blue_line, m_layout.red_line};
     for (uint32_t side = 0; side < 2; ++side) {
-        if (!Exists(pair.ships[side]))
-            pair.ships[side] = MakeRaider(world, sides[side], FcDoubleVector(across, 0, lines[side]));
+        if (Exists(pair.ships[side]))
+            continue;
+        m_returns += pair.ships[side] != 0 ? 1 : 0;
+        pair.ships[side] = MakeRaider(world, sides[side], FcDoubleVector(across, 0, lines[side]));
     }
     pair.pending = false;
     for (uint32_t side = 0; side < 2; ++side) {

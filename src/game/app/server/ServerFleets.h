@@ -54,6 +54,8 @@ public:
     /// The raiders flying now.
     std::vector<uint32_t> Raiders() const;
     bool IsRaider(uint32_t id) const { return SideOf(id).has_value(); }
+    /// How many raiders have been made again in place of one lost.
+    uint32_t Returns() const { return m_returns; }
 
 private:
     struct sPair {
@@ -74,4 +76,5 @@ private:
     sLayout m_layout;
     std::vector<sPair> m_pairs;
     std::array<sSide, 2> m_sides{};
+    uint32_t m_returns = 0;
 };

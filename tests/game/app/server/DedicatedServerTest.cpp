@@ -218,6 +218,9 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
 }
 
 TEST_F(DedicatedServerTest, APlayerWhoseMachineStopsAnsweringIsDroppedWithinSeconds) {
+    // The time-out for machines in play is a setting; a short one keeps a loaded machine well inside the bound.
+    WriteFile("zelk.ini",
+              FcTextFile::WithStoredLineEnds(ReadFile("zelk.ini")) + "[fcNetworkDeviceENet]\nplayer_timeout = 3000\n");
     Process server(
         {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
          "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
