@@ -321,7 +321,9 @@ private:
     void SendVanishedSims(Client& client);
     void SendSims(Client& client, bool congested);
     void SendCreation(Client& client, FiSim& sim);
-    void SendRespawn(const Client& client, FiSim& sim);
+    void SendRespawn(Client& client, FiSim& sim);
+    /// Whether an update of that own sim of the client's may have left before the client heard of its respawn.
+    bool IsBeforeRespawn(Client& client, uint32_t server_id) const;
     void SendChanges(Client& client, FiSim& sim, FiSimMemento& memento, bool is_player_sim);
     void SendFire(const Client& client);
 

@@ -22,4 +22,5 @@ void FtServerClient::Forget(uint32_t server_id) {
     proxy_ids.Remove(server_id);
     known_sims.Remove(server_id);
     resend_requests.RemoveValue(server_id);
+    respawns_in_flight.Remove(server_id);
 }

@@ -61,6 +61,9 @@ struct FtServerClient {
     FcMap<uint32_t, uint32_t> proxy_ids;
     FcList<uint32_t> resend_requests;
     float last_update_time = 0;  ///< The time stamp of the last update to one of its proxies.
+    /// The client's own sims that the server has just placed, by server identifier, each with the application
+    /// millisecond until which the client's updates of it are still ones it sent before it heard where.
+    FcMap<uint32_t, uint32_t> respawns_in_flight;
 
     bool pinged = false;
     uint32_t ping_sequence = 0;

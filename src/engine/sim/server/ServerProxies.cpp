@@ -7,6 +7,7 @@
 #include "engine/sim/server/Server.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/diagnostics/Trace.h"
+#include "engine/utils/native/Time.h"
 
 void FcServer::OnClientMessage(Client& client, FcPtr<FmBase> message) {
     const bool admitted =
@@ -116,12 +117,25 @@ void FcServer::ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& 
     FiSim* sim = client.known_sims.Contains(id) ? FFind<FiSim>(id) : nullptr;
     if (!sim || sim->IsSimFlagSet(FiSim::kIgnoreClientUpdates) || update->TimeStamp() < client.last_update_time)
         return;
+    if (is_own && IsBeforeRespawn(client, id))
+        return;
 
     if (is_own) {
         MementoFromSim(id)->SetNetworkDelay(ClientNetworkDelay(client));
         client.last_update_time = update->TimeStamp();
     }
     sim->SendMessage(update);
+}
+
+bool FcServer::IsBeforeRespawn(Client& client, uint32_t server_id) const {
+    const uint32_t* until = client.respawns_in_flight.Find(server_id);
+    if (!until)
+        return false;
+    // Across the wrap of the millisecond clock.
+    if (static_cast<int32_t>(FnTimeWin32::AppTime() - *until) < 0)
+        return true;
+    client.respawns_in_flight.Remove(server_id);
+    return false;
 }
 
 void FcServer::ReceiveCollision(Client& client, const FcPtr<FmBase>& collision) {

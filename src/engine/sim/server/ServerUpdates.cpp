@@ -1,13 +1,23 @@
 // What the server tells a playing client in each update.
 
+#include <algorithm>
+
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
 #include "engine/sim/server/Server.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Truncate.h"
+#include "engine/utils/native/Time.h"
 
 namespace {
+
+constexpr float kMillisecondsPerSecond = 1000;
+/// Beyond the measured round trip, for the client's frame and the jitter of the link.
+constexpr uint32_t kRespawnSettleMargin = 250;
+/// However slow the link looks, a client's updates count again after this long.
+constexpr uint32_t kRespawnSettleLimit = 2000;
 
 /// Looks up the mementos of a walk's sims one sim ahead, and starts fetching each, so that the wait for one overlaps
 /// the packet before: with many clients and sims the mementos lie far apart in memory. What it found stands for as
@@ -128,10 +138,16 @@ void FcServer::SendCreation(Client& client, FiSim& sim) {
         client.known_sims.Set(sim.ID(), std::move(memento));
 }
 
-void FcServer::SendRespawn(const Client& client, FiSim& sim) {
+void FcServer::SendRespawn(Client& client, FiSim& sim) {
     Send(client, FMakePtr<FmMultiplayRespawnSim>(client.IDForClient(sim.ID()), FmMultiplay::Now(), sim.Position()),
          FiNetworkDevice::kTimely);
     sim.ClearSimFlag(FiSim::kIgnoreClientUpdates);
+    // The client flies on where it was until the message reaches it, and its updates from then are on their way
+    // here: a round trip and a little more, in which they would put the sim back where the server moved it from.
+    const float round_trip = 2 * ClientNetworkDelay(client);
+    const uint32_t settling =
+        std::min(FTruncate<uint32_t>(round_trip * kMillisecondsPerSecond) + kRespawnSettleMargin, kRespawnSettleLimit);
+    client.respawns_in_flight[sim.ID()] = FnTimeWin32::AppTime() + settling;
 }
 
 void FcServer::SendChanges(Client& client, FiSim& sim, FiSimMemento& memento, bool is_player_sim) {

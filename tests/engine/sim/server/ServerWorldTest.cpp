@@ -117,6 +117,27 @@ TEST_F(ServerWorldTest, ARespawnOverridesTheClientAndEndsItsPass) {
     EXPECT_FALSE(ann.IsSimFlagSet(FiSim::kIgnoreClientUpdates));
 }
 
+// The client heard of the move only a round trip after the server made it; what it sent before then is stale.
+TEST_F(ServerWorldTest, UpdatesSentBeforeTheClientHeardOfItsRespawnDoNotPutTheShipBack) {
+    ann.SetSimFlag(FiSim::kIgnoreClientUpdates);
+    Update();
+    ASSERT_THAT(SentTo(2).Names(), ElementsAre("RespawnSim"));
+
+    From(2, VelocityUpdate(ShipID(2), 1, {5, 0, 0}));
+    EXPECT_EQ(ann.Velocity().x, 0);
+    Advance();
+    From(2, VelocityUpdate(ShipID(2), 2, {6, 0, 0}));
+    EXPECT_EQ(ann.Velocity().x, 0);
+    // Bob's ship was not moved, so his updates count as ever.
+    From(3, VelocityUpdate(ShipID(3), 2, {7, 0, 0}));
+    EXPECT_EQ(bob.Velocity().x, 7);
+
+    for (int i = 0; i < 4; ++i)
+        Advance();
+    From(2, VelocityUpdate(ShipID(2), 3, {8, 0, 0}));
+    EXPECT_EQ(ann.Velocity().x, 8);
+}
+
 TEST_F(ServerWorldTest, DropsUpdatesOlderThanTheLastApplied) {
     From(2, VelocityUpdate(ShipID(2), 2, {1, 0, 0}));
     From(2, VelocityUpdate(ShipID(2), 2, {2, 0, 0}));
