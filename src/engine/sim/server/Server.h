@@ -72,6 +72,9 @@ public:
     const FcString& WorldName() const { return m_world_name; }
     /// The name that browsers show, the default one when none was given.
     const FcString& SessionName() const { return m_session_name; }
+    /// The port that status answers come from: the query port, or the next free one when that is taken; 0 when
+    /// none are being answered.
+    uint32_t StatusPort() const;
     virtual FcString PackageName() const { return {}; }
     virtual FcString PackageINI() const { return {}; }
     virtual uint32_t ProtocolVersion() const { return 0; }

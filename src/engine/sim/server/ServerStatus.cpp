@@ -51,6 +51,10 @@ std::unique_ptr<FcServerStatus> FcServerStatus::Start(const FcServer& server, co
 
 FcServerStatus::FcServerStatus(std::unique_ptr<FcStatusReporter> reporter) : m_p_reporter(std::move(reporter)) {}
 
+uint32_t FcServerStatus::Port() const {
+    return m_p_reporter->Port();
+}
+
 FcServerStatus::~FcServerStatus() = default;
 
 void FcServerStatus::Tick(bool send_heartbeats) {
@@ -109,4 +113,8 @@ void FcServer::QueryPlayers(char* buffer, uint32_t size) const {
         answer.Add("team_" + number, client.team_name);
     }
     CopyAnswer(answer, buffer, size);
+}
+
+uint32_t FcServer::StatusPort() const {
+    return m_p_status ? m_p_status->Port() : 0;
 }

@@ -18,6 +18,8 @@ public:
     /// Answers what has arrived and, when `send_heartbeats` is set, sends a heartbeat if one is due.
     void Tick(bool send_heartbeats);
     void AnnounceStateChange();
+    /// The port that the answers go out from, which is the query port unless that was taken.
+    uint32_t Port() const;
 
 private:
     explicit FcServerStatus(std::unique_ptr<FcStatusReporter> reporter);

@@ -138,7 +138,7 @@ bool icServerApp::StartServer(const sParameters& parameters) {
     // Scripts find the game's port as the last number of this line.
     IServerReport("Dedicated server playing \"%s\" on %s as \"%s\", status answers on port %u, game on port %u\n",
                   package.CString(), parameters.map.CString(), m_p_server->SessionName().CString(),
-                  FcServer::QueryPort(), FiNetworkDevice::Instance()->HostPort());
+                  m_p_server->StatusPort(), FiNetworkDevice::Instance()->HostPort());
     return true;
 }
 

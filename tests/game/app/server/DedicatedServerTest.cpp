@@ -176,6 +176,22 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
     EXPECT_THAT(server.Output(), HasSubstr("Dedicated server stopping"));
 }
 
+TEST_F(DedicatedServerTest, AnswersFromTheNextPortWhenItsQueryPortIsTakenAndSaysWhich) {
+    const TestSocket taken;
+    Process server(
+        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(taken.Port())},
+        "server.txt");
+    ASSERT_NE(HostPort(), 0u);
+    std::smatch match;
+    const std::string output = server.Output();
+    ASSERT_TRUE(std::regex_search(output, match, std::regex("status answers on port ([0-9]+)"))) << output;
+    const std::string answering = match[1];
+    EXPECT_NE(answering, std::to_string(taken.Port()));
+    EXPECT_THAT(RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + answering), HasSubstr(",Arena,"));
+    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+}
+
 TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
     Process server(
         {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
