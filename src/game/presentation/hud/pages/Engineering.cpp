@@ -104,8 +104,6 @@ constexpr double kMarkerSpin = 0.0005;
 constexpr std::array<float, 3> kTremorRates{1, 1.6f, 1.3f};
 /// The opacity of the backing, over what is behind the page.
 constexpr float kBackingAlpha = 0.8f;
-/// Lines that join parts not on the cursor are drawn at this strength.
-constexpr float kUnlitAlpha = 0.5f;
 constexpr float kGuideAlpha = 0.3f;
 
 FcGraphicsEngine& Engine() {
