@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "tests/e2e/NetworkGame.h"
@@ -5,12 +11,15 @@
 
 namespace {
 
-/// The target's range beside the reticle.
-constexpr FcRect<int32_t> kTargetRange(596, 370, 690, 386);
 /// The contact list in the HUD's lower right, which names each contact.
 constexpr FcRect<int32_t> kContactList(754, 640, 1024, 768);
 /// How long a player who vanishes may linger in the others' worlds.
 constexpr std::chrono::seconds kVanishLimit{15};
+/// The least distance between two lives as they begin, in metres.
+constexpr double kApart = 200;
+/// The contact list's range column: its width, and how many characters it starts before the name.
+constexpr int32_t kRangeCells = 5;
+constexpr int32_t kRangeToName = 6;
 
 class MultiplayerTest : public NetworkGameTest {
 protected:
@@ -27,6 +36,65 @@ protected:
     /// The other player's name in the contact list, which the HUD writes in capitals.
     bool ListsContact(const sPlayer& player, const char* name) const {
         return Small(name).Find(player.Look(), kContactList).has_value();
+    }
+
+    /// The range that the contact list gives on the named contact's row, in metres; none where the row or its
+    /// range cannot be read.
+    static std::optional<double> ListedRange(const Picture& screen, const char* name) {
+        const std::optional<FcRect<int32_t>> row = Small(name).Find(screen, kContactList);
+        if (!row)
+            return std::nullopt;
+        // The list's lettering has a fixed pitch, which the name's width gives, and its range column stands a
+        // fixed count of characters left of the name.
+        const FcRect<int32_t> name_start(row->left, row->top, row->left + 1, row->top + 1);
+        const std::optional<FcRect<int32_t>> first = Small(std::string(1, name[0]).c_str()).Find(screen, name_start);
+        const int32_t length = static_cast<int32_t>(std::strlen(name));
+        if (!first || length < 2)
+            return std::nullopt;
+        const int32_t pitch = (row->right - first->right) / (length - 1);
+        return ParseRange(ReadCells(screen, row->left - kRangeToName * pitch, row->top, pitch, kRangeCells));
+    }
+
+    /// The digits and units of the small lettering in `count` cells of that pitch from (left, top), up to the first
+    /// cell that holds none of them.
+    static std::string ReadCells(const Picture& screen, int32_t left, int32_t top, int32_t pitch, int32_t count) {
+        static const std::string kAlphabet = "0123456789.km";
+        static const std::vector<Lettering> glyphs = [] {
+            std::vector<Lettering> all;
+            for (const char c : kAlphabet)
+                all.push_back(Small(std::string(1, c).c_str()));
+            return all;
+        }();
+        std::string text;
+        for (int32_t cell = 0; cell < count; ++cell) {
+            const int32_t x = left + cell * pitch;
+            const FcRect<int32_t> pen(x, top - 1, x + 1, top + 2);
+            // A stroke of one glyph can match inside another, so the fullest that matches is the one drawn.
+            std::optional<size_t> best;
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                if (glyphs[i].Find(screen, pen) && (!best || glyphs[i].Ink() > glyphs[*best].Ink()))
+                    best = i;
+            }
+            if (!best)
+                break;
+            text += kAlphabet[*best];
+        }
+        return text;
+    }
+
+    /// A range as the HUD writes it: whole metres with "m", or kilometres with "k".
+    static std::optional<double> ParseRange(const std::string& text) {
+        if (text.size() < 2 || !std::isdigit(static_cast<unsigned char>(text.front())))
+            return std::nullopt;
+        const char unit = text.back();
+        const std::string number = text.substr(0, text.size() - 1);
+        if (unit != 'm' && unit != 'k')
+            return std::nullopt;
+        char* end = nullptr;
+        const double value = std::strtod(number.c_str(), &end);
+        if (end != number.c_str() + number.size())
+            return std::nullopt;
+        return unit == 'k' ? value * 1000 : value;
     }
 
     sPlayer* m_alice = nullptr;
@@ -51,21 +119,18 @@ TEST_F(MultiplayerTest, AJoinWithNoServerSaysSoAndEveryFailedJoinLeavesTheSamePa
     EXPECT_TRUE(Reads(*alice, Menu("New game")));
 }
 
-// Off until it passes here: the range beside the reticle is not yet read after the targeting key.
-TEST_F(MultiplayerTest, DISABLED_BothPlayersBeginApart) {
+TEST_F(MultiplayerTest, BothPlayersBeginApart) {
     FlyBoth();
 
-    // Targeted, the other's range stands beside the reticle: never the 0.0m of two ships in one place.
-    ASSERT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "BOB"); }));
-    m_alice->Press("r");
-    EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) {
-        return (Small("m").Find(screen, kTargetRange) || Small("km").Find(screen, kTargetRange)) &&
-               !Small("0.0m").Find(screen, kTargetRange);
-    })) << "the other player begins where this one does";
+    // The contact list gives the other's range on its row; the first that can be read is the one of the start.
+    std::optional<double> range;
+    ASSERT_TRUE(
+        Sees(*m_alice, [&](const Picture& screen) { return (range = ListedRange(screen, "BOB")).has_value(); }));
+    EXPECT_GE(*range, kApart) << "the other player begins this close";
 }
 
-// Off until it passes again here: it did while both players began in one place, and the table no longer comes
-// since the server spreads their lives.
+// Off until the table can be read: the page opens and shows it, but its rows are drawn with a spacing of their own
+// that the menu's lettering does not match, though each glyph does alone.
 TEST_F(MultiplayerTest, DISABLED_TheScoreKeyShowsTheServersTableAndClosesIt) {
     FlyBoth();
 
@@ -81,9 +146,7 @@ TEST_F(MultiplayerTest, DISABLED_TheScoreKeyShowsTheServersTableAndClosesIt) {
     EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) { return !Menu("SCORES").IsIn(screen); }));
 }
 
-// Off until the server drops a silent player within its player time-out and tells the others who left: with the
-// device's long time-out the ship lingers for a minute.
-TEST_F(MultiplayerTest, DISABLED_APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByName) {
+TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByName) {
     FlyBoth();
     ASSERT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "BOB"); }));
 

@@ -226,7 +226,7 @@ void icServer::OnClientDisconnect(uint8_t player) {
     if (const Client* client = m_clients.Find(player); client && m_announced_players.erase(player) > 0) {
         IServerReport("%s left\n", ShownName(*client).CString());
         if (client->PlayerSim())
-            SendUserMessageAboutPlayer(*client, kPlayerLeftMessage, ShownName(*client));
+            SendUserMessageAboutPlayer(*client, icNetworkNames::kPlayerLeft, ShownName(*client));
     }
     FcServer::OnClientDisconnect(player);
 }

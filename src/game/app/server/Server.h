@@ -27,10 +27,6 @@ public:
     static inline const char* const kGameName = "kavri";
     static inline const char* const kClusterName = "farreach";
     static inline const char* const kPackageFolder = "ini:/multiplayer/packages/";
-    /// The user message that tells the other players, before its ship goes, that a player has left the game rather
-    /// than been shot down: its sender is the ship, its text the name the players know. Packages number their own
-    /// user messages from 0, so this lies far above them.
-    static constexpr uint32_t kPlayerLeftMessage = 0x4B530002;
     /// Where the packages begin a game, round which the players' lives begin.
     static constexpr FcDoubleVector kMapStart{0, 0, 0};
     /// The frag lost by a player who kills himself.

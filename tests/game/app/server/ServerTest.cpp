@@ -11,6 +11,7 @@
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
 #include "engine/utils/config/Config.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/app/server/Server.h"
 #include "game/app/server/ServerFleets.h"
 #include "game/app/server/SpawnPoints.h"
@@ -239,7 +240,7 @@ TEST_F(ServerTest, APlayerWhoLeavesIsNamedToTheOthersBeforeHisShipGoes) {
             to_ann.push_back("gone");
     }
     EXPECT_EQ(to_ann, (std::vector<std::string>{
-                          FcString::Formatted("user %x Bob", icServer::kPlayerLeftMessage).CString(), "gone"}));
+                          FcString::Formatted("user %x Bob", icNetworkNames::kPlayerLeft).CString(), "gone"}));
     EXPECT_FALSE(FObjectExists(bobs_ship));
 }
 
