@@ -21,9 +21,15 @@ constexpr uint32_t kFarewellTimeout = 5000;
 constexpr uint32_t kLingerMilliseconds = 250;
 constexpr uint32_t kLingerStepMilliseconds = 5;
 
+/// ENet looks at a link's time-out only when a frame is due to be sent again, and by default doubles that wait
+/// thirty-two times over: a silent link would be noticed only at the next doubling past its time-out, up to half as
+/// late again. Capped at this many times the first wait, the frames are sent again often enough for the time-out to
+/// hold to within a second or so.
+constexpr uint32_t kResendBackoffLimit = 4;
+
 /// ENet would give up early on a link that used to be quick. With both bounds alike it waits the whole time.
 void SetPeerTimeout(ENetPeer& peer, uint32_t milliseconds) {
-    enet_peer_timeout(&peer, ENET_PEER_TIMEOUT_LIMIT, milliseconds, milliseconds);
+    enet_peer_timeout(&peer, kResendBackoffLimit, milliseconds, milliseconds);
 }
 
 bool IsTakingLeave(const ENetPeer& peer) {
