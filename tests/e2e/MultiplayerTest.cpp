@@ -82,6 +82,39 @@ protected:
         return text;
     }
 
+    /// Whether the word is on the screen in the menu's lettering, each glyph where the last one leaves the pen give
+    /// or take a pixel: the score page places its glyphs on a grid of its own, whose rounding the word's lettering as
+    /// a whole does not follow.
+    static bool ShowsWord(const Picture& screen, const std::string& word) {
+        std::vector<Lettering> glyphs;
+        for (const char c : word)
+            glyphs.push_back(Menu(std::string(1, c).c_str()));
+        FcRect<int32_t> rest(0, 0, screen.Width(), screen.Height());
+        while (const std::optional<FcRect<int32_t>> first = glyphs.front().Find(screen, rest)) {
+            if (FollowsOn(screen, glyphs, *first))
+                return true;
+            // The next place to try lies right of this one on its row, or below it.
+            const FcRect<int32_t> row(first->left + 1, first->top, screen.Width(), first->top + 1);
+            if (const auto along = glyphs.front().Find(screen, row); along && FollowsOn(screen, glyphs, *along))
+                return true;
+            rest = FcRect<int32_t>(0, first->top + 1, screen.Width(), screen.Height());
+        }
+        return false;
+    }
+
+    static bool FollowsOn(const Picture& screen, const std::vector<Lettering>& glyphs, FcRect<int32_t> at) {
+        constexpr int32_t kSlack = 2;
+        for (size_t i = 1; i < glyphs.size(); ++i) {
+            const int32_t width = at.right - at.left;
+            const FcRect<int32_t> next(at.left + width / 2, at.top - kSlack, at.right + width, at.top + kSlack + 1);
+            const std::optional<FcRect<int32_t>> found = glyphs[i].Find(screen, next);
+            if (!found)
+                return false;
+            at = *found;
+        }
+        return true;
+    }
+
     /// A range as the HUD writes it: whole metres with "m", or kilometres with "k".
     static std::optional<double> ParseRange(const std::string& text) {
         if (text.size() < 2 || !std::isdigit(static_cast<unsigned char>(text.front())))
@@ -129,21 +162,20 @@ TEST_F(MultiplayerTest, BothPlayersBeginApart) {
     EXPECT_GE(*range, kApart) << "the other player begins this close";
 }
 
-// Off until the table can be read: the page opens and shows it, but its rows are drawn with a spacing of their own
-// that the menu's lettering does not match, though each glyph does alone.
-TEST_F(MultiplayerTest, DISABLED_TheScoreKeyShowsTheServersTableAndClosesIt) {
+TEST_F(MultiplayerTest, TheScoreKeyShowsTheServersTableAndClosesIt) {
     FlyBoth();
 
     // The flight takes the key a little after it first shows, so it is pressed until the table comes.
-    const Lettering title = Menu("SCORES");
     ASSERT_TRUE(Awaits([&] {
         m_alice->Press("F4");
-        return Reads(*m_alice, title, std::chrono::seconds(3));
+        return Sees(
+            *m_alice, [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }, std::chrono::seconds(3));
     }));
-    EXPECT_TRUE(Menu("Alice").IsIn(m_alice->Look()));
-    EXPECT_TRUE(Menu("Bob").IsIn(m_alice->Look()));
+    const Picture table = m_alice->Look();
+    EXPECT_TRUE(ShowsWord(table, "Alice"));
+    EXPECT_TRUE(ShowsWord(table, "Bob"));
     m_alice->Press("F4");
-    EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) { return !Menu("SCORES").IsIn(screen); }));
+    EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }));
 }
 
 // Off until it passes every time: run alone the other's world loses the player in about 11 s, but under ctest the
