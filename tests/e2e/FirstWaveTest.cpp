@@ -34,6 +34,20 @@ protected:
     /// it breaks up, which a second press of an engaged approach leaves alone. The second wave comes the moment the
     /// first is gone, a corvette and two raiders that add three contacts to the station. A win is counted only when
     /// the score sheet, called up by its key, counts both raiders of the first wave.
+    /// A lost ship leaves the director's end view, which the score sheet follows by itself; the skip key goes on
+    /// from the sheet to the main menu, whose Quit ends the game.
+    void LeaveTheEndView() {
+        m_flying = false;
+        constexpr int kLooksPerPress = 120;
+        const Lettering press_space = Page("PRESS SPACE TO CONTINUE");
+        constexpr std::chrono::seconds kUntilTheSheet(15);
+        ASSERT_TRUE(Sees([&](const Picture& screen) { return press_space.IsIn(screen); }, kUntilTheSheet));
+        const Lettering new_game = Menu("New game");
+        ASSERT_TRUE(PressUntil(
+            "space", [&](const Picture& screen) { return new_game.IsIn(screen); }, kLooksPerPress));
+        QuitFromMenu();
+    }
+
     eOutcome FightTheFirstWave() {
         constexpr int kLooksPerPress = 40;
         const Lettering three_contacts = Small("3 CONTACTS");
@@ -91,7 +105,10 @@ TEST_F(FirstWaveTest, ANewcomerWhoTargetsApproachesAndFiresWinsTheFirstWaveMostT
         if (outcome == kWon)
             ++won;
         std::printf("Game %d: %s\n", played, outcome == kWon ? "won" : outcome == kLost ? "lost" : "stalled");
-        QuitFromFlight();
+        if (outcome == kLost)
+            LeaveTheEndView();
+        else
+            QuitFromFlight();
     }
     EXPECT_GE(won, kMost) << "won " << won << " of " << played;
 }
