@@ -7,3 +7,5 @@ set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSh
 # A newcomer plays up to three new games against the first wave.
 set_tests_properties(FirstWaveTest.ANewcomerWhoTargetsApproachesAndFiresWinsTheFirstWaveMostTimes
                      PROPERTIES TIMEOUT 3600)
+# The act's five enemies come in two waves, the second some time after the first is gone.
+set_tests_properties(ActStoryTest.DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet PROPERTIES TIMEOUT 1200)
