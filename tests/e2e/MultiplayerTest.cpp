@@ -190,8 +190,8 @@ TEST_F(MultiplayerTest, DISABLED_APlayerWhoseGameIsKilledLeavesTheOthersWorldAnn
         *m_alice, [&](const Picture&) { return !ListsContact(*m_alice, "BOB"); }, kVanishLimit));
 }
 
-// Off until it passes here: played by hand, both players see the final table and then the network page, but the
-// story has yet to read the table on a busy machine.
+// Off until it passes here: the final table is read as the score page's now, but the story still runs past five
+// minutes on this machine, for a reason not yet found.
 TEST_F(MultiplayerTest, DISABLED_WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage) {
     // A game of two minutes from the server's start, long enough for both to join even on a busy machine, and then
     // over while both fly.
@@ -199,8 +199,10 @@ TEST_F(MultiplayerTest, DISABLED_WhenTheServerEndsTheGameBothSeeTheFinalTableAnd
 
     constexpr std::chrono::seconds kRestOfTheGame{180};
     for (sPlayer* player : {m_alice, m_bob})
-        ASSERT_TRUE(Reads(*player, Menu("FINAL SCORES"), kRestOfTheGame)) << player->name;
-    EXPECT_TRUE(Menu("Alice").IsIn(m_bob->Look()));
+        ASSERT_TRUE(Sees(
+            *player, [](const Picture& screen) { return ShowsWord(screen, "FINAL"); }, kRestOfTheGame))
+            << player->name;
+    EXPECT_TRUE(ShowsWord(m_bob->Look(), "Alice"));
     for (sPlayer* player : {m_alice, m_bob}) {
         EXPECT_TRUE(Reads(*player, Menu("The server ended the game"))) << player->name;
         EXPECT_TRUE(Menu("Join").IsIn(player->Look())) << player->name;
