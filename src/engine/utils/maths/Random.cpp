@@ -90,6 +90,10 @@ float FnRandom::Fraction() {
     return static_cast<float>(Draw()) / static_cast<float>(kLargestDraw);
 }
 
+float FnRandom::Uniform(float a, float b) {
+    return a == b ? a : FLerp(a, b, Fraction());
+}
+
 float FnRandom::Between(float a, float b) {
     return a == b ? a : Blend(std::min(a, b), std::max(a, b), Float());
 }

@@ -44,6 +44,9 @@ public:
     /// From 0 to 1, both included: the draw divided by kLargestDraw. The game's rules are worked with the quotient,
     /// which for one draw in about forty lies a bit away from Float's product with the reciprocal.
     static float Fraction();
+    /// (1 - r)·a + r·b for one Fraction r, the limits kept in their order: a value uniform between two limits as
+    /// the game's rules work it. Equal limits take no draw.
+    static float Uniform(float a, float b);
     /// The limits may come in either order. Equal limits take no draw.
     static float Between(float a, float b);
     /// Runs from `a` to `b` along an S-curve of one draw.

@@ -16,17 +16,22 @@ public:
     /// Opacity a second at which a new page fades in.
     static constexpr float kFadeInSpeed = 3.0f;
 
+    // Only the top page is active, so these reach it alone.
     void OnActivate() override;
+    /// Unless the top page had yet to be activated.
     void OnDeactivate() override;
     void OnSuspend() override;
     void OnResume() override;
-    void Tick() override;
-    void Render() override;
 
     /// Deactivates the page below, unless that one had yet to be activated.
     void Push(std::unique_ptr<FiScreen> overlay) override;
     void Pop() override;
     void PopTo(const FcString& class_name) override;
+
+    /// Holds the shady bars at the display's edges, and fades a new page in once they stand still.
+    void Tick() override;
+    /// The bars, then the pages at the fade's opacity.
+    void Render() override;
 
     float Fade() const { return m_fade; }
 

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/device/TextureImage.h"
 #include "engine/resources/media/Sound.h"
+#include "engine/utils/maths/Scalar.h"
 
 /// The animated bar of the menu look: a dark, shaded panel whose edges glide to their targets and whose opacity
 /// fades toward its own. There are four shared bars: the vertical one at the left of the menus, the right-hand
@@ -17,7 +18,7 @@ public:
     /// Opacity a second.
     static constexpr float kFadeSpeed = 2.0f;
     /// Opacities this close are equal.
-    static constexpr float kOpacityTolerance = 1e-6f;
+    static constexpr float kOpacityTolerance = kTolerance;
     static inline const char* const kTexture = "texture:/images/gui/shady_bar";
     static inline const char* const kGrowSound = "sound:/audio/gui/bar_grow";
     static inline const char* const kShrinkSound = "sound:/audio/gui/bar_shrink";

@@ -17,10 +17,6 @@ namespace {
 
 using cData = icAITarget::cData;
 
-float Lerp(float a, float b, float u) {
-    return a * (1 - u) + b * u;
-}
-
 /// Flies at a point with the nose on the target rather than along the way.
 void FacePositionTarget(cData& data) {
     data.SetFlag(cData::PositionComponent | cData::OrientationComponent);
@@ -116,19 +112,19 @@ void icAIAttackAgent::GetNewStrafeVector(const iiSim* target, FcGenericVector<fl
 
 void icAIAttackAgent::Strafe(cData& data, iiSim* target) {
     SetAttackMode(AM_Strafe);
-    const float d = std::min(m_max_run_distance, Lerp(2.0f, 2.5f, FnRandom::Fraction()) * m_standoff_range);
+    const float d = std::min(m_max_run_distance, FnRandom::Uniform(2.0f, 2.5f) * m_standoff_range);
     data.SetLocalTargetVector({0, 0, d});
     GetNewStrafeVector(target, data.m_target_vector);
     if (FnRandom::Fraction() < 0.25f)
         data.SetCombinedTarget();
     else
         FacePositionTarget(data);
-    data.m_completion_radius = Lerp(0.1f, 0.2f, FnRandom::Fraction()) * d;
+    data.m_completion_radius = FnRandom::Uniform(0.1f, 0.2f) * d;
 }
 
 void icAIAttackAgent::TailBite(cData& data) {
     SetAttackMode(AM_TailBite);
-    const float d = std::min(m_max_run_distance, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range);
+    const float d = std::min(m_max_run_distance, FnRandom::Uniform(0.9f, 1.1f) * m_standoff_range);
     data.SetLocalTargetVector({0, 0, -d});
     data.SetCombinedTarget();
     data.m_completion_radius = 0.2f * d;
@@ -136,7 +132,7 @@ void icAIAttackAgent::TailBite(cData& data) {
 
 void icAIAttackAgent::GunPlatform(cData& data) {
     SetAttackMode(AM_GunPlatform);
-    data.SetRadius(std::min(m_max_station_radius, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range));
+    data.SetRadius(std::min(m_max_station_radius, FnRandom::Uniform(0.9f, 1.1f) * m_standoff_range));
     data.m_completion_radius = 50;
     data.m_completion_velocity = 0.1f;
     data.SetCombinedTarget();
@@ -145,7 +141,7 @@ void icAIAttackAgent::GunPlatform(cData& data) {
 
 void icAIAttackAgent::FacingAttack(cData& data) {
     SetAttackMode(AM_FacingAttack);
-    const float r = std::min(m_max_station_radius, Lerp(0.9f, 1.1f, FnRandom::Fraction()) * m_standoff_range + 1000);
+    const float r = std::min(m_max_station_radius, FnRandom::Uniform(0.9f, 1.1f) * m_standoff_range + 1000);
     data.SetRadius(r);
     FacePositionTarget(data);
     data.m_completion_radius = 0.05f * r;

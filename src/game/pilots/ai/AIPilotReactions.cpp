@@ -5,6 +5,7 @@
 
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -12,13 +13,6 @@
 #include "game/sims/ship/Ship.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
-
-namespace {
-
-/// A strength this close to 0 cannot weigh anything, so the attack is ignored.
-constexpr float kNegligibleStrength = 1e-6f;
-
-}  // namespace
 
 bool icAIPilot::IsPlayersPilot(const iiPilot* pilot) {
     return pilot && pilot == iiSim::PlayerPilot();
@@ -52,7 +46,8 @@ bool icAIPilot::OnAttack(iiSim* attacker) {
 
     const float attacker_strength = Strength(*enemy);
     const float own_strength = Strength(*ship);
-    if (attacker_strength < own_strength * m_ignore_ratio || std::fabs(own_strength) < kNegligibleStrength) {
+    // A strength this close to 0 cannot weigh anything, so the attack is ignored.
+    if (attacker_strength < own_strength * m_ignore_ratio || std::fabs(own_strength) < kTolerance) {
         if (IsReactionFired(IgnoreFired))
             return false;
         m_reaction_flags |= IgnoreFired;

@@ -5,13 +5,12 @@
 
 #include "engine/sim/world/Group.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Scalar.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/sims/ship/Ship.h"
 
 namespace {
-
-constexpr float kNoRadius = 1e-6f;
 
 /// Whether the object is of the named class. The geography's classes are looked up by name, since the AI only
 /// needs to tell them apart.
@@ -73,7 +72,7 @@ float icAIServices::InnerMarkerRadius(const iiSim& s, const iiSim& t) {
     float a = IsKindOfNamed(t, "icAsteroidBelt") ? 0.0f : t.BoundsRadius();
     if (IsKindOfNamed(t, "icPlanet") || IsKindOfNamed(t, "icSun"))
         a *= m_planetary_radius_factor;
-    if (std::fabs(a) < kNoRadius)
+    if (std::fabs(a) < kTolerance)
         return icAITarget::m_waypoint_approach_distance;
     return std::max({a + b + m_inner_marker_gap, m_inner_marker_avoidance_factor * icAITarget::AvoidanceFunction(a, b),
                      m_inner_marker_avoidance_factor * icAITarget::AvoidanceFunction(b, a)});
@@ -118,7 +117,7 @@ void icAIServices::CorrectForRadius(const iiSim& s, const iiSim& t, float& radiu
         return;
     const FcGenericVector<double> stop = s.Position() + to_target * (1.0 - double(radius) / distance);
     const float corrected = CorrectRadius(s, stop);
-    if (std::fabs(corrected) >= kNoRadius)
+    if (std::fabs(corrected) >= kTolerance)
         radius = corrected;
 }
 

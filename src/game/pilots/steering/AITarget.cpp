@@ -26,8 +26,6 @@ namespace {
 constexpr float kMaximumCompletionRadius = 3000;
 /// A system at this share of its efficiency or less gives no authority; above it authority grows linearly.
 constexpr float kEfficiencyFloor = 0.25f;
-/// Lengths shorter than this give no direction.
-constexpr float kShortestDistance = 1e-6f;
 /// Added along z before a vector to the target is normalised, so that a zero vector still points ahead.
 constexpr float kForwardBias = 0.001f;
 /// A sim in a world that is not drawn is put straight on its target once this close.
@@ -404,7 +402,7 @@ bool icAITarget::ComputeTargetVector() {
         v -= data.m_ship_vector;
 
     float distance = v.Length();
-    m_direction_to_target = distance < kShortestDistance ? FcGenericVector<float>(0, 0, 1) : v / distance;
+    m_direction_to_target = distance < kTolerance ? FcGenericVector<float>(0, 0, 1) : v / distance;
     m_vector_to_target = v;
 
     if (data.IsFlagSet(cData::RadiusSet) || IsFlagSet(LDS)) {

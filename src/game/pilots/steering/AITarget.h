@@ -6,6 +6,7 @@
 
 #include "engine/utils/maths/Point.h"
 #include "engine/utils/maths/Quaternion.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/maths/Vector.h"
 #include "engine/utils/object/Object.h"
 #include "game/sims/base/Euler.h"
@@ -98,7 +99,7 @@ public:
         static const eFlags kOrientationFlags;
         static const eFlagsExt kOrientationFlagsExt;
         /// Radii closer to 0 than this are no radius.
-        static constexpr float kMinimumRadius = 1e-6f;
+        static constexpr float kMinimumRadius = kTolerance;
 
         cData() { Reset(); }
         cData(const cData&) = default;

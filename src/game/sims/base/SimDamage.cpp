@@ -49,13 +49,6 @@ constexpr uint32_t kHitFeedbackFlags = 5;
 constexpr float kCollisionFeedback = 0.1f;
 constexpr float kWeaponFeedbackScale = 0.1f;
 
-float Uniform(float low, float high) {
-    if (low == high)
-        return low;
-    const float r = FnRandom::Fraction();
-    return (1 - r) * low + r * high;
-}
-
 /// The wave that a large sim's reactor makes as it goes, and how its strength follows the sim's size.
 constexpr const char* kReactorExplosion = "ini:/sims/explosions/reactor_explosion";
 constexpr float kMeanReactorRadius = 200;
@@ -229,9 +222,9 @@ void iiSim::RunExplosion() {
     m_explosion_time -= frame;
     m_next_subexplosion_time -= frame;
     if (m_next_subexplosion_time < 0) {
-        const float scale = Uniform(m_min_subexplosion_scale, m_max_subexplosion_scale) * BoundsRadius();
+        const float scale = FnRandom::Uniform(m_min_subexplosion_scale, m_max_subexplosion_scale) * BoundsRadius();
         AddSubExplosion(scale);
-        m_next_subexplosion_time = Uniform(m_min_time_before_subexplosion, m_max_time_before_subexplosion);
+        m_next_subexplosion_time = FnRandom::Uniform(m_min_time_before_subexplosion, m_max_time_before_subexplosion);
         const FcCompactArray<FiSim*> children = StrongChildren();
         if (children.Count() > 0 && !m_no_explode_fling_child) {
             const uint32_t pick = FRandomIndex(children.Count());
@@ -263,7 +256,7 @@ void iiSim::AddFinalBlasts() {
     const float radius = BoundsRadius();
     if (!IsServerSession()) {
         for (int blast = 0; blast < kFinalBlasts; ++blast) {
-            const float size = Uniform(kFinalBlastLeast, kFinalBlastMost) * radius;
+            const float size = FnRandom::Uniform(kFinalBlastLeast, kFinalBlastMost) * radius;
             const FcVector offset = DirectionToWorld(FnRandom::UnitVector() * (kFinalBlastSpread * radius));
             AddExplosion(*world, size, Position() + FcDoubleVector(offset), Velocity());
         }
@@ -306,7 +299,7 @@ void iiSim::DetachAndFlingChild(iiSim& child) {
     FcVector direction = DirectionToWorld(child.ChildPosition());
     if (direction.Length() >= kTolerance)
         direction = direction.Normalised();
-    const FcVector fling = direction * Uniform(kFlingSpeedLow, kFlingSpeedHigh);
+    const FcVector fling = direction * FnRandom::Uniform(kFlingSpeedLow, kFlingSpeedHigh);
     const float r1 = FnRandom::Fraction();
     const float r2 = FnRandom::Fraction();
     const float r3 = FnRandom::Fraction();

@@ -5,6 +5,7 @@
 #include "engine/graphics/nodes/DetailLevelNode.h"
 #include "engine/graphics/nodes/ModelNode.h"
 #include "engine/graphics/scene/SceneNode.h"
+#include "engine/utils/maths/Scalar.h"
 #include "game/RandomIndex.h"
 #include "game/sims/base/Sim.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 /// A detail level that shows only at this distance is a stand-in, not the visible surface.
 constexpr float kStandInDetailLevel = 1.0f;
-constexpr float kTinySquared = 1e-6f;
 
 /// The models searched last, kept between searches so that their array keeps its room.
 FcCompactArray<iiSim::sModelData>& Models() {
@@ -25,7 +25,7 @@ void PointAndNormal(const iiSim::sModelData& record, FiSurface::iVertexIterator&
     const FcVector position = *vertex.Position();
     point = FcDoubleVector(position * record.transform);
     FcVector n = *vertex.Normal();
-    if (n.LengthSquared() < kTinySquared)
+    if (n.LengthSquared() < kTolerance)
         n = position;
     normal = (n * record.orientation).Normalised();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/utils/maths/Scalar.h"
 #include "game/sims/base/Sim.h"
 
 /// A waypoint that goes by itself once its lifetime has passed, such as the mark an LDSI missile leaves. Its
@@ -42,7 +43,7 @@ public:
     };
 
     /// A motion shorter than this is no motion: the dolly is put at its goal at once.
-    static constexpr float kMinMotionTime = 1e-6f;
+    static constexpr float kMinMotionTime = kTolerance;
 
     icDolly();
     /// The copy starts idle.

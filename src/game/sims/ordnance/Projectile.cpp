@@ -155,8 +155,7 @@ std::unique_ptr<FcObject> icBullet::Clone() const {
 }
 
 float icBullet::DrawLengthFactor() {
-    const float r = FnRandom::Fraction();
-    return (1 - r) * kMinLengthFactor + r * kMaxLengthFactor;
+    return FnRandom::Uniform(kMinLengthFactor, kMaxLengthFactor);
 }
 
 FcLineCollider* icBullet::LineCollider() const {

@@ -9,6 +9,7 @@
 #include "engine/sim/body/Subsim.h"
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/object/Value.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -72,8 +73,6 @@ constexpr uint32_t kHUDFlightMode = 1;
 /// Half the draw of the shared generator seeds the ship's own.
 constexpr uint32_t kSeedModulus = 65538;
 
-/// Below this a reactor's maximum output gives no scale to its brightness.
-constexpr float kTinyOutput = 1e-6f;
 /// At the heat that starts doing damage, the ship is this much brighter.
 constexpr float kHeatBrightness = 0.4f;
 /// A ship docked at a station is hidden this much by it.
@@ -340,7 +339,8 @@ float icShip::Brightness() const {
     if (NetRole() == eNetRole::Replica || NetRole() == eNetRole::Proxy)
         return iiSim::Brightness();
     float base = m_min_brightness;
-    if (m_p_reactor && std::fabs(m_p_reactor->MaximumOutput()) >= kTinyOutput)
+    // A reactor with no maximum output gives no scale to the brightness.
+    if (m_p_reactor && std::fabs(m_p_reactor->MaximumOutput()) >= kTolerance)
         base *= m_p_reactor->OutputPower() / m_p_reactor->MaximumOutput();
     float b = base + ThrusterRatio() * (iiSim::Brightness() - base);
     if (TotalHeat() > 0)

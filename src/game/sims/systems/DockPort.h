@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/utils/maths/Scalar.h"
 #include "game/sims/systems/ShipSystem.h"
 
 class iiSim;
@@ -27,7 +28,7 @@ public:
     static constexpr float kMovingTolerance = 20;
     static constexpr float kToleranceSpeed = 1000;
     /// Below these a sim counts as still.
-    static constexpr float kStillSpeed = 1e-6f;
+    static constexpr float kStillSpeed = kTolerance;
     /// How well the two ports' axes must line up, 1 at best.
     static constexpr float kAlignment = 0.9f;
     /// A launched child leaves between these speeds, m/s.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/utils/maths/Scalar.h"
 #include "game/sims/systems/ShipSystem.h"
 
 class iiPilot;
@@ -32,7 +33,7 @@ public:
     /// The speed of the warm-up's end, and the least speed in LDS, m/s.
     static constexpr float kBaseSpeed = 1000;
     /// Below this the drive counts as dead and runs at the base speed.
-    static constexpr float kDeadEfficiency = 1e-6f;
+    static constexpr float kDeadEfficiency = kTolerance;
     /// The rumble's strength per fourth root of m/s above the base speed, and its most.
     static constexpr float kRumbleScale = 0.05f;
     static constexpr float kMaxRumble = 0.5f;

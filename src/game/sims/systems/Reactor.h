@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/utils/maths/Scalar.h"
 #include "game/sims/systems/ShipSystem.h"
 
 /// The ship's source of power. Each tick it adds its output to the ship's power pool, which the systems after it
@@ -11,7 +12,7 @@ class icReactor : public iiShipSystem {
 
 public:
     /// Below this the ramp counts as arrived.
-    static constexpr float kRampTolerance = 1e-6f;
+    static constexpr float kRampTolerance = kTolerance;
 
     icReactor();
     /// The copy starts its ramp again from nothing.

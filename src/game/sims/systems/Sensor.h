@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/utils/containers/Array.h"
+#include "engine/utils/maths/Scalar.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/sims/systems/ShipSystem.h"
 
@@ -26,7 +27,7 @@ public:
     /// Above this distance the threat falls with its logarithm.
     static constexpr float kThreatLogDistance = 1;
     /// A threat value below this counts as none.
-    static constexpr float kNoThreat = 1e-6f;
+    static constexpr float kNoThreat = kTolerance;
     /// A sim whose list targets this ship is this much more of a threat.
     static constexpr float kTargetingThreatFactor = 2;
 

@@ -233,8 +233,8 @@ void iiShipSystem::Destroy() {
     float radius = 0;
     Avatar()->FindSubtreeWorldRadius(radius);
     for (int i = 0; i < kWreckExplosions; ++i) {
-        const float f = FnRandom::Fraction();
-        auto* explosion = new icExplosion(radius * ((1 - f) * kWreckExplosionLeast + f * kWreckExplosionMost), 0);
+        const float scale = FnRandom::Uniform(kWreckExplosionLeast, kWreckExplosionMost);
+        auto* explosion = new icExplosion(radius * scale, 0);
         explosion->SetVelocity(ship->Velocity());
         ship->World()->PlaceSim(explosion, WorldPosition());
     }

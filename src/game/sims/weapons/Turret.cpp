@@ -7,6 +7,7 @@
 
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Scalar.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/pilots/steering/AITarget.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
-constexpr float kAngleEpsilon = 1e-6f;
 
 /// One angle's step toward its goal, at most `step`.
 float Approach(float current, float goal, float step) {
@@ -106,10 +106,9 @@ void icTurret::SetAngles(float heading, float elevation) {
 void icTurret::DirectionToAngles(FcVector direction, float& heading, float& elevation) {
     icAITarget::ClampDirectionVector(direction);
     const float x = direction.x, y = direction.y, z = direction.z;
-    heading = std::abs(x) < kAngleEpsilon && std::abs(z) < kAngleEpsilon ? 0 : std::atan2(x, z) * kDegrees;
-    elevation = std::abs(y) < kAngleEpsilon && std::abs(z) < kAngleEpsilon
-                    ? 0
-                    : std::atan2(y, std::sqrt(x * x + z * z)) * kDegrees;
+    heading = std::abs(x) < kTolerance && std::abs(z) < kTolerance ? 0 : std::atan2(x, z) * kDegrees;
+    elevation =
+        std::abs(y) < kTolerance && std::abs(z) < kTolerance ? 0 : std::atan2(y, std::sqrt(x * x + z * z)) * kDegrees;
     if (heading < 0)
         heading += 360;
     if (heading >= 180)

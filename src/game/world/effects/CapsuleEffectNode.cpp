@@ -36,10 +36,8 @@ std::unique_ptr<icCapsuleEffectNode> icCapsuleEffectNode::WrapSim(FiSim& sim) {
     auto blank = std::make_unique<icCapsuleEntryBlankAvatar>(&sim);
     FcEnvelope& brightness = blank->Brightness();
     brightness.AddKeyframe(0, 0, false);
-    for (float t = 0.2f; t <= 0.9f; t += 0.1f) {
-        const float r = FnRandom::Fraction();
-        brightness.AddKeyframe(t, (1 - r) * 0.7f + r, false);
-    }
+    for (float t = 0.2f; t <= 0.9f; t += 0.1f)
+        brightness.AddKeyframe(t, FnRandom::Uniform(0.7f, 1), false);
     brightness.AddKeyframe(1.0f, 0, false);
 
     effect->Adopt(std::move(plane));

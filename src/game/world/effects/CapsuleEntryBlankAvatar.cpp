@@ -113,10 +113,8 @@ void icCapsuleEntryBlankAvatar::MakeFlare() {
     m_p_flare->SetColour(FcColour::White());
     FcEnvelope intensity;
     float t = 0;
-    for (; t <= 1.0f; t += 0.1f) {
-        const float r = FnRandom::Fraction();
-        intensity.AddKeyframe(t, (1 - r) * 0.8f + r * 1.2f, true);
-    }
+    for (; t <= 1.0f; t += 0.1f)
+        intensity.AddKeyframe(t, FnRandom::Uniform(0.8f, 1.2f), true);
     intensity.AddKeyframe(t, 0, false);
     m_p_flare->SetIntensity(intensity);
     m_p_flare->SetNominalDistance(100);

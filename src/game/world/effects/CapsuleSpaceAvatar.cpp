@@ -55,11 +55,6 @@ std::array<icEffectTexture, 3>& Textures() {
 const Engine::sPolygonState kPolygonState(Engine::C_None, Engine::B_OnePlusOne, Engine::ZT_LessEqual, false, false,
                                           {nullptr, Engine::TA_Tile, Engine::TA_Tile, Engine::TF_Linear});
 
-float Uniform(float low, float high) {
-    const float r = FnRandom::Fraction();
-    return (1 - r) * low + r * high;
-}
-
 std::unique_ptr<FcLensFlareNode> MakeFlare(eStyle style, uint32_t options, const FcVector& scale, float distance,
                                            float intensity) {
     auto flare = std::make_unique<FcLensFlareNode>();
@@ -120,12 +115,12 @@ void icCapsuleSpaceAvatar::Initialise() {
     m_point_envelope.AddKeyframe(0, 0, false);
     constexpr float kStep = 1.0f / 27;
     for (float t = kStep;;) {
-        const float high = Uniform(0.5f, 1.0f);
+        const float high = FnRandom::Uniform(0.5f, 1.0f);
         m_point_envelope.AddKeyframe(t, high, false);
         t += kStep;
         if (!(t < 26.0f / 27))
             break;
-        const float low = Uniform(0, 0.5f);
+        const float low = FnRandom::Uniform(0, 0.5f);
         m_point_envelope.AddKeyframe(t, low, false);
         t += kStep;
     }
@@ -138,20 +133,20 @@ void icCapsuleSpaceAvatar::Initialise() {
 }
 
 void icCapsuleSpaceAvatar::InitialiseRing(sRing& ring, float z, eKind kind) {
-    const float cx = Uniform(-120, 120);
-    const float cy = Uniform(-120, 120);
+    const float cx = FnRandom::Uniform(-120, 120);
+    const float cy = FnRandom::Uniform(-120, 120);
     ring.z = z;
     if (kind != eKind::Previous)
         ring.narrow = kind == eKind::Narrow;
     const float inner = ring.narrow ? 600 : 960;
     const float outer = ring.narrow ? 640 : 1000;
-    ring.v_shift = ring.narrow ? Uniform(0, 0.3f) : Uniform(0.5f, 0.8f);
+    ring.v_shift = ring.narrow ? FnRandom::Uniform(0, 0.3f) : FnRandom::Uniform(0.5f, 0.8f);
 
-    float radius = Uniform(inner, outer);
+    float radius = FnRandom::Uniform(inner, outer);
     const sTables& tables = Tables();
     float t = 0;
     for (uint32_t k = 0; k + 1 < kRingPoints; ++k) {
-        const float jag = Uniform(0, (outer - inner) / 2);
+        const float jag = FnRandom::Uniform(0, (outer - inner) / 2);
         radius = radius + jag > outer ? radius - jag : radius + jag;
         ring.points[k] = {radius * tables.cosines[k] + cx, radius * tables.sines[k] + cy, z,
                           m_point_envelope.GetValue(t)};
@@ -160,23 +155,23 @@ void icCapsuleSpaceAvatar::InitialiseRing(sRing& ring, float z, eKind kind) {
 
     // The ribbons wander from ring to ring; their height climbs to the rim and hovers there.
     FcVector& previous = m_previous_beam_centre;
-    const float step_x = Uniform(-10, 10);
+    const float step_x = FnRandom::Uniform(-10, 10);
     if (previous.x > outer)
         ring.beam_x = previous.x - std::abs(step_x);
     else if (previous.x < -outer)
         ring.beam_x = previous.x + std::abs(step_x);
     else
         ring.beam_x = previous.x + step_x;
-    const float step_y = Uniform(5, 10);
+    const float step_y = FnRandom::Uniform(5, 10);
     ring.beam_y = previous.y > outer ? previous.y - step_y : previous.y + step_y;
     previous = {ring.beam_x, ring.beam_y, z};
 
-    ring.beam_offset_x = Uniform(-50, 50);
-    ring.beam_offset_y = Uniform(-10, 10);
-    ring.beam_half_width = Uniform(180, 460);
+    ring.beam_offset_x = FnRandom::Uniform(-50, 50);
+    ring.beam_offset_y = FnRandom::Uniform(-10, 10);
+    ring.beam_half_width = FnRandom::Uniform(180, 460);
     ring.points[kRingPoints - 1] = ring.points[0];
-    const float a = Uniform(-outer, outer);
-    const float b = Uniform(-outer, outer);
+    const float a = FnRandom::Uniform(-outer, outer);
+    const float b = FnRandom::Uniform(-outer, outer);
     ring.flare_point = {ring.beam_x + b, ring.beam_y + a, z};
 }
 
@@ -187,8 +182,8 @@ void icCapsuleSpaceAvatar::UpdateRing(sRing& ring, float seconds) {
     for (sRing::sPoint& point : ring.points)
         point.z = ring.z;
     ring.flare_point.z = ring.z;
-    ring.beam_x += Uniform(-15, 15);
-    ring.beam_y += Uniform(-15, 15);
+    ring.beam_x += FnRandom::Uniform(-15, 15);
+    ring.beam_y += FnRandom::Uniform(-15, 15);
 }
 
 void icCapsuleSpaceAvatar::AdvanceRings(float seconds) {

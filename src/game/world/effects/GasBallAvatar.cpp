@@ -18,11 +18,6 @@ using Engine = FcGraphicsEngine;
 
 constexpr float kTurn = 6.2831855f;
 
-float Uniform(float low, float high) {
-    const float r = FnRandom::Fraction();
-    return low + (high - low) * r;
-}
-
 }  // namespace
 
 icGasBallAvatar::icGasBallAvatar() : m_p_own_nebula(std::make_unique<icNebula>()), m_p_nebula(m_p_own_nebula.get()) {
@@ -34,12 +29,14 @@ icGasBallAvatar::icGasBallAvatar(icNebula& nebula) : m_p_nebula(&nebula) {
     m_puffs[0] = {{}, 1.1f, 0.6f, 0, kTurn};
     for (uint32_t i = 1; i < kPuffCount; ++i) {
         sPuff& puff = m_puffs[i];
-        const float distance = Uniform(0.4f, 1);
+        // Each value is the least plus a drawn share of the span, which rounds apart from FnRandom::Uniform's blend
+        // of the two limits.
+        const float distance = 0.4f + (1 - 0.4f) * FnRandom::Fraction();
         puff.offset = FnRandom::UnitVector() * distance;
-        puff.additive_size = Uniform(0.1f, 0.4f);
-        puff.blended_size = Uniform(0.3f, 0.7f);
-        puff.additive_angle = Uniform(0, kTurn);
-        puff.blended_angle = Uniform(0, kTurn);
+        puff.additive_size = 0.1f + (0.4f - 0.1f) * FnRandom::Fraction();
+        puff.blended_size = 0.3f + (0.7f - 0.3f) * FnRandom::Fraction();
+        puff.additive_angle = kTurn * FnRandom::Fraction();
+        puff.blended_angle = kTurn * FnRandom::Fraction();
     }
     const float radius = nebula.Radius();
     SetScale({radius, radius, radius});

@@ -6,6 +6,7 @@
 
 #include "engine/utils/containers/Set.h"
 #include "engine/utils/maths/Colour.h"
+#include "engine/utils/maths/Scalar.h"
 #include "game/world/system/Geography.h"
 #include "game/world/system/SystemFile.h"
 
@@ -29,7 +30,7 @@ public:
     /// Bodies of these types give off no heat.
     static constexpr IeBodyType kColdBodies[] = {5, 8};
     /// Smaller bodies are not drawn.
-    static constexpr float kMinDrawnRadius = 1e-6f;
+    static constexpr float kMinDrawnRadius = kTolerance;
 
     // Heating: full at the surface, nothing from this many radii above it.
     static constexpr float m_heat_radius_multiplier = 0.5f;

@@ -36,8 +36,7 @@ constexpr float kSpinSpread = 0.9f;
 
 /// Uniformly between the two, in either order.
 float Between(float a, float b) {
-    const float r = FnRandom::Fraction();
-    return (1 - r) * std::min(a, b) + r * std::max(a, b);
+    return FnRandom::Uniform(std::min(a, b), std::max(a, b));
 }
 
 icSolarSystem* ActiveSystem() {
@@ -257,7 +256,7 @@ void iiSimField::RandomiseMotion(FiSim& sim) const {
     sim.SetOrientation(FRotationBetween(FcVector(0, 0, 1), FnRandom::UnitVector()));
     if (m_max_speed > 0) {
         const FcVector heading = FnRandom::UnitVector();
-        const float drift = m_min_speed == m_max_speed ? m_min_speed : Between(m_min_speed, m_max_speed);
+        const float drift = Between(m_min_speed, m_max_speed);
         sim.SetVelocity(heading * drift);
     }
 }

@@ -43,8 +43,24 @@ TEST(SharedRandomTest, EqualLimitsTakeNoDraw) {
 
     FnRandom::SetSeed(7);
     EXPECT_EQ(FnRandom::Between(3, 3), 3);
+    EXPECT_EQ(FnRandom::Uniform(3, 3), 3);
     EXPECT_EQ(FnRandom::ConeVector(0), FcVector::AxisZ());
     EXPECT_EQ(FnRandom::Draw(), first);
+}
+
+TEST(SharedRandomTest, UniformBlendsItsLimitsInTheirOrderByTheQuotientOfOneDraw) {
+    // Over this many seeds some draws' quotients lie a bit away from their products with the reciprocal.
+    for (uint32_t seed = 0; seed < 400; ++seed) {
+        FnRandom::SetSeed(seed);
+        const float quotient = float(FnRandom::Draw()) / float(FnRandom::kLargestDraw);
+        const int32_t next = FnRandom::Draw();
+
+        FnRandom::SetSeed(seed);
+        EXPECT_EQ(FnRandom::Uniform(5, -3), 5 * (1 - quotient) + -3 * quotient) << seed;
+        EXPECT_EQ(FnRandom::Draw(), next);
+        FnRandom::SetSeed(seed);
+        EXPECT_EQ(FnRandom::Uniform(0, 1), quotient) << seed;
+    }
 }
 
 TEST(SharedRandomTest, ShapedValuesFollowTheirDraws) {

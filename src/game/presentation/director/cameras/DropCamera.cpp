@@ -18,13 +18,7 @@ void icDropCamera::Cut(const sFocus& primary, const sFocus&) {
     const float framing = r / std::tan(m_field_of_view / 2);
     const float lo = std::min(m_min_time, m_max_time);
     const float hi = std::max(m_min_time, m_max_time);
-    if (lo == hi) {
-        m_time = lo;
-    } else {
-        const float u = FnRandom::Fraction();
-        m_time = (1 - u) * lo + u * hi;
-    }
-    m_time *= m_time_scale;
+    m_time = FnRandom::Uniform(lo, hi) * m_time_scale;
 
     const float distance = std::max(v.Length() * m_time + framing, kMinDistance * r);
     m_offset = FnRandom::UnitVector() * (m_scatter * r) + heading * distance;

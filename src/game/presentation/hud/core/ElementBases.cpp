@@ -123,10 +123,9 @@ void iiHUDMenuElement::DrawConversation() {
                           int32_t(kPortraitBox.bottom));
     comms->RenderText(int32_t(kConversationTextBox.left), int32_t(kConversationTextBox.top),
                       FTruncate(Right(kConversationTextBox.right, width)), int32_t(kConversationTextBox.bottom));
-    const float r = FnRandom::Fraction();
+    const float flicker = FnRandom::Uniform(kLeastPortraitFlicker, kMostPortraitFlicker);
     engine.SetColour(kGreen * kPortraitShade);
-    DrawScanLines(kPortraitBox.left, kPortraitBox.top, kPortraitBox.right, kPortraitBox.bottom,
-                  kLeastPortraitFlicker * (1 - r) + kMostPortraitFlicker * r);
+    DrawScanLines(kPortraitBox.left, kPortraitBox.top, kPortraitBox.right, kPortraitBox.bottom, flicker);
 }
 
 void iiHUDMenuElement::BeginSprites(uint32_t texture, bool filtered) {

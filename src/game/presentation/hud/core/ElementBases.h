@@ -33,10 +33,11 @@ class iiHUDBlockElement : public iiHUDElement {
 public:
     enum eCorner : uint32_t { C_TopLeft, C_TopRight, C_BottomLeft, C_BottomRight, C_Count };
 
-    static constexpr float kCell = 16;      ///< Panels are whole cells, and the grid is drawn at this pitch.
-    static constexpr float kLeftInset = 8;  ///< Added to the x of a panel on the left.
-    static constexpr float kCut = 16;       ///< The cut corner's two sides.
-    static constexpr float kFeather = 4;    ///< How far the fill fades out beyond the frame.
+    static constexpr float kCell = 16;         ///< Panels are whole cells, and the grid is drawn at this pitch.
+    static constexpr float kLeftInset = 8;     ///< Added to the x of a panel on the left.
+    static constexpr float kCut = 16;          ///< The cut corner's two sides.
+    static constexpr float kFeather = 4;       ///< How far the fill fades out beyond the frame.
+    static constexpr float kCaptionInset = 3;  ///< The caption's distance in from the panel's top and left.
     static constexpr float kFillShade = 0.15f;
     static constexpr float kFillAlpha = 0.5f;
     static constexpr float kOutlineAlpha = 0.1f;

@@ -70,7 +70,7 @@ void icHUDOrbRadar::DrawFor(const icShip* ship) {
             SetSize(kWidth, kOnlineHeight);
         const uint32_t count = m_p_hud->Contacts().Count();
         UpdateCaption(count);
-        m_caption.Draw(S_Bright, 3, 3);
+        m_caption.Draw(S_Bright, kCaptionInset, kCaptionInset);
         DrawOrb(count);
     }
     EndPanel();
@@ -165,15 +165,9 @@ void icHUDOrbRadar::DrawOffline(uint32_t sprite) {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     engine.SetColour(kOrange);
     engine.SetAlpha(1);
-    if (SystemState::IsBlinkOn()) {
-        engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
-        engine.SetTexture(m_textures[TX_Sprites]);
-        engine.SetTextureFilter(FcGraphicsEngine::TF_None);
-        engine.Begin(FcGraphicsEngine::PT_Triangles);
-        AddSprite(kWidth - 16, 16 + 16, sprite);
-        engine.End();
-        DrawText(F_Medium, S_Bright, kWidth - 36, 16 + 15, m_contact_texts[CT_Offline], H_Right, V_Centre);
-    }
+    // The one row, under the caption's cell and against the panel's right side.
+    SystemState::DrawFailure(sprite, m_contact_texts[CT_Offline], kWidth - SystemState::kRow.icon_x, kCell,
+                             kWidth - SystemState::kRow.text_x, H_Right);
     engine.SetColour(kGreen);
-    m_caption.Draw(S_Bright, 3, 3);
+    m_caption.Draw(S_Bright, kCaptionInset, kCaptionInset);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/maths/Vector.h"
 #include "game/presentation/hud/core/ElementBases.h"
 
@@ -13,7 +14,7 @@ class icHUDReferenceGrid : public iiHUDUnderlayElement {
 
 public:
     static constexpr int32_t kPointsPerSide = 9;
-    static constexpr float kSlowest = 1e-6f;  ///< Metres a second below which nothing is drawn.
+    static constexpr float kSlowest = kTolerance;  ///< Metres a second below which nothing is drawn.
     static constexpr float kBrightnessPerSpeed = 0.007f;
     static constexpr int32_t kLeastExponent = 3;       ///< The lattice is 1000 metres apart or more,
     static constexpr int32_t kMostExponent = 10;       ///< and at most 10^10.

@@ -16,8 +16,9 @@ namespace {
 
 constexpr std::array<const char*, 2> kTextKeys{"hud_shield_status", "hud_tracking"};
 constexpr uint32_t kShieldIcon = 69;
-constexpr float kIconX = icHUDShields::kWidth - 16;
-constexpr float kTextX = icHUDShields::kWidth - 36;
+// The rows stand against the panel's right side.
+constexpr float kIconX = icHUDShields::kWidth - SystemState::kRow.icon_x;
+constexpr float kTextX = icHUDShields::kWidth - SystemState::kRow.text_x;
 constexpr float kBarX = 2;
 constexpr float kBarWidth = 74;
 constexpr uint32_t kBarStyle = 1;
@@ -58,7 +59,7 @@ void icHUDShields::DrawFor(const icShip* ship) {
     }
     SetSize(kWidth, float(count) * kRowHeight + kTitleHeight);
     DrawPanel();
-    m_caption.Draw(S_Bright, 3, 3);
+    m_caption.Draw(S_Bright, kCaptionInset, kCaptionInset);
     if (count == 2 && Facing(*rows[0]) > Facing(*rows[1]))
         std::swap(rows[0], rows[1]);
     for (uint32_t k = 0; k < count; ++k)
@@ -78,12 +79,14 @@ void icHUDShields::DrawRow(const icPlayerLDA& lda, float y) {
     engine.SetTexture(m_textures[TX_Sprites]);
     engine.SetTextureFilter(FcGraphicsEngine::TF_None);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
-    AddSprite(kIconX, y + 16, kShieldIcon);
+    AddSprite(kIconX, y + SystemState::kRow.icon_drop, kShieldIcon);
     engine.End();
-    DrawSegmentBar(kBarX, y + 10, kBarWidth, ReadoutFraction(lda.Energy(), lda.Capacity()), kBarStyle, false);
+    DrawSegmentBar(kBarX, y + SystemState::kRow.bar_drop, kBarWidth, ReadoutFraction(lda.Energy(), lda.Capacity()),
+                   kBarStyle, false);
     // Below the least energy it can stop nothing; exactly at it, it still can.
     if (lda.Energy() < icPlayerLDA::m_min_energy * lda.Capacity())
-        DrawText(F_Small, S_Bright, kTextX, y + 17, m_contact_texts[CT_Offline], H_Right, V_Top);
+        DrawText(F_Small, S_Bright, kTextX, y + SystemState::kRow.figure_drop, m_contact_texts[CT_Offline], H_Right,
+                 V_Top);
     else if (lda.TrackedSim() != 0)
-        DrawText(F_Small, S_Bright, kTextX, y + 17, m_texts[ST_Tracking], H_Right, V_Top);
+        DrawText(F_Small, S_Bright, kTextX, y + SystemState::kRow.figure_drop, m_texts[ST_Tracking], H_Right, V_Top);
 }

@@ -31,5 +31,5 @@ private:
     static void DrawRow(const icPlayerLDA& lda, float y);
 
     static std::array<FcString, ST_Count> m_texts;
-    icHUDTypewriterText m_caption{F_Small, kWidth - 6};
+    icHUDTypewriterText m_caption{F_Small, kWidth - 2 * kCaptionInset};
 };

@@ -41,9 +41,9 @@ void DrawFailure(uint32_t sprite, const FcString& text, float icon_x, float row_
     engine.SetTexture(H::m_textures[H::TX_Sprites]);
     engine.SetTextureFilter(FcGraphicsEngine::TF_None);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
-    H::AddSprite(icon_x, row_top + 16, sprite);
+    H::AddSprite(icon_x, row_top + kRow.icon_drop, sprite);
     engine.End();
-    H::DrawText(H::F_Medium, H::S_Bright, text_x, row_top + 15, text, horizontal, H::V_Centre);
+    H::DrawText(H::F_Medium, H::S_Bright, text_x, row_top + kRow.word_drop, text, horizontal, H::V_Centre);
 }
 
 }  // namespace SystemState

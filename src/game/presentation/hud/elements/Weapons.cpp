@@ -19,22 +19,17 @@ FcString icHUDWeapons::m_no_missiles_text;
 namespace {
 
 constexpr const char* kNoMissilesKey = "manifest_no_missiles_warning";
-constexpr float kIconX = 16;
-constexpr float kTextX = 36;
+constexpr float kIconX = SystemState::kRow.icon_x;
+constexpr float kTextX = SystemState::kRow.text_x;
 constexpr float kBarWidth = 74;
 constexpr uint32_t kBarStyle = 1;
 constexpr float kIconPitch = 12;
 constexpr uint32_t kMostCount = 999;
 constexpr uint32_t kMostCounter = 9999;
 
-/// Where the panel puts its caption and the parts of a weapon's row, in pixels: across from the panel's left, and
-/// down from the row's top.
+/// Where the panel puts the parts of a row of ammunition, in pixels: across from the panel's left, and down
+/// from the row's top. A weapon that reads as a percentage has a corner panel's row.
 struct sWeaponsLayout {
-    float caption_inset = 3;
-    /// A row of a weapon that reads as a percentage: its icon, its bar and the figure under the bar.
-    float percent_icon_drop = 16;
-    float percent_bar_drop = 10;
-    float percent_text_drop = 17;
     /// A row of ammunition hangs from a line a little below the row's top: the count and the warning stand a
     /// little above the line, the icons below it.
     float ammo_line_drop = 5;
@@ -114,8 +109,8 @@ void icHUDWeapons::DrawFor(uint32_t selected, float frame_seconds) {
     if (m_items.Count() == 0)
         return;
     DrawPanel();
-    m_caption.Draw(S_Normal, kLayout.caption_inset, kLayout.caption_inset);
-    DrawText(F_Small, S_Dim, kLayout.caption_inset, kLayout.caption_inset, m_caption.Text(), H_Left, V_Top);
+    m_caption.Draw(S_Normal, kCaptionInset, kCaptionInset);
+    DrawText(F_Small, S_Dim, kCaptionInset, kCaptionInset, m_caption.Text(), H_Left, V_Top);
     float y = kTitleHeight;
     for (uint32_t i = 0; i < m_items.Count(); ++i) {
         if (i >= m_counters.Count())
@@ -213,10 +208,10 @@ void icHUDWeapons::DrawWeaponRow(const iiWeapon& weapon, float y, float& counter
 void icHUDWeapons::DrawPercentRow(float y, float fraction) {
     FcGraphicsEngine::Instance().SetColour(kOrange);
     BeginSprites();
-    AddSprite(kIconX, y + kLayout.percent_icon_drop, kPercentIcon);
+    AddSprite(kIconX, y + SystemState::kRow.icon_drop, kPercentIcon);
     FcGraphicsEngine::Instance().End();
-    DrawSegmentBar(kTextX, y + kLayout.percent_bar_drop, kBarWidth, fraction, kBarStyle, false);
-    DrawText(F_Small, S_Bright, kTextX, y + kLayout.percent_text_drop,
+    DrawSegmentBar(kTextX, y + SystemState::kRow.bar_drop, kBarWidth, fraction, kBarStyle, false);
+    DrawText(F_Small, S_Bright, kTextX, y + SystemState::kRow.figure_drop,
              FcString::Formatted("%d%%", FTruncate(fraction * 100)));
 }
 

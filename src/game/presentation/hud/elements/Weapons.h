@@ -54,7 +54,7 @@ private:
     static FcString m_no_missiles_text;
 
     uint32_t m_current_id = 0;
-    icHUDTypewriterText m_caption{F_Small, kWidth - 6};
+    icHUDTypewriterText m_caption{F_Small, kWidth - 2 * kCaptionInset};
     bool m_show_rate = false;
     float m_roll_rate = 0;  ///< Seconds a rolling counter takes for one round.
     uint32_t m_icon = kMissileIcon;

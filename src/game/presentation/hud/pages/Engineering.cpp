@@ -110,6 +110,11 @@ FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
 }
 
+/// Neither empty nor full: only such a gauge trembles.
+bool IsPartFull(float level) {
+    return level > kTolerance && level < 1 - kTolerance;
+}
+
 iiHUDElement::sGauge Gauge(float x, float y, float length, uint32_t style, bool capped, uint32_t icon, bool lit,
                            float alarm, bool below = true) {
     iiHUDElement::sGauge gauge;
@@ -374,7 +379,7 @@ void icHUDEngineering::UpdateReadouts(float seconds) {
         // A level or an output that is not finite reads as none, rather than as "nan MW" and a marker off the gauge.
         m_requested_level = FClamp01(reactor->RampTarget());
         m_present_output = FFinite(reactor->OutputPower());
-        m_reactor_settled = std::fabs(reactor->RampLevel() - reactor->RampTarget()) <= 1e-6f;
+        m_reactor_settled = std::fabs(reactor->RampLevel() - reactor->RampTarget()) <= kTolerance;
     } else {
         m_requested_level = 0;
         m_present_output = kNoReactorOutput;
@@ -553,7 +558,7 @@ void icHUDEngineering::DrawShares(float seconds) {
                                        kTremor * std::sin(kTremorRates[2] * pi * t)};
     for (uint32_t i = 0; i < 3; ++i) {
         float shown = m_gauges[i];
-        if (m_gauge_settled[i] && shown > 1e-6f && shown < 0.999999f)
+        if (m_gauge_settled[i] && IsPartFull(shown))
             shown = FClamp01(shown + tremors[i]);
         const sGauge gauge = Gauge(kLayout.shares_x, kLayout.shares_y[i], kLayout.share_length, kWideGaugeStyle, true,
                                    kShareIcons[i], m_cursor == IT_Propulsion + i, 0);
@@ -615,8 +620,8 @@ void icHUDEngineering::DrawReactor() const {
     float v = 0;
     if (reactor) {
         const float maximum = reactor->MaximumOutput();
-        v = std::fabs(maximum) <= 1e-6f ? 1 : FFinite(reactor->OutputPower() / maximum);
-        if (m_reactor_settled && v > 1e-6f && v < 0.999999f)
+        v = std::fabs(maximum) <= kTolerance ? 1 : FFinite(reactor->OutputPower() / maximum);
+        if (m_reactor_settled && IsPartFull(v))
             v += kTremor * std::sin(std::numbers::pi_v<float> * float(FnTimeWin32::GameTime()) / 1000);
         v = FClamp01(v);
     }
@@ -677,7 +682,7 @@ void icHUDEngineering::DrawBottomRow(const icShip& ship) const {
         if (light_x >= x - kLayout.light_lead + w - kLayout.light_end)
             break;
         const bool disrupted = system->Flags().IsSet(iiShipSystem::Disrupted);
-        const float random = disrupted ? float(FnRandom::Draw()) / float(FnRandom::kLargestDraw) : 0;
+        const float random = disrupted ? FnRandom::Fraction() : 0;
         FcColour top = kGreen;
         if (disrupted)
             top = kOrange * random;

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/native/Time.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -28,7 +29,6 @@ constexpr float kPanSnapPixels = 1.5f;
 constexpr float kEdgeScrollShare = 0.75f;  ///< Of the screen's width per second.
 constexpr float kEdgePixels = 3;
 constexpr double kSystemSettled = 1e-14;
-constexpr float kClusterSettled = 1e-6f;
 constexpr float kIndicatorX = 36, kPanIndicatorX = 72, kIndicatorY = 126;
 constexpr uint32_t kIndicatorBackdrop = 53, kZoomOutSprite = 36, kZoomInSprite = 37, kPanSprite = 29;
 constexpr float kLine1Y = 60, kLine2Y = 80, kLineX = 20;
@@ -168,7 +168,7 @@ void icHUDStarmap::DrawPage() {
         cluster_alpha *= m_fade;
     }
     if (m_view == MV_ZoomingIn || m_view == MV_ZoomingOut) {
-        if (m_view == MV_ZoomingIn && std::fabs(m_cluster_extent - m_cluster_target_extent) < kClusterSettled) {
+        if (m_view == MV_ZoomingIn && std::fabs(m_cluster_extent - m_cluster_target_extent) < kTolerance) {
             m_view = MV_System;
             SetSystemEntries();
         }
@@ -215,7 +215,7 @@ void icHUDStarmap::DrawIndicators(float global_alpha) const {
     AddSprite(kPanIndicatorX, kIndicatorY, kIndicatorBackdrop);
     (void)global_alpha;
     if (std::fabs(m_extent - m_target_extent) >= kSystemSettled ||
-        std::fabs(m_cluster_extent - m_cluster_target_extent) >= kClusterSettled) {
+        std::fabs(m_cluster_extent - m_cluster_target_extent) >= kTolerance) {
         engine.SetAlpha(Blink());
         AddSprite(kIndicatorX, kIndicatorY, m_extent > m_target_extent ? kZoomOutSprite : kZoomInSprite);
     }

@@ -655,10 +655,8 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     engine.AddVertex(kLayout.sweep_right, y0 + kSweepEdge, kDepth);
     engine.End();
     float intensity = 1;
-    if (!speaker || !speaker->IsSimFlagSet(FiSim::kCollided)) {
-        const float r = FnRandom::Fraction();
-        intensity = video ? 0.1f * (1 - r) + 0.3f * r : 0.3f * (1 - r) + 0.7f * r;
-    }
+    if (!speaker || !speaker->IsSimFlagSet(FiSim::kCollided))
+        intensity = video ? FnRandom::Uniform(0.1f, 0.3f) : FnRandom::Uniform(0.3f, 0.7f);
     engine.SetColour(kGreen * kScanLineShade);
     DrawScanLines(2, 19, 127, 143, intensity);
     if (comms) {

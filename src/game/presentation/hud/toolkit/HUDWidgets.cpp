@@ -16,8 +16,37 @@ constexpr std::array<uint32_t, 4> kFrameCorners{80, 81, 82, 83};
 constexpr uint32_t kVerticalSegment = 15;
 constexpr float kVerticalPitch = 4;
 constexpr uint32_t kFullStyle = 3;
+constexpr uint32_t kRuledStyle = 1;  ///< Drawn over a line, its icon on a backdrop of its own.
 constexpr float kFullAbove = 0.99f;
 constexpr float kIconRoom = 32;  ///< What an icon adds to a panel's width.
+
+/// How the panels and gauges lie about their bars, in pixels. A bar's caps are 16 wide and stand out past its ends,
+/// so a measured label's panel is its width less one cap; the label, or first its icon, starts in the left cap.
+struct sWidgetLayout {
+    float nudge = 1;           ///< A panel starts this far left of the x it is given.
+    float measured_trim = 16;  ///< A measured label's width less this is the bar's length.
+    float left_extra = 16;     ///< A panel placed left of x moves by its bar's length and this.
+    float label_back = 8;      ///< Where the label starts, back from the bar's start.
+    float icon_on = 12;        ///< An icon stands this far on from there,
+    float past_icon = 16;      ///< and the label this far past the icon.
+    // A gauge: a capped one's icon starts back in the cap, a full-style one's capped bar is shorter, and the bar
+    // takes what the icon leaves.
+    float gauge_icon_back = 8;
+    float full_style_trim = 8;
+    float gauge_past_icon = 15.5f;
+    float gauge_icon_room = 27.5f;
+    float bar_past_icon = 28;
+    float usable_icon_room = 16;
+    float rule_lead = 0.75f, rule_past = 12;  ///< The underline of style 1 starts before the bar and ends past it.
+    float segment_rise = 3;  ///< Style 1's segments stand above the line, by this and half their height.
+    float marker_inset = 2;  ///< The markers sit this far inside the cap's top and bottom.
+    float full_mark_drop = 1;
+    // A frame's sides run outside its corners, which are 16 wide, from a pixel below the top corners.
+    float frame_corner = 16;
+    float frame_side_inset = 3;
+    float frame_side_drop = 1;
+};
+constexpr sWidgetLayout kLayout;
 constexpr float kAlarmBright = 1.0f;
 constexpr float kAlarmDim = 0.4f;
 
@@ -34,6 +63,11 @@ float TextWidth(const FcString& text) {
     float height = 0;
     iiHUDElement::MeasureText(iiHUDElement::F_Medium, text, width, height);
     return width;
+}
+
+/// The bar's length of a panel measured to its label and icon.
+float MeasuredLength(const FcString& text, uint32_t icon) {
+    return TextWidth(text) + (icon ? kIconRoom : 0) - kLayout.measured_trim;
 }
 
 /// A strip over a sprite's texture rectangle, stretched to the box.
@@ -89,16 +123,16 @@ void iiHUDElement::DrawCappedBar(float x, float y, float length, bool lit, uint3
 
 void iiHUDElement::DrawTextPanel(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
                                  uint32_t mode, bool lit, float width) {
-    const float w = width == kMeasured ? TextWidth(text) + (icon ? kIconRoom : 0) - 16 : width;
-    float left = std::floor(x) - 1;
+    const float w = width == kMeasured ? MeasuredLength(text, icon) : width;
+    float left = std::floor(x) - kLayout.nudge;
     const float top = std::floor(y);
     if (mode == PM_Left)
-        left -= w + 16;
+        left -= w + kLayout.left_extra;
     DrawCappedBar(left, top, w, lit, kPanelCap, kPanelMiddle);
-    left -= 8;
+    left -= kLayout.label_back;
     FcGraphicsEngine& engine = Engine();
     if (icon) {
-        left += 12;
+        left += kLayout.icon_on;
         BeginSpriteList(true);
         engine.SetColour(colour);
         engine.Begin(FcGraphicsEngine::PT_Triangles);
@@ -107,7 +141,7 @@ void iiHUDElement::DrawTextPanel(float x, float y, const FcString& text, uint32_
         AddSprite(left, top, icon);
         engine.End();
         engine.SetColour(kGreen);
-        left += 16;
+        left += kLayout.past_icon;
     }
     if (!text.IsEmpty())
         DrawText(F_Medium, lit ? S_Normal : S_Dim, left, top, text, H_Left, V_Centre);
@@ -115,8 +149,8 @@ void iiHUDElement::DrawTextPanel(float x, float y, const FcString& text, uint32_
 
 void iiHUDElement::DrawTab(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
                            uint32_t alignment, bool lit) {
-    const float w = TextWidth(text) + (icon ? kIconRoom : 0) - 16;
-    float left = std::floor(x) - 1;
+    const float w = MeasuredLength(text, icon);
+    float left = std::floor(x) - kLayout.nudge;
     if (alignment == H_Centre)
         left -= std::floor(w / 2);
     else if (alignment == H_Right)
@@ -140,13 +174,12 @@ void iiHUDElement::DrawFrame(float x, float y, float width, float height, bool l
     engine.End();
     if (height <= 0)
         return;
-    // The sides run outside the corners' inner edges: 16 is a corner's width, 2 and 5 the edge's hot spot and width.
     const sSprite& edge = m_sprites[kFrameEdge];
-    constexpr float kCorner = 16;
-    const float left = x + 3 - (kCorner + edge.hot_x);
-    const float right = x + width + kCorner - (edge.hot_x + 3);
-    StretchSprite(edge, left, y + 1, left + edge.width, y + 1 + height);
-    StretchSprite(edge, right, y + 1, right + edge.width, y + 1 + height);
+    const float left = x + kLayout.frame_side_inset - (kLayout.frame_corner + edge.hot_x);
+    const float right = x + width + kLayout.frame_corner - (edge.hot_x + kLayout.frame_side_inset);
+    const float top = y + kLayout.frame_side_drop;
+    StretchSprite(edge, left, top, left + edge.width, top + height);
+    StretchSprite(edge, right, top, right + edge.width, top + height);
 }
 
 void iiHUDElement::DrawSegmentBar(float x, float y, float width, float fraction, uint32_t style, bool capped) {
@@ -184,18 +217,18 @@ void iiHUDElement::DrawVerticalSegmentBar(float x, float y, float height, float 
 float iiHUDElement::sGauge::BarStart() const {
     float start = x;
     if (capped && icon)
-        start -= 8;
+        start -= kLayout.gauge_icon_back;
     if (icon)
-        start += 28;
+        start += kLayout.bar_past_icon;
     return start;
 }
 
 float iiHUDElement::sGauge::UsableLength() const {
     float usable = length;
     if (capped && icon)
-        usable -= 8;
+        usable -= kLayout.gauge_icon_back;
     if (icon)
-        usable -= 16;
+        usable -= kLayout.usable_icon_room;
     return usable;
 }
 
@@ -215,31 +248,31 @@ void iiHUDElement::DrawGaugeFrame(const sGauge& gauge) {
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(gauge.colour);
     BeginSpriteList(gauge.lit);
-    float length = gauge.length - (gauge.style == kFullStyle && gauge.capped ? 8 : 0);
+    float length = gauge.length - (gauge.style == kFullStyle && gauge.capped ? kLayout.full_style_trim : 0);
     if (gauge.capped)
         DrawCappedBar(gauge.x, gauge.y, length, gauge.lit, kPanelCap, kPanelMiddle);
     float p = gauge.x;
     if (gauge.icon) {
         if (gauge.capped) {
-            p -= 8;
-            length += 8;
+            p -= kLayout.gauge_icon_back;
+            length += kLayout.gauge_icon_back;
         }
-        p += 12;
+        p += kLayout.icon_on;
         BeginSpriteList(true);
         engine.Begin(FcGraphicsEngine::PT_Triangles);
         if (gauge.lit)
             AddSprite(p, gauge.y, SP_Backdrop);
-        if (gauge.style == 1)
+        if (gauge.style == kRuledStyle)
             AddSprite(p, gauge.y, SP_SelectedBackdrop);
         AddSprite(p, gauge.y, gauge.icon);
         engine.End();
-        p += 15.5f;
-        length -= 27.5f;
+        p += kLayout.gauge_past_icon;
+        length -= kLayout.gauge_icon_room;
     }
     engine.SetAlpha(LitAlpha(gauge.lit));
-    if (gauge.style == 1) {
+    if (gauge.style == kRuledStyle) {
         engine.SetTextureImage(nullptr);
-        engine.DrawLine(p - 0.75f, gauge.y, p + length + 12, gauge.y, 1, 1);
+        engine.DrawLine(p - kLayout.rule_lead, gauge.y, p + length + kLayout.rule_past, gauge.y, 1, 1);
     }
 }
 
@@ -272,7 +305,7 @@ void iiHUDElement::DrawGaugeBar(const sGauge& gauge, float value) {
 
 void iiHUDElement::DrawGaugeSegment(const sGauge& gauge, uint32_t index) {
     const sBarStyle& bar = kBarStyles[std::min<uint32_t>(gauge.style, kBarStyles.size() - 1)];
-    const float y = gauge.style == 1 ? gauge.y - (bar.segment_height / 2 + 3) : gauge.y;
+    const float y = gauge.style == kRuledStyle ? gauge.y - (bar.segment_height / 2 + kLayout.segment_rise) : gauge.y;
     FcGraphicsEngine& engine = Engine();
     const float alpha = engine.VertexState().alpha / std::max(engine.GlobalAlpha(), kTolerance);
     BeginSpriteList(true);
@@ -290,9 +323,9 @@ void iiHUDElement::DrawGaugeMarker(const sGauge& gauge, uint32_t marker, float p
     const float mx = gauge.BarStart() + gauge.UsableLength() * position;
     engine.Begin(FcGraphicsEngine::PT_Triangles);
     if (marker != MK_Lower)
-        AddSprite(mx, gauge.y + 2 - cap.hot_y, kGaugeHighMarker);
+        AddSprite(mx, gauge.y + kLayout.marker_inset - cap.hot_y, kGaugeHighMarker);
     if (marker != MK_Upper)
-        AddSprite(mx, gauge.y + cap.height - cap.hot_y - 2, kGaugeLowMarker);
+        AddSprite(mx, gauge.y + cap.height - cap.hot_y - kLayout.marker_inset, kGaugeLowMarker);
     engine.End();
 }
 
@@ -301,6 +334,6 @@ void iiHUDElement::DrawGaugeFullMark(const sGauge& gauge) {
     BeginSpriteList(true);
     FcGraphicsEngine& engine = Engine();
     engine.Begin(FcGraphicsEngine::PT_Triangles);
-    AddSprite(gauge.BarStart() + float(gauge.Segments()) * bar.Pitch(), gauge.y + 1, bar.end);
+    AddSprite(gauge.BarStart() + float(gauge.Segments()) * bar.Pitch(), gauge.y + kLayout.full_mark_drop, bar.end);
     engine.End();
 }
