@@ -20,17 +20,6 @@ protected:
 
 constexpr int kLooksPerPress = 60;
 
-/// The target display, in the HUD's upper left, draws a targeted hostile's model in red.
-bool ShowsHostileTargeted(const Picture& picture) {
-    constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
-    constexpr int32_t kFewestModelPixels = 15;
-    const auto hostile_red = [](Picture::sColour c) {
-        constexpr int kDimmest = 100;
-        return c.red >= kDimmest && 2 * c.green < c.red && 2 * c.blue < c.red;
-    };
-    return picture.Count(hostile_red, kTargetDisplay) > kFewestModelPixels;
-}
-
 TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());

@@ -11,26 +11,12 @@ namespace {
 
 using namespace screens;
 
-/// The target display, in the HUD's upper left: empty but for its caption until a ship is targeted, when it draws
-/// the ship's model in the red of hostiles.
-constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
 /// The right end of the current weapon's charge bar, beside the weapon's name: full before the first shot, drained
 /// while the trigger is held.
 constexpr FcRect<int32_t> kChargeBarEnd(110, 26, 122, 38);
 /// The target's hull bar, under its model: green while the hull is whole, turning amber and then red as it is
 /// damaged.
 constexpr FcRect<int32_t> kTargetHullBar(16, 210, 42, 224);
-/// The orange and yellow of the HUD.
-constexpr uint8_t kBright = 150;
-
-bool ShowsHostileTargeted(const Picture& picture) {
-    constexpr int32_t kFewestModelPixels = 15;
-    const auto hostile_red = [](Picture::sColour c) {
-        constexpr int kDimmest = 100;
-        return c.red >= kDimmest && 2 * c.green < c.red && 2 * c.blue < c.red;
-    };
-    return picture.Count(hostile_red, kTargetDisplay) > kFewestModelPixels;
-}
 
 /// The lit part of the hull bar has turned from green towards amber: its red is near its green.
 bool ShowsHostileDamaged(const Picture& picture) {
@@ -234,15 +220,7 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     // kill of its kind. The count is read off the picture that shows the row: the second raider is still at the
     // player, and the next picture may already be the end view.
     constexpr int kLooksPerPress = 40;
-    std::optional<int64_t> other_craft;
-    ASSERT_TRUE(PressUntil(
-        "F4",
-        [&](const Picture& screen) {
-            other_craft = NumberAfter(screen, "OTHER CRAFT");
-            return other_craft.has_value();
-        },
-        kLooksPerPress));
-    EXPECT_EQ(other_craft, 1);
+    EXPECT_EQ(OtherCraftShotDown(kLooksPerPress), 1);
 }
 
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {

@@ -10,19 +10,6 @@ namespace {
 
 using namespace screens;
 
-/// The target display, in the HUD's upper left: empty but for its caption until a ship is targeted, when it draws
-/// the ship's model in the red of hostiles.
-constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
-
-bool ShowsHostileTargeted(const Picture& picture) {
-    constexpr int32_t kFewestModelPixels = 15;
-    const auto hostile_red = [](Picture::sColour c) {
-        constexpr int kDimmest = 100;
-        return c.red >= kDimmest && 2 * c.green < c.red && 2 * c.blue < c.red;
-    };
-    return picture.Count(hostile_red, kTargetDisplay) > kFewestModelPixels;
-}
-
 /// A newcomer's fight against the first wave: the key of the nearest hostile, the autopilot's approach and the
 /// trigger held, and nothing else. The missiles, the power keys and the shields are left alone.
 class FirstWaveTest : public GameTest {
@@ -78,14 +65,7 @@ protected:
             return kLost;
         if (!four_contacts.IsIn(m_desktop.Look()))
             return kStalled;
-        std::optional<int64_t> other_craft;
-        EXPECT_TRUE(PressUntil(
-            "F4",
-            [&](const Picture& screen) {
-                other_craft = NumberAfter(screen, "OTHER CRAFT");
-                return other_craft.has_value();
-            },
-            kLooksPerPress));
+        const std::optional<int64_t> other_craft = OtherCraftShotDown(kLooksPerPress);
         EXPECT_EQ(other_craft, 2);
         return other_craft == 2 ? kWon : kStalled;
     }

@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr uint8_t kVisible = 24;
-/// The orange and yellow of the HUD.
-constexpr uint8_t kBright = 150;
+using screens::kBright;
+using screens::kVisible;
 
 }  // namespace
 
@@ -123,6 +122,18 @@ bool GameTest::PressUntil(const std::string& key, const std::function<bool(const
         limit);
 }
 
+bool GameTest::PressInFlightUntil(const std::string& key, const std::function<bool(const Picture&)>& condition,
+                                  int looks_per_press) {
+    return Awaits([&] {
+        if (screens::ShowsFlight(m_desktop.Look()))
+            m_desktop.Press(key);
+        for (int look = 0; look < looks_per_press; ++look)
+            if (condition(m_desktop.Look()))
+                return true;
+        return false;
+    });
+}
+
 bool GameTest::Reads(const Lettering& text) {
     return Sees([&](const Picture& screen) { return text.IsIn(screen); });
 }
@@ -164,6 +175,19 @@ std::optional<int64_t> GameTest::NumberAfter(const Picture& screen, const char* 
     }
 }
 
+std::optional<int64_t> GameTest::OtherCraftShotDown(int looks_per_press) {
+    std::optional<int64_t> other_craft;
+    EXPECT_TRUE(PressUntil(
+        "F4",
+        [&](const Picture& screen) {
+            other_craft = NumberAfter(screen, "OTHER CRAFT");
+            return other_craft.has_value();
+        },
+        looks_per_press))
+        << "The score sheet shows no count of other craft";
+    return other_craft;
+}
+
 bool GameTest::Logs(const std::string& text) {
     return Awaits([&] { return ReadFile("zelk.log").find(text) != std::string::npos; });
 }
@@ -199,6 +223,23 @@ bool ShowsSun(const Picture& picture) {
     constexpr uint8_t kGlare = 140;
     constexpr int32_t kGlarePixels = 800;
     return picture.Count(kGlare, kAround) > kGlarePixels;
+}
+
+bool ShowsPDA(const Picture& picture) {
+    // A part of the display that the PDA covers with its grid and nothing else.
+    constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
+    constexpr int32_t kGridPixels = 8000;
+    return picture.Count(kVisible, kPDAGrid) > kGridPixels && !ShowsFlight(picture);
+}
+
+bool ShowsHostileTargeted(const Picture& picture) {
+    constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
+    constexpr int32_t kFewestModelPixels = 15;
+    const auto hostile_red = [](Picture::sColour c) {
+        constexpr int kDimmest = 100;
+        return c.red >= kDimmest && 2 * c.green < c.red && 2 * c.blue < c.red;
+    };
+    return picture.Count(hostile_red, kTargetDisplay) > kFewestModelPixels;
 }
 
 bool ShowsPlanet(const Picture& picture) {

@@ -55,6 +55,10 @@ protected:
     /// commands a little after it first shows, and a slow frame gets time to draw before the key goes again.
     [[nodiscard]] bool PressUntil(const std::string& key, const std::function<bool(const Picture&)>& condition,
                                   int looks_per_press, std::chrono::seconds limit = kPatience);
+    /// The same for a key that the flight takes and that the page it opens also takes back, as Escape closes the PDA:
+    /// the key goes again only while the flight still shows.
+    [[nodiscard]] bool PressInFlightUntil(const std::string& key, const std::function<bool(const Picture&)>& condition,
+                                          int looks_per_press);
     [[nodiscard]] bool Reads(const Lettering& text);
     /// Waits for the log to hold the text.
     [[nodiscard]] bool Logs(const std::string& text);
@@ -76,6 +80,9 @@ protected:
     /// The whole number that a page shows in the column after the label, read a digit at a time; none where the
     /// label or the number is not there.
     static std::optional<int64_t> NumberAfter(const Picture& screen, const char* label);
+    /// How many of the other craft the score sheet counts as shot down, read once its key has brought it; none
+    /// where the row does not show.
+    [[nodiscard]] std::optional<int64_t> OtherCraftShotDown(int looks_per_press);
 
     Desktop m_desktop;
     std::unique_ptr<Process> m_game;
@@ -84,6 +91,14 @@ protected:
 
 /// What the screens of the game look like.
 namespace screens {
+
+/// The least level of a pixel that shows something drawn rather than the black of space.
+constexpr uint8_t kVisible = 24;
+/// The least level of the orange and yellow of the HUD.
+constexpr uint8_t kBright = 150;
+
+/// The rows of the PDA that Escape opens over the flight.
+enum eFlightPDARow { kResume, kStarMap, kOptions, kQuitToMenu };
 
 /// Stars are many specks, all over the display.
 bool ShowsStarfield(const Picture& picture);
@@ -96,5 +111,10 @@ bool ShowsHUD(const Picture& picture);
 bool ShowsSun(const Picture& picture);
 /// The sandy crescent of the giant beside that station.
 bool ShowsPlanet(const Picture& picture);
+/// The PDA's grid, over a flight that no longer shows.
+bool ShowsPDA(const Picture& picture);
+/// The target display, in the HUD's upper left, is empty but for its caption until a ship is targeted, when it
+/// draws the ship's model in the red of hostiles.
+bool ShowsHostileTargeted(const Picture& picture);
 
 }  // namespace screens

@@ -8,16 +8,6 @@ namespace {
 using namespace screens;
 using testing::HasSubstr;
 
-constexpr uint8_t kVisible = 24;
-/// A part of the display that the PDA covers with its grid and nothing else.
-constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
-enum eFlightPDARow { kResume, kStarMap, kOptions, kQuitToMenu };
-
-bool ShowsPDA(const Picture& picture) {
-    constexpr int32_t kGridPixels = 8000;
-    return picture.Count(kVisible, kPDAGrid) > kGridPixels && !ShowsFlight(picture);
-}
-
 class KavriTest : public GameTest {
 protected:
     /// From the main menu to flight, noting whether the loading screen's title showed on the way. The bar takes a
@@ -36,17 +26,8 @@ protected:
 
     /// Escape opens the PDA once the flight takes commands, which it does a little after it first shows.
     [[nodiscard]] bool OpenPDA() {
-        // Escape also closes the PDA, so it goes again only while the flight still shows, and a slow frame gets
-        // time to draw the PDA first.
         constexpr int kLooksPerPress = 120;
-        return Awaits([&] {
-            if (ShowsFlight(m_desktop.Look()))
-                m_desktop.Press("Escape");
-            for (int look = 0; look < kLooksPerPress; ++look)
-                if (ShowsPDA(m_desktop.Look()))
-                    return true;
-            return false;
-        });
+        return PressInFlightUntil("Escape", ShowsPDA, kLooksPerPress);
     }
 };
 

@@ -12,16 +12,6 @@ using namespace screens;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-constexpr uint8_t kVisible = 24;
-/// A part of the display that the PDA covers with its grid and nothing else.
-constexpr FcRect<int32_t> kPDAGrid(0, 450, 400, 700);
-enum eFlightPDARow { kResume, kStarMap, kOptions, kQuitToMenu };
-
-bool ShowsPDA(const Picture& picture) {
-    constexpr int32_t kGridPixels = 8000;
-    return picture.Count(kVisible, kPDAGrid) > kGridPixels && !ShowsFlight(picture);
-}
-
 /// The word over the paused game.
 const Lettering& Paused() {
     static const Lettering word{"square721bdexbt_19pt", "PAUSED"};
@@ -83,14 +73,8 @@ protected:
     /// P pauses once the flight takes commands, which it does a little after it first shows.
     [[nodiscard]] bool Pause() {
         constexpr int kLooksPerPress = 120;
-        return Awaits([&] {
-            if (ShowsFlight(m_desktop.Look()))
-                m_desktop.Press("p");
-            for (int look = 0; look < kLooksPerPress; ++look)
-                if (Paused().IsIn(m_desktop.Look()))
-                    return true;
-            return false;
-        });
+        return PressInFlightUntil(
+            "p", [](const Picture& screen) { return Paused().IsIn(screen); }, kLooksPerPress);
     }
 };
 

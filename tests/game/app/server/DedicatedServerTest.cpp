@@ -122,6 +122,35 @@ protected:
         return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "loader").string();
     }
 
+    /// The server of the duel, named "Arena", with its status answers on that port.
+    static Process StartArena(uint32_t query_port) {
+        return Process(
+            {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
+             "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(query_port)},
+            "server.txt");
+    }
+
+    /// The duel's server and, once it says its port, Ann and Bob, each on a machine of their own that plays from
+    /// the test's folder. The players go before the server.
+    struct sDuel {
+        explicit sDuel(uint32_t query_port) : server(StartArena(query_port)) {}
+
+        /// Both join the server; true once both are playing.
+        [[nodiscard]] testing::AssertionResult Join() {
+            if (port == 0)
+                return testing::AssertionFailure() << "The server says no port";
+            ann.Do("join " + std::to_string(port) + " Ann");
+            bob.Do("join " + std::to_string(port) + " Bob");
+            testing::AssertionResult playing = ann.Answers("state", "playing");
+            return playing ? bob.Answers("state", "playing") : playing;
+        }
+
+        Process server;
+        uint32_t port = HostPort();
+        GamePeer ann{std::filesystem::current_path().string()};
+        GamePeer bob{std::filesystem::current_path().string()};
+    };
+
     /// What the server has written to its trace log.
     static std::string Log() { return ReadFile("zelk.log"); }
 
@@ -143,10 +172,7 @@ protected:
 };
 
 TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASignal) {
-    Process server(
-        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
-         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
-        "server.txt");
+    Process server = StartArena(m_query_port);
     const uint32_t port = HostPort();
     ASSERT_NE(port, 0u);
 
@@ -178,10 +204,7 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
 TEST_F(DedicatedServerTest, AnswersFromTheNextPortWhenItsQueryPortIsTakenAndSaysWhich) {
     const TestSocket taken;
-    Process server(
-        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
-         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(taken.Port())},
-        "server.txt");
+    Process server = StartArena(taken.Port());
     ASSERT_NE(HostPort(), 0u);
     std::smatch match;
     const std::string output = server.Output();
@@ -193,28 +216,17 @@ TEST_F(DedicatedServerTest, AnswersFromTheNextPortWhenItsQueryPortIsTakenAndSays
 }
 
 TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
-    Process server(
-        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
-         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
-        "server.txt");
-    const uint32_t port = HostPort();
-    ASSERT_NE(port, 0u);
-    const std::string folder = std::filesystem::current_path().string();
-    GamePeer ann(folder);
-    GamePeer bob(folder);
-    ann.Do("join " + std::to_string(port) + " Ann");
-    bob.Do("join " + std::to_string(port) + " Bob");
-    ASSERT_TRUE(ann.Answers("state", "playing"));
-    ASSERT_TRUE(bob.Answers("state", "playing"));
+    sDuel duel(m_query_port);
+    ASSERT_TRUE(duel.Join());
     // Both packages make a first life at the map's start; the server puts each elsewhere, and apart.
-    const std::optional<FcDoubleVector> anns_start = ann.Placed("Ann", "0 0 0");
-    const std::optional<FcDoubleVector> bobs_start = bob.Placed("Bob", "0 0 0");
+    const std::optional<FcDoubleVector> anns_start = duel.ann.Placed("Ann", "0 0 0");
+    const std::optional<FcDoubleVector> bobs_start = duel.bob.Placed("Bob", "0 0 0");
     ASSERT_TRUE(anns_start && bobs_start);
     EXPECT_GE(std::sqrt((*anns_start - *bobs_start).MagnitudeSquared()), 200.0);
-    ASSERT_EQ(ann.Do("move 100 0 0"), "moved");
-    ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
-    EXPECT_TRUE(ann.Answers("where Bob", "0 0 400"));
-    EXPECT_TRUE(bob.Answers("where Ann", "100 0 0"));
+    ASSERT_EQ(duel.ann.Do("move 100 0 0"), "moved");
+    ASSERT_EQ(duel.bob.Do("move 0 0 400"), "moved");
+    EXPECT_TRUE(duel.ann.Answers("where Bob", "0 0 400"));
+    EXPECT_TRUE(duel.bob.Answers("where Ann", "100 0 0"));
 
     const std::string shown =
         RunTool("quakestat -raw , -R -P -retry 60 -gps 127.0.0.1:" + std::to_string(m_query_port));
@@ -222,74 +234,52 @@ TEST_F(DedicatedServerTest, TwoPlayersSeeEachOtherFlyAndOneLeaves) {
     EXPECT_THAT(shown, HasSubstr("\nAnn,0,"));
     EXPECT_THAT(shown, HasSubstr("\nBob,0,"));
 
-    EXPECT_EQ(bob.Do("leave"), "left");
-    EXPECT_TRUE(ann.Answers("where Bob", "nowhere"));
-    EXPECT_EQ(ann.Do("leave"), "left");
-    EXPECT_TRUE(Eventually([&] { return server.Output().find("Ann left") != std::string::npos; }));
-    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+    EXPECT_EQ(duel.bob.Do("leave"), "left");
+    EXPECT_TRUE(duel.ann.Answers("where Bob", "nowhere"));
+    EXPECT_EQ(duel.ann.Do("leave"), "left");
+    EXPECT_TRUE(Eventually([&] { return duel.server.Output().find("Ann left") != std::string::npos; }));
+    EXPECT_EQ(duel.server.Terminate(), 0) << duel.server.Output();
     // Each arrival once, however many lives it flies, and each departure by the name the players know.
     for (const char* line : {"Ann joined, as player", "Bob joined, as player", "Bob left\n", "Ann left\n"})
-        EXPECT_THAT(server.Output(), HasSubstr(line));
-    EXPECT_THAT(server.Output(), testing::Not(HasSubstr("MP_NAME_")));
+        EXPECT_THAT(duel.server.Output(), HasSubstr(line));
+    EXPECT_THAT(duel.server.Output(), testing::Not(HasSubstr("MP_NAME_")));
 }
 
 TEST_F(DedicatedServerTest, APlayerWhoseMachineStopsAnsweringIsDroppedWithinSeconds) {
     // The time-out for machines in play is a setting; a short one keeps a loaded machine well inside the bound.
     WriteFile("zelk.ini",
               FcTextFile::WithStoredLineEnds(ReadFile("zelk.ini")) + "[fcNetworkDeviceENet]\nplayer_timeout = 3000\n");
-    Process server(
-        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
-         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
-        "server.txt");
-    const uint32_t port = HostPort();
-    ASSERT_NE(port, 0u);
-    const std::string folder = std::filesystem::current_path().string();
-    GamePeer ann(folder);
-    GamePeer bob(folder);
-    ann.Do("join " + std::to_string(port) + " Ann");
-    bob.Do("join " + std::to_string(port) + " Bob");
-    ASSERT_TRUE(ann.Answers("state", "playing"));
-    ASSERT_TRUE(bob.Answers("state", "playing"));
-    ASSERT_TRUE(ann.Placed("Bob", "0 0 0"));
+    sDuel duel(m_query_port);
+    ASSERT_TRUE(duel.Join());
+    ASSERT_TRUE(duel.ann.Placed("Bob", "0 0 0"));
 
-    bob.Kill();
+    duel.bob.Kill();
     const auto killed = std::chrono::steady_clock::now();
     // Ann's world loses his ship once the server has given up on him, which takes its players' time-out.
-    EXPECT_TRUE(Eventually([&] { return ann.Do("where Bob") == "nowhere"; }));
+    EXPECT_TRUE(Eventually([&] { return duel.ann.Do("where Bob") == "nowhere"; }));
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(15));
-    EXPECT_THAT(server.Output(), HasSubstr("Bob left\n"));
-    EXPECT_EQ(ann.Do("leave"), "left");
-    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+    EXPECT_THAT(duel.server.Output(), HasSubstr("Bob left\n"));
+    EXPECT_EQ(duel.ann.Do("leave"), "left");
+    EXPECT_EQ(duel.server.Terminate(), 0) << duel.server.Output();
 }
 
 TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFliesAgain) {
-    Process server(
-        {Loader(), "-ac", "kavri.icServerApp", "-server_package", "deathmatch", "-server_map",
-         "ini:/multiplayer/maps/duel", "-server_name", "Arena", "-server_query_port", std::to_string(m_query_port)},
-        "server.txt");
-    const uint32_t port = HostPort();
-    ASSERT_NE(port, 0u);
-    const std::string folder = std::filesystem::current_path().string();
-    GamePeer ann(folder);
-    GamePeer bob(folder);
-    ann.Do("join " + std::to_string(port) + " Ann");
-    bob.Do("join " + std::to_string(port) + " Bob");
-    ASSERT_TRUE(ann.Answers("state", "playing"));
-    ASSERT_TRUE(bob.Answers("state", "playing"));
-    ASSERT_TRUE(ann.Placed("Ann", "0 0 0"));
-    ASSERT_TRUE(bob.Placed("Bob", "0 0 0"));
-    ASSERT_EQ(ann.Do("move 0 0 0"), "moved");
-    ASSERT_EQ(bob.Do("move 0 0 400"), "moved");
-    ASSERT_TRUE(ann.Answers("where Bob", "0 0 400"));
-    ASSERT_TRUE(bob.Answers("where Ann", "0 0 0"));
+    sDuel duel(m_query_port);
+    ASSERT_TRUE(duel.Join());
+    ASSERT_TRUE(duel.ann.Placed("Ann", "0 0 0"));
+    ASSERT_TRUE(duel.bob.Placed("Bob", "0 0 0"));
+    ASSERT_EQ(duel.ann.Do("move 0 0 0"), "moved");
+    ASSERT_EQ(duel.bob.Do("move 0 0 400"), "moved");
+    ASSERT_TRUE(duel.ann.Answers("where Bob", "0 0 400"));
+    ASSERT_TRUE(duel.bob.Answers("where Ann", "0 0 0"));
 
     // Ann opens fire; Bob sees her shots come and his ship wear down until it goes.
-    ASSERT_EQ(ann.Do("fire Bob"), "firing");
-    EXPECT_TRUE(bob.Counts("shots Ann", [](long shots) { return shots > 0; }));
-    EXPECT_TRUE(bob.Counts("hp Bob", [](long hit_points) { return hit_points < 100; }));
-    EXPECT_TRUE(bob.Answers("score", "0 1"));
-    EXPECT_TRUE(ann.Answers("score", "1 0"));
-    EXPECT_EQ(ann.Do("hold"), "holding");
+    ASSERT_EQ(duel.ann.Do("fire Bob"), "firing");
+    EXPECT_TRUE(duel.bob.Counts("shots Ann", [](long shots) { return shots > 0; }));
+    EXPECT_TRUE(duel.bob.Counts("hp Bob", [](long hit_points) { return hit_points < 100; }));
+    EXPECT_TRUE(duel.bob.Answers("score", "0 1"));
+    EXPECT_TRUE(duel.ann.Answers("score", "1 0"));
+    EXPECT_EQ(duel.ann.Do("hold"), "holding");
 
     // The server counts Ann's frag.
     const std::string shown =
@@ -299,25 +289,25 @@ TEST_F(DedicatedServerTest, APlayerShootsAnotherDownTheKillIsScoredAndTheOtherFl
 
     // Bob's next life begins whole, away from Ann who shot him down, and Ann sees it there. His package made it
     // further out than the last, where the server does not leave it.
-    ASSERT_TRUE(bob.Answers("hp Bob", "100"));
-    const std::optional<FcDoubleVector> next_life = bob.Placed("Bob", "1500 0 0");
+    ASSERT_TRUE(duel.bob.Answers("hp Bob", "100"));
+    const std::optional<FcDoubleVector> next_life = duel.bob.Placed("Bob", "1500 0 0");
     ASSERT_TRUE(next_life);
     EXPECT_GE(std::sqrt(next_life->MagnitudeSquared()), 1900.0);
     const auto metres = [](double value) { return std::to_string(std::lround(value)); };
     EXPECT_TRUE(
-        ann.Answers("where Bob", metres(next_life->x) + ' ' + metres(next_life->y) + ' ' + metres(next_life->z)));
+        duel.ann.Answers("where Bob", metres(next_life->x) + ' ' + metres(next_life->y) + ' ' + metres(next_life->z)));
 
     // Bob fires back, and Ann sees it.
-    ASSERT_EQ(bob.Do("move 1500 0 0"), "moved");
-    ASSERT_EQ(ann.Do("move 1500 0 400"), "moved");
-    ASSERT_TRUE(bob.Answers("where Ann", "1500 0 400"));
-    ASSERT_EQ(bob.Do("fire Ann"), "firing");
-    EXPECT_TRUE(ann.Counts("shots Bob", [](long shots) { return shots > 0; }));
-    EXPECT_EQ(bob.Do("hold"), "holding");
+    ASSERT_EQ(duel.bob.Do("move 1500 0 0"), "moved");
+    ASSERT_EQ(duel.ann.Do("move 1500 0 400"), "moved");
+    ASSERT_TRUE(duel.bob.Answers("where Ann", "1500 0 400"));
+    ASSERT_EQ(duel.bob.Do("fire Ann"), "firing");
+    EXPECT_TRUE(duel.ann.Counts("shots Bob", [](long shots) { return shots > 0; }));
+    EXPECT_EQ(duel.bob.Do("hold"), "holding");
 
-    EXPECT_EQ(bob.Do("leave"), "left");
-    EXPECT_EQ(ann.Do("leave"), "left");
-    EXPECT_EQ(server.Terminate(), 0) << server.Output();
+    EXPECT_EQ(duel.bob.Do("leave"), "left");
+    EXPECT_EQ(duel.ann.Do("leave"), "left");
+    EXPECT_EQ(duel.server.Terminate(), 0) << duel.server.Output();
 }
 
 TEST_F(DedicatedServerTest, ServerWithoutItsPackageEndsAtOnceAndSaysWhy) {
