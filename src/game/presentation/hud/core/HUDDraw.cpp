@@ -20,6 +20,13 @@ constexpr float kLeastHitAlpha = 0.25f;
 constexpr float kShakeAcross = 10;  ///< Pixels at the moment of a hit.
 constexpr float kShakeDown = 5;
 constexpr float kScanShade = 0.9f;
+/// The missile warning sounds higher and louder the nearer the missile: these at the nearest, less the drops at the
+/// farthest. It shows for the first half of each beep's period.
+constexpr float kNearestBeepPitch = 1.2f, kBeepPitchDrop = 0.4f;
+constexpr float kNearestBeepVolume = 1.0f, kBeepVolumeDrop = 0.5f;
+constexpr float kBeepLitShare = 0.5f;
+/// A remote link's interference: this much at full strength, and this much more as the link fades to nothing.
+constexpr float kLeastLinkInterference = 0.15f, kLinkInterferenceRange = 0.8f;
 
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
@@ -68,10 +75,11 @@ void icHUD::UpdateMissileBeep(uint32_t missiles, float nearest, float frame_seco
     const float f = nearest <= kBeepNear ? 0 : nearest > kBeepFar ? 1 : (nearest - kBeepNear) / (kBeepFar - kBeepNear);
     const float period = (1 - f) * kFastestBeep + f * kSlowestBeep;
     if (m_missile_beep_time > period) {
-        iiHUDElement::PlaySound(iiHUDElement::AC_MissileWarning, 1.2f - 0.4f * f, 1.0f - 0.5f * f);
+        iiHUDElement::PlaySound(iiHUDElement::AC_MissileWarning, kNearestBeepPitch - kBeepPitchDrop * f,
+                                kNearestBeepVolume - kBeepVolumeDrop * f);
         m_missile_beep_time = 0;
     } else {
-        m_missile_blink = m_missile_beep_time < period * 0.5f;
+        m_missile_blink = m_missile_beep_time < period * kBeepLitShare;
     }
 }
 
@@ -217,7 +225,7 @@ void icHUD::DrawScreenEffects(const icShip& ship, float frame_seconds) {
         if (ship.IsDisrupted())
             base = 1;
         else if (pilot && pilot->IsRemotePiloting())
-            base = 0.15f + 0.8f * (1 - pilot->RemoteLinkStrength());
+            base = kLeastLinkInterference + kLinkInterferenceRange * (1 - pilot->RemoteLinkStrength());
         const float strength = std::min(1.0f, base + 1 - m_hit_time / kHitSeconds);
         if (strength > 0) {
             engine.SetColour(iiHUDElement::kGreen * kScanShade);

@@ -7,6 +7,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/career/Log.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 
 ZELK_REGISTER(icHUDMessage, StaticProperty("message_delay", &m_message_delay),
               StaticProperty("prompt_delay", &m_prompt_delay),
@@ -25,12 +26,24 @@ constexpr icLog::eEvent kDamageCautions[] = {
     icLog::E_HeatDamage,   icLog::E_CatastrophicDamage,
 };
 
-bool IsOneOf(icLog::eEvent event, std::span<const icLog::eEvent> events) {
-    return std::ranges::find(events, event) != events.end();
+/// A prompt or a message blinks while more than this share of its time is left, and fades out over the last share,
+/// from full at its start.
+constexpr float kBlinkingShare = 0.75f;
+constexpr float kFadingShare = 0.25f;
+constexpr float kFadeRate = 1 / kFadingShare;
+
+bool IsNew(float time_left, float delay) {
+    return time_left > delay * kBlinkingShare;
+}
+bool IsFading(float time_left, float delay) {
+    return time_left < delay * kFadingShare;
+}
+float FadedShade(float time_left, float delay) {
+    return kFadeRate * time_left / delay;
 }
 
-float Fraction(float value) {
-    return value - std::floor(value);
+bool IsOneOf(icLog::eEvent event, std::span<const icLog::eEvent> events) {
+    return std::ranges::find(events, event) != events.end();
 }
 
 float LineHeight(uint32_t font) {
@@ -41,7 +54,7 @@ float LineHeight(uint32_t font) {
 
 uint32_t icHUDMessage::BlinkStyle(float period, uint32_t normal) {
     const float seconds = float(FnTimeWin32::GameTime()) / 1000;
-    return period > 0 && Fraction(seconds / period) > 0.5f ? S_Bright : normal;
+    return period > 0 && FractionalPart(seconds / period) > 0.5f ? S_Bright : normal;
 }
 
 void icHUDMessage::SetPrompt(const FcString& first_key, const FcString& second_key, bool important) {
@@ -130,10 +143,10 @@ void icHUDMessage::DrawPrompt(float width, float height, float frame_seconds) {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     FcColour colour = kOrange;
     uint32_t style = S_Normal;
-    if (m_prompt_time > m_prompt_delay * 0.75f)
+    if (IsNew(m_prompt_time, m_prompt_delay))
         style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
-    else if (!m_prompt_important && m_prompt_time < m_prompt_delay * 0.25f)
-        colour = colour * (4 * m_prompt_time / m_prompt_delay);
+    else if (!m_prompt_important && IsFading(m_prompt_time, m_prompt_delay))
+        colour = colour * FadedShade(m_prompt_time, m_prompt_delay);
     engine.SetColour(colour);
     const float x = width / 2;
     DrawText(F_Small, style, x, height / 2 + kPromptBelowCentre + LineHeight(F_Large), m_prompt_line1, H_Centre);
@@ -172,10 +185,10 @@ void icHUDMessage::DrawMessages(float height, float frame_seconds) {
             continue;
         FcColour colour = kGreen;
         uint32_t style = S_Normal;
-        if (n == 0 && message.time_left > m_message_delay * 0.75f)
+        if (n == 0 && IsNew(message.time_left, m_message_delay))
             style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
-        if (message.time_left < m_message_delay * 0.25f)
-            colour = colour * (4 * message.time_left / m_message_delay);
+        if (IsFading(message.time_left, m_message_delay))
+            colour = colour * FadedShade(message.time_left, m_message_delay);
         engine.SetColour(colour);
         float text_width = 0;
         float text_height = 0;

@@ -12,7 +12,7 @@
 #include "game/pilots/contacts/Contact.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/director/Director.h"
-#include "game/presentation/hud/elements/Fraction.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/sims/weapons/Gun.h"
@@ -135,10 +135,6 @@ void AddWedge(float degrees, bool mirror_x, bool mirror_y) {
         vertex(-side, -side);
         vertex(x2, y2);
     }
-}
-
-float Fraction(float value) {
-    return value - std::floor(value);
 }
 
 bool IsNavigation(uint32_t type) {
@@ -272,8 +268,9 @@ void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot
     bool in_range = true;
     const float f = SpeedFraction(speed, top_speed, in_range);
     engine.SetAlpha(std::abs(f) * kLayout.speed_alpha_span + kLayout.speed_least_alpha);
-    engine.SetColour(in_range || Fraction(float(FnTimeWin32::GameTime()) / 1000 / kOutOfRangeFlash) <= 0.5f ? kOrange
-                                                                                                            : kPureRed);
+    engine.SetColour(in_range || FractionalPart(float(FnTimeWin32::GameTime()) / 1000 / kOutOfRangeFlash) <= 0.5f
+                         ? kOrange
+                         : kPureRed);
     BeginSprites(TX_Reticle, true);
     AddWedge(std::abs(f) * kLayout.half_quarter_degrees, false, f < 0);
     engine.End();
@@ -373,7 +370,7 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
         if (in_arc)
             DrawFourArrows(x, y, 0, kArrowsInArc, !in_range);
         else
-            DrawFourArrows(x, y, 2 * kPi * Fraction(float(FnTimeWin32::GameTime()) / kArrowTurnMilliseconds),
+            DrawFourArrows(x, y, 2 * kPi * FractionalPart(float(FnTimeWin32::GameTime()) / kArrowTurnMilliseconds),
                            kArrowsSeeking, !in_range);
     }
 }

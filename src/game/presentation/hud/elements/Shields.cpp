@@ -4,8 +4,8 @@
 #include "engine/utils/native/Time.h"
 #include "game/pilots/Pilot.h"
 #include "game/pilots/player/PlayerLDA.h"
-#include "game/presentation/hud/elements/Fraction.h"
 #include "game/presentation/hud/elements/SystemState.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 
 ZELK_REGISTER(icHUDShields);

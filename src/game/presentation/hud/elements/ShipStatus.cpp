@@ -8,7 +8,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/pilots/Pilot.h"
 #include "game/presentation/hud/core/HUD.h"
-#include "game/presentation/hud/elements/Fraction.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
 

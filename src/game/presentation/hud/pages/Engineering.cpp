@@ -14,7 +14,7 @@
 #include "game/pilots/player/PlayerLDA.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/menu/MenuNode.h"
-#include "game/presentation/hud/pages/PageMaths.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Capacitor.h"
 #include "game/sims/systems/Reactor.h"
@@ -105,6 +105,12 @@ constexpr std::array<float, 3> kTremorRates{1, 1.6f, 1.3f};
 /// The opacity of the backing, over what is behind the page.
 constexpr float kBackingAlpha = 0.8f;
 constexpr float kGuideAlpha = 0.3f;
+/// The guide shows only on the screen that the layout is worked for.
+constexpr int32_t kGuideScreenWidth = 640, kGuideScreenHeight = 480;
+/// Above this the reactor's gauge shows its full mark.
+constexpr float kReactorFullMark = 0.99f;
+/// The bottom row's gauges share the width between its margins, with a gap between each two.
+constexpr float kBottomGauges = 4;
 
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
@@ -155,7 +161,7 @@ bool StoredCharge(const iiShipSystem& system, float& fraction) {
         stored = lda->Energy();
     else
         return false;
-    fraction = FClamp01(FSafeRatio(stored, system.Property("capacity").Float()));
+    fraction = FClamp01(ReadoutFraction(stored, system.Property("capacity").Float()));
     return true;
 }
 
@@ -311,7 +317,7 @@ void icHUDEngineering::BuildRows(const iiShipSystem* system) {
     m_health = system->MaxHitPoints() > 0 ? FClamp01(system->HitPoints() / system->MaxHitPoints()) : 1;
     if (system->Power() > 0) {
         add(RW_Power);
-        m_power_use = FSafeRatio(system->PowerDrain(), system->Power());
+        m_power_use = ReadoutFraction(system->PowerDrain(), system->Power());
         m_power = std::max(system->Power(), 0.0f);
         m_power_drain = std::max(system->PowerDrain(), 0.0f);
     }
@@ -328,13 +334,13 @@ void icHUDEngineering::BuildRows(const iiShipSystem* system) {
     }
     if (count >= 0) {
         add(RW_Ammunition);
-        m_ammo = FClamp01(FSafeRatio(count, maximum));
+        m_ammo = FClamp01(ReadoutFraction(count, maximum));
         m_ammo_count = count;
     }
     const float heat_rate = system->MaxHeatRate();
     if (heat_rate > 0 && system->Power() > 0) {
         add(RW_Heat);
-        m_heat_row = FFinite(system->HeatRate() / heat_rate * (system->PowerDrain() / system->Power()));
+        m_heat_row = FiniteOrZero(system->HeatRate() / heat_rate * (system->PowerDrain() / system->Power()));
     }
     if (system->IsSwitchable()) {
         m_on = system->IsOn();
@@ -372,13 +378,14 @@ void icHUDEngineering::UpdateReadouts(float seconds) {
     const icShip* ship = PlayerShip();
     if (!ship)
         return;
-    m_hull = ship->MaxHitPoints() > 0 ? FFinite(ship->HitPoints() / ship->MaxHitPoints()) : 1;
+    m_hull = ship->MaxHitPoints() > 0 ? FiniteOrZero(ship->HitPoints() / ship->MaxHitPoints()) : 1;
     m_heat = std::min(
-        FFinite((ship->InternalHeat() + ship->ExternalHeat()) / icShip::m_heat_damage_threshold) * kHeatScale, 1.0f);
+        FiniteOrZero((ship->InternalHeat() + ship->ExternalHeat()) / icShip::m_heat_damage_threshold) * kHeatScale,
+        1.0f);
     if (const icReactor* reactor = ship->Reactor()) {
         // A level or an output that is not finite reads as none, rather than as "nan MW" and a marker off the gauge.
         m_requested_level = FClamp01(reactor->RampTarget());
-        m_present_output = FFinite(reactor->OutputPower());
+        m_present_output = FiniteOrZero(reactor->OutputPower());
         m_reactor_settled = std::fabs(reactor->RampLevel() - reactor->RampTarget()) <= kTolerance;
     } else {
         m_requested_level = 0;
@@ -424,7 +431,7 @@ void icHUDEngineering::DrawPage() {
     iiHUDMenuElement::DrawPage();
     FcGraphicsEngine& engine = Engine();
     const float seconds = FnTimeWin32::GameDeltaTimeSeconds();
-    if (FcDeveloperMode::IsEnabled() && m_screen_width == 640 && m_screen_height == 480) {
+    if (FcDeveloperMode::IsEnabled() && m_screen_width == kGuideScreenWidth && m_screen_height == kGuideScreenHeight) {
         engine.SetTextureImage(nullptr);
         engine.SetColour(kGreen);
         engine.SetAlpha(kGuideAlpha);
@@ -620,7 +627,7 @@ void icHUDEngineering::DrawReactor() const {
     float v = 0;
     if (reactor) {
         const float maximum = reactor->MaximumOutput();
-        v = std::fabs(maximum) <= kTolerance ? 1 : FFinite(reactor->OutputPower() / maximum);
+        v = std::fabs(maximum) <= kTolerance ? 1 : FiniteOrZero(reactor->OutputPower() / maximum);
         if (m_reactor_settled && IsPartFull(v))
             v += kTremor * std::sin(std::numbers::pi_v<float> * float(FnTimeWin32::GameTime()) / 1000);
         v = FClamp01(v);
@@ -644,7 +651,7 @@ void icHUDEngineering::DrawReactor() const {
             DrawGaugeSegment(gauge, whole);
             engine.Pop();
         }
-        if (v > 0.99f)
+        if (v > kReactorFullMark)
             DrawGaugeFullMark(gauge);
         engine.SetColour(kGreen);
         engine.SetAlpha(1);
@@ -661,7 +668,7 @@ void icHUDEngineering::DrawReactor() const {
 void icHUDEngineering::DrawBottomRow(const icShip& ship) const {
     FcGraphicsEngine& engine = Engine();
     const float width = m_screen_width - kLayout.bottom_margins;
-    const float w = (width - 3 * kLayout.bottom_gap) / 4;
+    const float w = (width - (kBottomGauges - 1) * kLayout.bottom_gap) / kBottomGauges;
     float x = kLayout.shares_x;
     const float hull = m_p_hud ? m_p_hud->Hull() : m_hull;
     DrawGauge(Gauge(x, kLayout.bottom_y, w, kWideGaugeStyle, true, kHullIcon, false, kHullAlarm), FClamp01(hull),

@@ -12,8 +12,8 @@
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
-#include "game/presentation/hud/pages/PageMaths.h"
 #include "game/presentation/hud/pages/Starmap.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/cluster/Cluster.h"
 #include "game/world/system/Geography.h"
@@ -41,6 +41,21 @@ constexpr float kLargestCircle = 12;  ///< Half screen diagonals; beyond, an orb
 constexpr float kSameOrbit = 2;
 constexpr float kSelectedOrbitAlpha = 0.7f, kOrbitAlpha = 0.2f;
 constexpr float kRouteAlpha = 0.3f;
+/// An orbit drawn as its tangent runs this much past the view's reach.
+constexpr float kTangentReach = 1.1f;
+
+/// How wide the map's lines are drawn, and how far their edges fade, in pixels.
+struct sLineStyle {
+    float fade = 0;
+    float width = 0;
+};
+/// Orbits and the layer's circles; the routes and the axes; the planned route.
+constexpr sLineStyle kFineLines{1.5f, 0.5f}, kLines{2, 1}, kPlannedRouteLine{2, 2};
+/// How far a circle's chords may stray from it, in pixels.
+constexpr float kChordTolerance = 1.5f;
+/// The blink runs down from its brightest to its faintest and back in this many seconds.
+constexpr float kBlinkSeconds = 2;
+constexpr float kBlinkFaintest = 0.1f, kBlinkRange = 0.9f;
 constexpr uint32_t kShipSprite = 66;
 constexpr uint32_t kSensorStation = 3, kSensorGeography = 4;
 constexpr float kArrowDistance = 25;
@@ -65,29 +80,29 @@ float MapSeconds() {
     return float(double(FnTimeWin32::GameTime()) * 0.001);
 }
 
-/// A triangle wave from 1.0 to 0.1 and back every two seconds.
+/// A triangle wave from its brightest to its faintest and back.
 float Blink() {
-    const float t = MapSeconds() / 2;
-    return std::fabs(t - std::floor(t) - 0.5f) * 1.8f + 0.1f;
+    const float t = MapSeconds() / kBlinkSeconds;
+    return std::fabs(FractionalPart(t) - 0.5f) * (2 * kBlinkRange) + kBlinkFaintest;
 }
 
 FcString Localised(const FcString& key) {
     return FcLocalisedText::Instance().Field(key);
 }
 
-void LineStyle(float fade, float width) {
+void LineStyle(const sLineStyle& style) {
     FcGraphicsEngine& engine = Engine();
-    engine.SetLineFadeWidth(fade);
-    engine.SetLineWidth(width);
+    engine.SetLineFadeWidth(style.fade);
+    engine.SetLineWidth(style.width);
 }
 
 void LayerStyle() {
     FcGraphicsEngine& engine = Engine();
     engine.SetAlpha(1);
-    LineStyle(1.5f, 0.5f);
+    LineStyle(kFineLines);
     engine.SetTextureImage(nullptr);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
-    engine.SetChordTolerance(1.5f);
+    engine.SetChordTolerance(kChordTolerance);
 }
 
 bool IsIndexed(uint32_t index) {
@@ -458,17 +473,17 @@ void icHUDStarmap::DrawSystemView(float seconds) {
     for (uint32_t i = 0; i < m_orbit_tangents.Count(); ++i) {
         const sOrbitTangent& tangent = m_orbit_tangents[i];
         engine.SetAlpha(tangent.alpha * (int32_t(i) == m_selected_tangent ? kSelectedOrbitAlpha : kOrbitAlpha));
-        const float h = (2 * std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y) + radius) * 1.1f;
+        const float h = (2 * std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y) + radius) * kTangentReach;
         engine.DrawLine(tangent.x - h * tangent.tx, tangent.y - h * tangent.ty, tangent.x + h * tangent.tx,
                         tangent.y + h * tangent.ty, 1, 1);
     }
-    LineStyle(2, 1);
+    LineStyle(kLines);
     DrawRoutes(radius);
     for (const sAxisLine& line : m_axis_lines) {
         engine.SetAlpha(line.alpha);
         engine.DrawLine(line.x1, line.y1, line.x2, line.y2, 1, 1);
     }
-    LineStyle(2, 1);
+    LineStyle(kLines);
     engine.SetAlpha(1);
     engine.SetColour(kRed);
     const icShip* ship = PlayerShip();
@@ -517,7 +532,7 @@ void icHUDStarmap::DrawPlannedRoute() const {
     if (m_planned_route.IsEmpty() || !previous || !m_p_system)
         return;
     FcGraphicsEngine& engine = Engine();
-    LineStyle(2, 2);
+    LineStyle(kPlannedRouteLine);
     engine.SetColour(kRed);
     engine.SetAlpha(1);
     engine.SetTextureImage(nullptr);

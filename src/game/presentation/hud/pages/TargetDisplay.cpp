@@ -17,7 +17,7 @@
 #include "game/pilots/Pilot.h"
 #include "game/presentation/director/Director.h"
 #include "game/presentation/director/cameras/Camera.h"
-#include "game/presentation/hud/pages/PageMaths.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/objects/CargoPod.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/ShipSystem.h"
@@ -53,6 +53,11 @@ constexpr float kScanSpeed = 0.2f;
 constexpr float kSweepSeconds = 3;
 constexpr float kSweepTravel = 124, kSweepEdge = 4;
 constexpr float kSweepShade = 0.3f, kScanLineShade = 0.4f;
+/// The scan lines over the comms view flicker between these, fainter over a speaker's video than over a model.
+constexpr float kLeastVideoFlicker = 0.1f, kMostVideoFlicker = 0.3f;
+constexpr float kLeastModelFlicker = 0.3f, kMostModelFlicker = 0.7f;
+/// The lock-on cross-hair's.
+constexpr float kLockAlpha = 0.25f;
 constexpr float kTextLeft = 160;
 constexpr uint32_t kOutsideCommsCamera = icDirector::CAM_WIDE_ANGLE_ORBIT;
 constexpr uint32_t kCommsCamera = icDirector::CAM_ORBIT;
@@ -87,6 +92,9 @@ struct sTargetLayout {
     float portrait_bottom = 143;
     float sweep_left = 2;
     float sweep_right = 127;
+    /// What the speaker says stands right of the view, from under its caption to its bottom.
+    float comms_text_top = 24;
+    float comms_text_bottom = 144;
 };
 constexpr sTargetLayout kLayout;
 
@@ -95,10 +103,6 @@ constexpr FcVector kViewCentre{icHUDTargetMFD::kWidth / 2, icHUDTargetMFD::kView
 
 FcGraphicsEngine& Engine() {
     return FcGraphicsEngine::Instance();
-}
-
-float Frac(float value) {
-    return value - std::floor(value);
 }
 
 float GameTimeSeconds() {
@@ -335,9 +339,9 @@ void icHUDTargetMFD::ShowComms() {
 
 float icHUDTargetMFD::SubTargetFraction(const FcObject* subtarget) {
     if (const auto* sim = FCast<iiSim>(subtarget))
-        return sim->MaxHitPoints() > 0 ? FFinite(sim->HitPoints() / sim->MaxHitPoints()) : 1;
+        return sim->MaxHitPoints() > 0 ? FiniteOrZero(sim->HitPoints() / sim->MaxHitPoints()) : 1;
     if (const auto* system = FCast<iiShipSystem>(subtarget))
-        return system->MaxHitPoints() > 0 ? FFinite(system->HitPoints() / system->MaxHitPoints()) : 1;
+        return system->MaxHitPoints() > 0 ? FiniteOrZero(system->HitPoints() / system->MaxHitPoints()) : 1;
     return 0;
 }
 
@@ -528,7 +532,7 @@ void icHUDTargetMFD::DrawLockOn(const sState& state, const FcVector& lock_point)
     const float px = lock_point.x, py = lock_point.y + kViewTop;
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(kGreen);
-    engine.SetAlpha(0.25f);
+    engine.SetAlpha(kLockAlpha);
     engine.SetTextureImage(nullptr);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
     engine.SetZTest(FcGraphicsEngine::ZT_None);
@@ -595,7 +599,7 @@ void icHUDTargetMFD::DrawCargoView(const sState& state) {
     }
     if (m_trade_item) {
         engine.SetColour(kOrange);
-        DrawText(F_Small, Frac(GameTimeSeconds()) > 0.5f ? S_Bright : S_Dim, kLayout.trade_caption_x,
+        DrawText(F_Small, FractionalPart(GameTimeSeconds()) > 0.5f ? S_Bright : S_Dim, kLayout.trade_caption_x,
                  kLayout.trade_caption_y, m_texts[TX_TradeItem]);
     }
     engine.SetColour(kGreen);
@@ -641,7 +645,7 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     }
     engine.SetZTest(FcGraphicsEngine::ZT_None);
     engine.SetZWrite(false);
-    const float f = Frac(GameTimeSeconds() / kSweepSeconds);
+    const float f = FractionalPart(GameTimeSeconds() / kSweepSeconds);
     const float y0 = kViewTop + f * kSweepTravel;
     engine.SetTextureImage(nullptr);
     engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
@@ -656,14 +660,17 @@ void icHUDTargetMFD::DrawCommsView(const sState& state) {
     engine.End();
     float intensity = 1;
     if (!speaker || !speaker->IsSimFlagSet(FiSim::kCollided))
-        intensity = video ? FnRandom::Uniform(0.1f, 0.3f) : FnRandom::Uniform(0.3f, 0.7f);
+        intensity = video ? FnRandom::Uniform(kLeastVideoFlicker, kMostVideoFlicker)
+                          : FnRandom::Uniform(kLeastModelFlicker, kMostModelFlicker);
     engine.SetColour(kGreen * kScanLineShade);
-    DrawScanLines(2, 19, 127, 143, intensity);
+    DrawScanLines(kLayout.portrait_left, kLayout.portrait_top, kLayout.portrait_right, kLayout.portrait_bottom,
+                  intensity);
     if (comms) {
         engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
         engine.SetGlobalAlpha(1);
         const float width = m_p_hud ? m_p_hud->Width() : m_screen_width;
-        comms->RenderText(FTruncate(kTextLeft), FTruncate(y + 24), FTruncate(width - kTextLeft), FTruncate(y + 144));
+        comms->RenderText(FTruncate(kTextLeft), FTruncate(y + kLayout.comms_text_top), FTruncate(width - kTextLeft),
+                          FTruncate(y + kLayout.comms_text_bottom));
         engine.Pop();
     }
 }

@@ -4,14 +4,12 @@
 
 #include "engine/utils/native/Time.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 
 namespace {
 
 float FrameSeconds() {
     return FnTimeWin32::GameDeltaTimeSeconds();
-}
-float Fraction(float value) {
-    return value - std::floor(value);
 }
 
 }  // namespace
@@ -98,7 +96,7 @@ void icHUDTypewriterText::Draw(uint32_t style, float x, float y) {
                 m_state = AS_Finished;
             return;
         }
-    } else if (Fraction(kBlinksPerSecond * m_elapsed) >= 0.5f) {
+    } else if (FractionalPart(kBlinksPerSecond * m_elapsed) >= 0.5f) {
         return;
     }
     if (m_state == AS_Finished)

@@ -8,6 +8,7 @@
 #include "engine/utils/maths/Matrix4x4.h"
 #include "engine/utils/native/Time.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ namespace {
 constexpr float kPulsePeriod = 2;
 constexpr float kPulseLeast = 0.1f;
 constexpr float kPulseDepth = 1.8f;
-
-float Fraction(float value) {
-    return value - std::floor(value);
-}
 
 }  // namespace
 
@@ -68,9 +65,9 @@ void iiHUDElement::AddIconSprite(float x, float y, uint32_t sprite, uint32_t dec
         AddSprite(x, y, SP_SelectedBackdrop);
     const float seconds = GameSeconds();
     if (decorations & D_Ring)
-        AddSprite(x, y, SP_Ring, 0, -2 * std::numbers::pi_v<float> * Fraction(seconds));
+        AddSprite(x, y, SP_Ring, 0, -2 * std::numbers::pi_v<float> * FractionalPart(seconds));
     if (decorations & D_Pulse)
-        engine.SetAlpha(std::fabs(Fraction(seconds / kPulsePeriod) - 0.5f) * kPulseDepth + kPulseLeast);
+        engine.SetAlpha(std::fabs(FractionalPart(seconds / kPulsePeriod) - 0.5f) * kPulseDepth + kPulseLeast);
     AddSprite(x, y, sprite, mirror, angle);
 }
 

@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-// Small sums that the HUD's pages share. A reading that comes out not finite, such as the share of a store whose
+// Small sums that the HUD's readouts share. A reading that comes out not finite, such as the share of a store whose
 // capacity is still 0, shows as nothing rather than as a bar that fills or empties at random.
 
 /// The value, or 0 when it is NaN or infinite.
-inline float FFinite(float value) {
+inline float FiniteOrZero(float value) {
     return std::isfinite(value) ? value : 0;
 }
 
-/// The quotient, or 0 when the denominator is 0 or either side is not finite.
-inline float FSafeRatio(float numerator, float denominator) {
-    if (denominator == 0 || !std::isfinite(denominator))
+/// The share that a readout shows of a whole: 0 when the whole is 0 or not finite, or when the share itself comes
+/// out not finite, so that a system with nothing configured reads empty rather than wild.
+inline float ReadoutFraction(float part, float whole) {
+    if (whole == 0 || !std::isfinite(whole))
         return 0;
-    return FFinite(numerator / denominator);
+    return FiniteOrZero(part / whole);
 }
 
 /// Held within 0 to 1, NaN counting as 0.
@@ -31,4 +32,10 @@ T FApproach(T value, T target, T step) {
     if (target < value)
         return std::max(value - step, target);
     return value;
+}
+
+/// The part after the whole number, from 0 up to 1: how far a blink, a sweep or a turn that repeats once a unit
+/// has got.
+inline float FractionalPart(float value) {
+    return value - std::floor(value);
 }
