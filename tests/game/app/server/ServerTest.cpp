@@ -74,6 +74,16 @@ protected:
         server.Tick();
         device.TakeSent();
     }
+    /// The same, keeping the first message of that class that the update sent; none where it sent none.
+    template <typename Message>
+    FcPtr<Message> FirstSentByUpdate() {
+        clock.RunFrames(1, 101ms);
+        server.Tick();
+        for (const LoopbackDevice::sSent& sent : device.TakeSent())
+            if (Message* message = FCast<Message>(sent.message))
+                return message;
+        return {};
+    }
 
     /// A client machine joins and announces its ship; answers the server's proxy of it.
     icShip& JoinWithShip(uint8_t player, const char* name, const char* request = "ini:/ships/fighter") {
@@ -316,13 +326,8 @@ TEST_F(ServerTest, WithoutACycleTheEndOfAGameAnnouncesThisServersPackageAndMapAg
     EXPECT_NE(std::string(info.data()).find("\\gametype\\skirmish\\"), std::string::npos) << info.data();
 
     server.SetEndGame();
-    clock.RunFrames(1, 101ms);
-    server.Tick();
-    const FmMultiplayEndGame* end = nullptr;
-    const std::vector<LoopbackDevice::sSent> sent_messages = device.TakeSent();
-    for (const LoopbackDevice::sSent& sent : sent_messages)
-        end = end ? end : FCast<FmMultiplayEndGame>(sent.message);
-    ASSERT_NE(end, nullptr);
+    const FcPtr<FmMultiplayEndGame> end = FirstSentByUpdate<FmMultiplayEndGame>();
+    ASSERT_TRUE(end);
     EXPECT_EQ(end->NextPackage(), "iSkirmish");
     EXPECT_EQ(end->NextMap(), "ini:/maps/duel");
     EXPECT_EQ(server.World()->Name(), "ini:/maps/duel");
@@ -401,13 +406,8 @@ TEST_F(ServerFleetsTest, ARaiderLostComesBackAfterTheDelayAndTheKillIsScoredForI
     // A player who asks for the scores sees both sides' lines beside the players'.
     JoinWithShip(2, "MP_NAME_Ann");
     server.AddSendScores(0);
-    clock.RunFrames(1, 101ms);
-    server.Tick();
-    const FmMultiplayScores* scores = nullptr;
-    const std::vector<LoopbackDevice::sSent> sent_messages = device.TakeSent();
-    for (const LoopbackDevice::sSent& sent : sent_messages)
-        scores = scores ? scores : FCast<FmMultiplayScores>(sent.message);
-    ASSERT_NE(scores, nullptr);
+    const FcPtr<FmMultiplayScores> scores = FirstSentByUpdate<FmMultiplayScores>();
+    ASSERT_TRUE(scores);
     std::string table;
     for (const FcMultiplayGameInfo& line : scores->Info())
         table += FcString::Formatted("%s %d %d; ", line.Name().CString(), line.Score(), line.Died()).CString();

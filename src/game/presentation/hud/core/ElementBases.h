@@ -2,8 +2,12 @@
 
 #include <array>
 
+#include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/toolkit/AnimatedText.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+
+/// The modes of an element that shows whether the player flies their own ship or another by remote link.
+constexpr uint32_t kShownInEveryFlight = icHUD::MODE_FLIGHT | icHUD::MODE_REMOTE_LINK;
 
 class icHUDPageNode;
 

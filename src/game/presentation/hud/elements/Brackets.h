@@ -18,7 +18,7 @@ public:
     static constexpr float kCloseFrom = 70;        ///< from this many pixels outside.
     static constexpr uint32_t kMostEngagements = 2;
 
-    icHUDBrackets() { m_mode_mask = 3; }
+    icHUDBrackets() { m_mode_mask = kShownInEveryFlight; }
 
     void Draw() override;
     /// The pass over the HUD's records, for a ship whose point defence marks its targets; the ship may be null.

@@ -28,7 +28,7 @@ char Overflow(const FcString& name) {
 
 icHUDContactList::icHUDContactList()
     : iiHUDBlockElement(C_BottomRight), m_name_caption(m_font, float(kNameChars) * m_fonts[m_font].advance + 3) {
-    m_mode_mask = 3;
+    m_mode_mask = kShownInEveryFlight;
     m_name_caption.Restart();
     // The rows start under a head one row high, so the panel holds that and six rows; six rows alone would leave
     // the last one hanging below the panel, off the bottom of the screen.

@@ -41,7 +41,7 @@ float Fade(const icHUDContrails::sTrail& trail) {
 }  // namespace
 
 icHUDContrails::icHUDContrails() {
-    m_mode_mask = 3;
+    m_mode_mask = kShownInEveryFlight;
     ResetTrails();
 }
 

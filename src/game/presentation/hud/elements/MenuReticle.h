@@ -21,7 +21,7 @@ public:
     static const std::array<FcVector, kSlots> m_item_offsets;
     static constexpr std::array<uint32_t, kSlots> m_tab_alignments{H_Centre, H_Centre, H_Right, H_Left};
 
-    icHUDMenuReticle() { m_mode_mask = 3; }
+    icHUDMenuReticle() { m_mode_mask = kShownInEveryFlight; }
 
     void Draw() override;
     /// The text under the ring while the menu waits at its root.

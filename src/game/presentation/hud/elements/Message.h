@@ -24,7 +24,7 @@ public:
         float time_left = 0;
     };
 
-    icHUDMessage() { m_mode_mask = 3; }
+    icHUDMessage() { m_mode_mask = kShownInEveryFlight; }
 
     /// Shows the texts of the two keys for a while; an important prompt stays until replaced by another important
     /// one, and an empty important prompt takes it away.

@@ -19,7 +19,7 @@ public:
     using FtEdge = std::pair<uint16_t, uint16_t>;
 
 protected:
-    iiHUDNavigationIcon() { m_mode_mask = 3; }
+    iiHUDNavigationIcon() { m_mode_mask = kShownInEveryFlight; }
 
     /// The depth at which the object's centre lies, or a negative value when the icon is out of view or farther
     /// than `deepest`. `centre` is its place relative to the graphics focus.

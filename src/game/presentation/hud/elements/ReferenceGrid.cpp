@@ -26,7 +26,7 @@ bool IsTravellingOnLDS(const FiSim& reference) {
 }  // namespace
 
 icHUDReferenceGrid::icHUDReferenceGrid() {
-    m_mode_mask = 3;
+    m_mode_mask = kShownInEveryFlight;
 }
 
 double icHUDReferenceGrid::Spacing(float speed) {

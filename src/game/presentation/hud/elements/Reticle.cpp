@@ -150,7 +150,7 @@ uint32_t Disposition(const icHUD::sContact& record) {
 icHUDReticle::icHUDReticle()
     : m_name_caption(F_Small, kLayout.caption_characters * m_fonts[F_Small].advance),
       m_destination_caption(F_Small, kLayout.caption_characters * m_fonts[F_Small].advance) {
-    m_mode_mask = 3;
+    m_mode_mask = kShownInEveryFlight;
     m_name_caption.Restart();
     m_destination_caption.Restart();
     m_lds_text = FcLocalisedText::Instance().Field("hud_lds");
@@ -174,19 +174,24 @@ icHUDReticle::icHUDReticle()
 }
 
 FcString icHUDReticle::FormatRange(double metres) {
-    if (metres < 1000)
+    // Metres below a kilometre, kilometres to a tenth below a thousand of them, and whole kilometres beyond, their
+    // digits grouped in threes.
+    constexpr double kMetresPerKilometre = 1000;
+    constexpr double kTenthsBelowKilometres = 1000;
+    constexpr size_t kDigitGroup = 3;
+    if (metres < kMetresPerKilometre)
         return FcString::Formatted("%.1fm", metres);
-    const double kilometres = metres / 1000;
-    if (kilometres < 1000)
+    const double kilometres = metres / kMetresPerKilometre;
+    if (kilometres < kTenthsBelowKilometres)
         return FcString::Formatted("%.1fkm", kilometres);
     char digits[1024];
     std::snprintf(digits, sizeof(digits), "%.0f", kilometres);
     const std::string_view plain(digits);
     FcString grouped;
-    const size_t lead = plain.size() % 3 == 0 ? 3 : plain.size() % 3;
+    const size_t lead = plain.size() % kDigitGroup == 0 ? kDigitGroup : plain.size() % kDigitGroup;
     grouped += FcString(std::string(plain.substr(0, lead)).c_str());
-    for (size_t i = lead; i < plain.size(); i += 3)
-        grouped += FcString(("," + std::string(plain.substr(i, 3))).c_str());
+    for (size_t i = lead; i < plain.size(); i += kDigitGroup)
+        grouped += FcString(("," + std::string(plain.substr(i, kDigitGroup))).c_str());
     return grouped + "km";
 }
 

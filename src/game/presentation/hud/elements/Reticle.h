@@ -125,7 +125,4 @@ private:
     std::array<sStatusIcon, kIconCount> m_icons;
     FcString m_lds_text;
     FcMatrix4x4 m_world_to_screen;  ///< The view of this frame's update.
-
-    static const std::array<float, 25> m_sin_table;
-    static const std::array<float, 25> m_cos_table;
 };

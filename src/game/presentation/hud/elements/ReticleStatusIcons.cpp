@@ -47,12 +47,18 @@ constexpr std::array<int32_t, 5> kAutopilotIcon{-1, icHUDReticle::I_AutopilotFor
 constexpr std::array<const char*, 4> kTeamProperties{"mp_on_team_alpha", "mp_on_team_beta", "mp_has_opponent_flag",
                                                      "mp_has_bomb"};
 
-std::array<float, 25> Table(float (*function)(float)) {
-    std::array<float, 25> table{};
+/// The dots stand round their icon from its top, clockwise: a table of one more than their count closes the turn.
+using tDotTable = std::array<float, kDots + 1>;
+
+tDotTable DotTable(float (*function)(float)) {
+    tDotTable table{};
     for (uint32_t i = 0; i < table.size(); ++i)
-        table[i] = function(float(i) * kPi / 12);
+        table[i] = function(float(i) * kPi / (kDots / 2));
     return table;
 }
+
+const tDotTable kDotSines = DotTable([](float a) { return std::sin(a); });
+const tDotTable kDotCosines = DotTable([](float a) { return std::cos(a); });
 
 void Show(icHUDReticle::sStatusIcon& icon, uint32_t flags, float fill) {
     icon.m_visible = true;
@@ -68,9 +74,6 @@ bool IsJumpQueued(const icAITarget& steering) {
 }
 
 }  // namespace
-
-const std::array<float, 25> icHUDReticle::m_sin_table = Table([](float a) { return std::sin(a); });
-const std::array<float, 25> icHUDReticle::m_cos_table = Table([](float a) { return std::cos(a); });
 
 icHUDReticle::sStatusIcon::sStatusIcon(float half_turns, float radius, int32_t sprite, const FcColour& colour,
                                        uint32_t flags)
@@ -230,9 +233,9 @@ void icHUDReticle::DrawStatusIcon(const sStatusIcon& icon) const {
     const uint32_t whole = FTruncate<uint32_t>(std::floor(dots));
     engine.SetAlpha(1);
     for (uint32_t i = 0; i < whole; ++i)
-        AddSprite(icon.m_x + kDotRadius * m_sin_table[i], icon.m_y - kDotRadius * m_cos_table[i], kDot);
+        AddSprite(icon.m_x + kDotRadius * kDotSines[i], icon.m_y - kDotRadius * kDotCosines[i], kDot);
     if (const float rest = dots - float(whole); rest > kFaintestDot && whole < kDots) {
         engine.SetAlpha(rest);
-        AddSprite(icon.m_x + kDotRadius * m_sin_table[whole], icon.m_y - kDotRadius * m_cos_table[whole], kDot);
+        AddSprite(icon.m_x + kDotRadius * kDotSines[whole], icon.m_y - kDotRadius * kDotCosines[whole], kDot);
     }
 }

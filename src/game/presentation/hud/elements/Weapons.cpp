@@ -77,7 +77,7 @@ void BeginSprites() {
 }  // namespace
 
 icHUDWeapons::icHUDWeapons() : iiHUDBlockElement(C_TopLeft) {
-    m_mode_mask = 3;
+    m_mode_mask = kShownInEveryFlight;
     if (m_no_missiles_text.IsEmpty()) {
         const char* key = kNoMissilesKey;
         LocaliseTable(1, &key, &m_no_missiles_text);

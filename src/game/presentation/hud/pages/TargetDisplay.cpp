@@ -144,7 +144,7 @@ icHUDTargetMFD::icHUDTargetMFD() : iiHUDBlockElement(C_TopLeft) {
         m_p_shader->SetAlpha(kShaderAlpha);
         m_p_shader->AddLayer(std::make_unique<FiShader::cLayer>(FiShader::cLayer::OP_Add));
     }
-    m_mode_mask = icHUD::MODE_FLIGHT | icHUD::MODE_REMOTE_LINK;
+    m_mode_mask = kShownInEveryFlight;
     ShowNoTarget();
 }
 
