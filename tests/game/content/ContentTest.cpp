@@ -41,6 +41,7 @@
 #include "game/world/system/SolarSystem.h"
 #include "game/world/system/Station.h"
 #include "game/world/system/Sun.h"
+#include "tests/game/support/ContentWorld.h"
 #include "tests/game/support/GameContent.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/SteppedClock.h"
@@ -54,20 +55,8 @@ constexpr std::chrono::milliseconds kFrame{100};
 constexpr int kFramesToKill = 200;
 constexpr float kHalfTurn = 3.14159265f;
 
-class GameContentTest : public testing::Test {
+class GameContentTest : public BakedContentTest {
 protected:
-    GameContentTest() {
-        FiSim::CreateCache();
-        world->SetAsActiveWorld();
-    }
-    ~GameContentTest() override {
-        world.reset();
-        FcWorld::m_p_active_world = nullptr;
-        FiSim::DestroyCache();
-        FcSubsim::DestroyCache();
-        FcWorld::DeleteWorldlessSims();
-    }
-
     void Tick() {
         clock.RunFrames(1, kFrame);
         world->Tick();
@@ -120,13 +109,6 @@ protected:
                     return true;
         return false;
     }
-
-    ScopedContent m_content;
-    ScopedGraphics m_graphics;
-    SteppedClock clock;
-    icFactions factions;
-    icSaveGame save;
-    std::unique_ptr<FcWorld> world = std::make_unique<FcWorld>();
 };
 
 TEST_F(GameContentTest, EveryShipFliesFightsAndSeesWithAModelOfThreeDetailLevels) {

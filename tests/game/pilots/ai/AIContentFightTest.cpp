@@ -12,8 +12,6 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/maths/Random.h"
-#include "game/career/SaveGame.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -22,19 +20,16 @@
 #include "game/sims/weapons/Gun.h"
 #include "game/world/factions/Faction.h"
 #include "game/world/factions/Factions.h"
+#include "tests/game/support/ContentWorld.h"
 #include "tests/game/support/GameContent.h"
-#include "tests/support/Graphics.h"
-#include "tests/support/SteppedClock.h"
 
 namespace {
 
 /// The player's Kestrel, of the rangers, as the act places it: 4 km short of the anchor, which lies at the origin.
 /// Raiders come from the act's first wave, of a faction that hates the rangers.
-class AIContentFightTest : public testing::Test {
+class AIContentFightTest : public ContentWorldTest {
 protected:
-    static constexpr std::chrono::milliseconds kFrame{20};
     static constexpr float kFrameSeconds = 0.02f;
-    static constexpr int kFramesPerSecond = 50;
     static constexpr FcDoubleVector kKestrelPlace{0, 0, -4000};
     static constexpr FcDoubleVector kRaiderPlace{-600, 150, 3800};
     /// The raiders' guns reach 6.2 km and they hold off at half that.
@@ -42,38 +37,15 @@ protected:
     static constexpr double kHoldOff = 3500;
 
     AIContentFightTest() {
-        // The pilots draw from the engine's shared sequence: each fight starts it where a process does, so that it
-        // plays the same whatever ran before it.
-        FnRandom::SetSeed(1);
-        FiSim::CreateCache();
-        clock.StartTimers(kFrame);
-        world->SetAsActiveWorld();
-        world->SetInterestingRange(1e6f);
-        world->Start();
         m_rangers = factions.CreateFaction("Rangers", 1);
         m_pirates = factions.CreateFaction("Raiders", 2);
         m_rangers->SetFeeling(m_pirates->ID(), -1);
         m_pirates->SetFeeling(m_rangers->ID(), -1);
     }
-    ~AIContentFightTest() override {
-        world.reset();
-        FcWorld::m_p_active_world = nullptr;
-        FiSim::DestroyCache();
-        FcSubsim::DestroyCache();
-        FcWorld::DeleteWorldlessSims();
-    }
-
-    void Tick() {
-        clock.RunFrames(1, kFrame);
-        world->Tick();
-    }
-
     /// The world owns the ship.
     icShip& Place(const char* request, const FcDoubleVector& at, icFaction* faction) {
-        std::unique_ptr<FiSim> sim = FiSim::Create(FcString(request));
-        auto* ship = FCast<icShip>(sim.get());
+        auto* ship = FCast<icShip>(ContentWorldTest::Place(request, at));
         EXPECT_NE(ship, nullptr) << request;
-        world->PlaceSim(sim.release(), at);
         ship->SetFaction(faction);
         return *ship;
     }
@@ -94,13 +66,7 @@ protected:
         return FPositionSubtract(FFind<icShip>(first)->Position(), FFind<icShip>(second)->Position()).Length();
     }
 
-    ScopedContent m_content;
     ScopedFightSettings m_settings;
-    ScopedGraphics m_graphics;
-    SteppedClock clock;
-    icFactions factions;
-    icSaveGame save;
-    std::unique_ptr<FcWorld> world = std::make_unique<FcWorld>();
     icFaction* m_rangers = nullptr;
     icFaction* m_pirates = nullptr;
 };

@@ -12,9 +12,7 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/maths/Random.h"
 #include "game/career/Log.h"
-#include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/CounterMeasure.h"
@@ -22,27 +20,17 @@
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/DockPort.h"
 #include "game/sims/weapons/MissileMagazine.h"
-#include "game/world/factions/Factions.h"
+#include "tests/game/support/ContentWorld.h"
 #include "tests/game/support/GameContent.h"
-#include "tests/support/Graphics.h"
-#include "tests/support/SteppedClock.h"
 
 namespace {
 
 /// The station at the origin and the player's fighter where a new game puts it, 4 km off its bow.
-class KestrelKitTest : public testing::Test {
+class KestrelKitTest : public ContentWorldTest {
 protected:
-    static constexpr std::chrono::milliseconds kFrame{20};
-    static constexpr int kFramesPerSecond = 50;
     static constexpr FcDoubleVector kKestrelPlace{0, 0, -4000};
 
     KestrelKitTest() {
-        FnRandom::SetSeed(1);
-        FiSim::CreateCache();
-        clock.StartTimers(kFrame);
-        world->SetAsActiveWorld();
-        world->SetInterestingRange(1e6f);
-        world->Start();
         station = Place("ini:/stations/anchorage", {});
         // As its star system names it.
         station->SetName("Redod Anchorage");
@@ -57,19 +45,6 @@ protected:
         contacts.reset();
         iiSim::SetPlayerPilot(nullptr);
         FcInputMapper::Destroy();
-        world.reset();
-        FcWorld::m_p_active_world = nullptr;
-        FiSim::DestroyCache();
-        FcSubsim::DestroyCache();
-        FcWorld::DeleteWorldlessSims();
-    }
-
-    iiSim* Place(const char* request, const FcDoubleVector& at) {
-        std::unique_ptr<FiSim> sim = FiSim::Create(FcString(request));
-        auto* placed = FCast<iiSim>(sim.get());
-        EXPECT_NE(placed, nullptr) << request;
-        world->PlaceSim(sim.release(), at);
-        return placed;
     }
 
     void Press(icPlayerPilot::eButton button) {
@@ -82,8 +57,7 @@ protected:
         for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
             if (condition())
                 return true;
-            clock.RunFrames(1, kFrame);
-            world->Tick();
+            Tick();
         }
         return condition();
     }
@@ -104,13 +78,7 @@ protected:
         return count;
     }
 
-    ScopedContent m_content;
-    ScopedGraphics m_graphics;
-    SteppedClock clock;
-    icFactions factions;
-    icSaveGame save;
     icLog log;
-    std::unique_ptr<FcWorld> world = std::make_unique<FcWorld>();
     std::unique_ptr<icPlayerContactList> contacts = std::make_unique<icPlayerContactList>();
     std::unique_ptr<icPlayerPilot> pilot = std::make_unique<icPlayerPilot>();
     iiSim* station = nullptr;
