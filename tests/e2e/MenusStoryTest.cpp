@@ -21,7 +21,7 @@ const Lettering& Paused() {
 /// The options page's list: its top and left, and the rows, 20 pixels and a gap of 3 apart.
 constexpr int32_t kOptionsTop = Desktop::kHeight / 3 - 30;
 constexpr int32_t kOptionRowPitch = 23;
-enum eOptionRow { kFullScreen, kEffectsVolume };
+enum eOptionRow { kFullScreen, kResolution, kEffectsVolume };
 /// The sliders' track, where the thumb's middle goes from none to all.
 constexpr int32_t kTrackLeft = Desktop::kWidth / 2 - 250 + 250 + 19 + 3;
 constexpr int32_t kTrackRight = Desktop::kWidth / 2 + 250 - 6 - 3;
@@ -86,13 +86,14 @@ TEST_F(MenusStoryTest, AnOptionChangedAndAppliedIsInEffectAfterARestart) {
     ASSERT_TRUE(Sees([](const Picture& screen) { return SliderPosition(screen, kEffectsVolume) > 0.95f; }));
 
     // The first key that the page takes gives the list the focus on its first row, whose label lights up; the next
-    // moves down one, and left turns the sound effects down by a tenth a press. Each key waits for what it does,
-    // since two taps within one frame are one.
+    // two move down to the sound effects, and left turns them down by a tenth a press. Each key waits for what it
+    // does, since two taps within one frame are one.
     constexpr int kLooksPerPress = 200;
     ASSERT_TRUE(PressUntil(
         "Down", [](const Picture& screen) { return IsOptionFocused(screen, kFullScreen); }, kLooksPerPress));
-    ASSERT_TRUE(PressUntil(
-        "Down", [](const Picture& screen) { return IsOptionFocused(screen, kEffectsVolume); }, kLooksPerPress));
+    for (const eOptionRow row : {kResolution, kEffectsVolume})
+        ASSERT_TRUE(PressUntil(
+            "Down", [row](const Picture& screen) { return IsOptionFocused(screen, row); }, kLooksPerPress));
     for (const float level : {0.9f, 0.8f, 0.7f}) {
         ASSERT_TRUE(PressUntil(
             "Left",

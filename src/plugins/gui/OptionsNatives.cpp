@@ -94,6 +94,14 @@ bool OptionsAddInputSchemes(FcString name) {
     return true;
 }
 
+/// The display modes of the driver in use, as the values of a row of that name.
+bool OptionsResolution(FcString name) {
+    icOptions* options = icOptions::Instance();
+    if (options)
+        options->RegisterResolutionOption(name);
+    return options && options->Option(name);
+}
+
 /// The list of the options' rows, in the parent (0 for the top window). The result names it, or is 0.
 uint32_t CreateOptionsList(uint32_t parent, int32_t left, int32_t top, int32_t width, int32_t height) {
     icOptions* options = icOptions::Instance();
@@ -151,6 +159,8 @@ bool OptionsApply() {
     if (!options)
         return false;
     const bool display_changed = options->Apply();
+    // A new mode in full screen restarts the graphics here, so that what follows finds the display as asked.
+    options->ApplyResolution();
     FcInputMapper& mapper = FcInputMapper::Instance();
     const int32_t scheme = mapper.SchemeIndexFromINI(FcConfig::Instance().String(kMapperSection, kSchemeKey));
     if (scheme >= 0)
@@ -174,8 +184,8 @@ bool RegisterSound(FcString request, int32_t cue) {
 const FcPackage::cNativeRegistrar kOptionsNatives(
     GuiPackage(),
     {ZELK_NATIVE(OptionsFloat), ZELK_NATIVE(OptionsInteger), ZELK_NATIVE(OptionsBool), ZELK_NATIVE(OptionsString),
-     ZELK_NATIVE(OptionsAddValue), ZELK_NATIVE(OptionsAddInputSchemes), ZELK_NATIVE(CreateOptionsList),
-     ZELK_NATIVE(OptionsLeft), ZELK_NATIVE(OptionsRight), ZELK_NATIVE(OptionsSelect), ZELK_NATIVE(OptionsUpdate),
-     ZELK_NATIVE(OptionsApply), ZELK_NATIVE(RegisterSound)});
+     ZELK_NATIVE(OptionsAddValue), ZELK_NATIVE(OptionsAddInputSchemes), ZELK_NATIVE(OptionsResolution),
+     ZELK_NATIVE(CreateOptionsList), ZELK_NATIVE(OptionsLeft), ZELK_NATIVE(OptionsRight), ZELK_NATIVE(OptionsSelect),
+     ZELK_NATIVE(OptionsUpdate), ZELK_NATIVE(OptionsApply), ZELK_NATIVE(RegisterSound)});
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/frame/app/Game.h"
 #include "engine/graphics/device/GraphicsDevice.h"
@@ -40,6 +41,8 @@ constexpr float kBarTop = 4;
 constexpr float kBarBottom = 12;
 constexpr float kBarLength = 176;
 constexpr float kTextLineOffset = 16;
+/// The bar's frame and the bar grow by one size for each this many pixels of the screen's height.
+constexpr int32_t kScaleStepHeight = 384;
 constexpr float kTitleRaise = 8;
 /// The screen's height is divided there, a little below the middle.
 constexpr float kAnchorShare = 0.61804694f;
@@ -58,6 +61,19 @@ constexpr uint32_t kWaitSleepMilliseconds = 1;
 /// The title's line, a little above the bar's frame.
 FcPoint<float> TitlePosition(int32_t width, float anchor) {
     return {static_cast<float>(width) * 0.5f, anchor - kTitleRaise};
+}
+
+/// The picture being drawn, in pixels: the viewport, which follows the window, or the settings before there is one.
+std::pair<int32_t, int32_t> ScreenSize(const FcGraphicsEngine& graphics) {
+    const auto& viewport = graphics.Viewport();
+    if (viewport.m_width > 0 && viewport.m_height > 0)
+        return {static_cast<int32_t>(viewport.m_width), static_cast<int32_t>(viewport.m_height)};
+    return {FcGame::Width(), FcGame::Height()};
+}
+
+/// The bar grows in whole steps with the screen, so that on a large one it is not a sliver.
+int32_t BarScale(int32_t screen_height) {
+    return std::max(1, screen_height / kScaleStepHeight);
 }
 
 void SetFlatState(FcGraphicsEngine& graphics) {
@@ -152,9 +168,12 @@ void icClient::PaintLoadingScreen(float progress) {
     if (!FcGame::Instance())
         return;
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    const int32_t width = FcGame::Width();
-    const int32_t height = FcGame::Height();
-    const int32_t x = (width - kFrameWidth) / 2;
+    const auto [width, height] = ScreenSize(graphics);
+    const int32_t scale = BarScale(height);
+    const int32_t frame_width = kFrameWidth * scale;
+    const int32_t frame_height = kFrameHeight * scale;
+    const auto s = static_cast<float>(scale);
+    const int32_t x = (width - frame_width) / 2;
     const auto y = static_cast<int32_t>(static_cast<float>(height) * kAnchorShare);
 
     SetFlatState(graphics);
@@ -168,8 +187,10 @@ void icClient::PaintLoadingScreen(float progress) {
     }
 
     const auto left = static_cast<float>(x);
-    const auto top = static_cast<float>(y + m_loading_gap + 2);
-    FcPoint<float> line{left + kFrameWidth / 2.0f, top + kTextLineOffset};
+    const int32_t frame_top = y + m_loading_gap + 2;
+    const auto top = static_cast<float>(frame_top);
+    FcPoint<float> line{left + static_cast<float>(frame_width) / 2.0f,
+                        top + static_cast<float>(frame_height) + kTextLineOffset};
     if (IsNetGame() && m_p_loading_small_font) {
         line.y += 2;
         FcString package = FcLocalisedText::String("mp_loading_package") + PackageName();
@@ -184,8 +205,11 @@ void icClient::PaintLoadingScreen(float progress) {
         graphics.SetColour(kWhite);
     }
 
-    const FcRect<int> frame{0, 0, kFrameWidth, kFrameHeight};
-    icWindowAvatar::DrawBorder(frame, frame, {x, y + m_loading_gap + 2}, kFrameBorder, m_p_loading_texture.Get(),
+    // The border lies round the frame, not on it: drawn with the frame as both of its edges it was its four corner
+    // dots alone, and the bar seemed to hang in the dark.
+    const FcRect<int> frame{0, 0, frame_width, frame_height};
+    const FcRect<int> outer{-kFrameBorder, -kFrameBorder, frame_width + kFrameBorder, frame_height + kFrameBorder};
+    icWindowAvatar::DrawBorder(outer, frame, {x, frame_top}, kFrameBorder, m_p_loading_texture.Get(),
                                icWindowAvatar::m_fancy_border_corner, icWindowAvatar::m_fancy_border_straight);
 
     m_bar_pulse += FnTimeWin32::AppDeltaTimeSeconds() / kPulseSeconds * m_bar_pulse_direction;
@@ -197,7 +221,8 @@ void icClient::PaintLoadingScreen(float progress) {
     graphics.SetTextureImage(nullptr);
     graphics.SetLineWidth(0);
     graphics.SetColour(q + kPulseLow.r * (1 - q), kPulseHighGreen * q + kPulseLow.g * (1 - q), 0);
-    graphics.DrawFilledRect(left + kBarLeft, top + kBarTop, left + kBarLeft + progress * kBarLength, top + kBarBottom);
+    graphics.DrawFilledRect(left + kBarLeft * s, top + kBarTop * s, left + (kBarLeft + progress * kBarLength) * s,
+                            top + kBarBottom * s);
 }
 
 void icGame::RenderLoadingScreen() {
@@ -215,7 +240,8 @@ void icGame::RenderLoadingScreen() {
     graphics.SetAlpha(kTitleAlpha);
     graphics.SetColour(kAmber);
     graphics.EnableFog(false);
-    graphics.DrawText(TitlePosition(FcGame::Width(), static_cast<float>(FcGame::Height()) * kAnchorShare),
+    const auto [width, height] = ScreenSize(graphics);
+    graphics.DrawText(TitlePosition(width, static_cast<float>(height) * kAnchorShare),
                       FcLocalisedText::String("gui_loading"), font.Get(), FcRenderState::AL_Centre);
     graphics.Pop();
     graphics.EndFrame();

@@ -1,6 +1,7 @@
 // The graphics half of the options: the device's usable drivers and their modes as radio buttons, the switch to a
 // chosen one, and the return to the shipped defaults. Nothing is kept: every call asks the device again.
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/frame/app/GUIScreen.h"
@@ -202,6 +203,51 @@ void icOptions::RestartGraphics(int32_t driver, int32_t resolution) const {
         FcGame::StaticClass()->LoadConfiguration();
         if (FcGame* game = FcGame::Instance())
             game->RestartGraphics(false);
+        return;
+    }
+}
+
+FcString icOptions::ModeText(const FiGraphicsDevice::DisplayMode& mode) {
+    return FcString::Formatted("%ux%ux%u", mode.m_width, mode.m_height, mode.m_depth);
+}
+
+int32_t icOptions::DriverInUse() const {
+    return std::max(GraphicsDeviceIndex(), 0);
+}
+
+void icOptions::RegisterResolutionOption(const FcString& name) {
+    const FcList<FiGraphicsDevice::DisplayMode> modes = ListedModes(GraphicsDriverFromIndex(DriverInUse()));
+    if (modes.IsEmpty())
+        return;
+    Register(name, StaticClass()->Name(), kResolutionProperty, ModeText(modes.Head()), false);
+    for (const FiGraphicsDevice::DisplayMode& mode : modes)
+        AddStringPropertyOption(name, ModeText(mode), ModeText(mode));
+}
+
+void icOptions::ApplyResolution() const {
+    bool offered = false;
+    for (const auto& entry : m_options)
+        for (const sBinding& binding : entry.value.m_bindings)
+            offered |= binding.m_class == StaticClass()->Name() && binding.m_property == kResolutionProperty;
+    if (!offered)
+        return;
+    // Apply has just read the row's choice back into the setting.
+    const int32_t driver = DriverInUse();
+    int32_t index = 0;
+    for (const FiGraphicsDevice::DisplayMode& mode : ListedModes(GraphicsDriverFromIndex(driver))) {
+        if (ModeText(mode).ToUpperCase() != m_resolution) {
+            ++index;
+            continue;
+        }
+        if (FcGame::m_full_screen) {
+            SetGraphicsDevice(driver, index);
+            return;
+        }
+        FcConfig& configuration = FcConfig::Instance();
+        configuration.SetValue(kVideoSection, "width", static_cast<int32_t>(mode.m_width));
+        configuration.SetValue(kVideoSection, "height", static_cast<int32_t>(mode.m_height));
+        configuration.SetValue(kVideoSection, "bit_depth", static_cast<int32_t>(mode.m_depth));
+        FcGame::StaticClass()->LoadConfiguration();
         return;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/frame/app/Game.h"
 #include "engine/gui/controls/CheckBox.h"
 #include "engine/gui/controls/ListBox.h"
 #include "engine/gui/controls/SliderControl.h"
@@ -74,12 +75,14 @@ icCustomisableWindowAvatar* icOptions::Customise(FcWindow& window) {
 
 bool icOptions::m_directx8_available = false;
 bool icOptions::m_use_directx8 = false;
+FcString icOptions::m_resolution;
 uint32_t icOptions::m_binding_count = 0;
 std::unique_ptr<FiSound> icOptions::m_p_speech_sample;
 uint32_t icOptions::m_speech_due = kNeverDue;
 
 ZELK_REGISTER(icOptions, StaticProperty("directx8_available", &icOptions::m_directx8_available),
-              StaticProperty("use_directx8", &icOptions::m_use_directx8));
+              StaticProperty("use_directx8", &icOptions::m_use_directx8),
+              StaticProperty(icOptions::kResolutionProperty, &icOptions::m_resolution));
 
 // The speech sample lasts as long as some binding does, so that a change of the speech volume can be heard.
 
@@ -112,6 +115,8 @@ void icOptions::BindingGone() {
 
 icOptions::icOptions() {
     m_use_directx8 = FcConfig::Instance().String("FcGame", "graphics_device") == "vidcore8.fcGraphicsDeviceD3D";
+    const auto side = [](int32_t pixels) { return static_cast<uint32_t>(std::max(pixels, 0)); };
+    m_resolution = ModeText({side(FcGame::Width()), side(FcGame::Height()), side(FcGame::BitDepth())}).ToUpperCase();
 }
 
 icOptions::icOptions(const icOptions& other) : iiSingleton(other), m_order(other.m_order) {

@@ -160,8 +160,22 @@ public:
     /// Replaces the configuration with the shipped defaults, and restarts the graphics when the video changed.
     void RestoreDefaults();
 
+    /// A row that cycles through the listed modes of the driver in use, bound to `resolution`. Without a mode to
+    /// offer there is no row.
+    void RegisterResolutionOption(const FcString& name);
+    /// Puts the applied resolution into effect: in full screen through the graphics restart at once; in a window the
+    /// game's settings keep it for full screen and for the size that the window opens at. Call after Apply; nothing
+    /// happens without a resolution row.
+    void ApplyResolution() const;
+    /// How a mode reads on the resolution row, as the device buttons show it: "1024x768x32".
+    static FcString ModeText(const FiGraphicsDevice::DisplayMode& mode);
+
     static bool m_directx8_available;
     static bool m_use_directx8;
+    /// The mode of the resolution row, upper-cased ("1024X768X32"): set from the game's display settings whenever a
+    /// registry is made, so that the row shows what the game has.
+    static FcString m_resolution;
+    static inline const char* const kResolutionProperty = "resolution";
 
 private:
     friend struct sBinding;
@@ -184,6 +198,8 @@ private:
     static FcList<FiGraphicsDevice::Driver> ListedDrivers();
     static FcList<FiGraphicsDevice::DisplayMode> ListedModes(const FiGraphicsDevice::Driver& driver);
     static FcWindowManager* ButtonManager();
+    /// The listed driver in use, or the first where the one in use is not listed.
+    int32_t DriverInUse() const;
     static int32_t ButtonWidth();
     static uint32_t MakeButton(FcWindowManager& manager, int32_t width, const FcString& text);
 

@@ -98,6 +98,47 @@ TEST_F(GraphicsOptionsTest, ChosenModeRestartsTheDeviceFullScreenButTheWindowsOw
     EXPECT_EQ(options.GraphicsResolutionIndex(0), 1);
 }
 
+TEST_F(GraphicsOptionsTest, ResolutionRowShowsTheModeInUseAndAppliesTheOneChosen) {
+    Configure("full_screen", true);
+    options.SetGraphicsDevice(0, 0);
+    ASSERT_EQ(Device().Width(), 640u);
+    // The page's registry is made as the page opens, and reads the display from the settings then.
+    owned_options.reset();
+    icOptions page;
+    auto* manager = FCast<FcGUIScreen>(FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Tail().get());
+    auto* list = new FcListBox(manager->WindowManager());
+    list->Set(nullptr, {0, 0, 400, 200}, FcListBox::kSingleSelection, {});
+    page.Register("full", "FcGame", "full_screen", false);
+    page.RegisterResolutionOption("resolution");
+    page.CreateWindows(list);
+    const icOptions::sOption& row = *page.Option("resolution");
+    EXPECT_EQ(row.m_values.Count(), 2u);
+    const auto shown = [&row] { return std::string(FFind<FcWindow>(row.m_control)->Title().CString()); };
+    EXPECT_EQ(shown(), "640x480x16");
+
+    // In full screen the mode changes at once.
+    list->SetFocusedEntry(1);
+    page.OnRight(list);
+    EXPECT_EQ(shown(), "1024x768x32");
+    page.Apply();
+    page.ApplyResolution();
+    EXPECT_EQ(Device().Width(), 1024u);
+    EXPECT_EQ(Device().BitDepth(), 32u);
+    EXPECT_EQ(FcConfig::Instance().Integer("FcGame", "width"), 1024);
+
+    // In a window the settings keep it, for full screen and for the window of the next start, and the device is
+    // left to the display options' own restart.
+    FFind<FcWindow>(page.Option("full")->m_control)->Deselect();
+    page.OnLeft(list);
+    Device().Clear();
+    page.Apply();
+    page.ApplyResolution();
+    EXPECT_FALSE(FcGame::m_full_screen);
+    EXPECT_EQ(FcGame::Width(), 640);
+    EXPECT_EQ(FcConfig::Instance().Integer("FcGame", "bit_depth"), 16);
+    EXPECT_EQ(std::count(Device().calls.begin(), Device().calls.end(), "Initialise"), 0);
+}
+
 TEST_F(GraphicsOptionsTest, DefaultsReplaceTheSettingsOnlyFromAWholeConfiguration) {
     // The same video as now, so that the device goes on as it is.
     const FcConfig& settings = FcConfig::Instance();

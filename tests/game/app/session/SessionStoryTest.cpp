@@ -282,32 +282,45 @@ using LoadingScreenTest = GameAppTest;
 
 TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloperModeDrawsWhite) {
     Start("");
-    FcGame::SetWidth(640);
-    FcGame::SetHeight(480);
     WriteFile("images/gui/gui.image", "size = 32 32\n");
     icClient client;
     icClient::AcquireLoadingResources();
     auto& device = *FCast<RecordingDevice>(FiGraphicsDevice::Instance());
-    for (const bool developer : {false, true}) {
-        SCOPED_TRACE(developer);
-        FcDeveloperMode::Enable(developer);
+    FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+    const auto window = graphics.Viewport();
+    struct sCase {
+        int32_t width;
+        int32_t height;
+        int32_t scale;  ///< Of the frame and the bar, which grow with the screen.
+        bool developer;
+    };
+    for (const sCase c : {sCase{640, 480, 1, false}, sCase{640, 480, 1, true}, sCase{1024, 768, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.developer ? " developer" : ""));
+        FcDeveloperMode::Enable(c.developer);
+        graphics.SetViewport({0, 0, c.width, c.height}, false);
         device.Clear();
         client.PaintLoadingScreen(0.5f);
         ASSERT_GE(device.draws.size(), 2u);
-        // The frame's top left corner: centred, 22 pixels below the line that divides the height at 0.618.
+        // The frame is centred, 22 pixels below the line that divides the height at 0.618, and its border of 7
+        // lies round it.
+        const int32_t frame_left = (c.width - 192 * c.scale) / 2;
+        const auto frame_top = static_cast<int32_t>(float(c.height) * 0.61804694f) + 22;
         const auto& corner = device.draws[device.draws.size() - 9].vertices;
         ASSERT_EQ(corner.size(), 4u);
-        EXPECT_EQ(corner[0].x, 224);
-        EXPECT_EQ(corner[0].y, 296 + 22);
+        EXPECT_EQ(corner[0].x, frame_left - 7);
+        EXPECT_EQ(corner[0].y, frame_top - 7);
         EXPECT_EQ(corner[3].x - corner[0].x, 7);
-        EXPECT_EQ(corner[0].state.b, developer ? 1.0f : 0.0f);
+        EXPECT_EQ(corner[0].state.b, c.developer ? 1.0f : 0.0f);
+        const auto& top_edge = device.draws[device.draws.size() - 8].vertices;
+        ASSERT_EQ(top_edge.size(), 4u);
+        EXPECT_EQ(top_edge[3].x - top_edge[0].x, 192 * c.scale);
         // Half of the bar's 176 pixels, in the middle of the pulse.
         const auto& bar = device.draws.back().vertices;
         ASSERT_EQ(bar.size(), 4u);
-        EXPECT_EQ(bar[1].x, 232);
-        EXPECT_EQ(bar[1].y, 318 + 4);
-        EXPECT_EQ(bar[2].x, 232 + 88);
-        EXPECT_EQ(bar[0].y, 318 + 12);
+        EXPECT_EQ(bar[1].x, frame_left + 8 * c.scale);
+        EXPECT_EQ(bar[1].y, frame_top + 4 * c.scale);
+        EXPECT_EQ(bar[2].x, frame_left + (8 + 88) * c.scale);
+        EXPECT_EQ(bar[0].y, frame_top + 12 * c.scale);
         // The pulse goes on from load to load, so the bar's red tells where it stands; its green follows.
         const float pulse = (bar[0].state.r - 0.6f) / 0.4f;
         EXPECT_GE(pulse, -1.0f);
@@ -315,6 +328,8 @@ TEST_F(LoadingScreenTest, BarFillsItsShareOfTheFrameBelowTheMiddleWhichDeveloper
         EXPECT_NEAR(bar[0].state.g, 0.749f * pulse + 0.4494f * (1 - pulse), 1e-5f);
         EXPECT_FLOAT_EQ(bar[0].state.b, 0.0f);
     }
+    FcDeveloperMode::Enable(false);
+    graphics.SetViewport(window, false);
     icClient::ReleaseLoadingResources();
 }
 
