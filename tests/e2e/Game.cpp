@@ -146,11 +146,12 @@ std::optional<int64_t> GameTest::NumberAfter(const Picture& screen, const char* 
     for (char digit = '0'; digit <= '9'; ++digit)
         digits.push_back(Page(std::string(1, digit).c_str()));
 
-    // A number stands on its label's baseline, within a space after it. The pages draw their font so tight that
+    // A number stands on its label's baseline, within a few spaces after it. The pages draw their font so tight that
     // the box of a glyph reaches the column or so where the next begins. Parts of letters look like a 1 set a row
     // higher, so only the label's own row is read.
     constexpr int32_t kOverlap = 1;
-    constexpr int32_t kSpace = 8;
+    // The score sheet leads its values in by two spaces, some 21 pixels.
+    constexpr int32_t kSpace = 32;
     constexpr int32_t kNextDigit = 4;
     FcRect<int32_t> area(place->right, place->top, place->right + kSpace, place->top + 1);
     std::optional<int64_t> number;

@@ -20,6 +20,10 @@ FcString Localised(const FcString& key) {
     return FcLocalisedText::Instance().Field(key);
 }
 
+/// Leads the values in: the list sets a first column a letter's width before its text, which left the labels and
+/// the numbers running into each other.
+constexpr const char* kValueIndent = "  ";
+
 /// What an accuracy reads when nothing was fired: there is none to give.
 constexpr const char* kNoAccuracy = "-";
 
@@ -187,7 +191,7 @@ void icHUDScore::Entry(uint32_t index, FcColour& colour, FcString& text, FcStrin
     Cells(index, label, current, total);
     first_column = label;
     // A network game keeps no career, so only the flight's column shows.
-    text = Cell(current);
+    text = FcString(kValueIndent) + Cell(current);
     if (icSpaceFlightScreenOverlay::GameType() == icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER)
         text += Cell(total);
 }

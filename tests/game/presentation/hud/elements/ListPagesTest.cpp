@@ -157,10 +157,10 @@ TEST_F(ListPagesTest, TheScoreSheetShowsKillRowsOnlyForCategoriesWithKills) {
     EXPECT_FALSE(hud->Effects());
     EXPECT_EQ(page.Count(), 12u);
     std::vector<std::string> rows = Texts(page);
-    EXPECT_EQ(rows[0], "|" + Cell(Text("statistics_current")) + Cell(Text("statistics_total")));
+    EXPECT_EQ(rows[0], "|  " + Cell(Text("statistics_current")) + Cell(Text("statistics_total")));
     // Without kills the blank row after them goes too, and no shots fired is no accuracy.
     // With nothing fired there is no accuracy to give.
-    EXPECT_EQ(rows[4], Text("statistics_shot_accuracy") + "|" + Cell("-") + Cell("-"));
+    EXPECT_EQ(rows[4], Text("statistics_shot_accuracy") + "|  " + Cell("-") + Cell("-"));
 
     icScoreTable::cStats& current = table.CurrentStatistics(0);
     current.kills_by_type[icScoreTable::KillTypeOf(iiSim::T_Fighter)] = 2;
@@ -172,17 +172,17 @@ TEST_F(ListPagesTest, TheScoreSheetShowsKillRowsOnlyForCategoriesWithKills) {
     Draw(page);
     ASSERT_EQ(page.Count(), 15u);
     rows = Texts(page);
-    EXPECT_EQ(rows[2], Text("statistics_kills") + "|" + Cell("3") + Cell("7"));
-    EXPECT_EQ(rows[4], "    " + Text(icScoreTable::KillTypeName(icScoreTable::KillTypeOf(iiSim::T_Station))) + "|" +
+    EXPECT_EQ(rows[2], Text("statistics_kills") + "|  " + Cell("3") + Cell("7"));
+    EXPECT_EQ(rows[4], "    " + Text(icScoreTable::KillTypeName(icScoreTable::KillTypeOf(iiSim::T_Station))) + "|  " +
                            Cell("1") + Cell("1"));
     EXPECT_EQ(rows[5].substr(0, 4), "    ");
-    EXPECT_EQ(rows[7], Text("statistics_shot_accuracy") + "|" + Cell("25%") + Cell("25%"));
+    EXPECT_EQ(rows[7], Text("statistics_shot_accuracy") + "|  " + Cell("25%") + Cell("25%"));
     EXPECT_EQ(rows[14].substr(0, rows[14].find('|')), Text("statistics_rating"));
 
     // A network game keeps no career: only this flight's column.
     icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_NETWORK);
     rows = Texts(page);
-    EXPECT_EQ(rows[2], Text("statistics_kills") + "|" + Cell("3"));
+    EXPECT_EQ(rows[2], Text("statistics_kills") + "|  " + Cell("3"));
 
     hud->CloseMenu();
     EXPECT_TRUE(hud->Effects());
