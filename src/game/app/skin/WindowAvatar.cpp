@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/font/Font.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/gui/controls/ListBox.h"
 #include "engine/gui/controls/SliderControl.h"
@@ -187,7 +188,11 @@ void icCustomisableWindowAvatar::Draw() {
         graphics.SetColour(m_colours[state]);
         graphics.SetAlpha(1);
         const float x = m_centred ? static_cast<float>(area.left + area.right) / 2 : text_left;
-        graphics.DrawText({x, static_cast<float>(area.top)}, window->Title(), window->FontResource(),
+        // Text on a picture sits in the middle of its frame; at the top it ran over the frame's upper edge.
+        auto y = static_cast<float>(area.top);
+        if (const FcFont* font = window->FontResource(); m_p_background && font)
+            y += static_cast<float>(std::max(area.Height() - static_cast<int32_t>(font->FontHeight()), 0) / 2);
+        graphics.DrawText({x, y}, window->Title(), window->FontResource(),
                           m_centred ? FcRenderState::AL_Centre : FcRenderState::AL_Left);
     }
     DrawChildren();
