@@ -87,14 +87,20 @@ bool NetworkGameTest::StartServer(const std::string& package, const std::vector<
                                      std::to_string(m_search_port + kQueryPortOffset)};
     command.insert(command.end(), arguments.begin(), arguments.end());
     m_server = std::make_unique<Process>(command, "server/output.txt");
-    std::smatch found;
+    // The port is copied out while the log it was found in still exists.
+    std::string port;
     const bool playing = Awaits([&] {
         const std::string log = ServerLog();
-        return std::regex_search(log, found, kPlaying) || !m_server->IsRunning();
+        std::smatch found;
+        if (std::regex_search(log, found, kPlaying)) {
+            port = found[1].str();
+            return true;
+        }
+        return !m_server->IsRunning();
     });
-    if (!playing || !m_server->IsRunning())
+    if (!playing || !m_server->IsRunning() || port.empty())
         return false;
-    m_port = static_cast<uint32_t>(std::stoul(found[1].str()));
+    m_port = static_cast<uint32_t>(std::stoul(port));
     return true;
 }
 
