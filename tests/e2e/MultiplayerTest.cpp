@@ -178,9 +178,7 @@ TEST_F(MultiplayerTest, TheScoreKeyShowsTheServersTableAndClosesIt) {
     EXPECT_TRUE(Sees(*m_alice, [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }));
 }
 
-// Off until it passes every time: run alone the other's world loses the player in about 11 s, but under ctest the
-// server's drop sometimes comes later than the 15 s allowed.
-TEST_F(MultiplayerTest, DISABLED_APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByName) {
+TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByName) {
     FlyBoth();
     ASSERT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "BOB"); }));
 

@@ -21,10 +21,9 @@ constexpr uint32_t kFarewellTimeout = 5000;
 constexpr uint32_t kLingerMilliseconds = 250;
 constexpr uint32_t kLingerStepMilliseconds = 5;
 
-/// ENet looks at a link's time-out only when a frame is due to be sent again, and by default doubles that wait
-/// thirty-two times over: a silent link would be noticed only at the next doubling past its time-out, up to half as
-/// late again. Capped at this many times the first wait, the frames are sent again often enough for the time-out to
-/// hold to within a second or so.
+/// ENet looks at a link's time-out only when a frame is due to be sent again, and by default waits up to thirty-two
+/// times the first wait between resends. Its time-out is only the backstop behind the links' own watch on silence,
+/// but it need not come late.
 constexpr uint32_t kResendBackoffLimit = 4;
 
 /// ENet would give up early on a link that used to be quick. With both bounds alike it waits the whole time.
@@ -93,6 +92,7 @@ bool fcLinks::Open(const ENetAddress* local, uint32_t link_count) {
     m_p_host->maximumWaitingData = kMaxWaitingBytes;
     m_p_host->intercept = InterceptForgery;
     m_outboxes.resize(link_count);
+    m_hearings.resize(link_count);
     return true;
 }
 
@@ -157,8 +157,37 @@ void fcLinks::Disconnect(uint32_t link, eFarewell farewell) {
 
 void fcLinks::SetTimeout(uint32_t link, uint32_t milliseconds) {
     ENetPeer& peer = Peers()[link];
-    if (peer.state == ENET_PEER_STATE_CONNECTED)
-        SetPeerTimeout(peer, milliseconds);
+    if (peer.state != ENET_PEER_STATE_CONNECTED)
+        return;
+    SetPeerTimeout(peer, milliseconds);
+    m_hearings[link].timeout = milliseconds;
+}
+
+std::optional<fcLinks::sEvent> fcLinks::NextCutLink() {
+    const uint32_t link = m_cut_links.front();
+    m_cut_links.pop_front();
+    return sEvent{.kind = sEvent::eKind::Ended, .link = link};
+}
+
+void fcLinks::Hear(uint32_t link) {
+    sHearing& hearing = m_hearings[link];
+    hearing.heard_at = FnTimeWin32::SystemMilliseconds();
+    hearing.last_receive = Peers()[link].lastReceiveTime;
+    hearing.taken = m_outboxes[link].taken;
+}
+
+void fcLinks::CutSilentLinks() {
+    const uint32_t now = FnTimeWin32::SystemMilliseconds();
+    for (uint32_t link = 0; link < Peers().size(); ++link) {
+        const ENetPeer& peer = Peers()[link];
+        if (peer.state != ENET_PEER_STATE_CONNECTED)
+            continue;
+        const sHearing& hearing = m_hearings[link];
+        if (peer.lastReceiveTime != hearing.last_receive || m_outboxes[link].taken != hearing.taken)
+            Hear(link);
+        else if (now - hearing.heard_at > hearing.timeout)
+            Cut(link, eFarewell::Silence);
+    }
 }
 
 void fcLinks::Flush() {
@@ -182,25 +211,27 @@ uint32_t fcLinks::Backlog(uint32_t link) const {
 
 std::optional<fcLinks::sEvent> fcLinks::Poll() {
     // These come first, since ENet may give their indexes to new links at once.
-    if (!m_cut_links.empty()) {
-        const uint32_t link = m_cut_links.front();
-        m_cut_links.pop_front();
-        return sEvent{.kind = sEvent::eKind::Ended, .link = link};
-    }
+    if (!m_cut_links.empty())
+        return NextCutLink();
 
     ENetEvent event{};
-    if (!Service(*m_p_host, event))
-        return std::nullopt;
+    if (!Service(*m_p_host, event)) {
+        CutSilentLinks();
+        return m_cut_links.empty() ? std::nullopt : NextCutLink();
+    }
 
     const auto link = static_cast<uint32_t>(event.peer - Peers().data());
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
         SetPeerTimeout(*event.peer, m_timeout);
         m_outboxes[link].taken = 0;
+        m_hearings[link].timeout = m_timeout;
+        Hear(link);
         return sEvent{.kind = sEvent::eKind::Connected, .link = link, .greeting = event.data};
     }
     if (event.type == ENET_EVENT_TYPE_DISCONNECT)
         return sEvent{.kind = sEvent::eKind::Ended, .link = link, .farewell = static_cast<eFarewell>(event.data)};
 
+    Hear(link);
     std::vector<uint8_t> frame(event.packet->data, event.packet->data + event.packet->dataLength);
     enet_packet_destroy(event.packet);
     return sEvent{.kind = sEvent::eKind::Frame, .link = link, .frame = std::move(frame)};

@@ -37,7 +37,8 @@ public:
         std::vector<uint8_t> frame;
     };
 
-    /// A link ends when the other side has been silent for `timeout` milliseconds.
+    /// A link ends when the other side has been silent for `timeout` milliseconds, by the engine's clock: nothing
+    /// received from it, not even an acknowledgement or an answer to ENet's own pings.
     explicit fcLinks(uint32_t timeout) : m_timeout(timeout) {}
     /// Waits a moment, if need be, for the last frames and the farewells to get through.
     ~fcLinks();
@@ -74,6 +75,16 @@ public:
     uint32_t RoundTrip(uint32_t link) const { return m_p_host->peers[link].roundTripTime; }
 
 private:
+    /// When the other side of a link was last heard from. ENet itself notices a silent link only when a frame is due to
+    /// be sent again, and waits longer between resends the longer the silence lasts, so that it drops a link some
+    /// seconds past its time-out, and later still when the machine is busy.
+    struct sHearing {
+        uint32_t timeout = 0;       ///< Milliseconds.
+        uint32_t heard_at = 0;      ///< The engine's clock, in milliseconds.
+        uint32_t last_receive = 0;  ///< ENet's record of its last datagram from the link, when last looked at.
+        uint32_t taken = 0;         ///< The frames that it had acknowledged then.
+    };
+
     /// The frames of one link that are still on their way.
     struct sOutbox {
         size_t bytes = 0;  ///< Roughly the memory that they take.
@@ -89,10 +100,16 @@ private:
     bool Open(const ENetAddress* local, uint32_t link_count);
     std::span<ENetPeer> Peers() const { return {m_p_host->peers, m_p_host->peerCount}; }
     void Linger();
+    void Hear(uint32_t link);
+    std::optional<sEvent> NextCutLink();
+    /// Cuts the links that have been silent past their time-outs. Only right after every datagram that has come in has
+    /// been read does silence mean that nothing came, however long the frame before took.
+    void CutSilentLinks();
 
     uint32_t m_timeout = 0;
     /// Links that this side has cut, which ENet does not report.
     std::deque<uint32_t> m_cut_links;
-    std::vector<sOutbox> m_outboxes;  ///< By link. The host's packets point at them to the last.
+    std::vector<sOutbox> m_outboxes;   ///< By link. The host's packets point at them to the last.
+    std::vector<sHearing> m_hearings;  ///< By link.
     std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> m_p_host{nullptr, enet_host_destroy};
 };

@@ -162,6 +162,40 @@ TEST_F(NetworkDeviceENetTest, LinkThatNeverConfirmsItsNumberIsDroppedAfterTheHan
     EXPECT_TRUE(m_server.inbox.empty());
 }
 
+TEST_F(NetworkDeviceENetTest, PlayerWhoseGameIsGoneIsDroppedAtThePlayerTimeOutAndNotBefore) {
+    const uint8_t gone = Join(m_first);
+    const uint8_t staying = Join(m_second);
+    for (const auto& [station, machine] : {std::pair{&m_first, gone}, std::pair{&m_second, staying}}) {
+        Seat(*station, machine);
+        Server().SetPlayerInGame(machine);
+    }
+    // The first one's game is killed: its device answers nothing any more, not even ENet's own pings.
+    m_server.pump = m_second.pump = [this] {
+        Server().Update();
+        m_second.Device().Update();
+    };
+    std::vector<uint8_t> left;
+    m_server.on_message = [&](const FcPtr<FmBase>& message) {
+        if (const auto* leave = FCast<FmNetworkClientLeave>(message))
+            left.push_back(leave->ClientUID());
+    };
+    const auto talk = [&] {
+        m_second.Say<FmText>(0, "still here");
+        m_server.Await<FmText>();
+    };
+    talk();
+
+    m_clock.Advance(10s);
+    talk();
+    EXPECT_TRUE(left.empty());
+    // At once, and not when ENet would notice, seconds later.
+    m_clock.Advance(1ms);
+    Server().Update();
+    EXPECT_THAT(left, ElementsAre(gone));
+    talk();
+    EXPECT_THAT(left, ElementsAre(gone));
+}
+
 TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {
     ConnectFlood flood(Server().HostPort());
     for (Station* station : {&m_server, &m_first})
