@@ -188,9 +188,7 @@ TEST_F(MultiplayerTest, APlayerWhoseGameIsKilledLeavesTheOthersWorldAnnouncedByN
         *m_alice, [&](const Picture&) { return !ListsContact(*m_alice, "BOB"); }, kVanishLimit));
 }
 
-// Off until it passes here: the final table is read as the score page's now, but the story still runs past five
-// minutes on this machine, for a reason not yet found.
-TEST_F(MultiplayerTest, DISABLED_WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage) {
+TEST_F(MultiplayerTest, WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage) {
     // A game of two minutes from the server's start, long enough for both to join even on a busy machine, and then
     // over while both fly.
     FlyBoth({"-server_time_limit", "2"});

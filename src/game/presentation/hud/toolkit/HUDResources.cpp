@@ -111,7 +111,14 @@ constexpr std::array<const char*, iiHUDElement::CT_Count> kContactKeys{
 /// The letter whose cell sets the pitch of the fixed-pitch font.
 constexpr char kPitchCharacter = 'M';
 
-void LoadFont(iiHUDElement::sFont& record) {
+/// The kerning that each font had before the HUD took it, by record. The fonts are shared with the menus and pages,
+/// which would otherwise keep the HUD's tighter spacing for as long as the game runs, once it has flown.
+std::array<int32_t, iiHUDElement::F_Count>& KerningBeforeTheHUD() {
+    static std::array<int32_t, iiHUDElement::F_Count> kerning{};
+    return kerning;
+}
+
+void LoadFont(iiHUDElement::sFont& record, int32_t& kerning_before) {
     record.font = FcResourceManager::Instance().Load<FcFont>(record.request);
     if (!record.font) {
         FDebugTraceEngine(kTraceWarning, "HUD font %s did not load\n", record.request.CString());
@@ -121,6 +128,7 @@ void LoadFont(iiHUDElement::sFont& record) {
     const float cell = glyph ? glyph->Advance() : 0;
     record.advance = cell + record.spacing;
     record.line_height = float(record.font->FontHeight());
+    kerning_before = record.font->AdditionalFontKern();
     record.font->SetAdditionalFontKern(FTruncate(record.spacing));
 }
 
@@ -196,8 +204,8 @@ void iiHUDElement::LocaliseTable(uint32_t count, const char* const* keys, FcStri
 }
 
 void iiHUDElement::LoadResources() {
-    for (sFont& record : m_fonts)
-        LoadFont(record);
+    for (uint32_t i = 0; i < F_Count; ++i)
+        LoadFont(m_fonts[i], KerningBeforeTheHUD()[i]);
 
     if (FiGraphicsDevice* device = FiGraphicsDevice::Instance()) {
         for (uint32_t i = 0; i < TX_Count; ++i) {
@@ -224,8 +232,11 @@ void iiHUDElement::LoadResources() {
 }
 
 void iiHUDElement::ReleaseResources() {
-    for (sFont& record : m_fonts)
-        record.font = nullptr;
+    for (uint32_t i = 0; i < F_Count; ++i) {
+        if (m_fonts[i].font)
+            m_fonts[i].font->SetAdditionalFontKern(KerningBeforeTheHUD()[i]);
+        m_fonts[i].font = nullptr;
+    }
     for (FcRenderTypes::sTexture& texture : m_textures)
         texture.SetImage(nullptr);
     for (sSound& sound : m_sounds) {

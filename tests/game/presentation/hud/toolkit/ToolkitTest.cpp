@@ -133,6 +133,18 @@ TEST_F(ToolkitTest, TheSmallFontIsSetAtAFixedPitch) {
     EXPECT_FLOAT_EQ(vertices[0].state.alpha, 1.0f);
 }
 
+TEST_F(ToolkitTest, TheFontsThatTheMenusShareGetTheirOwnSpacingBackWhenTheHUDGoes) {
+    const FcPtr<FcFont> menus = FcResourceManager::Instance().Load<FcFont>("font:/fonts/ocrb_18pt");
+    ASSERT_TRUE(menus);
+    EXPECT_EQ(menus->AdditionalFontKern(), -5);
+
+    iiHUDElement::ReleaseResources();
+    EXPECT_EQ(menus->AdditionalFontKern(), 0);
+    // The next flight's HUD spaces them as its own again.
+    iiHUDElement::LoadResources();
+    EXPECT_EQ(menus->AdditionalFontKern(), -5);
+}
+
 TEST_F(ToolkitTest, BrightTextIsDrawnTwiceAndDimTextFainter) {
     iiHUDElement::DrawText(0, iiHUDElement::S_Bright, 0, 0, "A");
     ASSERT_EQ(Draws().size(), 2u);
