@@ -9,3 +9,6 @@ set_tests_properties(FirstWaveTest.ANewcomerWhoTargetsApproachesAndFiresWinsTheF
                      PROPERTIES TIMEOUT 3600)
 # The act's five enemies come in two waves, the second some time after the first is gone.
 set_tests_properties(ActStoryTest.DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet PROPERTIES TIMEOUT 1200)
+# A network game that its server ends at its time limit, two minutes after it starts, and then a join of the next.
+set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage
+                     PROPERTIES TIMEOUT 900)

@@ -31,6 +31,10 @@ protected:
         ASSERT_TRUE(m_alice && m_bob);
         ASSERT_TRUE(JoinAndFly(*m_alice));
         ASSERT_TRUE(JoinAndFly(*m_bob));
+        // A game flies its ship a moment before the server has it, and only then is its player in the server's game.
+        for (const char* name : {"Alice", "Bob"})
+            ASSERT_TRUE(
+                Awaits([&] { return m_server->Output().find(std::string(name) + " joined") != std::string::npos; }));
     }
 
     /// The other player's name in the contact list, which the HUD writes in capitals.
