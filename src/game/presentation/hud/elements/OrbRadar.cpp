@@ -10,6 +10,7 @@
 #include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/elements/SystemState.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
 
@@ -25,7 +26,7 @@ constexpr float kPanelTop = 8;              ///< The panel's frame lies this far
 
 bool IsTargetBlinkOn() {
     const float phase = float(FnTimeWin32::GameTime()) * kTargetBlinkRate;
-    return phase - std::floor(phase) > 0.5f;
+    return FractionalPart(phase) > 0.5f;
 }
 
 }  // namespace

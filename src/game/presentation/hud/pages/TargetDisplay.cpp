@@ -64,7 +64,8 @@ constexpr uint32_t kCommsCamera = icDirector::CAM_ORBIT;
 
 /// The compact icon of a waypoint or a Lagrange point carries a frame over it, and an unknown contact a mark of its
 /// own.
-constexpr uint32_t kWaypointIcon = 47, kLagrangePointIcon = 60;
+constexpr uint32_t kWaypointIcon = iiHUDElement::SP_WaypointIcon,
+                   kLagrangePointIcon = iiHUDElement::SP_LagrangePointIcon;
 constexpr uint32_t kWaypointOverlay = 46, kUnknownOverlay = 48;
 
 /// Where the display puts its parts inside its block, in pixels from the block's top left.

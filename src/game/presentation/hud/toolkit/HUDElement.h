@@ -110,10 +110,16 @@ public:
         SP_ArrowDown = 33,
         SP_ArrowLeft = 34,
         SP_ArrowRight = 35,
+        SP_WaypointIcon = 47,  ///< Also a nebula's.
         SP_Ring = 50,
         SP_Backdrop = 51,
         SP_SelectedBackdrop = 52,
         SP_SelectedBackdropUnder = 53,
+        SP_StarIcon = 54,
+        SP_AsteroidIcon = 58,
+        SP_StationIcon = 59,
+        SP_LagrangePointIcon = 60,
+        SP_AsteroidBaseIcon = 61,
         SP_Count = 97
     };
 

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/device/TextureImage.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 
 namespace {
 
@@ -187,8 +188,7 @@ void iiHUDElement::DrawSegmentBar(float x, float y, float width, float fraction,
     const float pitch = bar.Pitch();
     const float available = capped ? width - bar.end_width : width;
     const float count = available / pitch;
-    const float filled =
-        (std::floor(count) + (capped ? 1.0f : 0.0f)) * std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
+    const float filled = (std::floor(count) + (capped ? 1.0f : 0.0f)) * FClamp01(fraction);
     const float full = std::floor(filled);
     BeginSpriteList(true);
     FcGraphicsEngine& engine = Engine();
@@ -201,8 +201,7 @@ void iiHUDElement::DrawSegmentBar(float x, float y, float width, float fraction,
 }
 
 void iiHUDElement::DrawVerticalSegmentBar(float x, float y, float height, float fraction) {
-    const float filled =
-        std::floor(height / kVerticalPitch) * std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
+    const float filled = std::floor(height / kVerticalPitch) * FClamp01(fraction);
     const float full = std::floor(filled);
     BeginSpriteList(true);
     FcGraphicsEngine& engine = Engine();
@@ -279,7 +278,7 @@ void iiHUDElement::DrawGaugeFrame(const sGauge& gauge) {
 void iiHUDElement::DrawGaugeBar(const sGauge& gauge, float value) {
     FcGraphicsEngine& engine = Engine();
     engine.SetTextureImage(nullptr);
-    const float v = std::clamp(std::isnan(value) ? 0.0f : value, 0.0f, 1.0f);
+    const float v = FClamp01(value);
     const float filled = float(gauge.Segments()) * v;
     const float full = std::floor(filled);
     const bool safe = gauge.alarm_below ? value >= gauge.alarm_level : value <= gauge.alarm_level;
@@ -287,7 +286,7 @@ void iiHUDElement::DrawGaugeBar(const sGauge& gauge, float value) {
         engine.SetColour(gauge.colour);
     } else {
         const float seconds = GameSeconds();
-        engine.SetColour(seconds - std::floor(seconds) > 0.5f ? kAlarmBright : kAlarmDim, 0, 0);
+        engine.SetColour(FractionalPart(seconds) > 0.5f ? kAlarmBright : kAlarmDim, 0, 0);
     }
     for (uint32_t i = 0;; ++i) {
         if (float(i) < full) {

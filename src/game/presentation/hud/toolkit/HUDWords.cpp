@@ -73,11 +73,11 @@ iiHUDElement::sDescription iiHUDElement::DescribeContact(const icContact& contac
 
 uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {
     switch (sim.Type()) {
-        case iiSim::T_Star: return 54;
+        case iiSim::T_Star: return SP_StarIcon;
         case iiSim::T_Nebula:
-        case iiSim::T_Waypoint: return 47;
-        case iiSim::T_LagrangePoint: return 60;
-        case iiSim::T_Asteroid: return 58;
+        case iiSim::T_Waypoint: return SP_WaypointIcon;
+        case iiSim::T_LagrangePoint: return SP_LagrangePointIcon;
+        case iiSim::T_Asteroid: return SP_AsteroidIcon;
         case iiSim::T_Planet: {
             const auto* planet = FCast<icPlanet>(&sim);
             return planet && planet->BodyType() < std::size(kPlanetIcons) ? kPlanetIcons[planet->BodyType()] : SP_None;
@@ -86,7 +86,9 @@ uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {
             const auto* station = FCast<icStation>(&sim);
             if (!station)
                 return SP_None;
-            return station->IsAsteroidBase() ? 61 : station->IsAsteroid() ? 58 : 59;
+            return station->IsAsteroidBase() ? SP_AsteroidBaseIcon
+                   : station->IsAsteroid()   ? SP_AsteroidIcon
+                                             : SP_StationIcon;
         }
         default: return SP_None;
     }
