@@ -9,6 +9,7 @@
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/maths/Quaternion.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Scalar.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
@@ -34,9 +35,10 @@ constexpr float kDegrees = 0.0174532924f;
 constexpr float kLeastSpinShare = 0.1f;
 constexpr float kSpinSpread = 0.9f;
 
-/// Uniformly between the two, in either order.
+/// Uniformly between the two, in either order. Unlike FnRandom::Uniform it draws even when they are equal, as a sim
+/// of no size still takes its draw where the field places it.
 float Between(float a, float b) {
-    return FnRandom::Uniform(std::min(a, b), std::max(a, b));
+    return FLerp(std::min(a, b), std::max(a, b), FnRandom::Fraction());
 }
 
 icSolarSystem* ActiveSystem() {
@@ -256,7 +258,7 @@ void iiSimField::RandomiseMotion(FiSim& sim) const {
     sim.SetOrientation(FRotationBetween(FcVector(0, 0, 1), FnRandom::UnitVector()));
     if (m_max_speed > 0) {
         const FcVector heading = FnRandom::UnitVector();
-        const float drift = Between(m_min_speed, m_max_speed);
+        const float drift = m_min_speed == m_max_speed ? m_min_speed : Between(m_min_speed, m_max_speed);
         sim.SetVelocity(heading * drift);
     }
 }
