@@ -82,12 +82,20 @@ bool fcGameHost::OpenWindow() {
     if (FellBackOnNoDisplay())
         return Fail("There is no display to open a window on");
 
-    // The graphics device takes the window to full screen, if the settings say so.
+    // The graphics device takes the window to full screen, if the settings say so. Such a window covers the desktop
+    // from the first: one that opened at the mode's size stays where it opened when no window manager moves it, and
+    // shows a corner of the picture.
     const bool has_size = FcGame::Width() > 0 && FcGame::Height() > 0;
-    m_p_window =
-        SDL_CreateWindow(FcApp::DisplayName().CString(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         has_size ? FcGame::Width() : kDefaultWidth, has_size ? FcGame::Height() : kDefaultHeight,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    int width = has_size ? FcGame::Width() : kDefaultWidth;
+    int height = has_size ? FcGame::Height() : kDefaultHeight;
+    Uint32 full_screen = 0;
+    if (SDL_DisplayMode desktop{}; FcGame::FullScreen() && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+        full_screen = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    m_p_window = SDL_CreateWindow(FcApp::DisplayName().CString(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | full_screen);
     if (!m_p_window)
         return Fail(FcString::Formatted("Cannot create a window: %s", SDL_GetError()));
     FKeepDriverForLeakChecker();

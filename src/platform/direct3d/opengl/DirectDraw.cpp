@@ -82,8 +82,11 @@ HRESULT fcDirectDrawGL::SetDisplayMode(uint32_t width, uint32_t height, uint32_t
     const auto* format = std::ranges::find(kScreenFormats, depth, &DDPIXELFORMAT::bit_count);
     if (format == std::end(kScreenFormats))
         return DDERR_INVALIDMODE;
-    if (!m_full_screen_mode)
+    // A window that opened full screen goes back to a window of the mode's size.
+    if (!m_full_screen_mode && (SDL_GetWindowFlags(m_p_context->Window()) & SDL_WINDOW_FULLSCREEN) == 0)
         SDL_GetWindowSize(m_p_context->Window(), &m_windowed_area.width, &m_windowed_area.height);
+    else if (!m_full_screen_mode)
+        m_windowed_area = {.width = static_cast<int32_t>(width), .height = static_cast<int32_t>(height)};
     if (SDL_SetWindowFullscreen(m_p_context->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
     m_full_screen_mode = {.width = width, .height = height, .format = *format};
