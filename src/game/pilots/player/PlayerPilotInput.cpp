@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/frame/input/InputMapper.h"
+#include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/native/Time.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -290,13 +291,19 @@ bool icPlayerPilot::HandleAutopilotButton(uint32_t command) {
             break;
         case B_AutopilotDock: SetAutopilot(AP_Dock); break;
         case B_AutopilotMatchVelocity: SetAutopilot(AP_MatchVelocity); break;
-        case B_DevAutopilotOrbitingTest: SetAutopilot(AP_OrbitingTest); break;
+        case B_DevAutopilotOrbitingTest:
+            if (FcDeveloperMode::IsEnabled())
+                SetAutopilot(AP_OrbitingTest);
+            break;
         default: return false;
     }
     return true;
 }
 
 void icPlayerPilot::HandleDeveloperButton(uint32_t command) {
+    // The developer's switches are cheats: they answer only in developer mode.
+    if (!FcDeveloperMode::IsEnabled())
+        return;
     icShip* ship = Ship();
     switch (command) {
         case B_DevShowAllContacts: m_show_all_contacts = !m_show_all_contacts; break;

@@ -70,6 +70,10 @@ bool iiSim::IsServerSession() {
     return FtSimSession::Current().is_server;
 }
 
+bool iiSim::IsServerProxyOfClientSim() const {
+    return IsServerSession() && NetRole() == eNetRole::Proxy;
+}
+
 iiSim::eType iiSim::Type(const FcString& name) {
     std::string_view text(name.CString());
     if (text.starts_with('"'))

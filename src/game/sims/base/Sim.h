@@ -116,6 +116,9 @@ public:
     static bool IsInSession();
     static bool IsClientSession();
     static bool IsServerSession();
+    /// The server's copy of a sim that a client made and reports, such as that client's player ship. What the
+    /// client's own switches would change of it (its developer mode's indestructible ship) stays the server's.
+    bool IsServerProxyOfClientSim() const;
 
     /// "T_Station", also in double quotes, gives its kind; anything else gives T_None.
     static eType Type(const FcString& name);

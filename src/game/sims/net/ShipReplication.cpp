@@ -169,7 +169,8 @@ void icShip::ReadCreatePacket(FcBitArchive& archive) {
     LockDownWeapons();
     bool remote = false;
     archive << remote;
-    if (!archive.HasFailed())
+    // Nor whether others may take over its ship, which a client's developer mode can switch on for every ship.
+    if (!archive.HasFailed() && !IsServerProxyOfClientSim())
         m_remote_protocols = remote;
 }
 

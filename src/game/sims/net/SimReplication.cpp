@@ -27,7 +27,9 @@ void iiSim::ReadCreatePacket(FcBitArchive& archive) {
     // A name this machine does not know keeps the faction the sim has.
     if (icFaction* known = faction.IsEmpty() ? nullptr : icFactions::FindFaction(faction))
         m_p_faction = known;
-    m_indestructible = indestructible;
+    // Whether a client's ship can be hurt is not the client's to say.
+    if (!IsServerProxyOfClientSim())
+        m_indestructible = indestructible;
     m_visible_to_sensor = visible;
     m_mission_critical = critical;
 }

@@ -1,15 +1,18 @@
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "tests/game/support/PlayerFixture.h"
+#include "tests/support/FakeSession.h"
 
 namespace {
 
@@ -240,6 +243,31 @@ TEST_F(PlayerPilotTest, TheAutopilotNeedsATarget) {
     list->SetUserNavTarget(rock->ID());
     pilot->SetAutopilot(P::AP_Formate);
     EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
+}
+
+TEST_F(PlayerPilotTest, TheCheatKeysAnswerOnlyInDeveloperModeAndNeverInANetworkGamesClient) {
+    struct Case {
+        bool developer_mode;
+        bool client;
+        bool answers;
+    };
+    const bool was_enabled = FcDeveloperMode::IsEnabled();
+    for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        FcDeveloperMode::Enable(c.developer_mode);
+        std::optional<FakeSession> session;
+        if (c.client)
+            session.emplace(FakeSession::kClient);
+        icShip& raider = SpawnShip("ini:/ships/bare", {0, 0, 2000});
+        list->Update(kFrameSeconds);
+        list->TargetSim(raider.ID());
+        Press(P::B_DevIndestructable);
+        Press(P::B_DevKillCurrentTarget);
+        Tick();
+        EXPECT_EQ(own.IsIndestructible(), c.answers) << c.developer_mode << c.client;
+        EXPECT_EQ(raider.IsKilled(), c.answers) << c.developer_mode << c.client;
+        own.SetIndestructible(false);
+    }
+    FcDeveloperMode::Enable(was_enabled);
 }
 
 TEST_F(PlayerPilotTest, TheLDSThrottleRisesWithTheSettingOrStaysAsSetWithoutATopSpeed) {

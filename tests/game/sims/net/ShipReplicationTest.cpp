@@ -71,6 +71,39 @@ TEST_F(ShipReplicationTest, ACreatePacketCarriesTheFactionThePilotAndTheRemotePr
     icFactions::Destroy();
 }
 
+TEST_F(ShipReplicationTest, TheServersCopyOfAClientsShipCanBeHurtAndTakenOverWhateverTheClientSays) {
+    // The client's developer mode made its ship indestructible and every ship open to a remote link.
+    icShip& ship = SpawnShip();
+    ship.SetIndestructible(true);
+    ship.SetRemoteProtocols(true);
+    FcBitArchive sent(FcArchive::eMode::Store);
+    {
+        FakeSession client(FakeSession::kClient);
+        client.Replicate(ship, FiSim::eNetRole::Owned);
+        ship.WriteCreatePacket(sent);
+    }
+
+    FakeSession server(FakeSession::kServer);
+    icShip& proxy = SpawnShip("ini:/ships/bare", {0, 0, 1000});
+    server.Replicate(proxy, FiSim::eNetRole::Proxy);
+    FcBitArchive received = Received(sent);
+    proxy.ReadCreatePacket(received);
+    EXPECT_FALSE(received.HasFailed());
+    EXPECT_FALSE(proxy.IsIndestructible());
+    EXPECT_FALSE(proxy.HasRemoteProtocols());
+    proxy.ApplyDamage(2 * proxy.MaxHitPoints(), iiSim::DS_Catastrophic, 0);
+    EXPECT_TRUE(proxy.IsKilled());
+
+    // What the server says of its own sims still holds on the clients.
+    FcBitArchive again = Received(sent);
+    icShip& replica = SpawnShip("ini:/ships/bare", {0, 0, 2000});
+    FakeSession client(FakeSession::kClient);
+    client.Replicate(replica, FiSim::eNetRole::Replica);
+    replica.ReadCreatePacket(again);
+    EXPECT_TRUE(replica.IsIndestructible());
+    EXPECT_TRUE(replica.HasRemoteProtocols());
+}
+
 TEST_F(ShipReplicationTest, ACreatePacketSaysOfTheSkillWhateverThePilotBitSays) {
     // "No pilot, but an AI": the skill is there to be read, and nobody to give it to.
     struct Case {
