@@ -1,5 +1,6 @@
 #include "engine/frame/app/Game.h"
 
+#include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/debug/Console.h"
 #include "engine/frame/debug/DebugScreen.h"
 #include "engine/frame/input/InputDevice.h"
@@ -147,6 +148,10 @@ FcGame::FcGame() {
 
 FcGame::~FcGame() {
     DeleteAllScreens();
+}
+
+bool FIsAlwaysHeard(const FcObject* target) {
+    return target && (target == FcApp::Instance() || target == FiGraphicsDevice::Instance());
 }
 
 void FcGame::PreInitialise() {

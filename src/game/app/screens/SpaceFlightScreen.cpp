@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
@@ -347,8 +348,7 @@ bool icSpaceFlightScreenOverlay::PausedMessageFilter(FcPtr<FmBase> message, FcOb
         target->OnMessage(message);
         return false;
     }
-    // The application's commands (quitting) and the device's screenshot work whatever the game is doing.
-    if (target && (target == FcApp::Instance() || target == FiGraphicsDevice::Instance()))
+    if (FIsAlwaysHeard(target))
         return true;
     const FiNetworkDevice* network = FiNetworkDevice::Instance();
     return network && network->IsClientSession();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/graphics/scene/SceneNode.h"
@@ -268,5 +269,6 @@ bool icDirector::EndListener(FcPtr<FmBase> message, FcObject* target, void* user
     auto* director = static_cast<icDirector*>(user_data);
     if (target == director)
         director->OnMessage(std::move(message));
-    return false;
+    // Quitting and screenshots still work while the end of play holds the keys.
+    return FIsAlwaysHeard(target);
 }

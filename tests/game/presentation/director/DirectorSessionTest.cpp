@@ -12,7 +12,7 @@ namespace {
 using D = icDirector;
 using Overlay = icSpaceFlightScreenOverlay;
 
-constexpr std::string_view kScheme = "[SpaceFlight.Quit]\nKeyboard, Escape\n";
+constexpr std::string_view kScheme = "[SpaceFlight.Quit]\nKeyboard, Escape\n[Game.Quit]\nKeyboard, Q\n";
 /// The director's command that skips the end of play.
 constexpr uint32_t kSkip = 17;
 
@@ -22,7 +22,8 @@ class DirectorSessionTest : public GameAppTest {
 protected:
     ~DirectorSessionTest() override { Overlay::SetGameType(Overlay::GAME_SINGLE_PLAYER); }
 
-    std::string SkipTheEnd(Overlay::eGameType type) {
+    /// Flies, and hands the view to the end of play; says what went wrong, or nothing.
+    std::string EnterTheEnd(Overlay::eGameType type) {
         Start(kScheme);
         Overlay::JoinNetworkGame(0);
         Game().PushScreen("icSPMasterScreen");
@@ -39,6 +40,13 @@ protected:
         D* director = D::Instance();
         if (!director || !director->ChangeMode(D::MODE_END, true))
             return "no director";
+        return {};
+    }
+
+    std::string SkipTheEnd(Overlay::eGameType type) {
+        if (std::string failure = EnterTheEnd(type); !failure.empty())
+            return failure;
+        D* director = D::Instance();
         // The first skip shows the score sheet, the second leaves.
         for (int skip = 0; skip < 2; ++skip)
             FcRegistry::Instance().DispatchMessage(director->ID(), FMakePtr<FmInputButton>(kSkip, 1u));
@@ -61,6 +69,16 @@ TEST_F(DirectorSessionTest, SkippingTheEndOfANetworkGameLeavesTheFlightButNotThe
     EXPECT_EQ(stack.find("icSpaceFlightScreen"), std::string::npos) << stack;
     EXPECT_EQ(stack.rfind(m_below + (m_below.empty() ? "" : " ") + "icSPMasterScreen", 0), 0u) << stack;
     EXPECT_FALSE(Game().QuitRequested());
+}
+
+TEST_F(DirectorSessionTest, TheEndOfPlayHoldsTheFlightsKeysButNotTheQuitKey) {
+    ASSERT_EQ(EnterTheEnd(Overlay::GAME_SINGLE_PLAYER), "");
+    const std::string ended = Stack();
+    Tap(kKeyEscape);
+    EXPECT_EQ(Stack(), ended);
+    EXPECT_FALSE(Game().QuitRequested());
+    Tap(kKeyQ);
+    EXPECT_TRUE(Game().QuitRequested());
 }
 
 }  // namespace
