@@ -96,19 +96,27 @@ TEST_F(ActStoryTest, DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet) {
     // the red of hostiles is destroyed. The act looks twice a
     // second whether a wave is gone, so the key waits longer than that between presses, lest it pick the station once
     // the raiders are all gone.
+    // The HUD says so a few seconds before the sheet comes, in its event log in the lower left.
+    constexpr FcRect<int32_t> kEventLog(0, Desktop::kHeight - 200, Desktop::kWidth / 2, Desktop::kHeight);
     const Lettering column = Page("THIS FLIGHT");
+    const Lettering clear_message = Small("VOROVIRIZ IS CLEAR OF RAIDERS");
+    bool told = false;
     constexpr int kLooksPerKill = 100;
     constexpr std::chrono::minutes kUntilClear(5);
     ASSERT_TRUE(Awaits(
         [&] {
             m_desktop.Press(ShowsHostileTargeted(m_desktop.Look()) ? "ctrl+k" : "r");
-            for (int look = 0; look < kLooksPerKill; ++look)
-                if (column.IsIn(m_desktop.Look()))
+            for (int look = 0; look < kLooksPerKill; ++look) {
+                const Picture screen = m_desktop.Look();
+                told = told || clear_message.Find(screen, kEventLog).has_value();
+                if (column.IsIn(screen))
                     return true;
+            }
             return false;
         },
         kUntilClear))
         << "The act never ended";
+    EXPECT_TRUE(told) << "The HUD never said that the system is clear";
 
     // The sheet counts the five ships of the two waves among the other craft. (Between the waves the keys may
     // also have destroyed the station, which the sheet counts apart.)

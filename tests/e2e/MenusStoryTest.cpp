@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -65,6 +67,50 @@ bool IsOptionFocused(const Picture& screen, int32_t row) {
     const int32_t top = kOptionsTop + row * kOptionRowPitch;
     return screen.Count(kFocusedLabel, {Desktop::kWidth / 2 - 250, top, Desktop::kWidth / 2 - 13, top + 20}) >
            kFewestPixels;
+}
+
+/// What the sound device has played so far, as its wave writer keeps it: 16-bit samples, the channels interleaved.
+struct sRecording {
+    uint32_t channels = 0;
+    uint32_t rate = 0;
+    std::vector<int16_t> samples;
+
+    /// The loudest sample of the last seconds, from 0 to 1; 0 while the recording is not that long.
+    [[nodiscard]] double LoudestOfLast(double seconds) const {
+        const auto count = static_cast<size_t>(seconds * rate * channels);
+        if (count == 0 || samples.size() < count)
+            return 0;
+        int32_t loudest = 0;
+        for (size_t i = samples.size() - count; i < samples.size(); ++i)
+            loudest = std::max(loudest, std::abs(int32_t{samples[i]}));
+        return loudest / 32768.0;
+    }
+};
+
+/// The writer puts its header first and fills in the sizes only as it closes, so the samples are all that follow
+/// the "data" chunk's header. An empty recording while there is none yet, or while its format is not read.
+sRecording ReadRecording(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    const auto little = [&](size_t at, size_t width) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < width; ++i)
+            value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    sRecording recording;
+    const size_t format = bytes.find("fmt ");
+    const size_t data = bytes.find("data");
+    constexpr size_t kChunkHeader = 8;
+    constexpr uint32_t kBitsPerSample = 16;
+    if (format == std::string::npos || data == std::string::npos || data < format ||
+        little(format + kChunkHeader + 14, 2) != kBitsPerSample)
+        return recording;
+    recording.channels = little(format + kChunkHeader + 2, 2);
+    recording.rate = little(format + kChunkHeader + 4, 4);
+    const size_t first = data + kChunkHeader;
+    recording.samples.resize((bytes.size() - first) / sizeof(int16_t));
+    std::memcpy(recording.samples.data(), bytes.data() + first, recording.samples.size() * sizeof(int16_t));
+    return recording;
 }
 
 /// The front end and the frame round the flight, as a player meets them.
@@ -156,6 +202,37 @@ TEST_F(MenusStoryTest, ASecondStartSaysTheGameIsRunningAndLeavesTheFirstAlone) {
     EXPECT_TRUE(m_game->IsRunning());
     EXPECT_THAT(ReadFile("zelk.log"), StartsWith(log));
     QuitFromMenu();
+}
+
+TEST_F(MenusStoryTest, TheCreditsMusicStopsWithTheCredits) {
+    // The sound device writes what it plays to a file, as it would play it.
+    const std::string recording = (std::filesystem::current_path() / "played.wav").string();
+    WriteFile("openal.conf", "[general]\nsample-type = int16\n[wave]\nfile = " + recording + "\n");
+    setenv("ALSOFT_CONF", (std::filesystem::current_path() / "openal.conf").c_str(), true);
+    setenv("ALSOFT_DRIVERS", "wave", true);
+    ASSERT_TRUE(Start());
+    constexpr double kAudible = 0.02;
+    constexpr double kSilent = 0.001;
+    constexpr double kListenSeconds = 2;
+    // The menu has no music of its own.
+    const auto silent = [&] { return ReadRecording(recording).LoudestOfLast(kListenSeconds) < kSilent; };
+    ASSERT_TRUE(Awaits(silent)) << "Nothing was recorded, or the menu was never quiet";
+    Choose(kCredits);
+    // The music fades in over a few seconds.
+    ASSERT_TRUE(Awaits([&] { return ReadRecording(recording).LoudestOfLast(kListenSeconds) > kAudible; }))
+        << "The credits' music never played";
+
+    m_desktop.Press("Escape");
+    ASSERT_TRUE(Reads(Menu("New game")));
+    // It fades out as the credits go, and the menu is quiet again, for good.
+    ASSERT_TRUE(Awaits(silent)) << "The music went on in the menu";
+    const size_t heard = ReadRecording(recording).samples.size();
+    constexpr double kLaterSeconds = 6;
+    ASSERT_TRUE(Awaits([&] {
+        const sRecording later = ReadRecording(recording);
+        return later.samples.size() > heard + size_t(kLaterSeconds * later.rate * later.channels);
+    }));
+    EXPECT_LT(ReadRecording(recording).LoudestOfLast(kLaterSeconds), kSilent);
 }
 
 TEST_F(MenusStoryTest, WhilePausedEscapeOpensThePDAAndCtrlXQuits) {
