@@ -1,10 +1,12 @@
 // The player's own Kestrel and the Redod Anchorage, from the baked content, on a fixed step of 20 ms: every key of the
 // fighter finds what it needs aboard. The dock key flies the fighter in to the station's bay and clamps it on, and the
 // undock key lets it go; zoom and match velocity find their programs; the link key links the guns; the decoy key
-// drops a decoy.
+// drops a decoy; the shields watch the hostiles about.
 
+#include <array>
 #include <chrono>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "engine/sim/world/World.h"
 #include "game/career/Log.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/PlayerLDA.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/CounterMeasure.h"
 #include "game/sims/ship/Ship.h"
@@ -163,4 +166,29 @@ TEST_F(KestrelKitTest, TheLinkKeySwitchesLinkedGunsAndTheDecoyKeyDropsADecoyAste
     Press(icPlayerPilot::B_LaunchCounterMeasure);
     TickUntil([] { return false; }, 0);
     EXPECT_EQ(launcher->AmmoCount(), loaded - 1);
+}
+
+TEST_F(KestrelKitTest, TheShieldsWatchOneHostileAheadAndAnotherAstern) {
+    std::array<const icPlayerLDA*, 2> shields{};
+    uint32_t count = 0;
+    for (FcSubsim* subsim : kestrel->SubsimArray())
+        if (const auto* lda = FCast<icPlayerLDA>(subsim); lda && count < shields.size())
+            shields[count++] = lda;
+    ASSERT_EQ(count, 2u) << "the Kestrel carries a shield at either end";
+
+    const iiSim* ahead = Place("ini:/ships/raider", kKestrelPlace + FcDoubleVector(0, 0, 2500));
+    const iiSim* astern = Place("ini:/ships/raider", kKestrelPlace + FcDoubleVector(0, 0, -2500));
+    contacts->SetSimAsHostile(ahead->ID());
+    contacts->SetSimAsHostile(astern->ID());
+    const auto watching = [&] {
+        contacts->Update(float(kFrame.count()) / 1000);
+        std::set<uint32_t> watched;
+        for (const icPlayerLDA* shield : shields)
+            if (shield->TrackedSim() != 0 && shield->Energy() >= icPlayerLDA::m_min_energy * shield->Capacity())
+                watched.insert(shield->TrackedSim());
+        return watched == std::set<uint32_t>{ahead->ID(), astern->ID()};
+    };
+    // They charge as the reactor comes up.
+    constexpr int kWarmUp = 30;
+    EXPECT_TRUE(TickUntil(watching, kWarmUp));
 }
