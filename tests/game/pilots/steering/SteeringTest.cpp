@@ -9,6 +9,7 @@
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "engine/sim/world/Group.h"
+#include "engine/utils/config/DeveloperMode.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -121,6 +122,9 @@ TEST_F(SteeringTest, WhileThePlayerFreezesTheAIEveryShipBrakesToAHalt) {
     Tick(30);
     ASSERT_GT(ship.Velocity().z, 20);
 
+    // Freezing the AI is a developer's switch.
+    const bool developer = FcDeveloperMode::IsEnabled();
+    FcDeveloperMode::Enable(true);
     icShip& own = SpawnShip("ini:/ships/fighter", {0, 1000, 0});
     auto player = std::make_unique<icPlayerPilot>();
     player->DisableInput(false);
@@ -138,6 +142,7 @@ TEST_F(SteeringTest, WhileThePlayerFreezesTheAIEveryShipBrakesToAHalt) {
     player.reset();
     iiSim::SetPlayerPilot(nullptr);
     FcInputMapper::Destroy();
+    FcDeveloperMode::Enable(developer);
 }
 
 TEST_F(SteeringTest, ACombinedTargetTurnsTheShipTowardsAPointBehindItAndReachesIt) {
