@@ -83,6 +83,16 @@ uint32_t fcNetworkDeviceENet::SessionMaxPlayers(uint32_t session) const {
     return found ? found->max_players : 0;
 }
 
+FcString fcNetworkDeviceENet::SessionMap(uint32_t session) const {
+    const fcSessionSearch::sSession* found = m_search.Session(session);
+    return found ? found->map : FcString();
+}
+
+uint32_t fcNetworkDeviceENet::SessionPing(uint32_t session) const {
+    const fcSessionSearch::sSession* found = m_search.Session(session);
+    return found ? found->ping : 0;
+}
+
 void fcNetworkDeviceENet::EndSessionSearch() {
     m_search.End();
 }
@@ -102,6 +112,11 @@ bool fcNetworkDeviceENet::HostSession(const FcString& name, uint32_t listener, u
     m_p_session = std::move(hosted);
     m_listener = listener;
     return true;
+}
+
+void fcNetworkDeviceENet::SetSessionMap(const FcString& map) {
+    if (IsServerSession())
+        static_cast<fcServerSession&>(*m_p_session).SetMap(map);
 }
 
 bool fcNetworkDeviceENet::JoinSession(uint32_t session, uint32_t listener) {

@@ -32,10 +32,13 @@ public:
     FcList<FcString> Sessions() override;
     uint32_t SessionPlayers(uint32_t session) const override;
     uint32_t SessionMaxPlayers(uint32_t session) const override;
+    FcString SessionMap(uint32_t session) const override;
+    uint32_t SessionPing(uint32_t session) const override;
     void EndSessionSearch() override;
 
     /// The limit counts the clients, not the server, and of them only those that the server has sent a world to.
     bool HostSession(const FcString& name, uint32_t listener, uint32_t max_players) override;
+    void SetSessionMap(const FcString& map) override;
     /// A join that fails later on is reported as a lost session.
     bool JoinSession(uint32_t session, uint32_t listener) override;
     bool JoinLobbySession(uint32_t) override { return false; }

@@ -35,7 +35,7 @@ bool fcServerSession::Host(uint32_t first_port, uint32_t first_search_port, uint
 
 void fcServerSession::Describe(char* buffer, uint32_t size) const {
     const fcSessionSearch::sSession session{
-        m_description.name, {.port = HostPort()}, PlayerCount(), m_description.max_players};
+        m_description.name, {.port = HostPort()}, PlayerCount(), m_description.max_players, m_map};
     fcSessionSearch::Advertisement(m_description.application, session).ToSingleChar(buffer, size);
 }
 

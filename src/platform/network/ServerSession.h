@@ -34,6 +34,8 @@ public:
 
     /// Takes the first free one of `port_count` ports from each of the two up. For 0 the system chooses.
     bool Host(uint32_t first_port, uint32_t first_search_port, uint32_t port_count);
+    /// The map that searching machines are told of.
+    void SetMap(const FcString& map) { m_map = map; }
 
     bool IsServer() const override { return true; }
     uint16_t HostPort() const override { return m_links.Port(); }
@@ -62,6 +64,7 @@ private:
     void Describe(char* buffer, uint32_t size) const;
 
     sDescription m_description;
+    FcString m_map;
     sGuard m_guard;
     FcStatusReporter m_reporter;
 

@@ -18,6 +18,7 @@ FcString fcSessionSearch::Advertisement(const FcString& application, const sSess
     text.Add("numplayers", session.players);
     text.Add("maxplayers", session.max_players);
     text.Add("hostname", session.name);
+    text.Add("mapname", session.map);
     return FcString(text.Text());
 }
 
@@ -62,10 +63,9 @@ void fcSessionSearch::Record(const FcServerList::sServer& answer) {
     if (status.Text("application") != m_application.View() || port == 0 || port > UINT16_MAX)
         return;
 
-    const sSession session{FcString(status.Text("hostname")),
-                           {answer.endpoint.address, static_cast<uint16_t>(port)},
-                           status.Number("numplayers"),
-                           status.Number("maxplayers")};
+    const sSession session{FcString(status.Text("hostname")), {answer.endpoint.address, static_cast<uint16_t>(port)},
+                           status.Number("numplayers"),       status.Number("maxplayers"),
+                           FcString(status.Text("mapname")),  answer.ping};
     if (const auto known = std::ranges::find(m_sessions, session.server, &sSession::server); known != m_sessions.end())
         *known = session;
     else if (m_sessions.size() < kMaxSessions)

@@ -17,6 +17,8 @@ public:
         FcEndpoint server;
         uint32_t players = 0;
         uint32_t max_players = 0;
+        FcString map;
+        uint32_t ping = 0;  ///< Milliseconds that the last answer took.
     };
 
     /// What a server answers so as to be found. The address is left to the datagram.

@@ -298,6 +298,7 @@ TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {
     ASSERT_TRUE(m_second.Device().HostSession("Foreign", m_second.ID(), 4));
     m_third.Device().SetApplicationGUID(ours);
     ASSERT_TRUE(m_third.Device().HostSession("Wanted", m_third.ID(), 6));
+    m_third.Device().SetSessionMap("ini:/maps/arena");
 
     FiNetworkDevice& searcher = m_first.Device();
     const auto search_until = [&](const std::function<bool()>& condition) {
@@ -310,6 +311,7 @@ TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {
     searcher.SetApplicationGUID(ours);
     searcher.BeginSessionSearch();
     ASSERT_TRUE(search_until([&] { return searcher.SessionMaxPlayers(0) == 6; }));
+    EXPECT_EQ(searcher.SessionMap(0), "ini:/maps/arena");
     ASSERT_TRUE(searcher.JoinSession(0, m_first.ID()));
     const uint8_t machine = m_third.Await<FmNetworkClientJoin>()->ClientUID();
     m_third.Device().SendControl(machine, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));

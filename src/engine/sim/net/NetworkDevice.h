@@ -59,9 +59,15 @@ public:
     virtual FcList<FcString> Sessions() = 0;
     virtual uint32_t SessionPlayers(uint32_t session) const = 0;
     virtual uint32_t SessionMaxPlayers(uint32_t session) const = 0;
+    /// The map that the session plays, as its server names it, and how long its answer took to come back, in
+    /// milliseconds. Empty and 0 for a session that has not said, or on a device that cannot tell.
+    virtual FcString SessionMap(uint32_t /*session*/) const { return {}; }
+    virtual uint32_t SessionPing(uint32_t /*session*/) const { return 0; }
     virtual void EndSessionSearch() = 0;
 
     virtual bool HostSession(const FcString& name, uint32_t listener, uint32_t max_players) = 0;
+    /// Tells the machines that search which map the hosted session plays.
+    virtual void SetSessionMap(const FcString& /*map*/) {}
     virtual bool JoinSession(uint32_t session, uint32_t listener) = 0;
     virtual bool JoinLobbySession(uint32_t listener) = 0;
     /// Leaves the session or, on the server, ends it. The listener may call this from a handler.

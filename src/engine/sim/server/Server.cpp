@@ -79,6 +79,7 @@ bool FcServer::Initialise(const FcString& world_name, const FcString& protocol, 
         return false;
     }
     m_p_world->SetName(m_world_name);
+    AdvertiseMap();
 
     m_p_status = FcServerStatus::Start(*this, m_game_name);
     if (!m_p_status)
@@ -153,10 +154,19 @@ void FcServer::Tick() {
         return;
     m_update_timer.Reset();
     UpdateClients();
+    AdvertiseMap();
     if (!m_score_requests.IsEmpty())
         SendRequestedScores();
     if (std::exchange(m_end_game_requested, false))
         EndGame();
+}
+
+void FcServer::AdvertiseMap() {
+    // A server that cycles plays another map after each game, which machines that search are told of.
+    if (m_advertised_map == m_world_name)
+        return;
+    m_advertised_map = m_world_name;
+    m_p_network_device->SetSessionMap(m_world_name);
 }
 
 void FcServer::UpdateClients() {

@@ -282,6 +282,7 @@ protected:
     FiNetworkDevice* m_p_network_device = nullptr;
     FcWorld* m_p_world = nullptr;  ///< From CreateWorld, for DestroyWorld.
     FcString m_world_name;
+    FcString m_advertised_map;          ///< The world name that the network device last told searching machines.
     FcMap<uint32_t, Client> m_clients;  ///< By player number.
 
     // For server browsers. The game's CreateWorld sets the game's name and version.
@@ -298,6 +299,8 @@ protected:
 private:
     bool OpenSession(const FcString& protocol, const FcString& session_name, uint32_t max_players);
     void UpdateClients();
+    /// Tells the network device which map is played, when that has changed.
+    void AdvertiseMap();
     /// In map order. The visitor may add and remove records.
     void ForEachClient(const std::function<void(Client&)>& visit);
     const Client* ClientAt(uint32_t index) const;

@@ -23,7 +23,19 @@ const char* const kGuiSetText = "Gui.SetText";
 const char* const kLookingFor = "mp_network_looking_for";
 const char* const kNoServersFound = "mp_network_no_servers";
 const char* const kPlayersOf = "mp_network_players_of";
+const char* const kMilliseconds = "mp_network_milliseconds";
 const char* const kServerSeparator = ";  ";
+const char* const kFieldSeparator = "  ";
+
+/// A map as a player knows it: the last part of the name that the server loads it by, with a capital.
+FcString MapTitle(const FcString& world_name) {
+    const std::string_view name = world_name.View();
+    const size_t start = name.find_last_of("/:");
+    FcString title(name.substr(start == std::string_view::npos ? 0 : start + 1));
+    if (!title.IsEmpty())
+        title = title.Left(1).ToUpperCase() + title.Mid(1);
+    return title;
+}
 
 }  // namespace
 
@@ -103,15 +115,20 @@ FcString icNetworkScreen::DescribeServers() {
     const FcList<FcString> sessions = device->Sessions();
     const FcString& address = game->ServerAddress();
     const auto describe = [&](const FcString& name, uint32_t index) {
-        return FcString::Formatted("%s  %u %s %u", name.CString(), device->SessionPlayers(index),
-                                   FcLocalisedText::String(kPlayersOf).CString(), device->SessionMaxPlayers(index));
+        FcString text = name;
+        if (const FcString map = MapTitle(device->SessionMap(index)); !map.IsEmpty())
+            text += kFieldSeparator + map;
+        return text + FcString::Formatted("  %u %s %u  %u %s", device->SessionPlayers(index),
+                                          FcLocalisedText::String(kPlayersOf).CString(),
+                                          device->SessionMaxPlayers(index), device->SessionPing(index),
+                                          FcLocalisedText::String(kMilliseconds).CString());
     };
     if (!address.IsEmpty()) {
         // Until the server answers, its session bears only its address, and no count.
         const bool answered = !sessions.IsEmpty() && *sessions.begin() != address;
         if (!answered)
             return FcLocalisedText::String(kLookingFor) + " " + address;
-        return describe(*sessions.begin(), 0) + "  " + address;
+        return describe(*sessions.begin(), 0) + kFieldSeparator + address;
     }
     if (sessions.IsEmpty())
         return FcLocalisedText::String(kNoServersFound);
