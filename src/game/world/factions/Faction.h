@@ -51,6 +51,8 @@ public:
     static void StoreEmptySlot(FcArchive& archive, IeAllegiance slot);
     /// Whether this was loaded from such a record: no name, and no feeling but 0.
     bool IsEmptySlot() const;
+    /// Whether this is the faction of the sims that belong to none.
+    bool IsNeutral() const { return m_is_neutral; }
 
 private:
     friend class icFactions;

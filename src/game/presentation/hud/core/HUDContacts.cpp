@@ -143,7 +143,7 @@ void icHUD::UpdateTargetState(const icPlayerContactList& contacts) {
     const iiSim& sim = *m_target.m_p_sim;
     m_target_hull = sim.MaxHitPoints() > 0 ? sim.HitPoints() / sim.MaxHitPoints() : 1;
     m_target_hull_percent = FTruncate(m_target_hull * 100);
-    m_target_faction = sim.Faction() ? FcLocalisedText::Instance().Field(sim.Faction()->Name()) : FcString();
+    m_target_faction = m_target.m_p_contact ? iiHUDElement::FactionText(*m_target.m_p_contact, sim) : FcString();
     // A station built as a hollowed asteroid is named as the rock it looks like.
     uint32_t type = m_target.m_type;
     if (const auto* station = FCast<icStation>(&sim); station && type == iiSim::T_Station && station->IsAsteroid())

@@ -100,6 +100,7 @@ public:
         CT_OutsystemRange5,
         CT_Offline,
         CT_Destroyed,
+        CT_Enemy,
         CT_Count
     };
 
@@ -156,6 +157,10 @@ public:
     };
     /// The sim may be null only for an unidentified contact.
     static sDescription DescribeContact(const icContact& contact, const iiSim* sim);
+    /// The side that the HUD names for the sim, as it reads to the player: its faction's name, or in a network
+    /// game, for an enemy that belongs to no faction (another player), the word for an enemy. Empty for a sim
+    /// without a faction.
+    static FcString FactionText(const icContact& contact, const iiSim& sim);
     /// 0 for a sim without an icon.
     static uint32_t SimIconSprite(const iiSim& sim);
     static FcString FormatDistance(double metres);

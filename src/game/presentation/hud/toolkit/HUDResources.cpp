@@ -104,8 +104,8 @@ constexpr std::array<const char*, iiHUDElement::kTypeCount> kLongTypeKeys{
 };
 
 constexpr std::array<const char*, iiHUDElement::CT_Count> kContactKeys{
-    "hud_contact",         "hud_contacts",          "hud_no_contacts", "hud_unknown_contact",
-    "hud_outsystem_range", "hud_outsystem_range_5", "hud_offline",     "hud_destroyed",
+    "hud_contact",           "hud_contacts", "hud_no_contacts", "hud_unknown_contact", "hud_outsystem_range",
+    "hud_outsystem_range_5", "hud_offline",  "hud_destroyed",   "hud_enemy",
 };
 
 /// The letter whose cell sets the pitch of the fixed-pitch font.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/resources/text/LocalisedText.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/world/factions/Faction.h"
@@ -66,9 +67,20 @@ iiHUDElement::sDescription iiHUDElement::DescribeContact(const icContact& contac
     description.name = SimDisplayName(*sim);
     const uint32_t shown_type = IsAsteroidStation(*sim) ? uint32_t(iiSim::T_Asteroid) : uint32_t(type);
     description.type = m_type_texts[std::min<uint32_t>(shown_type, kTypeCount - 1)];
-    if (const icFaction* faction = sim->Faction())
-        description.faction = FcLocalisedText::Instance().Field(faction->Name().ToLowerCase());
+    description.faction = FactionText(contact, *sim);
     return description;
+}
+
+FcString iiHUDElement::FactionText(const icContact& contact, const iiSim& sim) {
+    const icFaction* faction = sim.Faction();
+    if (!faction)
+        return {};
+    // The players of a network game fly for nobody, and all of them are enemies to one another: naming them after
+    // the neutral faction would call an enemy neutral.
+    const bool network_game = icSpaceFlightScreenOverlay::GameType() == icSpaceFlightScreenOverlay::GAME_NETWORK;
+    if (network_game && faction->IsNeutral() && contact.IsFlagSet(icContact::Hostile))
+        return m_contact_texts[CT_Enemy];
+    return FcLocalisedText::Instance().Field(faction->Name().ToLowerCase());
 }
 
 uint32_t iiHUDElement::SimIconSprite(const iiSim& sim) {

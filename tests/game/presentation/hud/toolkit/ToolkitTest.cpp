@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/text/LocalisedText.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/pilots/contacts/Contact.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/sims/ship/Ship.h"
+#include "game/world/factions/Factions.h"
 #include "game/world/system/Planet.h"
 #include "game/world/system/Station.h"
 #include "tests/support/FakeSoundDevice.h"
@@ -234,6 +237,41 @@ TEST_F(ToolkitTest, AStationInAHollowedAsteroidIsCalledAnAsteroid) {
     EXPECT_STREQ(iiHUDElement::DescribeContact(contact, &station).type.CString(), "STN");
     station.SetScene(icStation::kAsteroidScene);
     EXPECT_STREQ(iiHUDElement::DescribeContact(contact, &station).type.CString(), "AST");
+}
+
+TEST_F(ToolkitTest, InANetworkGameAnEnemyOfNoFactionIsCalledAnEnemyNotNeutral) {
+    FcLocalisedText::Instance().AddField("neutral", "Neutral");
+    FcLocalisedText::Instance().AddField("pirates", "Redod Pirates");
+    FcLocalisedText::Instance().AddField("hud_enemy", "Enemy");
+    iiHUDElement::ReleaseResources();
+    iiHUDElement::LoadResources();
+    icFactions::Create();
+    icFaction* pirates = icFactions::Instance()->CreateFaction("pirates", 1);
+    struct sCase {
+        icSpaceFlightScreenOverlay::eGameType game;
+        bool pirate;
+        uint32_t disposition;
+        const char* faction;
+    };
+    using enum icSpaceFlightScreenOverlay::eGameType;
+    const sCase cases[] = {
+        {GAME_NETWORK, false, icContact::Hostile, "Enemy"},
+        {GAME_NETWORK, false, icContact::Neutral, "Neutral"},
+        {GAME_NETWORK, true, icContact::Hostile, "Redod Pirates"},
+        {GAME_SINGLE_PLAYER, false, icContact::Hostile, "Neutral"},
+    };
+    for (const sCase& test : cases) {
+        icSpaceFlightScreenOverlay::SetGameType(test.game);
+        icShip ship;
+        if (test.pirate)
+            ship.SetFaction(pirates);
+        icContact contact;
+        contact.flags = test.disposition | icContact::CraftOrStation;
+        EXPECT_STREQ(iiHUDElement::DescribeContact(contact, &ship).faction.CString(), test.faction)
+            << test.game << " " << test.pirate << " " << test.disposition;
+    }
+    icSpaceFlightScreenOverlay::SetGameType(GAME_SINGLE_PLAYER);
+    icFactions::Destroy();
 }
 
 TEST_F(ToolkitTest, TheFlickerTableSpansThreeQuartersToOne) {
