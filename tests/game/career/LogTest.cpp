@@ -4,6 +4,7 @@
 
 #include "engine/resources/text/LocalisedText.h"
 #include "game/career/Log.h"
+#include "game/sims/ship/Ship.h"
 #include "tests/support/SteppedClock.h"
 
 using namespace std::chrono_literals;
@@ -82,6 +83,23 @@ TEST_F(LogTest, IsTheInstanceWhileItLives) {
         EXPECT_EQ(icLog::Instance(), &m_log);
     }
     EXPECT_EQ(icLog::Instance(), &m_log);
+}
+
+TEST_F(LogTest, AShipIsNamedAsPlayersKnowIt) {
+    // A network game names a player's ship by a key before the player's name.
+    icShip player;
+    player.SetName("MP_NAME_Bob");
+    icShip raider;
+    raider.SetName("Raider");
+    m_log.LogEvent(icLog::E_VesselDestroyed, player, 0);
+    m_log.LogEvent(icLog::E_VesselDestroyed, raider, 0);
+
+    FcString text;
+    bool announce = false;
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Destroyed: Bob");
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text, "Destroyed: Raider");
 }
 
 TEST_F(LogTest, MessagesQueueInOrderWithTheirTextsAndAnnounceFlags) {

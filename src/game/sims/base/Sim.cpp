@@ -7,6 +7,7 @@
 #include "engine/sim/collision/HullCollider.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/streams/INIFile.h"
+#include "game/app/client/NetworkNames.h"
 #include "game/career/Log.h"
 #include "game/pilots/Pilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -38,12 +39,14 @@ const std::array<const char*, iiSim::T_Count> iiSim::m_type_names = {
 
 // The sims' side of the player's event log.
 
+// A player's ship in a network game bears a name that only the machines read, before the player's own.
 void icLog::LogEvent(eEvent event, const iiSim& sim, int value) {
-    LogEvent(event, sim.Name(), value);
+    LogEvent(event, icNetworkNames::ShownName(sim.Name()), value);
 }
 
 void icLog::LogEventWithWorld(eEvent event, const iiSim& sim, int value) {
-    LogEventInSystem(event, sim.Name(), sim.World() ? sim.World()->Name() : FcString(), value);
+    LogEventInSystem(event, icNetworkNames::ShownName(sim.Name()), sim.World() ? sim.World()->Name() : FcString(),
+                     value);
 }
 
 iiPilot* iiSim::m_p_player_pilot = nullptr;
