@@ -146,6 +146,11 @@ void NetworkGameTest::Join(sPlayer& player) {
     Choose(player, kJoinMiddle);
 }
 
+bool NetworkGameTest::OpenNetworkPage(sPlayer& player) {
+    Choose(player, kFirstRowMiddle + kMultiplayerRow * kRowHeight);
+    return Reads(player, Menu("Join"));
+}
+
 bool NetworkGameTest::JoinAndFly(sPlayer& player) {
     Join(player);
     // The reticle's left ring, in the HUD's yellow and green, shows only in flight.

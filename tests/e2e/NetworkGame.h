@@ -48,6 +48,8 @@ protected:
     sPlayer* AddPlayer(const std::string& name) { return AddPlayer(name, ServerAddress()); }
     /// From the main menu to the network page, and Join.
     void Join(sPlayer& player);
+    /// From the main menu to the network page, which then shows the server that Join would join.
+    [[nodiscard]] bool OpenNetworkPage(sPlayer& player);
     /// Join, and wait for the flight.
     [[nodiscard]] bool JoinAndFly(sPlayer& player);
 

@@ -1,0 +1,377 @@
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "tests/e2e/Game.h"
+#include "tests/e2e/NetworkGame.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The contact list in the HUD's lower right, which names each contact and its side.
+constexpr FcRect<int32_t> kContactList(754, 640, 1024, 768);
+/// The count of contacts, over the radar in the upper right.
+constexpr FcRect<int32_t> kContactCount(870, 0, 1024, 40);
+/// The target display in the upper left, which draws a targeted hostile's model in red.
+constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
+/// The target's name, under its model.
+constexpr FcRect<int32_t> kTargetName(16, 200, 140, 222);
+/// The target's range beside the reticle: "935.8m" within a kilometre, kilometres beyond.
+constexpr FcRect<int32_t> kTargetRange(596, 370, 690, 386);
+/// A row of the score table is a name in 20 columns and then frags and deaths, each right-aligned in 6 after a space.
+constexpr int32_t kFragsLastColumn = 26;
+constexpr int32_t kDeathsLastColumn = 33;
+constexpr int32_t kNumberColumns = 6;
+/// A fight between processes under the sanitizers takes minutes of real time.
+constexpr std::chrono::seconds kUntilShotDown{600};
+/// Hits make the HUD flicker for a frame or two; a death hides it for seconds.
+constexpr auto kLongerThanAFlicker = 500ms;
+/// Milliseconds of the throttle key for a slow cruise.
+constexpr int kBenedictasThrottle = 300;
+/// How long a press of a flight key gets to show before it goes again.
+constexpr auto kPressAnswer = 3s;
+/// A search block and a query port beyond it, when the machine gives the tests a block of ports of their own.
+constexpr uint32_t kSearchBlock = 16;
+/// How long both players' counts are compared after the kill, and the fewest looks in which both can be read.
+constexpr std::chrono::seconds kAfterTheKill{15};
+constexpr int32_t kFewestLooks = 5;
+/// The least share of looks in which both players count alike.
+constexpr double kMostlyAlike = 0.75;
+constexpr auto kBetweenLooks = 50ms;
+/// Fights that a player may lose to the raiders before winning one.
+constexpr int kAttempts = 3;
+/// The size of the menus' lettering, which the network page and the score table use.
+constexpr int kMenuSize = 18;
+
+class MultiplayerFightTest : public NetworkGameTest {
+protected:
+    struct sScoreRow {
+        int frags = 0;
+        int deaths = 0;
+    };
+
+    void SetUp() override {
+        NetworkGameTest::SetUp();
+        // Where several people run tests on one machine, each may be given a block of ports to keep to.
+        if (const char* first = std::getenv("KAVRI_TEST_FIRST_PORT")) {
+            m_search_port = static_cast<uint32_t>(std::strtoul(first, nullptr, 10));
+            m_query_port = m_search_port + kSearchBlock;
+        }
+    }
+
+    /// Starts the server with the package and brings both players into its game; both look at the network page on
+    /// the way, and the first checks that it names the server's map.
+    void FlyBoth(const std::string& package) {
+        std::vector<std::string> arguments;
+        if (m_query_port != 0)
+            arguments = {"-server_query_port", std::to_string(m_query_port)};
+        ASSERT_TRUE(StartServer(package, arguments));
+        // Long names, so that the pitch of the score table's glyphs is read off many of them.
+        m_annabelle = AddPlayer("Annabelle");
+        m_benedicta = AddPlayer("Benedicta");
+        ASSERT_TRUE(m_annabelle && m_benedicta);
+        ASSERT_TRUE(OpenNetworkPage(*m_annabelle));
+        EXPECT_TRUE(Sees(*m_annabelle, [](const Picture& screen) { return ShowsWord(screen, "Voroviriz"); }))
+            << "the network page does not name the server's map";
+        EXPECT_TRUE(ShowsWord(m_annabelle->Look(), "ms")) << "the network page gives no ping";
+        ASSERT_TRUE(JoinAndFly(*m_annabelle));
+        ASSERT_TRUE(JoinAndFly(*m_benedicta));
+    }
+
+    /// Presses the key until the condition holds, giving each press time to show.
+    bool PressUntil(sPlayer& player, const std::string& key, const std::function<bool(const Picture&)>& condition,
+                    std::chrono::seconds limit = kPatience) {
+        return Awaits(
+            [&] {
+                player.Press(key);
+                return Sees(player, condition, std::chrono::duration_cast<std::chrono::seconds>(kPressAnswer));
+            },
+            limit);
+    }
+
+    static bool ShowsHostileTargeted(const Picture& screen) {
+        constexpr int32_t kFewestModelPixels = 15;
+        constexpr int kDimmest = 100;
+        const auto hostile_red = [](Picture::sColour c) {
+            return c.red >= kDimmest && 2 * c.green < c.red && 2 * c.blue < c.red;
+        };
+        return screen.Count(hostile_red, kTargetDisplay) > kFewestModelPixels;
+    }
+
+    static bool ShowsTargetWithinAKilometre(const Picture& screen) {
+        return Small("m").Find(screen, kTargetRange) && !Small("km").Find(screen, kTargetRange);
+    }
+    static bool ShowsTargetBeyondAKilometre(const Picture& screen) {
+        return Small("km").Find(screen, kTargetRange).has_value();
+    }
+
+    /// The count of contacts; none where it cannot be read.
+    static std::optional<int> ContactCount(const Picture& screen) {
+        constexpr int kMostCounted = 40;
+        static const std::vector<Lettering> heads = [] {
+            std::vector<Lettering> all;
+            for (int count = 0; count <= kMostCounted; ++count)
+                all.push_back(Small((std::to_string(count) + " CONTACTS").c_str()));
+            return all;
+        }();
+        // "1 CONTACTS" also matches inside "11 CONTACTS": the fullest match is the one drawn.
+        std::optional<int> found;
+        for (int count = 0; count <= kMostCounted; ++count) {
+            if (heads[count].Find(screen, kContactCount) && (!found || heads[count].Ink() > heads[*found].Ink()))
+                found = count;
+        }
+        return found;
+    }
+
+    /// The places of the word's glyphs in the menus' lettering of that size, each glyph where the last one leaves the
+    /// pen give or take a pixel or two: the pages place their glyphs on a grid of their own, whose rounding the word
+    /// as a whole does not follow. None where the word is not on the screen.
+    static std::optional<std::vector<FcRect<int32_t>>> FindWord(const Picture& screen, const std::string& word,
+                                                                int size) {
+        constexpr int32_t kSlack = 2;
+        constexpr int32_t kWidestStep = 3;
+        const std::string font = "ocrb_" + std::to_string(size) + "pt";
+        std::vector<Lettering> glyphs;
+        for (const char c : word)
+            glyphs.emplace_back(font, std::string(1, c));
+        FcRect<int32_t> rest(0, 0, screen.Width(), screen.Height());
+        while (const std::optional<FcRect<int32_t>> first = glyphs.front().Find(screen, rest)) {
+            // Every place on this row, left to right, before the rows below.
+            for (FcRect<int32_t> row(first->left, first->top, screen.Width(), first->top + 1);;) {
+                const std::optional<FcRect<int32_t>> start = glyphs.front().Find(screen, row);
+                if (!start)
+                    break;
+                std::vector<FcRect<int32_t>> places{*start};
+                for (size_t i = 1; i < glyphs.size(); ++i) {
+                    const FcRect<int32_t>& at = places.back();
+                    const int32_t width = at.right - at.left;
+                    // The pages space their glyphs out, by up to a glyph's width again.
+                    const FcRect<int32_t> next(at.left + width / 2, at.top - kSlack, at.left + kWidestStep * width,
+                                               at.top + kSlack + 1);
+                    const std::optional<FcRect<int32_t>> found = glyphs[i].Find(screen, next);
+                    if (!found)
+                        break;
+                    places.push_back(*found);
+                }
+                if (places.size() == glyphs.size())
+                    return places;
+                row.left = start->left + 1;
+            }
+            rest = FcRect<int32_t>(0, first->top + 1, screen.Width(), screen.Height());
+        }
+        return std::nullopt;
+    }
+
+    /// Whether the word is on the screen in the lettering of the menus and the score table.
+    static bool ShowsWord(const Picture& screen, const std::string& word) {
+        return FindWord(screen, word, kMenuSize).has_value();
+    }
+
+    /// The frags and deaths on the named player's row of the score table; none where the row cannot be read.
+    static std::optional<sScoreRow> ScoreRow(const Picture& screen, const std::string& name) {
+        const std::optional<std::vector<FcRect<int32_t>>> glyphs = FindWord(screen, name, kMenuSize);
+        if (!glyphs || glyphs->size() < 2)
+            return std::nullopt;
+        // The table's font has a fixed pitch, which the name's glyphs give.
+        const double pitch = double(glyphs->back().left - glyphs->front().left) / double(glyphs->size() - 1);
+        const auto number = [&](int32_t last_column) -> std::optional<int> {
+            std::string digits;
+            for (int32_t column = last_column - kNumberColumns + 1; column <= last_column; ++column) {
+                if (const std::optional<char> digit = DigitAt(screen, glyphs->front(), pitch, column))
+                    digits += *digit;
+            }
+            return digits.empty() ? std::nullopt : std::optional<int>(std::stoi(digits));
+        };
+        const std::optional<int> frags = number(kFragsLastColumn);
+        const std::optional<int> deaths = number(kDeathsLastColumn);
+        if (!frags || !deaths)
+            return std::nullopt;
+        return sScoreRow{*frags, *deaths};
+    }
+
+    /// The digit in that column of a row of the score table, whose first glyph is at `start`.
+    static std::optional<char> DigitAt(const Picture& screen, const FcRect<int32_t>& start, double pitch,
+                                       int32_t column) {
+        static const std::vector<Lettering> digits = [] {
+            std::vector<Lettering> all;
+            for (char digit = '0'; digit <= '9'; ++digit)
+                all.push_back(Menu(std::string(1, digit).c_str()));
+            return all;
+        }();
+        constexpr int32_t kSlack = 3;
+        const auto x = static_cast<int32_t>(start.left + pitch * column + 0.5);
+        const FcRect<int32_t> cell(x - kSlack, start.top - kSlack, x + kSlack + 1, start.top + kSlack + 1);
+        // Of the digits that match there the fullest: the stroke of a 1 also matches within a 4.
+        std::optional<size_t> best;
+        for (size_t i = 0; i < digits.size(); ++i) {
+            if (digits[i].Find(screen, cell) && (!best || digits[i].Ink() > digits[*best].Ink()))
+                best = i;
+        }
+        return best ? std::optional<char>(static_cast<char>('0' + *best)) : std::nullopt;
+    }
+
+    /// Opens the score table with its key, waits until the row of the player reads so, and closes it again.
+    void ExpectScores(sPlayer& player, const std::string& name, int frags, int deaths) {
+        ASSERT_TRUE(PressUntil(player, "F4", [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }))
+            << player.name << " cannot open the score table";
+        std::optional<sScoreRow> row;
+        // The table is the server's answer to the key, which the page shows as it comes.
+        EXPECT_TRUE(Sees(
+            player,
+            [&](const Picture& screen) {
+                row = ScoreRow(screen, name);
+                return row && row->frags == frags && row->deaths == deaths;
+            },
+            30s))
+            << player.name << " reads " << name << "'s row as "
+            << (row ? std::to_string(row->frags) + " " + std::to_string(row->deaths) : "nothing");
+        // The same key closes it.
+        EXPECT_TRUE(PressUntil(player, "F4", [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }))
+            << player.name << " cannot close the score table";
+    }
+
+    /// Holds the trigger while the autopilot closes on the target, until the condition holds or the time is up.
+    bool FireUntil(sPlayer& player, const std::function<bool(const Picture&)>& condition, bool* closed_in = nullptr) {
+        player.desktop->Do({"keydown", "space"});
+        // A second press of an engaged approach leaves it alone, so the key goes again until the condition holds.
+        const bool held = PressUntil(
+            player, "a",
+            [&](const Picture& screen) {
+                if (closed_in && ShowsTargetWithinAKilometre(screen))
+                    *closed_in = true;
+                return condition(screen);
+            },
+            kUntilShotDown);
+        player.desktop->Do({"keyup", "space"});
+        player.Press("n");
+        return held;
+    }
+
+    /// How both players counted the contacts over a while: a look at both screens, one after the other, gives a pair
+    /// of counts, and the share is that of the pairs in which both count the same. Raiders are lost and come back
+    /// all the time, so two worlds that kept fleets of their own would soon count differently; a look may come
+    /// between a loss or a return on one screen and on the other.
+    struct sCounting {
+        double share = 0;
+        int32_t looks = 0;   ///< In which both counts could be read.
+        std::string counts;  ///< Each pair, as "7/7".
+    };
+    sCounting CountBoth(std::chrono::seconds span) {
+        sCounting counting;
+        int32_t& looks = counting.looks;
+        int32_t alike = 0;
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::optional<int> annabelle = ContactCount(m_annabelle->Look());
+            const std::optional<int> benedicta = ContactCount(m_benedicta->Look());
+            counting.counts += (annabelle ? std::to_string(*annabelle) : "?") + "/" +
+                               (benedicta ? std::to_string(*benedicta) : "?") + " ";
+            if (annabelle && benedicta) {
+                ++looks;
+                alike += annabelle == benedicta ? 1 : 0;
+            }
+            std::this_thread::sleep_for(kBetweenLooks);
+        }
+        counting.share = looks == 0 ? 0 : double(alike) / double(looks);
+        return counting;
+    }
+
+    uint32_t m_query_port = 0;
+    sPlayer* m_annabelle = nullptr;
+    sPlayer* m_benedicta = nullptr;
+};
+
+TEST_F(MultiplayerFightTest, OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller) {
+    FlyBoth("deathmatch");
+
+    // In a free-for-all the other player is an enemy, and the contact list says so.
+    ASSERT_TRUE(Sees(*m_annabelle,
+                     [](const Picture& screen) { return Small("BENEDICTA").Find(screen, kContactList).has_value(); }));
+    EXPECT_TRUE(Small("Enemy").Find(m_annabelle->Look(), kContactList)) << "the other player is not called an enemy";
+    EXPECT_FALSE(Small("Neutr").Find(m_annabelle->Look(), kContactList));
+
+    // Benedicta cruises on ahead, so that Annabelle's approach, which lets go once it is there, has her to chase
+    // again, nose on, rather than hanging beside a ship out of her guns' line.
+    Hold(*m_benedicta, "equal", kBenedictasThrottle);
+
+    // Annabelle targets the nearest hostile, the only other ship, and closes on it firing until Benedicta's HUD has
+    // given way to the view of her death: for longer than hits make it flicker, and not as long as the view lasts.
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", ShowsHostileTargeted));
+    bool closed_in = false;
+    std::optional<std::chrono::steady_clock::time_point> without_hud;
+    ASSERT_TRUE(FireUntil(
+        *m_annabelle,
+        [&](const Picture&) {
+            const auto now = std::chrono::steady_clock::now();
+            if (screens::ShowsHUD(m_benedicta->Look()))
+                without_hud.reset();
+            else if (!without_hud)
+                without_hud = now;
+            return without_hud && now - *without_hud > kLongerThanAFlicker;
+        },
+        &closed_in));
+    EXPECT_TRUE(closed_in) << "the kill came from beyond a kilometre";
+
+    // Benedicta flies again, and her new life is far from Annabelle, who was within guns' reach of the last one.
+    ASSERT_TRUE(Sees(*m_benedicta, screens::ShowsReticle));
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", ShowsHostileTargeted));
+    EXPECT_TRUE(Sees(*m_annabelle, ShowsTargetBeyondAKilometre, 10s)) << "the next life begins near the killer";
+
+    ExpectScores(*m_annabelle, "Annabelle", 1, 0);
+    ExpectScores(*m_annabelle, "Benedicta", 0, 1);
+    ExpectScores(*m_benedicta, "Annabelle", 1, 0);
+}
+
+TEST_F(MultiplayerFightTest, InASkirmishBothSeeTheServersRaidersAndOneShotDownIsGoneForBoth) {
+    FlyBoth("skirmish");
+
+    // Both count the other player and the same raiders, while the raiders shoot each other down and come back.
+    std::optional<int> count;
+    ASSERT_TRUE(Awaits([&] { return (count = ContactCount(m_annabelle->Look())).has_value(); }));
+    constexpr int kOtherPlayer = 1;
+    EXPECT_GT(*count, kOtherPlayer) << "there are no raiders";
+    const sCounting at_first = CountBoth(20s);
+    EXPECT_GE(at_first.share, kMostlyAlike) << at_first.counts;
+
+    // The fleets are the server's: its table, which both read, counts their kills and losses.
+    for (sPlayer* player : {m_annabelle, m_benedicta}) {
+        ASSERT_TRUE(PressUntil(
+            *player, "F4", [](const Picture& screen) { return ShowsWord(screen, "Blue") && ShowsWord(screen, "Red"); }))
+            << player->name << "'s table has no fleets";
+        ASSERT_TRUE(PressUntil(*player, "F4", [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }));
+    }
+
+    // Annabelle targets a raider, the nearest hostile but for Benedicta, and fires at it until it is gone. The
+    // raiders may shoot her down first, and then she flies again and tries once more.
+    const auto raider_targeted = [](const Picture& screen) {
+        return ShowsHostileTargeted(screen) && Small("RAIDER").Find(screen, kTargetName).has_value();
+    };
+    bool shot_down = false;
+    for (int attempt = 0; attempt < kAttempts && !shot_down; ++attempt) {
+        ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
+        ASSERT_TRUE(PressUntil(*m_annabelle, "r", raider_targeted, 30s) ||
+                    PressUntil(*m_annabelle, "y", raider_targeted, 30s));
+        bool lost = false;
+        ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
+            lost = !screens::ShowsHUD(screen);
+            return lost || !ShowsHostileTargeted(screen);
+        }));
+        shot_down = !lost;
+    }
+    ASSERT_TRUE(shot_down) << "the raiders won every time";
+
+    // It is gone for Benedicta too, and the fight goes on in one world: both count alike still. The count that
+    // heads the radar types itself out again at each change, so while the wreck's pieces come and go it cannot
+    // be read.
+    const sCounting after = CountBoth(kAfterTheKill);
+    EXPECT_GE(after.looks, kFewestLooks) << after.counts;
+    EXPECT_GE(after.share, kMostlyAlike) << after.counts;
+}
+
+}  // namespace
