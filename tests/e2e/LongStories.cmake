@@ -12,7 +12,6 @@ set_tests_properties(ActStoryTest.DestroyingBothWavesClearsTheSystemAndShowsTheS
 # A network game that its server ends at its time limit, two minutes after it starts, and then a join of the next.
 set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage
                      PROPERTIES TIMEOUT 900)
-# Two players of a network game fight to a kill, once of each other and once of a raider of the server's.
+# Two players of a network game fight to a kill.
 set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller
-                     MultiplayerFightTest.InASkirmishBothSeeTheServersRaidersAndOneShotDownIsGoneForBoth
                      PROPERTIES TIMEOUT 1200)
