@@ -15,3 +15,6 @@ set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTabl
 # Two players of a network game fight to a kill.
 set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller
                      PROPERTIES TIMEOUT 1200)
+# The LDS runs cross tens of thousands of kilometres and more, and slow down over hundreds of frames at their end.
+set_tests_properties(LdsStoryTest.ByHandTheDriveRunsAtTheGiantAtSpeedAndDropsOutShortOfIt
+                     LdsStoryTest.TheAutopilotsDriveCarriesTheShipToTheLagrangePoint PROPERTIES TIMEOUT 900)

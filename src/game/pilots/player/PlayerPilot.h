@@ -321,6 +321,9 @@ private:
     void RaiseCautions();
     void TakeAutopilotYoke();
     void ApplyLDSThrottle();
+    /// The player's own LDS run reads the bodies ahead: it is refused with one close in the way, slows down as it
+    /// nears one, and drops out short of it.
+    void KeepLDSClearOfBodies(float seconds);
     void UpdateAimAssistAndZoom();
     static icLog* Log() { return icLog::Instance(); }
 

@@ -1,12 +1,14 @@
 // The player pilot's frame: the autopilot's messages, the remote link's upkeep, the input, the cautions and the
 // yoke that goes to the ship.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "game/career/Comms.h"
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
+#include "game/pilots/player/LDSClearance.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ordnance/Missile.h"
@@ -62,6 +64,7 @@ void icPlayerPilot::Think(float seconds) {
     RaiseCautions();
     TakeAutopilotYoke();
     ApplyLDSThrottle();
+    KeepLDSClearOfBodies(seconds);
     UpdateAimAssistAndZoom();
 }
 
@@ -222,4 +225,24 @@ void icPlayerPilot::ApplyLDSThrottle() {
     if (!(range >= 1))
         return;
     m_yoke.throttle = std::pow(range, m_throttle_setting) / range;
+}
+
+void icPlayerPilot::KeepLDSClearOfBodies(float seconds) {
+    icShip* ship = Ship();
+    const icLDSDrive* drive = ship->LDSDrive();
+    if (!m_lds_request || AutopilotEngaged() || !drive)
+        return;
+    const icLDSClearance way = icLDSClearance::Ahead(*ship);
+    const bool underway = ship->IsLDSRunningOrWarmingUp();
+    // A run starts only where the autopilot's would, and ends where the autopilot's ends short of its target,
+    // which leaves the ship the room to brake from the drive's base speed.
+    const bool stop = underway ? way.SpeedLimit(seconds) < icLDSDrive::kBaseSpeed : !way.AllowsEngaging();
+    if (stop) {
+        m_lds_request = false;
+        if (icLog* log = Log())
+            log->LogEvent(underway ? icLog::E_LDSDisengaged : icLog::E_LDSInhibited);
+        return;
+    }
+    if (ship->IsLDSEngaged() && drive->MaximumSpeed() > 0)
+        m_yoke.throttle = std::min(m_yoke.throttle, way.SpeedLimit(seconds) / drive->MaximumSpeed());
 }

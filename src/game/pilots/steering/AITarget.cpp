@@ -408,7 +408,7 @@ bool icAITarget::ComputeTargetVector() {
     if (data.IsFlagSet(cData::RadiusSet) || IsFlagSet(LDS)) {
         distance -= data.m_radius;
         if (IsFlagSet(LDS) && m_p_ship && m_p_ship->IsLDSEngaged() && !IsFlagSet(LDSTrolley))
-            distance -= m_lds_approach_distance - 5 * m_lds_approach_completion_distance;
+            distance -= m_lds_stand_off;
         m_vector_to_target = m_direction_to_target * distance;
         m_direction_to_target = (m_vector_to_target + FcGenericVector<float>(0, 0, kForwardBias)).Normalised();
         if (data.IsFlagSet(cData::CompleteWithinRadius) || (IsFlagSet(LDS) && !data.IsFlagSet(cData::Fleeing))) {

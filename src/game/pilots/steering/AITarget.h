@@ -275,8 +275,9 @@ public:
     // Fixed tuning.
     static constexpr float m_lds_approach_distance = 25000;
     static constexpr float m_lds_entry_distance = 50000;  ///< LDS is engaged only farther away than this.
-    /// LDS stops 25000 - 5 x 1000 short of the target.
     static constexpr float m_lds_approach_completion_distance = 1000;
+    /// How far short of its target an LDS run ends: 25000 - 5 x 1000.
+    static constexpr float m_lds_stand_off = m_lds_approach_distance - 5 * m_lds_approach_completion_distance;
     static constexpr float m_lateral_damping_distance = 6;
     static constexpr float m_min_completion_radius = 0.01f;
     static constexpr float m_min_completion_velocity = 0.01f;
@@ -411,6 +412,9 @@ public:
 
     static float LDSDistance() { return m_lds_approach_distance; }
     static float LDSEntryDistance() { return m_lds_entry_distance; }
+    static constexpr float LDSStandOff() { return m_lds_stand_off; }
+    /// An LDS run covers the distance left in this many frames, so it slows down as it nears its end.
+    static constexpr float LDSTimeStepMultiplier() { return m_lds_time_step_multiplier; }
     static float MaximumDefaultCompletionRadius() { return m_maximum_standard_completion_radius; }
     static float AvoidanceRadiusFactor() { return m_min_avoidance_factor; }
     static float AvoidanceRangeSquared() { return m_avoidance_range_squared; }
