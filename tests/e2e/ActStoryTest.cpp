@@ -12,11 +12,7 @@ namespace {
 
 using namespace screens;
 
-class ActStoryTest : public GameTest {
-protected:
-    /// The HUD's event log, in its smallest lettering, shows each message for some seconds after it comes.
-    static bool Says(const Picture& screen, const char* message) { return Small(message).IsIn(screen); }
-};
+using ActStoryTest = GameTest;
 
 constexpr int kLooksPerPress = 60;
 

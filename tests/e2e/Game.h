@@ -76,6 +76,8 @@ protected:
         constexpr int32_t kSmallSpacing = 1;
         return {"ocrb_8pt", text, kSmallSpacing, 'M'};
     }
+    /// The HUD's event log, in its smallest lettering, shows each message for some seconds after it comes.
+    static bool Says(const Picture& screen, const char* message) { return Small(message).IsIn(screen); }
 
     /// The whole number that a page shows in the column after the label, read a digit at a time; none where the
     /// label or the number is not there.

@@ -11,12 +11,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 class LdsStoryTest : public GameTest {
 protected:
-    /// The HUD's event log, in its smallest lettering, shows each message for some seconds after it comes.
-    static bool Says(const Picture& screen, const char* message) { return Small(message).IsIn(screen); }
+    /// Damage from a body: a collision, or the heat of a planet or a sun.
     static bool Hurt(const Picture& screen) { return Says(screen, "COLLISION DAMAGE") || Says(screen, "HEAT DAMAGE"); }
     /// The ship's speed beside the reticle, which gives way to the LDS gauge while the drive runs.
     static bool ShowsSpeedReadout(const Picture& screen) {
