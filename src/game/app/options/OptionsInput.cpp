@@ -9,6 +9,7 @@
 #include "engine/gui/windows/WindowManager.h"
 #include "engine/resources/media/Sound.h"
 #include "engine/utils/config/Config.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Class.h"
 #include "engine/utils/object/Registry.h"
@@ -28,7 +29,7 @@ FcValue Mapped(icOptions::eOptionType type, const icOptions::sBinding& binding, 
     if (type == icOptions::OPTION_INTEGER) {
         const int32_t minimum = binding.m_minimum.Int();
         const auto range = static_cast<float>(binding.m_maximum.Int() - minimum);
-        return FcValue(minimum + static_cast<int32_t>(std::lround(range * t)));
+        return FcValue(minimum + FTruncate(std::round(range * t)));
     }
     return FcValue((1 - t) * binding.m_minimum.Float() + t * binding.m_maximum.Float());
 }

@@ -53,7 +53,6 @@ public:
 
     /// The raiders flying now.
     std::vector<uint32_t> Raiders() const;
-    bool IsRaider(uint32_t id) const { return SideOf(id).has_value(); }
     /// How many raiders have been made again in place of one lost.
     uint32_t Returns() const { return m_returns; }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-/// Below this length a vector has no direction to speak of.
-constexpr float kLeastDirectionLength = 0.000001f;
 /// The cone of TargetNearestCentre is this share of the field of view either side of the forward axis.
 constexpr float kCentreConeShare = 0.25f;
 
@@ -19,7 +17,7 @@ const FcClass* StationClass() {
 }
 
 FcVector Direction(const FcVector& v) {
-    return v.Length() >= kLeastDirectionLength ? v * (1 / v.Length()) : v;
+    return v.Length() >= FcVector::kShortestLength ? v * (1 / v.Length()) : v;
 }
 
 }  // namespace

@@ -15,9 +15,6 @@ ZELK_REGISTER(icPlayerLDA, Property("update_time", &icPlayerLDA::m_update_time),
 
 namespace {
 
-/// Below this length a vector has no direction to speak of.
-constexpr float kLeastDirectionLength = 0.000001f;
-
 constexpr uint32_t kTrackable = icContact::CraftOrStation | icContact::Hostile;
 
 }  // namespace
@@ -71,7 +68,7 @@ void icPlayerLDA::ChooseTrackedSim() {
         if ((contact.flags & kTrackable) != kTrackable || (ship && contact.sim == ship->ID()))
             continue;
         const float length = contact.offset.ApproxMagnitude();
-        const FcVector direction = length >= kLeastDirectionLength ? contact.offset * (1 / length) : contact.offset;
+        const FcVector direction = length >= FcVector::kShortestLength ? contact.offset * (1 / length) : contact.offset;
         if (FDotProduct(direction, forward) < CoverageCosine())
             continue;
         // With several hostiles about, the LDAs of a ship each take their own.
@@ -104,7 +101,7 @@ bool icPlayerLDA::AttemptIntercept(const FcGenericVector<double>& point, uint32_
     if (!tracked || tracked->IsSimFlagSet(FiSim::kDestroyed))
         return false;
     FcVector towards = FPositionSubtract(tracked->Position(), WorldPosition());
-    if (towards.Length() >= kLeastDirectionLength)
+    if (towards.Length() >= FcVector::kShortestLength)
         towards = towards * (1 / towards.Length());
     if (FDotProduct(WorldToLocalDirection(towards), local) < FieldCosine())
         return false;

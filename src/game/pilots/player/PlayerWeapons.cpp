@@ -12,13 +12,6 @@
 #include "game/sims/weapons/MissileMagazine.h"
 #include "game/sims/weapons/WeaponLink.h"
 
-namespace {
-
-/// The zoom is taken as reached this close to its target.
-constexpr float kZoomTolerance = 0.000001f;
-
-}  // namespace
-
 icPlayerPilot::sWeaponInfo icPlayerPilot::DescribeWeapon(const FcObject& object) const {
     sWeaponInfo info;
     if (const auto* link = FCast<icWeaponLink>(&object)) {
@@ -269,7 +262,7 @@ void icPlayerPilot::UpdateAimAssistAndZoom() {
                 log->LogEvent(*event);
         }
     }
-    if (std::fabs(m_zoom_factor - m_target_zoom_factor) >= kZoomTolerance) {
+    if (std::fabs(m_zoom_factor - m_target_zoom_factor) >= kTolerance) {
         const float step = m_max_zoom_factor / m_zoom_time * FnTimeWin32::GameDeltaTimeSeconds();
         m_zoom_factor = m_zoom_factor < m_target_zoom_factor ? std::min(m_zoom_factor + step, m_target_zoom_factor)
                                                              : std::max(m_zoom_factor - step, m_target_zoom_factor);

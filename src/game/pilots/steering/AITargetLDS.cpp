@@ -32,7 +32,6 @@ constexpr float kCatchUpSpeedLimit = 1000000;
 constexpr float kTrolleyArrivalDistance = 50;
 /// A rider never loses more than this share of the ground the trolley carried it.
 constexpr float kMostGroundLost = 0.99f;
-constexpr double kNoTrolleyPosition = 1e-14;
 /// Pushing out of other bodies: the least radius, the passes and the spare room.
 constexpr float kMinimumSafeRadius = 5;
 constexpr int kSafePasses = 16;
@@ -249,8 +248,9 @@ void icAITarget::RideTrolley(float seconds) {
     if (MayCatchUp()) {
         const float fraction = drive ? drive->FractionToCatchUpPerSec() : 0;
         m_p_sim->SetPosition(here + FcGenericVector<double>(ToWorld(m_vector_to_target * (fraction * seconds))));
-    } else if (std::fabs(m_trolley_position.x) >= kNoTrolleyPosition) {
-        // Losing ground, but never more than the trolley carried the ship since the last step.
+    } else if (std::fabs(m_trolley_position.x) >= FcDoubleVector::kShortestLength) {
+        // A ride has stored a trolley position (it is zero until then). Losing ground, but never more than the
+        // trolley carried the ship since the last step.
         FcGenericVector<double> loss(ToWorld(m_vector_to_target * -m_trolley_percentage_lost_per_sec));
         const double carried = (m_trolley_position - here).Length();
         const double length = loss.Length();

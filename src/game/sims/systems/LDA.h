@@ -35,7 +35,6 @@ public:
     /// Shows the stop on the ship's hull, where the line through the point along the direction meets it.
     void ShowImpactEffect(const FcGenericVector<double>& point, const FcGenericVector<float>& local) const;
 
-    float Coverage() const { return m_coverage; }
     float CoverageCosine() const { return m_coverage_cosine; }
     float FieldCosine() const { return m_field_cosine; }
 

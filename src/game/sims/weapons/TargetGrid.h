@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/utils/maths/Vector.h"
@@ -21,8 +22,11 @@ class icTargetGrid {
 public:
     /// How far a sim may have moved in a frame and still be found.
     static constexpr double kMotionMargin = 2500;
-    /// How far, as a part of the radius, a distance worked out in floats may fall short of the exact one.
-    static constexpr double kRoundingSlack = 1e-6;
+    /// How far, as a part of the radius, a distance worked out in floats may fall short of the exact one. This is
+    /// no tolerance of lengths, which are absolute, but a share of the radius: the callers' squared distances and
+    /// radii carry a few roundings of half a float epsilon each, which eight epsilons outweigh, however far the
+    /// radius reaches.
+    static constexpr double kRoundingSlack = 8 * double(std::numeric_limits<float>::epsilon());
     /// A box holding this many sims or fewer is not split further.
     static constexpr uint32_t kLeafSize = 8;
 

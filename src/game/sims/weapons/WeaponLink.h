@@ -46,7 +46,6 @@ public:
     iiWeapon::eFireChannel FireChannel() const { return m_fire_channel; }
     eLinkType LinkType() const { return m_link_type; }
     uint32_t NextFireTime() const { return m_next_fire_time; }
-    uint32_t ChainIndex() const { return m_chain_index; }
     bool HasSentThisTick() const { return m_sent_this_tick; }
     void MarkSentThisTick() { m_sent_this_tick = true; }
 

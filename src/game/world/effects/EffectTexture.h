@@ -21,7 +21,6 @@ public:
     void Release();
     /// Null without a device, or when the image cannot be loaded.
     FiTextureImage* Image();
-    uint32_t Users() const { return m_users; }
 
 private:
     static void ReleaseAll();

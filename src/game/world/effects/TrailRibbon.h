@@ -36,7 +36,6 @@ public:
     const sPoint& Point(uint32_t slot) const { return m_ring[slot]; }
     /// The slot of the oldest point.
     uint32_t Oldest() const { return m_count == m_points ? m_write : 0; }
-    float Interval() const { return m_interval; }
     float Timer() const { return m_timer; }
 
     // The settings, which the avatars show as properties.

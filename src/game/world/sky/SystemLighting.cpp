@@ -54,11 +54,11 @@ icSystemLighting::sResult icSystemLighting::Compute(const sInput& input) {
         }
         if (total < 1) {
             FtVector towards = input.centre - input.focus;
-            if (towards.Length() >= kTiny)
+            if (towards.Length() >= FtVector::kShortestLength)
                 towards = towards / towards.Length();
             direction += towards * (1 - total);
         }
-        if (direction.Length() >= kTiny)
+        if (direction.Length() >= FtVector::kShortestLength)
             direction = direction / direction.Length();
     }
 

@@ -41,7 +41,6 @@ struct icSystemLighting {
     static constexpr double kFullSun = 5;
     /// Beyond this many radii a sun gives the light no direction.
     static constexpr double kFarSun = 5000;
-    static constexpr double kTiny = 1e-14;
 
     static sResult Compute(const sInput& input);
 };

@@ -139,7 +139,6 @@ public:
     icFieldSphere* FieldSphere() const;
 
     bool HasSpewer() const { return m_p_spewer != nullptr; }
-    cPodSpewer* Spewer() const { return m_p_spewer.get(); }
     bool IsSpewerSlotFree() const { return m_p_spewer && m_p_spewer->NextUnemployed(); }
     /// False without a spewer, without a free handler, or without a pod. The pod is marked as on the spewer until
     /// it docks at the port's mouth.

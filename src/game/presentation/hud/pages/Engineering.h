@@ -75,7 +75,6 @@ public:
     uint32_t RowCount() const { return m_row_count; }
     bool HasRow(eRow row) const { return m_rows[row]; }
     float HullFraction() const { return m_hull; }
-    float HeatFraction() const { return m_heat; }
     float RequestedLevel() const { return m_requested_level; }
     float PresentOutput() const { return m_present_output; }
     const std::array<float, 3>& Shares() const { return m_shares; }
@@ -83,8 +82,6 @@ public:
     const std::array<float, 3>& MarkerValues() const { return m_markers; }
     float HealthFraction() const { return m_health; }
     float ChargeFraction() const { return m_charge; }
-    float AmmunitionFraction() const { return m_ammo; }
-    float HeatRowFraction() const { return m_heat_row; }
     const FcString& StatusText() const { return m_status_text; }
     const FcString& Title() const { return m_title; }
 

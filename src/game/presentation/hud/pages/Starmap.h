@@ -189,10 +189,11 @@ private:
     bool IsHighlighted(const sMark& mark, const icGeography* hovered) const;
     /// Places the labels of this frame's marks so that none covers another.
     void PlaceLabels(const icGeography* hovered);
-    void DrawRoutes(float radius) const;
+    void DrawRoutes() const;
     void DrawPlannedRoute() const;
     void DrawMarkedContacts() const;
-    void DrawIndicators(float global_alpha) const;
+    /// The zoom and pan indicators, over the page's own global alpha.
+    void DrawIndicators() const;
     void BuildTextLines();
     void AddOrbit(const sMark& mark, float radius, bool selected, int32_t& selected_orbit, int32_t& selected_tangent);
     void AddAxisLine(const icGeography& body, const sMark& mark, float radius);

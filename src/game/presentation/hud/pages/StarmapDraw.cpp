@@ -28,7 +28,9 @@ constexpr float kPanSpeed = 5;
 constexpr float kPanSnapPixels = 1.5f;
 constexpr float kEdgeScrollShare = 0.75f;  ///< Of the screen's width per second.
 constexpr float kEdgePixels = 3;
-constexpr double kSystemSettled = 1e-14;
+/// A view's extent and centre have settled when they are as near their targets as a double can tell apart from
+/// nothing.
+constexpr double kSystemSettled = FcDoubleVector::kShortestLength;
 constexpr float kIndicatorX = 36, kPanIndicatorX = 72, kIndicatorY = 126;
 constexpr uint32_t kIndicatorBackdrop = 53, kZoomOutSprite = 36, kZoomInSprite = 37, kPanSprite = 29;
 constexpr float kLine1Y = 60, kLine2Y = 80, kLineX = 20;
@@ -141,7 +143,7 @@ std::array<float, 2> icHUDStarmap::OffSystemPoint(const icSolarSystem& from, con
     double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     const double dz = double(b.z) - a.z;
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (length >= kSystemSettled) {
+    if (length >= FcDoubleVector::kShortestLength) {
         dx /= length;
         dy /= length;
     }
@@ -213,7 +215,7 @@ void icHUDStarmap::DrawPage() {
     }
     engine.Pop();
     engine.Pop();
-    DrawIndicators(global);
+    DrawIndicators();
     BuildTextLines();
     engine.SetColour(kGreen);
     DrawText(F_Medium, S_Normal, kLineX, kLine1Y, m_line1);
@@ -221,14 +223,13 @@ void icHUDStarmap::DrawPage() {
     iiHUDMenuElement::DrawPage();
 }
 
-void icHUDStarmap::DrawIndicators(float global_alpha) const {
+void icHUDStarmap::DrawIndicators() const {
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(kGreen);
     engine.SetAlpha(1);
     BeginSprites(TX_Sprites, false);
     AddSprite(kIndicatorX, kIndicatorY, kIndicatorBackdrop);
     AddSprite(kPanIndicatorX, kIndicatorY, kIndicatorBackdrop);
-    (void)global_alpha;
     if (std::fabs(m_extent - m_target_extent) >= kSystemSettled ||
         std::fabs(m_cluster_extent - m_cluster_target_extent) >= kTolerance) {
         engine.SetAlpha(Blink());
@@ -478,7 +479,7 @@ void icHUDStarmap::DrawSystemView(float seconds) {
                         tangent.y + h * tangent.ty, 1, 1);
     }
     LineStyle(kLines);
-    DrawRoutes(radius);
+    DrawRoutes();
     for (const sAxisLine& line : m_axis_lines) {
         engine.SetAlpha(line.alpha);
         engine.DrawLine(line.x1, line.y1, line.x2, line.y2, 1, 1);
@@ -497,7 +498,7 @@ void icHUDStarmap::DrawSystemView(float seconds) {
     DrawMarkedContacts();
 }
 
-void icHUDStarmap::DrawRoutes(float /*radius*/) const {
+void icHUDStarmap::DrawRoutes() const {
     FcGraphicsEngine& engine = Engine();
     const sDestination* chosen = m_view == MV_JumpDestination && m_destination < m_destinations.Count()
                                      ? &m_destinations[m_destination]
