@@ -12,7 +12,6 @@
 namespace {
 
 constexpr float kHalfTurn = std::numbers::pi_v<float>;
-constexpr float kDegreesToRadians = kHalfTurn / 180;
 
 float& Axis(icEuler& e, int axis) {
     return axis == 0 ? e.yaw : axis == 1 ? e.pitch : e.roll;
@@ -90,7 +89,7 @@ icEuler icAITarget::GetTargetAngularVelocity() const {
 
 void icAITarget::GetAngularConstraints(icEuler& positive, icEuler& negative, icEuler& max_speed) const {
     const FcGenericVector<float> degrees = m_p_sim->AngularAcceleration();
-    positive = {degrees.x * kDegreesToRadians, degrees.y * kDegreesToRadians, degrees.z * kDegreesToRadians};
+    positive = {FDegreesToRadians(degrees.x), FDegreesToRadians(degrees.y), FDegreesToRadians(degrees.z)};
     negative = {-positive.yaw, -positive.pitch, -positive.roll};
     max_speed = m_p_sim->MaxAngularSpeedEuler();
 }

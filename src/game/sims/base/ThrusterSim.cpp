@@ -33,8 +33,6 @@ ZELK_REGISTER_ABSTRACT(
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.295776f;
 /// The AI flies with this much more than the best acceleration of any one axis.
 constexpr float kAIAccelerationBoost = 1.42f;
 constexpr float kOneTwelfth = 0.083333336f;
@@ -124,7 +122,7 @@ bool iiThrusterSim::Load(const FcINIFile& file) {
     SetRadius(CalculateRadius(m_length, m_width, m_height));
 
     const float mass = m_width * m_length * m_height * Density();
-    m_max_angular_speed = FcVector(m_pitch_rate, m_yaw_rate, m_roll_rate) * kDegreesToRadians;
+    m_max_angular_speed = FcVector(m_pitch_rate, m_yaw_rate, m_roll_rate) * FDegreesToRadians(1);
     m_acceleration.x = std::max(m_acceleration.x, m_acceleration.z * m_min_xy_lateral_acceleration_ratio);
     m_acceleration.y = std::max(m_acceleration.y, m_acceleration.z * m_min_xy_lateral_acceleration_ratio);
     m_speed.x = std::max(m_speed.x, m_speed.z * m_min_xy_lateral_velocity_ratio);
@@ -137,7 +135,7 @@ bool iiThrusterSim::Load(const FcINIFile& file) {
     inertia(1, 1) = mass * kOneTwelfth * (m_length * m_length + m_width * m_width);
     inertia(2, 2) = mass * kOneTwelfth * (m_height * m_height + m_width * m_width);
     m_max_torque = FcVector(inertia(0, 0) * m_pitch_accel, inertia(1, 1) * m_yaw_accel, inertia(2, 2) * m_roll_accel) *
-                   kDegreesToRadians;
+                   FDegreesToRadians(1);
 
     SetMass(mass);
     SetMomentOfInertia(inertia);
@@ -162,7 +160,7 @@ void iiThrusterSim::SetMomentOfInertia(const FcMatrix3x3& tensor) {
         return;
     // Thrust and torque stay; what they can do to the new body changes.
     const auto accel = [](float torque, float inertia) {
-        return std::fabs(inertia) < kTolerance ? 0 : torque / inertia * kRadiansToDegrees;
+        return std::fabs(inertia) < kTolerance ? 0 : FRadiansToDegrees(torque / inertia);
     };
     m_pitch_accel = accel(m_max_torque.x, tensor(0, 0));
     m_yaw_accel = accel(m_max_torque.y, tensor(1, 1));

@@ -43,8 +43,8 @@ iiLDA::iiLDA() {
 bool iiLDA::Load(const FcINIFile& file) {
     if (!iiShipSystem::Load(file))
         return false;
-    m_coverage_cosine = std::cos(m_coverage * kHalfDegreeToRadians);
-    m_field_cosine = std::cos(m_field_coverage * kHalfDegreeToRadians);
+    m_coverage_cosine = std::cos(FDegreesToRadians(m_coverage / 2));
+    m_field_cosine = std::cos(FDegreesToRadians(m_field_coverage / 2));
     return true;
 }
 

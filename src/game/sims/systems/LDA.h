@@ -11,8 +11,6 @@ class iiLDA : public iiShipSystem {
     ZELK_CLASS(iiLDA, iiShipSystem)
 
 public:
-    /// Degrees to the radians of a half angle.
-    static constexpr float kHalfDegreeToRadians = 0.008726646f;
     /// The hull's semi-axes as shares of the ship's width, height and length.
     static constexpr float kHullWidthShare = 0.65f;
     static constexpr float kHullHeightShare = 0.5f;

@@ -308,7 +308,7 @@ bool icAggressorShield::OnContact(iiSim& other) {
     FcVector d = FPositionSubtract(other.Position(), ship->Position());
     if (d.Length() >= kTolerance)
         d = d.Normalised();
-    if (FDotProduct(d, ship->DirectionToWorld({0, 0, 1})) < std::cos(m_coverage * kHalfDegree))
+    if (FDotProduct(d, ship->DirectionToWorld({0, 0, 1})) < std::cos(FDegreesToRadians(m_coverage / 2)))
         return false;
     const float damage = ImpactDamage(ship->Velocity().Length());
     other.ApplyDamage(damage, iiSim::DS_Catastrophic, ship->ID());

@@ -70,8 +70,6 @@ public:
     static inline float m_max_damage_factor = 5.0f;
     static inline float m_min_damage_factor = 0.25f;
     static constexpr uint32_t kAutomaticShieldProgram = 0x1000;
-    /// Half a degree in radians: the coverage is a full cone angle.
-    static constexpr float kHalfDegree = 0.008726646f;
 
     icAggressorShield();
     icAggressorShield(const icAggressorShield& other);

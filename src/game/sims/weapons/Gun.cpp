@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/sim/world/World.h"
@@ -30,7 +29,6 @@ ZELK_REGISTER(icSlugThrower, Property("max_ammo_count", &icSlugThrower::m_max_am
 
 namespace {
 
-constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 /// The weights of the smaller and the mid axes in the quick distance estimate.
 constexpr float kMidAxisWeight = 0.34375f;
 constexpr float kSmallAxisWeight = 0.25f;
@@ -112,7 +110,7 @@ FcVector iiGun::FindAimPoint(const FcVector& position, const FcVector& velocity,
 
 bool iiGun::IsInFireArc(const FcVector& direction, float horizontal_arc, float vertical_arc) {
     const auto angle = [&](float side) {
-        return side == 0 && direction.z == 0 ? 360.0f : std::atan2(std::abs(side), direction.z) * kRadiansToDegrees;
+        return side == 0 && direction.z == 0 ? 360.0f : FRadiansToDegrees(std::atan2(std::abs(side), direction.z));
     };
     return angle(direction.x) <= horizontal_arc / 2 && angle(direction.y) <= vertical_arc / 2;
 }

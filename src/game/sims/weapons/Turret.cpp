@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "engine/graphics/scene/SceneNode.h"
@@ -33,9 +32,6 @@ const FcString icTurret::m_heading_channel_name("heading");
 const FcString icTurret::m_elevation_channel_name("elevation");
 
 namespace {
-
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
 
 /// One angle's step toward its goal, at most `step`.
 float Approach(float current, float goal, float step) {
@@ -87,7 +83,7 @@ bool icTurret::Load(const FcINIFile& file) {
 }
 
 FcUnitQuaternion icTurret::InternalOrientation() const {
-    return FcUnitQuaternion::FromEulerAngles(m_heading * kRadians, -m_elevation * kRadians, 0);
+    return FcUnitQuaternion::FromEulerAngles(FDegreesToRadians(m_heading), FDegreesToRadians(-m_elevation), 0);
 }
 
 void icTurret::SetAngles(float heading, float elevation) {
@@ -106,9 +102,10 @@ void icTurret::SetAngles(float heading, float elevation) {
 void icTurret::DirectionToAngles(FcVector direction, float& heading, float& elevation) {
     icAITarget::ClampDirectionVector(direction);
     const float x = direction.x, y = direction.y, z = direction.z;
-    heading = std::abs(x) < kTolerance && std::abs(z) < kTolerance ? 0 : std::atan2(x, z) * kDegrees;
-    elevation =
-        std::abs(y) < kTolerance && std::abs(z) < kTolerance ? 0 : std::atan2(y, std::sqrt(x * x + z * z)) * kDegrees;
+    heading = std::abs(x) < kTolerance && std::abs(z) < kTolerance ? 0 : FRadiansToDegrees(std::atan2(x, z));
+    elevation = std::abs(y) < kTolerance && std::abs(z) < kTolerance
+                    ? 0
+                    : FRadiansToDegrees(std::atan2(y, std::sqrt(x * x + z * z)));
     if (heading < 0)
         heading += 360;
     if (heading >= 180)

@@ -66,7 +66,7 @@ bool iiWeapon::Load(const FcINIFile& file) {
         return false;
     if (FiSceneNode* avatar = Avatar())
         avatar->AddChannel(m_fire_channel_name, 0);
-    m_fire_position_rotation = m_fire_position_rotation * kDegreesToRadians;
+    m_fire_position_rotation = m_fire_position_rotation * FDegreesToRadians(1);
     if (Avatar() && file.ContainsKey("Avatar", "model_name")) {
         const FcString model = file.String("Avatar", "model_name");
         if (!model.IsEmpty())

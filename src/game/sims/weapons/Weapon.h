@@ -56,7 +56,6 @@ public:
     static const FcString m_fire_channel_name;
     /// The camera director's event for a shot.
     static constexpr uint32_t kDirectorFireEvent = 5;
-    static constexpr float kDegreesToRadians = 0.017453292f;
 
     iiWeapon();
     /// The copy has no target, no link and no pending network shot.

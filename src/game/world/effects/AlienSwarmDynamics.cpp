@@ -64,7 +64,7 @@ std::unique_ptr<FcObject> icAlienSwarmDynamics::Clone() const {
 void icAlienSwarmDynamics::OnPropertiesChanged() {
     m_evaluator.SetChannel(m_channel);
     m_phase_speed_bound = m_angular_velocity;
-    m_cone = m_cone_angle * 0.017453292f;
+    m_cone = FDegreesToRadians(m_cone_angle);
 }
 
 FcParticleBasic icAlienSwarmDynamics::NewPoint() const {

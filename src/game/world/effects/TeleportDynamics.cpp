@@ -18,7 +18,6 @@ namespace {
 
 using Engine = FcGraphicsEngine;
 
-constexpr float kDegrees = 0.017453292f;
 /// Births come in batches, one each time the viewer has moved this far, squared.
 constexpr float kBatchDistanceSquared = 10;
 /// A view that turns faster than this, in radians a second, is a sharp turn.
@@ -32,7 +31,7 @@ icTeleportDynamics::icTeleportDynamics(const icTeleportDynamics& other)
       m_min_birth_rate(other.m_min_birth_rate),
       m_max_birth_rate(other.m_max_birth_rate),
       m_max_particles(other.m_max_particles),
-      m_angular_velocity(other.m_angular_velocity * 57.295776f) {
+      m_angular_velocity(FRadiansToDegrees(other.m_angular_velocity)) {
     OnPropertiesChanged();
 }
 
@@ -46,7 +45,7 @@ void icTeleportDynamics::OnPropertiesChanged() {
     const uint32_t blocks = std::max(1u, (wanted + kCapacity - 1) / kCapacity);
     m_blocks.resize(blocks);
     m_max_particles = int32_t(blocks * kCapacity);
-    m_angular_velocity *= kDegrees;
+    m_angular_velocity = FDegreesToRadians(m_angular_velocity);
 }
 
 void icTeleportDynamics::Begin() {

@@ -31,7 +31,6 @@ ZELK_REGISTER(icFieldSim);
 namespace {
 
 constexpr float kNearestShare = 0.1f;  ///< A still player's sims lie at least this share of a field radius away.
-constexpr float kDegrees = 0.0174532924f;
 constexpr float kLeastSpinShare = 0.1f;
 constexpr float kSpinSpread = 0.9f;
 
@@ -252,7 +251,7 @@ void iiSimField::RandomiseMotion(FiSim& sim) const {
                         : radius > m_max_radius ? 1
                                                 : (radius - m_min_radius) / (m_max_radius - m_min_radius);
         const float k = (FnRandom::Fraction() * kSpinSpread + kLeastSpinShare) * (1 - t);
-        const float rate = ((1 - k) * m_min_rotation_rate + k * m_max_rotation_rate) * kDegrees;
+        const float rate = FDegreesToRadians((1 - k) * m_min_rotation_rate + k * m_max_rotation_rate);
         sim.SetAngularVelocity(FnRandom::UnitVector() * rate);
     }
     sim.SetOrientation(FRotationBetween(FcVector(0, 0, 1), FnRandom::UnitVector()));

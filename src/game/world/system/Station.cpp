@@ -24,11 +24,7 @@
 
 ZELK_REGISTER(icStation);
 
-namespace {
-
-constexpr float kDegrees = 0.017453292f;
-
-}  // namespace
+namespace {}  // namespace
 
 const FcINIFile& icStation::SceneINI() {
     // Read on first use, and kept while the resource manager reaches the same files: a new start of the manager
@@ -128,8 +124,8 @@ bool icStation::AddSpewerPort(const icDockPort& base, uint32_t row, const char* 
     if (!subsim)
         return false;
     const auto& offset = cPodSpewer::m_offsets[row];
-    const FcUnitQuaternion turn =
-        FcUnitQuaternion::FromEulerAngles(offset[3] * kDegrees, offset[4] * kDegrees, offset[5] * kDegrees);
+    const FcUnitQuaternion turn = FcUnitQuaternion::FromEulerAngles(
+        FDegreesToRadians(offset[3]), FDegreesToRadians(offset[4]), FDegreesToRadians(offset[5]));
     subsim->SetOrientation(base.Orientation() * turn);
     const FcVector shift = FcVector(offset[0], offset[1], offset[2]) * FcMatrix3x3(base.Orientation());
     subsim->SetPosition(base.Position() - shift);
