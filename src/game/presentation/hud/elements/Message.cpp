@@ -53,8 +53,7 @@ float LineHeight(uint32_t font) {
 }  // namespace
 
 uint32_t icHUDMessage::BlinkStyle(float period, uint32_t normal) {
-    const float seconds = float(FnTimeWin32::GameTime()) / 1000;
-    return period > 0 && FractionalPart(seconds / period) > 0.5f ? S_Bright : normal;
+    return period > 0 && FractionalPart(GameSeconds() / period) > 0.5f ? S_Bright : normal;
 }
 
 void icHUDMessage::SetPrompt(const FcString& first_key, const FcString& second_key, bool important) {

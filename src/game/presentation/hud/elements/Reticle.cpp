@@ -273,9 +273,7 @@ void icHUDReticle::DrawSpeedGauge(const icShip& ship, const icPlayerPilot* pilot
     bool in_range = true;
     const float f = SpeedFraction(speed, top_speed, in_range);
     engine.SetAlpha(std::abs(f) * kLayout.speed_alpha_span + kLayout.speed_least_alpha);
-    engine.SetColour(in_range || FractionalPart(float(FnTimeWin32::GameTime()) / 1000 / kOutOfRangeFlash) <= 0.5f
-                         ? kOrange
-                         : kPureRed);
+    engine.SetColour(in_range || FractionalPart(GameSeconds() / kOutOfRangeFlash) <= 0.5f ? kOrange : kPureRed);
     BeginSprites(TX_Reticle, true);
     AddWedge(std::abs(f) * kLayout.half_quarter_degrees, false, f < 0);
     engine.End();

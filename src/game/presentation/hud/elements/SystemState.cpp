@@ -1,10 +1,8 @@
 #include "game/presentation/hud/elements/SystemState.h"
 
-#include <cmath>
-
 #include "engine/graphics/renderer/GraphicsEngine.h"
-#include "engine/utils/native/Time.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
+#include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/systems/ShipSystem.h"
 
 namespace SystemState {
@@ -18,8 +16,7 @@ uint32_t FailureSprite(const iiShipSystem& system) {
 }
 
 bool IsBlinkOn() {
-    const float seconds = float(FnTimeWin32::GameTime()) / 1000;
-    return seconds - std::floor(seconds) > 0.5f;
+    return FractionalPart(iiHUDElement::GameSeconds()) > 0.5f;
 }
 
 void DrawFailure(const iiShipSystem& system, float icon_x, float row_top, float text_x, uint32_t horizontal) {

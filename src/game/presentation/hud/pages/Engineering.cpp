@@ -558,7 +558,7 @@ void icHUDEngineering::DrawDetail() const {
 
 void icHUDEngineering::DrawShares(float seconds) {
     FcGraphicsEngine& engine = Engine();
-    const float t = float(FnTimeWin32::GameTime()) / 1000;
+    const float t = GameSeconds();
     constexpr float pi = std::numbers::pi_v<float>;
     const std::array<float, 3> tremors{kTremor * std::sin(kTremorRates[0] * pi * t),
                                        kTremor * std::cos(kTremorRates[1] * pi * t),

@@ -309,6 +309,9 @@ public:
     static std::array<float, kFlickerCount> m_flicker;
     static inline const std::array<FcColour, kDispositionCount> m_disposition_colours{kRed, kRed, kAmber, kBlue, kBlue};
 
+    /// The game's time in seconds, which the HUD's blinks and sweeps follow.
+    static float GameSeconds();
+
     /// What a batch of world lines was opened with.
     struct sBatch {
         float fade_start = 0;
@@ -341,7 +344,6 @@ protected:
     static FcArray<FcColour> m_batch_colours;
 
 private:
-    static float GameSeconds();
     static void BeginSpriteList(bool lit);
     static void DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
                               uint32_t vertical);
