@@ -15,6 +15,8 @@ set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTabl
 # Two players of a network game fight to a kill.
 set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller
                      PROPERTIES TIMEOUT 1200)
+# A player whom the skirmish's raiders shoot down first tries again, up to three times, to shoot one down.
+set_tests_properties(MultiplayerFightTest.ARaiderShotDownByOnePlayerIsReportedGoneByTheOther PROPERTIES TIMEOUT 3600)
 # The LDS runs cross tens of thousands of kilometres and more, and slow down over hundreds of frames at their end.
 set_tests_properties(LdsStoryTest.ByHandTheDriveRunsAtTheGiantAtSpeedAndDropsOutShortOfIt
                      LdsStoryTest.TheAutopilotsDriveCarriesTheShipToTheLagrangePoint PROPERTIES TIMEOUT 900)

@@ -325,16 +325,17 @@ TEST_F(MultiplayerFightTest, InASkirmishBothCountTheServersRaidersAlikeAndItsTab
     }
 }
 
-// Off until it passes: Annabelle's HUD reports her raider destroyed, but Benedicta's HUD never reports it.
-TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsReportedGoneByTheOther) {
+TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsReportedGoneByTheOther) {
     FlyBoth("skirmish");
 
-    // Annabelle targets a raider, the nearest hostile but for Benedicta, and fires at it until it is gone. The
-    // raiders may shoot her down first, and then she flies again and tries once more.
+    // Annabelle targets a raider, the nearest hostile but for Benedicta, and fires at it until her HUD reports a
+    // raider destroyed and her target is gone with it. The raiders may shoot her down first, and then she flies
+    // again and tries once more.
     const auto raider_targeted = [](const Picture& screen) {
         return screens::ShowsHostileTargeted(screen) && Small("RAIDER").Find(screen, kTargetName).has_value();
     };
     bool shot_down = false;
+    bool heard = false;
     for (int attempt = 0; attempt < kAttempts && !shot_down; ++attempt) {
         ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
         ASSERT_TRUE(PressUntil(*m_annabelle, "r", raider_targeted, 30s) ||
@@ -342,14 +343,20 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsReportedGoneBy
         bool lost = false;
         ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
             lost = !screens::ShowsHUD(screen);
-            return lost || ReportsDestroyed(screen, "Raider");
+            if (lost)
+                return true;
+            if (!ReportsDestroyed(screen, "Raider") || Small("RAIDER").Find(screen, kTargetName))
+                return false;
+            // It went in Benedicta's world in the same update of the server, far from the fight, where her sensors
+            // still held it; her HUD's line on it goes again after a few seconds, so she is looked at at once.
+            heard = Sees(
+                *m_benedicta, [](const Picture& other) { return ReportsDestroyed(other, "Raider"); }, kUntilTheNews);
+            return true;
         }));
         shot_down = !lost;
     }
     ASSERT_TRUE(shot_down) << "the raiders won every time";
-    // It went in Benedicta's world too, far from the fight, where her sensors still held it.
-    EXPECT_TRUE(Sees(
-        *m_benedicta, [](const Picture& screen) { return ReportsDestroyed(screen, "Raider"); }, kUntilTheNews));
+    EXPECT_TRUE(heard) << "Benedicta's HUD did not report the raider destroyed";
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ protected:
                 Awaits([&] { return m_server->Output().find(std::string(name) + " joined") != std::string::npos; }));
     }
 
+    /// The game's word for a link that is gone, in the middle of the screen: in the HUD's spacing while the world
+    /// stands, in the font's own once it has gone.
+    static bool ShowsNotConnected(const Picture& screen) {
+        constexpr int32_t kHUDSpacing = -5;
+        return Menu("Not connected").IsIn(screen) || Lettering("ocrb_18pt", "Not connected", kHUDSpacing).IsIn(screen);
+    }
+
     /// The other player's name in the contact list, which the HUD writes in capitals.
     bool ListsContact(const sPlayer& player, const char* name) const {
         return Small(name).Find(player.Look(), kContactList).has_value();
@@ -203,6 +210,19 @@ TEST_F(MultiplayerTest, WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNe
             *player, [](const Picture& screen) { return ShowsWord(screen, "FINAL"); }, kRestOfTheGame))
             << player->name;
     EXPECT_TRUE(ShowsWord(m_bob->Look(), "Alice"));
+    // The server lets both go once it has told them, and the table stays up a while longer: nothing under it says
+    // that a link was lost, before each is at the network page.
+    bool not_connected = false;
+    EXPECT_TRUE(Awaits([&] {
+        bool both_back = true;
+        for (sPlayer* player : {m_alice, m_bob}) {
+            const Picture screen = player->Look();
+            not_connected = not_connected || ShowsNotConnected(screen);
+            both_back = both_back && Menu("Join").IsIn(screen);
+        }
+        return both_back;
+    }));
+    EXPECT_FALSE(not_connected);
     for (sPlayer* player : {m_alice, m_bob}) {
         EXPECT_TRUE(Reads(*player, Menu("The server ended the game"))) << player->name;
         EXPECT_TRUE(Menu("Join").IsIn(player->Look())) << player->name;

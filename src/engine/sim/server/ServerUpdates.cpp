@@ -92,6 +92,8 @@ void FcServer::UpdateWorldToClient(Client& client) {
     PingWhenDue(client);
 }
 
+// A destruction goes as surely as a creation: a client that missed one would keep the sim, frozen where it was
+// last told of, for as long as it plays, since the server forgets it and says nothing of it again.
 void FcServer::SendVanishedSims(Client& client) {
     const float now = FmMultiplay::Now();
     for (const uint32_t id : FSimsGoneFrom(*m_p_world, client.known_sims)) {
@@ -99,7 +101,7 @@ void FcServer::SendVanishedSims(Client& client) {
             Send(client, FMakePtr<FmMultiplayDestroyPlayer>(*client_id, now, client.last_attacker),
                  FiNetworkDevice::kEssential);
         else
-            Send(client, FMakePtr<FmMultiplayDestroySim>(id, now), FiNetworkDevice::kTimely);
+            Send(client, FMakePtr<FmMultiplayDestroySim>(id, now), FiNetworkDevice::kEssential);
         client.Forget(id);
     }
 }

@@ -138,7 +138,12 @@ bool icClient::IsOpponentShip(const icShip& ship) {
 void icClient::Render(FiSim* viewpoint) {
     FcGraphicsEngine::Instance().SetPixelCamera();
     switch (State()) {
-        case eState::Disconnected: RenderMessage(FcLocalisedText::String("mp_client_not_connected")); break;
+        case eState::Disconnected:
+            // A game that the server ended lets its players go on purpose, and its final table stays up over the
+            // flight a while longer: no fault to report under it. The network page says why the game is over.
+            if (!IsGameEnded())
+                RenderMessage(FcLocalisedText::String("mp_client_not_connected"));
+            break;
         case eState::Connected: RenderMessage(FcLocalisedText::String("mp_client_connected")); break;
         case eState::Accepted:
         case eState::Loading: DisplayLoadingScreen(); break;

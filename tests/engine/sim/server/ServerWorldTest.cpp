@@ -188,8 +188,13 @@ TEST_F(ServerWorldTest, SimsThatLeaveTheWorldAreDestroyedInOrderAndAnnouncedAgai
     server.World()->RemoveSim(&rock);
     Update();
     std::vector<uint32_t> destroyed;
-    for (const auto* destroy : SentTo(2).All<FmMultiplayDestroySim>())
-        destroyed.push_back(destroy->Sender());
+    for (const LoopbackDevice::sSent& sent : SentTo(2)) {
+        if (const auto* destroy = FCast<FmMultiplayDestroySim>(sent.message)) {
+            destroyed.push_back(destroy->Sender());
+            // A client that missed it would keep the sim for good.
+            EXPECT_TRUE(sent.delivery && sent.delivery->essential);
+        }
+    }
     EXPECT_THAT(destroyed, ElementsAre(rock.ID(), near.ID()));
     EXPECT_EQ(server.Record(2)->known_sims.Count(), 3u);  // Ann, Bob and the far rock.
 

@@ -88,6 +88,8 @@ void iiHUDMenuElement::Draw() {
 void iiHUDMenuElement::DrawPage() {
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(kGreen);
+    // The pages stand over the world, and their title bar and lines on backings of their own.
+    DrawBacking({kTitleMargin, kTitleMargin, m_screen_width - kTitleMargin, kTitleBottom});
     FillRect(kTitleMargin, kTitleMargin, m_screen_width - kTitleMargin, kTitleBottom, kTitleAlpha);
     m_caption.Draw(S_Normal, kCaptionX, kCaptionY);
 }
@@ -249,7 +251,7 @@ void iiHUDList::DrawPage() {
     engine.SetTextureImage(nullptr);
     const uint32_t count = Count();
     if (count == 0) {
-        DrawText(F_Medium, S_Normal, kCaptionX, kCountY, m_list_texts[LT_NoEntries]);
+        DrawBackedText(F_Medium, S_Normal, kCaptionX, kCountY, m_list_texts[LT_NoEntries]);
         m_last_count = 0;
         return;
     }
@@ -257,7 +259,7 @@ void iiHUDList::DrawPage() {
     float top = kListTop;
     if (m_show_count) {
         const FcString& noun = m_list_texts[count == 1 ? LT_Entry : LT_Entries];
-        DrawText(F_Medium, S_Normal, kCaptionX, kCountY, FcString::Formatted("%d ", int32_t(count)) + noun);
+        DrawBackedText(F_Medium, S_Normal, kCaptionX, kCountY, FcString::Formatted("%d ", int32_t(count)) + noun);
         top = kCountedListTop;
     }
     if (count > m_lines)
@@ -286,6 +288,16 @@ void iiHUDList::DrawLine(uint32_t index, float y) {
     engine.SetColour(colour);
     const bool selected = index == m_selection;
     const float advance = CharacterAdvance(m_font);
+    if (!selected) {
+        // Too wide an entry is cut short and marked; the selected one scrolls instead.
+        const float room = m_screen_width - m_text_x - kRightMargin;
+        const float width = float(text.Length()) * advance;
+        if (advance > 0 && width > room) {
+            const int32_t cut = FTruncate((width - room) / advance) + 2;
+            text = text.Left(uint32_t(std::max(0, int32_t(text.Length()) - cut))) + ">";
+        }
+    }
+    DrawLineBacking(y, first_column, selected ? m_ticker.Text() : text, selected);
     if (m_column_chars != 0)
         DrawText(m_font, selected ? S_Bright : S_Normal, m_text_x - advance, y, first_column, H_Right);
     if (selected) {
@@ -293,12 +305,21 @@ void iiHUDList::DrawLine(uint32_t index, float y) {
         m_ticker.Draw(S_Bright, m_text_x, y);
         return;
     }
-    // Too wide an entry is cut short and marked; the selected one scrolls instead.
-    const float room = m_screen_width - m_text_x - kRightMargin;
-    const float width = float(text.Length()) * advance;
-    if (advance > 0 && width > room) {
-        const int32_t cut = FTruncate((width - room) / advance) + 2;
-        text = text.Left(uint32_t(std::max(0, int32_t(text.Length()) - cut))) + ">";
-    }
     DrawText(m_font, S_Normal, m_text_x, y, text);
+}
+
+void iiHUDList::DrawLineBacking(float y, const FcString& first_column, const FcString& text, bool scrolling) const {
+    FcRect<float> box = TextBox(m_font, m_text_x, y, text);
+    if (scrolling)
+        box.right = std::min(box.right, m_text_x + m_ticker.BoxWidth());
+    if (m_column_chars != 0 && !first_column.IsEmpty()) {
+        const FcRect<float> column = TextBox(m_font, m_text_x - CharacterAdvance(m_font), y, first_column, H_Right);
+        box.left = std::min(box.left, column.left);
+        box.right = std::max(box.right, column.right);
+    }
+    if (text.IsEmpty() && (m_column_chars == 0 || first_column.IsEmpty()))
+        return;
+    box.left -= kBackingMargin;
+    box.right += kBackingMargin;
+    DrawBacking(box);
 }

@@ -42,8 +42,12 @@ public:
     static constexpr float kCut = 16;          ///< The cut corner's two sides.
     static constexpr float kFeather = 4;       ///< How far the fill fades out beyond the frame.
     static constexpr float kCaptionInset = 3;  ///< The caption's distance in from the panel's top and left.
-    static constexpr float kFillShade = 0.15f;
-    static constexpr float kFillAlpha = 0.5f;
+    /// The fill is a backing (see kBackingOpacity): over black space it shows the HUD's green at this share, and it
+    /// hides most of a bright scene behind the panel's text, though less than a line's backing, since a panel is
+    /// large.
+    static constexpr float kFillLook = 0.075f;
+    static constexpr float kFillAlpha = 0.75f;
+    static constexpr float kFillShade = kFillLook / kFillAlpha;
     static constexpr float kOutlineAlpha = 0.1f;
     static constexpr float kGridAlpha = 0.04f;
     static constexpr float kTitleAlpha = 0.25f;
@@ -182,6 +186,8 @@ private:
     void FollowNewEntries(uint32_t count);
     void DrawScrollBar(float top, uint32_t count) const;
     void DrawLine(uint32_t index, float y);
+    /// One backing under the row's two columns.
+    void DrawLineBacking(float y, const FcString& first_column, const FcString& text, bool scrolling) const;
 
     uint32_t m_column_chars = 0;
     float m_first_column_width = 0;

@@ -108,8 +108,8 @@ void icHUDMessage::DrawCaution(float width, float height, int32_t hull_percent) 
     if (m_caution_percent)
         m_caution_shown += FcString::Formatted(" %d%%", hull_percent);
     FcGraphicsEngine::Instance().SetColour(kOrange);
-    DrawText(F_Large, BlinkStyle(m_caution_flash_frequency, S_Dim), width / 2, height / 2 + kCautionBelowCentre,
-             m_caution_shown, H_Centre, V_Top);
+    DrawBackedText(F_Large, BlinkStyle(m_caution_flash_frequency, S_Dim), width / 2, height / 2 + kCautionBelowCentre,
+                   m_caution_shown, H_Centre, V_Top);
 }
 
 std::pair<FcString, FcString> icHUDMessage::WrapPromptLine(const FcString& line, float most) {
@@ -140,15 +140,19 @@ void icHUDMessage::DrawPrompt(float width, float height, float frame_seconds) {
         }
     }
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
-    FcColour colour = kOrange;
+    const FcColour colour = kOrange;
     uint32_t style = S_Normal;
+    float shade = 1;
     if (IsNew(m_prompt_time, m_prompt_delay))
         style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
     else if (!m_prompt_important && IsFading(m_prompt_time, m_prompt_delay))
-        colour = colour * FadedShade(m_prompt_time, m_prompt_delay);
-    engine.SetColour(colour);
+        shade = FadedShade(m_prompt_time, m_prompt_delay);
+    engine.SetColour(colour * shade);
     const float x = width / 2;
-    DrawText(F_Small, style, x, height / 2 + kPromptBelowCentre + LineHeight(F_Large), m_prompt_line1, H_Centre);
+    const auto line = [&](float y, const FcString& text) {
+        DrawBackedText(F_Small, style, x, y, text, H_Centre, V_Top, shade);
+    };
+    line(height / 2 + kPromptBelowCentre + LineHeight(F_Large), m_prompt_line1);
     float y = height / 2 + kPromptBelowCentre + kPromptGap + LineHeight(F_Small) + LineHeight(F_Large);
     float line_width = 0;
     float line_height = 0;
@@ -156,13 +160,12 @@ void icHUDMessage::DrawPrompt(float width, float height, float frame_seconds) {
     const int32_t viewport = engine.Viewport().m_width;
     const float widest = float(viewport - viewport / 3);
     if (line_width < widest) {
-        DrawText(F_Small, style, x, y, m_prompt_line2, H_Centre);
+        line(y, m_prompt_line2);
         return;
     }
     const auto [first, rest] = WrapPromptLine(m_prompt_line2, widest);
-    DrawText(F_Small, style, x, y, first, H_Centre);
-    y += LineHeight(F_Small);
-    DrawText(F_Small, style, x, y, rest, H_Centre);
+    line(y, first);
+    line(y + LineHeight(F_Small), rest);
 }
 
 void icHUDMessage::DrawMessages(float height, float frame_seconds) {
@@ -182,17 +185,17 @@ void icHUDMessage::DrawMessages(float height, float frame_seconds) {
         sMessage& message = m_messages[(m_next_message + kMessages - 1 - n) % kMessages];
         if (message.time_left <= 0)
             continue;
-        FcColour colour = kGreen;
         uint32_t style = S_Normal;
         if (n == 0 && IsNew(message.time_left, m_message_delay))
             style = BlinkStyle(m_new_message_flash_frequency, S_Normal);
-        if (IsFading(message.time_left, m_message_delay))
-            colour = colour * FadedShade(message.time_left, m_message_delay);
-        engine.SetColour(colour);
+        const float shade =
+            IsFading(message.time_left, m_message_delay) ? FadedShade(message.time_left, m_message_delay) : 1;
+        engine.SetColour(kGreen * shade);
         float text_width = 0;
         float text_height = 0;
         MeasureText(F_Small, message.text, text_width, text_height);
-        DrawText(F_Small, style, kMargin, y - LineHeight(F_Small) + text_height, message.text, H_Left, V_Bottom);
+        DrawBackedText(F_Small, style, kMargin, y - LineHeight(F_Small) + text_height, message.text, H_Left, V_Bottom,
+                       shade);
         message.time_left -= frame_seconds;
     }
 }

@@ -23,6 +23,7 @@ public:
     void SetText(const FcString& text);
     void SetWidth(float width);
     const FcString& Text() const { return m_text; }
+    float BoxWidth() const { return m_box_width; }
     eState State() const { return m_state; }
     /// Seconds after which a typed caption goes, once typed; 0 keeps it.
     void SetHoldTime(float seconds) { m_hold_time = seconds; }

@@ -11,6 +11,7 @@
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/maths/Colour.h"
 #include "engine/utils/maths/Matrix4x4.h"
+#include "engine/utils/maths/Rect.h"
 #include "engine/utils/object/Object.h"
 #include "engine/utils/text/String.h"
 #include "game/sims/base/Sim.h"
@@ -185,6 +186,25 @@ public:
     static float DrawClippedText(uint32_t font, uint32_t style, float x, float y, float clip_left, float clip_right,
                                  const FcString& text);
     static void MeasureText(uint32_t font, const FcString& text, float& width, float& height);
+
+    // Backings. Text and sprites are added to what lies beneath them, so over a white hull or a sun they are lost.
+    // Text that stands over the world goes on a backing first, which is blended over the scene and darkens it. A
+    // fill of colour c blended at opacity a shows c x a over black, however opaque it is, so over dark space a
+    // backing of the same c x a looks as it did without one, and the more opaque it is, the more it hides a bright
+    // scene.
+
+    static constexpr float kBackingOpacity = 0.9f;
+    static constexpr float kBackingMargin = 2;  ///< Pixels of backing left and right of the text.
+
+    /// The place that DrawText fills with the text's lines: the width it measures, a line high.
+    static FcRect<float> TextBox(uint32_t font, float x, float y, const FcString& text, uint32_t horizontal = H_Left,
+                                 uint32_t vertical = V_Top);
+    /// A black backing over the rectangle. `strength` scales it, for text that fades out. It leaves the colour as
+    /// it was, and the blend and texture unset.
+    static void DrawBacking(const FcRect<float>& box, float strength = 1);
+    /// DrawText on a backing that reaches a margin past either end.
+    static void DrawBackedText(uint32_t font, uint32_t style, float x, float y, const FcString& text,
+                               uint32_t horizontal = H_Left, uint32_t vertical = V_Top, float strength = 1);
 
     // Sounds; without a sound device they do nothing.
 

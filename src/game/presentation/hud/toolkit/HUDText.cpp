@@ -170,3 +170,49 @@ void iiHUDElement::MeasureText(uint32_t font, const FcString& text, float& width
     }
     m_fonts[font].font->GetTextSize(text, width, height);
 }
+
+FcRect<float> iiHUDElement::TextBox(uint32_t font, float x, float y, const FcString& text, uint32_t horizontal,
+                                    uint32_t vertical) {
+    float width = 0;
+    float height = 0;
+    MeasureText(font, text, width, height);
+    // The small font is set from whole pixels; the engine sets the others where they are given.
+    if (font == F_Small) {
+        x = std::floor(x);
+        y = std::floor(y);
+    }
+    if (horizontal == H_Right)
+        x -= width;
+    else if (horizontal == H_Centre)
+        x -= width / 2;
+    if (vertical == V_Bottom)
+        y -= height;
+    else if (vertical == V_Centre)
+        y -= font == F_Small ? height / 2 : height / 2 + 1;
+    // The engine's fonts measure their ink, which the line holds from its top down.
+    return {x, y, x + width, y + std::max(height, m_fonts[font].line_height)};
+}
+
+void iiHUDElement::DrawBacking(const FcRect<float>& box, float strength) {
+    if (box.right <= box.left || box.bottom <= box.top || strength <= 0)
+        return;
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    const FcGraphicsEngine::sVertexState kept = engine.VertexState();
+    engine.SetTextureImage(nullptr);
+    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
+    engine.SetColour(0, 0, 0);
+    engine.SetAlpha(kBackingOpacity * std::min(strength, 1.0f));
+    DrawRectangle(box.left, box.top, box.right, box.bottom);
+    engine.SetColour(kept.r, kept.g, kept.b);
+}
+
+void iiHUDElement::DrawBackedText(uint32_t font, uint32_t style, float x, float y, const FcString& text,
+                                  uint32_t horizontal, uint32_t vertical, float strength) {
+    if (text.IsEmpty())
+        return;
+    FcRect<float> box = TextBox(font, x, y, text, horizontal, vertical);
+    box.left -= kBackingMargin;
+    box.right += kBackingMargin;
+    DrawBacking(box, strength);
+    DrawText(font, style, x, y, text, horizontal, vertical);
+}

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cfloat>
+
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptGlobal.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/career/Objectives.h"
@@ -82,6 +86,49 @@ TEST_F(ListPagesTest, TheLogListsItsHistoryAndFollowsTheNewestEntry) {
     // Cancel goes back to where the menu was.
     hud->MenuCommand(iiHUDMenuNode::MC_Cancel);
     EXPECT_EQ(Current(), "hud_menu_menu");
+}
+
+// The pages stand over the world, which may be a white hull: their lines go on dark backings, each under all of
+// the line's text, the time in its first column and the selected line's ticker too.
+TEST_F(ListPagesTest, EveryLineOfTheLogAndItsTitleStandOnABacking) {
+    for (const char* name : {"fonts/ocrb_8pt.zrf", "fonts/ocrb_10pt.zrf", "fonts/ocrb_18pt.zrf"})
+        WriteFile(name, TestFont().Bytes());
+    iiHUDElement::ReleaseResources();
+    FcResourceManager::Instance().PurgeUnreferencedResources();
+    iiHUDElement::LoadResources();
+    for (const char* line : {"first", "second", "a third line, long enough to scroll off the edge of the page"})
+        log.LogEvent(icLog::E_ScriptEvent, line);
+    icHUDLog& page = Open<icHUDLog>();
+    page.SetSelection(1);
+    Device().Clear();
+    Draw(page);
+
+    std::vector<FcRect<float>> backings;
+    size_t lettered = 0;
+    for (const auto& draw : Draws()) {
+        const auto& vertices = draw.vertices;
+        if (draw.state.texture.IsEmpty() && draw.state.blend == FcGraphicsEngine::B_AlphaPlusInvAlpha &&
+            std::ranges::all_of(vertices, [](const auto& v) { return v.state.r + v.state.g + v.state.b == 0; })) {
+            FcRect<float> box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (const auto& vertex : vertices)
+                box = {std::min(box.left, vertex.x), std::min(box.top, vertex.y), std::max(box.right, vertex.x),
+                       std::max(box.bottom, vertex.y)};
+            backings.push_back(box);
+            continue;
+        }
+        if (!draw.state.texture.View().ends_with("/fonts/page") || vertices.empty())
+            continue;
+        ++lettered;
+        const bool backed = std::ranges::any_of(backings, [&](const FcRect<float>& box) {
+            return std::ranges::all_of(vertices, [&](const auto& v) {
+                return v.x >= box.left && v.x <= box.right && v.y >= box.top && v.y <= box.bottom;
+            });
+        });
+        EXPECT_TRUE(backed) << "text at " << vertices[0].x << ", " << vertices[0].y;
+    }
+    // The title, and each line's time and text.
+    EXPECT_GE(lettered, 1u + 2u * 3u);
+    EXPECT_GE(backings.size(), 1u + 3u);
 }
 
 TEST_F(ListPagesTest, AnEmptyListRefusesToMoveAndTheSelectionScrollsIntoView) {

@@ -287,4 +287,54 @@ TEST_F(ToolkitTest, TheFlickerTableSpansThreeQuartersToOne) {
     EXPECT_GT(most, 0.95f);
 }
 
+// The HUD's text is added to the scene: over a white hull it is white on white. A backing blended over the scene
+// first darkens it there, and being black it adds nothing where the scene is black already.
+TEST_F(ToolkitTest, TextOverTheWorldStandsOnABackingThatCoversItsGlyphsAndAddsNothingOverBlack) {
+    struct sCase {
+        uint32_t font;
+        uint32_t horizontal;
+        uint32_t vertical;
+        float strength;
+    };
+    using H = iiHUDElement;
+    const sCase cases[] = {
+        {H::F_Small, H::H_Left, H::V_Bottom, 1}, {H::F_Small, H::H_Centre, H::V_Top, 1},
+        {H::F_Large, H::H_Centre, H::V_Top, 1},  {H::F_Medium, H::H_Right, H::V_Centre, 1},
+        {H::F_Small, H::H_Left, H::V_Top, 0.5f},  // a line that fades takes its backing with it
+    };
+    for (const sCase& c : cases) {
+        Device().Clear();
+        Engine().SetColour(iiHUDElement::kGreen);
+        iiHUDElement::DrawBackedText(c.font, H::S_Normal, 300.5f, 200.5f, "DESTROYED: RAIDER", c.horizontal, c.vertical,
+                                     c.strength);
+        ASSERT_GE(Draws().size(), 2u) << c.font;
+        const RecordingDevice::sDraw& backing = Draws().front();
+        EXPECT_TRUE(backing.state.texture.IsEmpty());
+        EXPECT_EQ(backing.state.blend, FcGraphicsEngine::B_AlphaPlusInvAlpha);
+        float left = FLT_MAX, top = FLT_MAX, right = -FLT_MAX, bottom = -FLT_MAX;
+        for (const auto& vertex : backing.vertices) {
+            EXPECT_EQ(vertex.state.r + vertex.state.g + vertex.state.b, 0);
+            // White behind it is left a tenth as bright, or a little over half for half a backing.
+            EXPECT_NEAR(vertex.state.alpha, 0.9f * c.strength, 1e-6) << c.font;
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
+            top = std::min(top, vertex.y);
+            bottom = std::max(bottom, vertex.y);
+        }
+        size_t glyph_vertices = 0;
+        for (size_t i = 1; i < Draws().size(); ++i) {
+            EXPECT_FALSE(Draws()[i].state.texture.IsEmpty());
+            for (const auto& vertex : Draws()[i].vertices) {
+                ++glyph_vertices;
+                EXPECT_GE(vertex.x, left) << c.font << " " << c.horizontal;
+                EXPECT_LE(vertex.x, right) << c.font << " " << c.horizontal;
+                EXPECT_GE(vertex.y, top) << c.font << " " << c.vertical;
+                EXPECT_LE(vertex.y, bottom) << c.font << " " << c.vertical;
+                EXPECT_EQ(vertex.state.g, iiHUDElement::kGreen.g);
+            }
+        }
+        EXPECT_GT(glyph_vertices, 0u);
+    }
+}
+
 }  // namespace
