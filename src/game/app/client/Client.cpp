@@ -15,6 +15,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Registry.h"
@@ -230,7 +231,7 @@ void icClient::RenderDirectorView() {
     if (!comms->IsPortraitAvailable()) {
         comms->RenderText(kCommsMargin, kCommsMargin, width - kCommsMargin, height - kCommsBottomMargin);
     } else {
-        const auto side = static_cast<int32_t>(static_cast<float>(height) * kPortraitShare);
+        const auto side = FTruncate(static_cast<float>(height) * kPortraitShare);
         comms->RenderPortrait(kCommsMargin, kCommsMargin, side - kCommsMargin, side - kCommsMargin);
         comms->RenderText(side + kCommsMargin, kCommsMargin, width - kCommsMargin, height);
     }

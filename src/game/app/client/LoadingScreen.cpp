@@ -174,7 +174,7 @@ void icClient::PaintLoadingScreen(float progress) {
     const int32_t frame_height = kFrameHeight * scale;
     const auto s = static_cast<float>(scale);
     const int32_t x = (width - frame_width) / 2;
-    const auto y = static_cast<int32_t>(static_cast<float>(height) * kAnchorShare);
+    const auto y = FTruncate(static_cast<float>(height) * kAnchorShare);
 
     SetFlatState(graphics);
     graphics.SetAlpha(1);

@@ -11,6 +11,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/skin/ShadyBar.h"
 
@@ -49,7 +50,7 @@ void icMovie::MovieView(FcRect<int>& view) {
     const int32_t edge = bar.X() + bar.TargetWidth();
     m_min_bar_edge = std::min(m_min_bar_edge, edge);
     const int32_t width = FcGame::Width();
-    int32_t x = static_cast<int32_t>(static_cast<float>(m_min_bar_edge + width - kPictureSize) * 0.5f);
+    int32_t x = FTruncate(static_cast<float>(m_min_bar_edge + width - kPictureSize) * 0.5f);
     if (x + kPictureSize > width)
         x = width - kPictureSize;
     m_picture = {x, 0, x + kPictureSize, kPictureSize};

@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/Movie.h"
 #include "game/app/screens/PixelDrawing.h"
@@ -226,12 +227,12 @@ void icPDAOverlayManager::DrawScreenEffect(float strength) {
     const float grid = (1 - strength) * kGridAlphaPlain + strength * kGridAlphaFull;
     graphics.SetAlpha(grid);
     graphics.Begin(FcRenderState::PT_Lines);
-    const auto rows = static_cast<int32_t>(h * strength / kGridStep);
+    const auto rows = FTruncate(h * strength / kGridStep);
     for (int32_t i = 0; i < rows; ++i) {
         graphics.AddVertex(0, static_cast<float>(i) * kGridStep, kDepth);
         graphics.AddVertex(w, static_cast<float>(i) * kGridStep, kDepth);
     }
-    const auto columns = static_cast<int32_t>(w * strength / kGridStep);
+    const auto columns = FTruncate(w * strength / kGridStep);
     for (int32_t i = 0; i < columns; ++i) {
         graphics.AddVertex(static_cast<float>(i) * kGridStep, 0, kDepth);
         graphics.AddVertex(static_cast<float>(i) * kGridStep, h, kDepth);

@@ -7,6 +7,7 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/server/Server.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkNames.h"
@@ -66,7 +67,7 @@ void icServerFleets::Tick(FcWorld& world, uint32_t now) {
         }
         // The one left standing waits for its new opponent.
         if (!std::exchange(pair.pending, true))
-            pair.due = now + static_cast<uint32_t>(m_layout.respawn_delay * kMillisecondsPerSecond);
+            pair.due = now + FTruncate<uint32_t>(m_layout.respawn_delay * kMillisecondsPerSecond);
         if (HasCome(now, pair.due))
             FillPair(world, index, pair);
     }

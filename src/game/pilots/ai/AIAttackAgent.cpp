@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/RandomIndex.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
@@ -81,7 +82,7 @@ bool icAIAttackAgent::IsMissileBoatWorthy() const {
     ship->CountWeapons(missiles, others);
     if (missiles == 0)
         return false;
-    return unsigned(float(missiles) / m_missiles_per_weapon) > others;
+    return FTruncate<uint32_t>(float(missiles) / m_missiles_per_weapon) > others;
 }
 
 void icAIAttackAgent::CalculateStanding(iiSim* target) {

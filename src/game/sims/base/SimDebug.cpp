@@ -8,6 +8,7 @@
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/Group.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/text/String.h"
 #include "game/pilots/steering/AITarget.h"
 #include "game/sims/base/Sim.h"
@@ -85,7 +86,7 @@ void iiSim::DrawDebugInfo(FcFont* font, FcPoint<float>& cursor, uint32_t page) c
             flags += text;
     Row(cursor, font, "Flags", flags);
     Row(cursor, font, "Health",
-        FcString::Formatted("HP [%d / %d]  D.S. [%s]", int(m_hit_points), int(m_max_hit_points),
+        FcString::Formatted("HP [%d / %d]  D.S. [%s]", FTruncate(m_hit_points), FTruncate(m_max_hit_points),
                             m_death_script.IsEmpty() ? "<none>" : m_death_script.CString()));
     const FiSim* attacker = FFind<FiSim>(m_last_aggressor);
     Row(cursor, font, "Attacker", attacker ? attacker->Name() : FcString("None"));
@@ -111,6 +112,7 @@ void iiSim::DrawSystemsInfo(FcFont* font) const {
     const float health = m_max_hit_points > 0 ? m_hit_points / m_max_hit_points : 1;
     icAITarget::DisplayText(
         engine, font, cursor,
-        "Hull Struct. " + FcString(std::string_view("||||||||||||||||||", size_t(std::clamp(health * kHullBarLength,
-                                                                                            0.0f, kHullBarLength)))));
+        "Hull Struct. " +
+            FcString(std::string_view("||||||||||||||||||",
+                                      FTruncate<size_t>(FClamped(health * kHullBarLength, 0.0f, kHullBarLength)))));
 }

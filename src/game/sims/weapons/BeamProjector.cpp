@@ -32,11 +32,6 @@ ZELK_REGISTER(icAggressorShield, Property("duration", &icAggressorShield::m_dura
 
 namespace {
 
-/// The share of a store that is full, in percent; 0 for a store that holds nothing.
-unsigned int ChargePercent(float stored, float capacity) {
-    return capacity > 0 ? unsigned(stored * 100 / capacity) : 0;
-}
-
 void DeleteBeam(uint32_t id) {
     icBeam* beam = FFind<icBeam>(id);
     if (!beam)

@@ -5,6 +5,7 @@
 
 #include "engine/frame/input/ForceFeedback.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ordnance/Projectile.h"
@@ -38,11 +39,6 @@ void PlayCannonFeedback() {
     if (const icFFEffects* effects = icFFEffects::Instance())
         if (FcForceFeedback* cannon = effects->Effect(icFFEffects::Cannon))
             cannon->Play(FcForceFeedback::kStartNow, 1.0f, {});
-}
-
-/// The percentage of the store that is full, 0 for a store that holds nothing.
-unsigned int ChargePercent(float stored, float capacity) {
-    return capacity > 0 ? unsigned(stored * 100 / capacity) : 0;
 }
 
 }  // namespace
@@ -125,7 +121,7 @@ void iiGun::Jitter(const iiSim& target, FcVector& position) const {
     if (const icCPU* cpu = ship->CPU(); cpu && cpu->IsWorking() && (cpu->Programs() & kTargetingProgram) != 0)
         level = kBestJitterLevel;
     else if (const icAIPilot* ai = ship->AIPilot())
-        level = kWorstJitterLevel - int32_t(3 * ai->SkillLevel());
+        level = kWorstJitterLevel - FTruncate(3 * ai->SkillLevel());
     if (level <= 0)
         return;
     FcRandom& random = ship->RandomGenerator();

@@ -261,7 +261,7 @@ iiWeapon::eFireResult icTurret::IsReadyToFire() const {
 
 void icTurret::GetHUDInfo(bool& show, unsigned int& value) const {
     show = true;
-    value = m_capacity > 0 ? unsigned(m_stored_energy * 100 / m_capacity) : 0;
+    value = ChargePercent(m_stored_energy, m_capacity);
 }
 
 void icTurret::Fire(const FcVector& direction, const unsigned int& target) {

@@ -5,6 +5,7 @@
 #include "engine/sim/client/Client.h"
 #include "engine/sim/server/Server.h"
 #include "engine/sim/server/ServerResolver.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
@@ -338,6 +339,10 @@ void iiWeapon::SendFireMessage(uint32_t target) const {
     }
     if (IsLinked())
         m_p_link->MarkSentThisTick();
+}
+
+unsigned int iiWeapon::ChargePercent(float stored, float capacity) {
+    return capacity > 0 ? FTruncate<uint32_t>(stored * 100 / capacity) : 0;
 }
 
 void iiWeapon::LogFireResult(const iiShipSystem* system, eFireResult result) {

@@ -111,6 +111,9 @@ public:
 
 protected:
     uint32_t Target() const { return m_target; }
+    /// The share of an energy store that is full, in whole percent, as the HUD shows a weapon's charge; 0 for a
+    /// store that holds nothing or reads no number.
+    static unsigned int ChargePercent(float stored, float capacity);
     /// Whether a shot tells the ship what it last fired at; counter-measures and anti-missile turrets do not.
     virtual bool MarksShipFireTarget() const { return true; }
 

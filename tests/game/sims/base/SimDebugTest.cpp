@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "engine/graphics/font/Font.h"
@@ -64,6 +66,21 @@ TEST_F(SimDebugTest, ThePageShowsTheNetworkErrorAndTheGroup) {
     EXPECT_THAT(page, Contains(EndsWith(" 5.00m")));
     EXPECT_THAT(page, Contains(EndsWith(" Blue[2]")));
     wing.RemoveSim(crate);
+}
+
+TEST_F(SimDebugTest, TheSystemsPageBarsTheHullByItsShareAndAHullOfNoNumberAsEmpty) {
+    const auto systems = [&] {
+        Device().Clear();
+        crate->DrawSystemsInfo(font);
+        return TakePicture(Device());
+    };
+    // 18 bars for a sound hull: 2.5 of 10 hit points is a quarter, 4.5 bars, of which four are drawn.
+    crate->SetHitPoints(2.5f);
+    EXPECT_THAT(systems(), Contains(EndsWith("HullStruct.||||")));
+    crate->SetHitPoints(std::nanf(""));
+    const FtPicture page = systems();
+    EXPECT_THAT(page, Contains(EndsWith("HullStruct.")));
+    EXPECT_THAT(page, Not(Contains(EndsWith("|"))));
 }
 
 TEST_F(SimDebugTest, OutsideDeveloperModeNothingIsDrawn) {

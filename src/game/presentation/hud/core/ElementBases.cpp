@@ -8,6 +8,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "game/career/Comms.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/menu/MenuNode.h"
@@ -121,10 +122,10 @@ void iiHUDMenuElement::DrawConversation() {
     engine.SetColour(kGreen * kConversationShade);
     FillRect(kConversationBox.left, kConversationBox.top, Right(kConversationBox.right, width), kConversationBox.bottom,
              kConversationAlpha);
-    comms->RenderPortrait(int32_t(kPortraitBox.left), int32_t(kPortraitBox.top), int32_t(kPortraitBox.right),
-                          int32_t(kPortraitBox.bottom));
-    comms->RenderText(int32_t(kConversationTextBox.left), int32_t(kConversationTextBox.top),
-                      FTruncate(Right(kConversationTextBox.right, width)), int32_t(kConversationTextBox.bottom));
+    comms->RenderPortrait(FTruncate(kPortraitBox.left), FTruncate(kPortraitBox.top), FTruncate(kPortraitBox.right),
+                          FTruncate(kPortraitBox.bottom));
+    comms->RenderText(FTruncate(kConversationTextBox.left), FTruncate(kConversationTextBox.top),
+                      FTruncate(Right(kConversationTextBox.right, width)), FTruncate(kConversationTextBox.bottom));
     const float flicker = FnRandom::Uniform(kLeastPortraitFlicker, kMostPortraitFlicker);
     engine.SetColour(kGreen * kPortraitShade);
     DrawScanLines(kPortraitBox.left, kPortraitBox.top, kPortraitBox.right, kPortraitBox.bottom, flicker);

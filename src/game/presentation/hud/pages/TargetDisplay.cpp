@@ -10,6 +10,7 @@
 #include "engine/graphics/nodes/ModelNode.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/maths/Random.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
 #include "game/career/Comms.h"
@@ -453,8 +454,8 @@ bool icHUDTargetMFD::DrawModel(iiSim& sim, bool outline, const FcColour& colour,
     FcRenderTypes::sViewport viewport;
     viewport.m_x = FTruncate(X()) + 2 * FTruncate(shake.x);
     viewport.m_y = FTruncate(Y() + kViewTop) + 2 * FTruncate(shake.y);
-    viewport.m_width = int32_t(kWidth);
-    viewport.m_height = int32_t(kWidth);
+    viewport.m_width = FTruncate(kWidth);
+    viewport.m_height = FTruncate(kWidth);
     engine.SetViewport(viewport, false);
     const uint32_t camera = comms ? kCommsCamera : kOutsideCommsCamera;
     director->Apply(icDirector::eCamera(camera));
