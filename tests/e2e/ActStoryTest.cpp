@@ -1,7 +1,12 @@
 // The act as a player meets it by keys: docking at the station and leaving it again, the Kestrel's programs, its
-// weapon links and decoys, and the end of the act when both waves are gone.
+// weapon links and decoys, and the end of the act when both waves are destroyed.
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -76,9 +81,7 @@ TEST_F(ActStoryTest, TheLinkKeySwitchesFireModesAndTheCountermeasureKeyDropsADec
         "slash", [](const Picture& screen) { return Says(screen, "COUNTERMEASURE LAUNCHED"); }, kLooksPerPress));
 }
 
-// Off until it passes every time: on a lightly loaded machine the sheet is found while neither the event log's
-// "clear" line nor the sheet's count of other craft can be read, though all five enemies are down.
-TEST_F(ActStoryTest, DISABLED_DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet) {
+TEST_F(ActStoryTest, DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet) {
     // Developer mode's key destroys the target, so that the story need not fly five fights.
     std::string settings = ReadFile("zelk.ini");
     const std::string off = "developer_mode = 0";
@@ -88,45 +91,90 @@ TEST_F(ActStoryTest, DISABLED_DestroyingBothWavesClearsTheSystemAndShowsTheScore
 
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
+    const auto start = std::chrono::steady_clock::now();
 
-    // The target is destroyed and the nearest hostile targeted next, until the act ends with the score sheet: the
-    // corvette's wave follows a little after the first is gone. Only a target that the target display draws in
-    // the red of hostiles is destroyed. The act looks twice a
-    // second whether a wave is gone, so the key waits longer than that between presses, lest it pick the station once
-    // the raiders are all gone.
-    // The HUD says so a few seconds before the sheet comes, in its event log in the lower left.
+    // The HUD says that the system is clear in its event log in the lower left, a few seconds before the score sheet
+    // comes, and every look watches for it.
     constexpr FcRect<int32_t> kEventLog(0, Desktop::kHeight - 200, Desktop::kWidth / 2, Desktop::kHeight);
-    const Lettering column = Page("THIS FLIGHT");
     const Lettering clear_message = Small("VOROVIRIZ IS CLEAR OF RAIDERS");
+    const Lettering column = Page("THIS FLIGHT");
+    // Where the sheet heads its columns: looking there alone keeps each look short.
+    constexpr FcRect<int32_t> kSheetHeading(0, 60, Desktop::kWidth, 110);
+    const auto shows_sheet = [&](const Picture& screen) { return column.Find(screen, kSheetHeading).has_value(); };
     bool told = false;
-    constexpr int kLooksPerKill = 100;
-    constexpr std::chrono::minutes kUntilClear(5);
+    const auto look = [&] {
+        Picture screen = m_desktop.Look();
+        told = told || clear_message.Find(screen, kEventLog).has_value();
+        return screen;
+    };
+    // Waits a little for the key's answer, or for the sheet.
+    const auto answered = [&](const std::function<bool(const Picture&)>& answer) {
+        constexpr std::chrono::seconds kAnswer(5);
+        const auto end = std::chrono::steady_clock::now() + kAnswer;
+        while (std::chrono::steady_clock::now() < end) {
+            const Picture screen = look();
+            if (answer(screen) || shows_sheet(screen))
+                return;
+        }
+    };
+
+    // The key of the nearest hostile targets a raider, and the developer's key destroys it; only a target that the
+    // target display draws in the red of hostiles is destroyed, never the station. Developer mode lists the screens
+    // over the event log's newest lines, so it is on only for each kill: its key turns it on and off, and its red
+    // line over the target display shows when it is on. The corvette's wave comes a moment after the first is
+    // gone, and the act ends with the score sheet.
+    const Lettering developer_mode = Small("NO MISSION TRACKER");
+    constexpr std::chrono::minutes kUntilClear(10);
     ASSERT_TRUE(Awaits(
         [&] {
-            m_desktop.Press(ShowsHostileTargeted(m_desktop.Look()) ? "ctrl+k" : "r");
-            for (int look = 0; look < kLooksPerKill; ++look) {
-                const Picture screen = m_desktop.Look();
-                told = told || clear_message.Find(screen, kEventLog).has_value();
-                if (column.IsIn(screen))
-                    return true;
+            const Picture screen = look();
+            if (shows_sheet(screen))
+                return true;
+            const bool hostile = ShowsHostileTargeted(screen);
+            const bool developer = developer_mode.IsIn(screen);
+            if (hostile && developer) {
+                m_desktop.Press("ctrl+k");
+                answered([](const Picture& later) { return !ShowsHostileTargeted(later); });
+                // Off again at once, so that the news of the last kill shows.
+                m_desktop.Press("F9");
+                answered([&](const Picture& later) { return !developer_mode.IsIn(later); });
+            } else if (hostile || developer) {
+                m_desktop.Press("F9");
+                answered([&](const Picture& later) { return developer_mode.IsIn(later) != developer; });
+            } else {
+                m_desktop.Press("r");
+                answered(ShowsHostileTargeted);
             }
             return false;
         },
         kUntilClear))
         << "The act never ended";
-    EXPECT_TRUE(told) << "The HUD never said that the system is clear";
-
-    // The sheet counts the five ships of the two waves among the other craft. (Between the waves the keys may
-    // also have destroyed the station, which the sheet counts apart.)
+    std::printf("The act was won %.0f s into the flight\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // The line lasts a few seconds, and may still show beside the sheet.
+    constexpr std::chrono::seconds kLineLeft(3);
+    if (!told) {
+        EXPECT_TRUE(Awaits(
+            [&] {
+                look();
+                return told;
+            },
+            kLineLeft))
+            << "The HUD never said that the system is clear";
+    }
+    // The sheet counts the five ships of the two waves among the other craft.
     EXPECT_EQ(NumberAfter(m_desktop.Look(), "OTHER CRAFT"), 5);
 
-    // The objectives page says that the system is clear, and that the act succeeded.
-    const Lettering clear = Page("Voroviriz is clear of raiders");
-    const Lettering succeeded = Page("SUCCEEDED");
+    // The objectives page ticks off both waves, and says that the system is clear.
+    const std::vector<Lettering> met = {Page("Destroy the two raiders"), Page("Destroy the corvette and its escort"),
+                                        Page("Voroviriz is clear of raiders"), Page("SUCCEEDED")};
     const Lettering incomplete = Page("INCOMPLETE");
     ASSERT_TRUE(PressUntil(
         "semicolon",
-        [&](const Picture& screen) { return clear.IsIn(screen) && succeeded.IsIn(screen) && !incomplete.IsIn(screen); },
+        [&](const Picture& screen) {
+            return std::ranges::all_of(met, [&](const Lettering& line) { return line.IsIn(screen); }) &&
+                   !incomplete.IsIn(screen);
+        },
         kLooksPerPress));
 }
 

@@ -234,7 +234,8 @@ bool ShowsPDA(const Picture& picture) {
 }
 
 bool ShowsHostileTargeted(const Picture& picture) {
-    constexpr FcRect<int32_t> kTargetDisplay(16, 84, 140, 200);
+    // The model's part of the display, below the line where developer mode writes a red "NO MISSION TRACKER".
+    constexpr FcRect<int32_t> kTargetDisplay(16, 112, 140, 200);
     constexpr int32_t kFewestModelPixels = 15;
     const auto hostile_red = [](Picture::sColour c) {
         constexpr int kDimmest = 100;

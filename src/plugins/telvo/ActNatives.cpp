@@ -13,6 +13,7 @@
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/career/KillWatch.h"
 #include "game/career/Log.h"
 #include "game/career/Objectives.h"
 #include "game/pilots/ai/AIOrder.h"
@@ -91,6 +92,36 @@ uint32_t FindSim(FcString name) {
 bool SimExists(uint32_t sim) {
     const FiSim* found = FFind<FiSim>(sim);
     return found && !found->IsSimFlagSet(FiSim::kDestroyed);
+}
+
+/// Whether the world may delete the sim once the player has left it far behind, as it does with other craft. A
+/// ship whose fate the story waits for is kept, to fly on after the player wherever the player goes.
+bool SetCullable(iiSim* sim, bool cullable) {
+    if (!sim)
+        return false;
+    if (cullable)
+        sim->ClearSimFlag(FiSim::kKeepWhenUninteresting);
+    else
+        sim->SetSimFlag(FiSim::kKeepWhenUninteresting);
+    return true;
+}
+
+/// From now on the sim's kill is remembered, to answer IsKilled after the wreck has gone.
+bool WatchForKill(iiSim* sim) {
+    icKillWatch* watch = icKillWatch::Instance();
+    if (!sim || !watch)
+        return false;
+    watch->Watch(sim->ID());
+    return true;
+}
+
+/// Whether the sim has been killed. A sim that is still there says so itself; a watched one is remembered after it
+/// has gone. One that went without being killed, or that was never made (0), was not killed.
+bool IsKilled(uint32_t sim) {
+    if (const icKillWatch* watch = icKillWatch::Instance(); watch && watch->WasKilled(sim))
+        return true;
+    const iiSim* found = FFind<iiSim>(sim);
+    return found && found->IsKilled();
 }
 
 /// The ship that the player flies, or 0.
@@ -313,6 +344,7 @@ const FcPackage::cNativeRegistrar kActNatives(
                      ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag), ZELK_NATIVE(SeverRemoteLinkTo),
                      ZELK_NATIVE(LinkWeapons),     ZELK_NATIVE(AddObjective),    ZELK_NATIVE(CompleteObjective),
                      ZELK_NATIVE(Print),           ZELK_NATIVE(ShowScoreSheet),  ZELK_NATIVE(IsDockedTo),
-                     ZELK_NATIVE(LeaveBase)});
+                     ZELK_NATIVE(LeaveBase),       ZELK_NATIVE(SetCullable),     ZELK_NATIVE(WatchForKill),
+                     ZELK_NATIVE(IsKilled)});
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/utils/object/Value.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/SPMasterScreen.h"
+#include "game/career/KillWatch.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/presentation/hud/elements/EditBox.h"
 #include "game/world/factions/Faction.h"
@@ -78,6 +79,36 @@ TEST_F(TelvoNativesTest, AStoryStagesAFightBetweenFactionsThatHateEachOther) {
     Tick();
     EXPECT_FALSE(Call("SimExists", FcArgs::Of(raider)).Bool());
     EXPECT_EQ(Call("PlayerShip").Unsigned(), 0u) << "no player pilot outside flight";
+}
+
+TEST_F(TelvoNativesTest, AStoryKeepsItsShipsFarFromThePlayerAndHearsOnlyOfTheirKills) {
+    const icKillWatch kills;
+    const uint32_t shot = SpawnShip().ID();
+    const uint32_t deleted = SpawnShip("ini:/ships/fighter", {0, 0, 500}).ID();
+    const uint32_t unwatched = SpawnShip("ini:/ships/fighter", {0, 0, -500}).ID();
+
+    for (const bool cullable : {false, true, false}) {
+        EXPECT_TRUE(Call("SetCullable", FcArgs::Of(shot, cullable)).Bool());
+        EXPECT_EQ(Ship(shot)->IsSimFlagSet(FiSim::kKeepWhenUninteresting), !cullable);
+    }
+    EXPECT_FALSE(Call("SetCullable", FcArgs::Of(12345, false)).Bool());
+
+    for (const uint32_t id : {shot, deleted})
+        EXPECT_TRUE(Call("WatchForKill", FcArgs::Of(id)).Bool());
+    EXPECT_FALSE(Call("WatchForKill", FcArgs::Of(12345)).Bool());
+    for (const uint32_t id : {shot, deleted, unwatched, 0u, 12345u})
+        EXPECT_FALSE(Call("IsKilled", FcArgs::Of(id)).Bool()) << id;
+
+    for (const uint32_t id : {shot, unwatched})
+        Ship(id)->ApplyDamage(2 * Ship(id)->MaxHitPoints(), iiSim::DS_Weapon, deleted);
+    Ship(deleted)->Destroy();
+    EXPECT_TRUE(Call("IsKilled", FcArgs::Of(unwatched)).Bool()) << "its wreck says so";
+    Tick();
+    for (const uint32_t id : {shot, deleted, unwatched})
+        ASSERT_FALSE(Call("SimExists", FcArgs::Of(id)).Bool()) << id;
+    EXPECT_TRUE(Call("IsKilled", FcArgs::Of(shot)).Bool()) << "watched, and remembered after it has gone";
+    EXPECT_FALSE(Call("IsKilled", FcArgs::Of(deleted)).Bool()) << "gone, but never killed";
+    EXPECT_FALSE(Call("IsKilled", FcArgs::Of(unwatched)).Bool()) << "nobody watched it";
 }
 
 TEST_F(TelvoNativesTest, AIPilotsAreInstalledArmedAndSeveredOnlyForShipsWithoutOtherPilots) {

@@ -5,6 +5,7 @@
 #include "game/career/Comms.h"
 #include "game/career/EmailStore.h"
 #include "game/career/Inventory.h"
+#include "game/career/KillWatch.h"
 #include "game/career/Loadout.h"
 #include "game/career/Objectives.h"
 #include "game/career/SaveGame.h"
@@ -34,6 +35,7 @@ void iiMasterScreen::CreateSessionSingletons() {
     icComms::Create();
     icObjectives::Create();
     icScoreTable::Create();
+    icKillWatch::Create();
     FcSubsim::CreateCache();
     FiSim::CreateCache();
     icLoadout::Create();
@@ -44,6 +46,7 @@ void iiMasterScreen::DestroySessionSingletons(eRelease release) {
     Release<icLoadout>(all);
     FiSim::DestroyCache();
     FcSubsim::DestroyCache();
+    Release<icKillWatch>(all);
     Release<icScoreTable>(all);
     Release<icObjectives>(all);
     Release<icComms>(all);

@@ -16,6 +16,7 @@
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/native/Time.h"
 #include "game/RandomIndex.h"
+#include "game/career/KillWatch.h"
 #include "game/career/Log.h"
 #include "game/career/ScoreTable.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -148,6 +149,8 @@ void iiSim::OnKilled() {
                                                          m_death_script.IsEmpty())
         scores->Credit(m_last_aggressor, m_type);
     m_killed = true;
+    if (icKillWatch* watch = icKillWatch::Instance())
+        watch->OnKilled(ID());
     if (!m_death_script.IsEmpty()) {
         FcArgs args;
         args.AddInt(int32_t(ID()));
