@@ -243,6 +243,8 @@ private:
     void NotifyTargetChange(bool new_target, bool subtarget_changed);
     void CreateElements();
     void DrawElement(iiHUDElement& element);
+    /// What DrawFor draws, in the graphics state that the HUD sets for itself.
+    void DrawPasses(const icShip& ship, float frame_seconds);
     void DrawScreenEffects(const icShip& ship, float frame_seconds);
     void UpdateFlash(float frame_seconds);
     void UpdateShake(float frame_seconds);

@@ -143,6 +143,16 @@ void icHUD::DrawBlocks() {
 
 void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
     FcGraphicsEngine& engine = Engine();
+    // A hit dims the display for a moment through the engine's global alpha, which would otherwise stay on
+    // whatever is drawn next: the last frame of a flight may be the one its ship was shot down in, and every page
+    // after it would be drawn dim.
+    engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
+    DrawPasses(ship, frame_seconds);
+    engine.Pop();
+}
+
+void icHUD::DrawPasses(const icShip& ship, float frame_seconds) {
+    FcGraphicsEngine& engine = Engine();
     iiHUDElement::LoopSound(iiHUDElement::AC_Klaxon,
                             !ship.IsKilled() && m_hull_percent > 0 && m_hull_percent < kCriticalHullPercent);
     const icPlayerPilot* pilot = PlayerPilot();

@@ -1,5 +1,8 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
+#include "engine/graphics/renderer/GraphicsEngine.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "tests/game/support/ShipFixture.h"
@@ -27,6 +30,15 @@ class TestOverlay : public iiHUDOverlayElement {
 public:
     TestOverlay() { m_mode_mask = 3; }
     void Draw() override { Log().push_back("overlay"); }
+};
+
+/// Writes down the alpha that everything it draws would be scaled by.
+class TestAlphaOverlay : public iiHUDOverlayElement {
+    ZELK_CLASS(TestAlphaOverlay, iiHUDOverlayElement)
+
+public:
+    TestAlphaOverlay() { m_mode_mask = 3; }
+    void Draw() override { Log().push_back("alpha " + std::to_string(FcGraphicsEngine::Instance().GlobalAlpha())); }
 };
 
 class TestPage : public iiHUDMenuElement {
@@ -62,6 +74,7 @@ public:
 
 ZELK_REGISTER(TestUnderlay);
 ZELK_REGISTER(TestOverlay);
+ZELK_REGISTER(TestAlphaOverlay);
 ZELK_REGISTER(TestPage);
 ZELK_REGISTER(TestBlock);
 ZELK_REGISTER(TestStray);
@@ -223,6 +236,16 @@ TEST_F(HUDTest, AHitLightsTheSideOfTheScreenItCameFrom) {
     DrawFrame();
     EXPECT_FLOAT_EQ(hud.HitZones()[0], 1);
     EXPECT_FLOAT_EQ(hud.HitZones()[4], 0.4f);
+}
+
+TEST_F(HUDTest, AHitDimsTheHUDAndNothingDrawnAfterIt) {
+    icHUD& hud = MakeHUD({"TestAlphaOverlay"});
+    hud.SignalHit({5, 0, 0});
+    DrawFrame(0.01f);
+    ASSERT_EQ(Drawn("alpha").size(), 1u);
+    EXPECT_LT(std::stof(Drawn("alpha")[0].substr(std::strlen("alpha "))), 0.5f) << "the hit does not dim the HUD";
+    // Whatever is drawn after the HUD, such as the pages that follow the frame a ship was shot down in, is not.
+    EXPECT_FLOAT_EQ(FcGraphicsEngine::Instance().GlobalAlpha(), 1);
 }
 
 TEST_F(HUDTest, ReadoutsFollowTheShip) {
