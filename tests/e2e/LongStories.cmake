@@ -12,8 +12,9 @@ set_tests_properties(ActStoryTest.DestroyingBothWavesClearsTheSystemAndShowsTheS
 # A network game that its server ends at its time limit, two minutes after it starts, and then a join of the next.
 set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNetworkPage
                      PROPERTIES TIMEOUT 900)
-# Two players of a network game fight to a kill.
+# Two players of a network game fight to a kill, and in the second story the kill ends the game.
 set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller
+                     MultiplayerFightTest.TheFragLimitEndsTheGameBothSeeTheFinalTableWithTheFragAndThenTheNetworkPage
                      PROPERTIES TIMEOUT 1200)
 # A player whom the skirmish's raiders shoot down first tries again, up to three times, to shoot one down.
 set_tests_properties(MultiplayerFightTest.ARaiderShotDownByOnePlayerIsReportedGoneByTheOther PROPERTIES TIMEOUT 3600)

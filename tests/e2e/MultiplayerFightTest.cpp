@@ -1,12 +1,15 @@
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "engine/utils/maths/Vector.h"
 #include "tests/e2e/Game.h"
 #include "tests/e2e/NetworkGame.h"
 
@@ -41,6 +44,22 @@ constexpr std::chrono::seconds kUntilTheNews{10};
 /// The least share of looks in which both players count alike.
 constexpr double kMostlyAlike = 0.75;
 constexpr auto kBetweenLooks = 50ms;
+/// How long the final table stays before the network page follows, with a little over for a busy machine.
+constexpr std::chrono::seconds kFinalTableStays{15};
+/// How far apart two worlds may show a ship that stands still, in metres: the prediction from its last positions
+/// errs by a little.
+constexpr double kLeastApart = 20;
+/// How late a client's world may show the server's ship: the server's update interval, the way over the network
+/// and a frame or two of a busy machine, in seconds.
+constexpr double kReplicationLag = 0.5;
+/// Looks in a row, a while apart, in which both players' targets stand together; and the while.
+constexpr int32_t kLooksTogether = 5;
+constexpr auto kBetweenLooksTogether = 1s;
+/// The developers' page of the target, in the upper left, and how far right of its labels its values begin.
+constexpr FcRect<int32_t> kDebugPage(0, 30, 400, 80);
+constexpr int32_t kDebugValueColumn = 150;
+/// Where the developers' page names its sim, over the view.
+constexpr FcRect<int32_t> kDebugTargetName(330, 10, 400, 34);
 /// Fights that a player may lose to the raiders before winning one.
 constexpr int kAttempts = 3;
 
@@ -60,12 +79,11 @@ protected:
         }
     }
 
-    /// Starts the server with the package and brings both players into its game; both look at the network page on
-    /// the way, and the first checks that it names the server's map.
-    void FlyBoth(const std::string& package) {
-        std::vector<std::string> arguments;
+    /// Starts the server with the package and its further arguments, and brings both players into its game; both
+    /// look at the network page on the way, and the first checks that it names the server's map.
+    void FlyBoth(const std::string& package, std::vector<std::string> arguments = {}) {
         if (m_query_port != 0)
-            arguments = {"-server_query_port", std::to_string(m_query_port)};
+            arguments.insert(arguments.end(), {"-server_query_port", std::to_string(m_query_port)});
         ASSERT_TRUE(StartServer(package, arguments));
         // Long names, so that the pitch of the score table's glyphs is read off many of them.
         m_annabelle = AddPlayer("Annabelle");
@@ -88,6 +106,19 @@ protected:
                 return Sees(player, condition, std::chrono::duration_cast<std::chrono::seconds>(kPressAnswer));
             },
             limit);
+    }
+
+    /// The score page as the end of a game shows it.
+    static bool ShowsFinalTable(const Picture& screen) { return ShowsWord(screen, "FINAL"); }
+
+    static bool RaiderTargeted(const Picture& screen) {
+        return screens::ShowsHostileTargeted(screen) && Small("RAIDER").Find(screen, kTargetName).has_value();
+    }
+
+    /// Whether the developers' page is on a raider: it names the target over the view.
+    static bool RaiderInspected(const Picture& screen) {
+        static const Lettering raider = DebugLettering("Raider");
+        return raider.Find(screen, kDebugTargetName).has_value();
     }
 
     /// The HUD's line on a contact that was destroyed, among its messages in the lower left.
@@ -269,6 +300,74 @@ protected:
         return counting;
     }
 
+    /// The lettering of the developers' pages, which puts a pixel between characters.
+    static Lettering DebugLettering(const std::string& text) { return {"ocrb_8pt", text, 1}; }
+
+    /// Where the player's target is and how it moves, in world axes, as the developers' page of the target gives them
+    /// in the upper left once it is asked for; none where they cannot be read.
+    struct sMotion {
+        FcDoubleVector position;
+        FcDoubleVector velocity;
+    };
+    static std::optional<sMotion> TargetMotion(const Picture& screen) {
+        static const Lettering position_label = DebugLettering("World Position");
+        static const Lettering position_word = DebugLettering("Position");
+        static const Lettering velocity_label = DebugLettering("World Velocity");
+        static const Lettering velocity_word = DebugLettering("Velocity");
+        const std::optional<FcDoubleVector> position = DebugRow(screen, position_label, position_word);
+        const std::optional<FcDoubleVector> velocity = DebugRow(screen, velocity_label, velocity_word);
+        if (!position || !velocity)
+            return std::nullopt;
+        return sMotion{*position, *velocity};
+    }
+
+    /// The three numbers on the row of the developers' page that has the label, of "World" and a second word.
+    static std::optional<FcDoubleVector> DebugRow(const Picture& screen, const Lettering& label,
+                                                  const Lettering& second_word) {
+        const std::optional<FcRect<int32_t>> row = label.Find(screen, kDebugPage);
+        if (!row)
+            return std::nullopt;
+        const std::optional<FcRect<int32_t>> word =
+            second_word.Find(screen, FcRect<int32_t>(row->left + 1, row->top, row->right, row->top + 1));
+        if (!word)
+            return std::nullopt;
+        // The page's lettering has a fixed pitch, which the label gives, and its values stand in a column of their own.
+        const double pitch = double(word->left - row->left) / double(std::strlen("World "));
+        std::istringstream values(ReadDebugCells(screen, row->left + kDebugValueColumn, row->top, pitch));
+        FcDoubleVector vector;
+        if (!(values >> vector.x >> vector.y >> vector.z))
+            return std::nullopt;
+        return vector;
+    }
+
+    /// The numbers in the developers' lettering from (left, top), a space for each cell without a glyph, up to two
+    /// such cells in a row.
+    static std::string ReadDebugCells(const Picture& screen, int32_t left, int32_t top, double pitch) {
+        static const std::string kAlphabet = "-0123456789.";
+        static const std::vector<Lettering> glyphs = [] {
+            std::vector<Lettering> all;
+            for (const char c : kAlphabet)
+                all.push_back(DebugLettering(std::string(1, c)));
+            return all;
+        }();
+        constexpr int32_t kMostCells = 48;
+        std::string text;
+        for (int32_t cell = 0; cell < kMostCells; ++cell) {
+            const auto x = static_cast<int32_t>(left + pitch * cell + 0.5);
+            const FcRect<int32_t> pen(x - 1, top - 1, x + 2, top + 2);
+            // A stroke of one glyph can match inside another, so the fullest that matches is the one drawn.
+            std::optional<size_t> best;
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                if (glyphs[i].Find(screen, pen) && (!best || glyphs[i].Ink() > glyphs[*best].Ink()))
+                    best = i;
+            }
+            if (!best && text.ends_with(' '))
+                break;
+            text += best ? kAlphabet[*best] : ' ';
+        }
+        return text;
+    }
+
     uint32_t m_query_port = 0;
     sPlayer* m_annabelle = nullptr;
     sPlayer* m_benedicta = nullptr;
@@ -305,6 +404,42 @@ TEST_F(MultiplayerFightTest, OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeB
     ExpectScores(*m_benedicta, "Annabelle", 1, 0);
 }
 
+TEST_F(MultiplayerFightTest, TheFragLimitEndsTheGameBothSeeTheFinalTableWithTheFragAndThenTheNetworkPage) {
+    FlyBoth("deathmatch", {"-server_frag_limit", "1"});
+
+    // The first kill is the last of the game: Annabelle fires until the final table takes her screen.
+    Hold(*m_benedicta, "equal", kBenedictasThrottle);
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", screens::ShowsHostileTargeted));
+    ASSERT_TRUE(FireUntil(*m_annabelle, ShowsFinalTable)) << "the game did not end at the frag limit";
+
+    // Both read the frag and the death in it while it stays, Benedicta too, whom the kill left without a ship.
+    for (sPlayer* player : {m_annabelle, m_benedicta}) {
+        std::optional<sScoreRow> killer;
+        std::optional<sScoreRow> killed;
+        EXPECT_TRUE(Sees(
+            *player,
+            [&](const Picture& screen) {
+                if (!ShowsFinalTable(screen))
+                    return false;
+                killer = ScoreRow(screen, "Annabelle");
+                killed = ScoreRow(screen, "Benedicta");
+                return killer && killed && killer->frags == 1 && killer->deaths == 0 && killed->frags == 0 &&
+                       killed->deaths == 1;
+            },
+            kFinalTableStays))
+            << player->name << " does not read the frag in the final table";
+    }
+    EXPECT_TRUE(Awaits([&] { return m_server->Output().find("game over") != std::string::npos; }))
+        << "the server does not say that the game is over";
+
+    // Then both are back at the network page, which says why, and from where the next game is joined.
+    for (sPlayer* player : {m_annabelle, m_benedicta}) {
+        EXPECT_TRUE(Reads(*player, Menu("The server ended the game"))) << player->name;
+        EXPECT_TRUE(Menu("Join").IsIn(player->Look())) << player->name;
+    }
+    EXPECT_TRUE(JoinAndFly(*m_benedicta)) << "the server hosts no next game";
+}
+
 TEST_F(MultiplayerFightTest, InASkirmishBothCountTheServersRaidersAlikeAndItsTableHasTheFleets) {
     FlyBoth("skirmish");
 
@@ -325,21 +460,76 @@ TEST_F(MultiplayerFightTest, InASkirmishBothCountTheServersRaidersAlikeAndItsTab
     }
 }
 
+TEST_F(MultiplayerFightTest, InASkirmishBothSeeARaiderWhereTheOtherSeesIt) {
+    m_developer_mode = true;
+    FlyBoth("skirmish");
+
+    // Each targets a raider and asks for the developers' page on it, which gives where it is.
+    for (sPlayer* player : {m_annabelle, m_benedicta}) {
+        ASSERT_TRUE(PressUntil(*player, "r", RaiderTargeted) || PressUntil(*player, "y", RaiderTargeted))
+            << player->name << " finds no raider";
+        ASSERT_TRUE(
+            PressUntil(*player, "ctrl+F4", [](const Picture& screen) { return TargetMotion(screen).has_value(); }))
+            << player->name << " cannot read where the target is";
+    }
+
+    // Benedicta steps through her contacts until her target stands where Annabelle's does, and then the two stay
+    // together a while as they fly. Raiders are lost all the time, and whoever loses a target takes another.
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    int32_t together = 0;
+    int32_t unread = 0;
+    std::string seen;
+    while (together < kLooksTogether && std::chrono::steady_clock::now() < end) {
+        const auto first = std::chrono::steady_clock::now();
+        const Picture annabelles = m_annabelle->Look();
+        const Picture benedictas = m_benedicta->Look();
+        const std::chrono::duration<double> between = std::chrono::steady_clock::now() - first;
+        if (!RaiderInspected(annabelles) || !RaiderInspected(benedictas)) {
+            (RaiderInspected(annabelles) ? *m_benedicta : *m_annabelle).Press("y");
+            together = 0;
+            std::this_thread::sleep_for(kPressAnswer);
+            continue;
+        }
+        // Brackets and lines of the HUD may cross the page.
+        const std::optional<sMotion> annabelle = TargetMotion(annabelles);
+        const std::optional<sMotion> benedicta = TargetMotion(benedictas);
+        if (!annabelle || !benedicta) {
+            ++unread;
+            std::this_thread::sleep_for(kBetweenLooks);
+            continue;
+        }
+        const double apart = FDistance(annabelle->position, benedicta->position);
+        // Each world shows the server's raider a moment late, by the update interval and the way over the network,
+        // and the two looks are a moment apart too: the raider may have moved that far meanwhile.
+        const double speed = std::max(annabelle->velocity.Length(), benedicta->velocity.Length());
+        const double tolerance = kLeastApart + speed * (kReplicationLag + between.count());
+        seen += std::to_string(int(apart)) + "/" + std::to_string(int(tolerance)) + " ";
+        if (apart <= tolerance) {
+            ++together;
+            std::this_thread::sleep_for(kBetweenLooksTogether);
+        } else {
+            together = 0;
+            m_benedicta->Press("Page_Down");
+            std::this_thread::sleep_for(kPressAnswer);
+        }
+    }
+    EXPECT_GE(together, kLooksTogether) << "no raider of Benedicta's stays where Annabelle's is; metres apart and "
+                                           "allowed, in looks that could be read (and "
+                                        << unread << " that could not): " << seen;
+}
+
 TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsReportedGoneByTheOther) {
     FlyBoth("skirmish");
 
     // Annabelle targets a raider, the nearest hostile but for Benedicta, and fires at it until her HUD reports a
     // raider destroyed and her target is gone with it. The raiders may shoot her down first, and then she flies
     // again and tries once more.
-    const auto raider_targeted = [](const Picture& screen) {
-        return screens::ShowsHostileTargeted(screen) && Small("RAIDER").Find(screen, kTargetName).has_value();
-    };
     bool shot_down = false;
     bool heard = false;
     for (int attempt = 0; attempt < kAttempts && !shot_down; ++attempt) {
         ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
-        ASSERT_TRUE(PressUntil(*m_annabelle, "r", raider_targeted, 30s) ||
-                    PressUntil(*m_annabelle, "y", raider_targeted, 30s));
+        ASSERT_TRUE(PressUntil(*m_annabelle, "r", RaiderTargeted, 30s) ||
+                    PressUntil(*m_annabelle, "y", RaiderTargeted, 30s));
         bool lost = false;
         ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
             lost = !screens::ShowsHUD(screen);

@@ -66,7 +66,14 @@ void NetworkGameTest::WriteHome(const std::string& home, bool for_server) const 
     }
     for (const auto& file : fs::directory_iterator(home + "/content/configs"))
         fs::copy(file.path(), home + "/configs/" + file.path().filename().string());
-    WriteFile(home + "/zelk.ini", ReadFile(home + "/content/zelk.ini") + network);
+    std::string settings = ReadFile(home + "/content/zelk.ini");
+    if (m_developer_mode) {
+        const std::string off = "developer_mode = 0";
+        const size_t at = settings.find(off);
+        ASSERT_NE(at, std::string::npos) << "the game's settings have no developer mode to switch on";
+        settings.replace(at, off.size(), "developer_mode = 1");
+    }
+    WriteFile(home + "/zelk.ini", settings + network);
 }
 
 bool NetworkGameTest::StartServer(const std::string& package, const std::vector<std::string>& arguments) {

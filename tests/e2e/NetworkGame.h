@@ -74,6 +74,8 @@ protected:
 
     std::unique_ptr<Process> m_server;
     std::vector<std::unique_ptr<sPlayer>> m_players;
+    /// Whether the players added from now on play in developer mode.
+    bool m_developer_mode = false;
     uint32_t m_search_port = 0;
     uint32_t m_port = 0;
 
