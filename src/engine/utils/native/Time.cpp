@@ -28,7 +28,12 @@ public:
     uint32_t NextFrameTime(uint32_t now) {
         m_samples[m_index] = std::min(now - std::exchange(m_cumulative_time, now), kLongestFrame);
         m_index = (m_index + 1) % kSampleCount;
-        return std::accumulate(m_samples.begin(), m_samples.end(), 0u) / kSampleCount;
+        // What the whole milliseconds of the mean leave over goes into the next frame's, so that the frames add up
+        // to the time that passed: at hundreds of frames a second the mean alone would lose a tenth of it or more,
+        // and the game would run slow.
+        const uint32_t total = std::accumulate(m_samples.begin(), m_samples.end(), m_left_over);
+        m_left_over = total % kSampleCount;
+        return total / kSampleCount;
     }
 
 private:
@@ -38,6 +43,7 @@ private:
     std::array<uint32_t, kSampleCount> m_samples{};
     uint32_t m_index = 0;
     uint32_t m_cumulative_time = 0;  ///< The clock's reading at the last frame.
+    uint32_t m_left_over = 0;        ///< Eighths of a millisecond that the last mean did not hand out.
 };
 
 /// Drives the public readings of the application timer or of the game timer.

@@ -354,6 +354,7 @@ private:
     float m_target_zoom_factor = 1;
     FcArray<uint32_t> m_incoming_missiles;
     float m_nearest_incoming_missile = 0;
+    bool m_overheated = false;  ///< From the heat threshold until the ship has cooled clearly below it.
     icLDSIRegion* m_p_ldsi_region = nullptr;
     icAIPilot m_autopilot_ai;
     eAutopilot m_autopilot = AP_Off;

@@ -1,8 +1,6 @@
 // A ship's tick: the pilot decides, the yoke becomes thrust and torque as far as the drive and the thrusters allow,
 // and then the systems run on the tick's pools of power, repair and heat.
 
-#include <cfloat>
-
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/utils/maths/Truncate.h"
@@ -317,7 +315,9 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
 
     const float radius = icAITarget::AvoidanceFunction(other.BoundsRadius(), BoundsRadius());
     const FcVector closing = Velocity() - other.Velocity();
-    const float best_time = steering ? steering->BestSmallestCollisionTime() : FLT_MAX;
+    // A ship flown by hand keeps no threat record. It is warned of what it would meet within the time that a
+    // steering controller looks ahead, and not of a station that the slightest drift would reach in a day.
+    const float best_time = steering ? steering->BestSmallestCollisionTime() : icAITarget::m_max_avoidance_time;
     const float best_ahead = steering ? steering->BestGreatestUrgency() : 0;
     float time = 0;
     FcVector point;

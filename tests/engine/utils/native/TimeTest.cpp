@@ -20,8 +20,9 @@ TEST_F(TimeTest, FirstFrameAddsNothingAndEarlyFramesAreMixedWithTheLongestOnes) 
     EXPECT_EQ(FnTimeWin32::AppTime(), 0u);
 
     m_clock.RunFrames(1, 10ms);
-    EXPECT_EQ(FnTimeWin32::AppTime(), 77u);  // Six samples of 100 and two of 10.
-    EXPECT_FLOAT_EQ(FnTimeWin32::AppDeltaTimeSeconds(), 0.077f);
+    // Six samples of 100 and two of 10, with the eighths that the first frame's mean left over.
+    EXPECT_EQ(FnTimeWin32::AppTime(), 78u);
+    EXPECT_FLOAT_EQ(FnTimeWin32::AppDeltaTimeSeconds(), 0.078f);
     EXPECT_EQ(FnTimeWin32::GameTime(), 0u);
 }
 
@@ -59,6 +60,18 @@ TEST_F(TimeTest, FrameTooShortToMeasureTakesNoTime) {
     m_clock.StartTimers(16ms);
     m_clock.RunFrames(1, 0ms);
     EXPECT_EQ(FnTimeWin32::AppDeltaTime(), 14u);
+}
+
+TEST_F(TimeTest, FramesShorterThanTwoMillisecondsAddUpToTheTimeThatPassed) {
+    // The millisecond clock reads 1 and 2 in turn for frames of a millisecond and a half.
+    m_clock.StartTimers(2ms);
+    constexpr int kFrames = 1000;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        m_clock.Advance(1500us);
+        FnTimeWin32::Tick();
+    }
+    EXPECT_NEAR(FnTimeWin32::GameTime(), 1500, 10);
+    EXPECT_NEAR(FnTimeWin32::AppTime(), 1500, 10);
 }
 
 TEST_F(TimeTest, FramesKeepTheirLengthWhenTheMillisecondClockWraps) {

@@ -1,9 +1,12 @@
 // Fights between the game's own ships, from the baked content, on a fixed step of 20 ms: a raider sent to attack
 // must close to gun range, fire and hit, but give a newcomer minutes to answer; the player's fighter must kill a raider
 // in a fight of seconds, not minutes, and its guns must hit what its nose is on; the Warden must take far longer to
-// kill than a raider.
+// kill than a raider. The act's first wave, at frames of several lengths, must kill a player who does nothing in a
+// few minutes and fall to one who targets, approaches and fires.
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/native/Time.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
 #include "game/pilots/contacts/PlayerContactList.h"
@@ -156,6 +160,101 @@ TEST_F(AIContentFightTest, TheKestrelsGunsFiredStraightAheadMeetOnARaiderBeforeT
     iiSim::SetPlayerPilot(nullptr);
     FcInputMapper::Destroy();
 }
+
+/// The act's first wave against the player's own Kestrel, shields and linked cannons and all, at a frame length of
+/// the game's: the player's contact list is sensed each frame and the player's pilot flies the ship.
+class FirstWaveFightTest : public AIContentFightTest, public testing::WithParamInterface<int> {
+protected:
+    struct sOutcome {
+        float seconds = 0;  ///< Of game time, until the Kestrel or the wave was gone.
+        bool won = false;
+        float hull = 0;  ///< The share of the Kestrel's hull that was left.
+    };
+
+    /// Two minutes a side of the time that an idle player should last.
+    static constexpr float kLongestFight = 600;
+
+    FirstWaveFightTest() { m_player->DisableInput(false); }
+    ~FirstWaveFightTest() override {
+        if (icShip* kestrel = FFind<icShip>(m_kestrel))
+            kestrel->AttachPilot(nullptr);
+        m_player.reset();
+        m_contacts.reset();
+        iiSim::SetPlayerPilot(nullptr);
+        FcInputMapper::Destroy();
+    }
+
+    void Press(icPlayerPilot::eButton button, uint32_t event) {
+        m_player->OnMessage(FcPtr<FmBase>(new FmInputButton(button, event)));
+    }
+    void Tap(icPlayerPilot::eButton button) {
+        Press(button, FcInputMapper::PRESSED);
+        Press(button, FcInputMapper::RELEASED);
+    }
+
+    /// A newcomer holds the trigger from the start and, twice a second, targets the nearest hostile when there is
+    /// no live target and asks the autopilot to approach it. An idle player does nothing.
+    sOutcome Fight(bool newcomer) {
+        const std::chrono::milliseconds frame(GetParam());
+        icShip& kestrel = Place("ini:/ships/kestrel", kKestrelPlace, m_rangers);
+        m_kestrel = kestrel.ID();
+        kestrel.AttachPilot(m_player.get());
+        kestrel.SetWeaponLinkingHardware(true);
+        kestrel.LinkWeapons();
+        const uint32_t raiders[] = {Raider(kRaiderPlace, kestrel), Raider({700, -100, 4100}, kestrel)};
+        if (newcomer)
+            Press(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::PRESSED);
+        const int frames_per_half_second = int(500 / frame.count());
+        sOutcome outcome;
+        for (int count = 0; outcome.seconds < kLongestFight; ++count) {
+            clock.RunFrames(1, frame);
+            m_contacts->Update(FnTimeWin32::GameDeltaTimeSeconds());
+            world->Tick();
+            outcome.seconds += FnTimeWin32::GameDeltaTimeSeconds();
+            outcome.won = std::all_of(std::begin(raiders), std::end(raiders), IsDead);
+            if (IsDead(m_kestrel) || outcome.won)
+                break;
+            if (newcomer && count % frames_per_half_second == 0) {
+                const icContact* target = m_contacts->Target();
+                if (!target || IsDead(target->sim))
+                    Tap(icPlayerPilot::B_TargetNearestEnemy);
+                Tap(icPlayerPilot::B_AutopilotApproach);
+            }
+        }
+        if (const icShip* left = FFind<icShip>(m_kestrel); left && !left->IsKilled())
+            outcome.hull = left->HitPoints() / left->MaxHitPoints();
+        return outcome;
+    }
+
+    uint32_t Raider(const FcDoubleVector& at, const icShip& target) {
+        icShip& raider = Place("ini:/ships/raider", at, m_pirates);
+        OrderAttack(raider, target);
+        return raider.ID();
+    }
+
+    std::unique_ptr<icPlayerContactList> m_contacts = std::make_unique<icPlayerContactList>();
+    std::unique_ptr<icPlayerPilot> m_player = std::make_unique<icPlayerPilot>();
+    uint32_t m_kestrel = 0;
+};
+
+// Idle in a fight means lost: in a few minutes, not many, and alike at a high frame rate and a low one.
+TEST_P(FirstWaveFightTest, TheRaidersWearDownAKestrelThatDoesNothingInAFewMinutes) {
+    const sOutcome outcome = Fight(false);
+    EXPECT_TRUE(IsDead(m_kestrel)) << outcome.hull << " of the hull left";
+    EXPECT_GT(outcome.seconds, 90);
+    EXPECT_LT(outcome.seconds, 300);
+}
+
+TEST_P(FirstWaveFightTest, ANewcomerWhoTargetsApproachesAndFiresShootsTheWaveDownWithHullToSpare) {
+    const sOutcome outcome = Fight(true);
+    ASSERT_TRUE(outcome.won) << "after " << outcome.seconds << " s";
+    EXPECT_LT(outcome.seconds, 90);
+    EXPECT_GT(outcome.hull, 0.5f);
+}
+
+/// Milliseconds a frame: a fast machine's, the fixed step's, and a slow one's down to the longest frame that the
+/// game's clock counts.
+INSTANTIATE_TEST_SUITE_P(Frames, FirstWaveFightTest, testing::Values(10, 25, 50, 100));
 
 TEST_F(AIContentFightTest, TheWardenStandsUpToTheKestrelsGunsFarLongerThanARaider) {
     // The Kestrel's cannons fire by themselves at a ship held 1 km before them, as a pilot would keep it there.

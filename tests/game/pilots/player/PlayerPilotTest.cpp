@@ -8,6 +8,7 @@
 #include "engine/utils/config/DeveloperMode.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/object/Value.h"
+#include "game/career/Log.h"
 #include "game/sims/ordnance/Missile.h"
 #include "game/sims/systems/LDSDrive.h"
 #include "game/sims/systems/ShipSystem.h"
@@ -165,6 +166,30 @@ TEST_F(PlayerPilotTest, AnIncomingMissileCountsWhileItStillGoesForTheShip) {
     missile->SetTarget(decoy.ID());
     Tick();
     EXPECT_EQ(pilot->IncomingMissileCount(), 0u);
+}
+
+TEST_F(PlayerPilotTest, AnOverheatIsCalledOnceUntilTheShipHasCooledClearlyBelowTheThreshold) {
+    icLog::Create();
+    icLog& log = *icLog::Instance();
+    const float threshold = icShip::m_heat_damage_threshold;
+    const auto cautioned = [&](float heat) {
+        own.ResetHeat();
+        own.AddHeat(heat);
+        log.Tick();
+        Tick();
+        FcString line;
+        icLog::eEvent event = icLog::E_ScriptEvent;
+        return log.GetCaution(line, event) && event == icLog::E_TemperatureCritical;
+    };
+    EXPECT_FALSE(cautioned(threshold - 10));
+    // Guns fired at the threshold take the heat over and back with each shot: one overheat, told once.
+    const uint32_t before = log.HistoryCount();
+    for (const float heat : {threshold + 5, threshold - 5, threshold + 5, threshold - 20})
+        EXPECT_TRUE(cautioned(heat)) << heat;
+    EXPECT_EQ(log.HistoryCount(), before + 1);
+    EXPECT_FALSE(cautioned(0.8f * threshold));
+    EXPECT_FALSE(cautioned(threshold - 5));
+    icLog::Destroy();
 }
 
 TEST_F(PlayerPilotTest, TargetingKeysDriveTheContactList) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/career/Log.h"
 #include "game/presentation/director/Director.h"
 #include "game/sims/systems/Drive.h"
 #include "tests/game/support/PlayerFixture.h"
@@ -28,6 +29,28 @@ TEST_F(PlayerShipTest, ThePlayerFliesByHandUntilTheAutopilotTakesOver) {
     EXPECT_EQ(own.AITarget(), &pilot->AutopilotAI().Target());
     pilot->SetAutopilot(icPlayerPilot::AP_Off);
     EXPECT_EQ(own.AIPilot(), nullptr);
+}
+
+TEST_F(PlayerShipTest, AShipFlownByHandIsWarnedOfAStationItWouldMeetInSecondsNotOfOneItDriftsTowards) {
+    WriteFile("sims/station.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 10\nradius = 600\ntype = T_Station\n");
+    const std::unique_ptr<FiSim> station = FiSim::Create("ini:/sims/station");
+    ASSERT_NE(station, nullptr);
+    icLog::Create();
+    icLog& log = *icLog::Instance();
+    struct sCase {
+        float closing;  ///< Metres a second, straight at the station 4 km ahead.
+        bool warned;
+    };
+    // At rest after its start a fighter may creep along at a thousandth of a metre a second.
+    for (const sCase c : {sCase{0.001f, false}, sCase{100, false}, sCase{600, true}}) {
+        own.SetVelocity({0, 0, c.closing});
+        own.OnPotentialCollision(*station, {0, 0, 4000});
+        FcString line;
+        icLog::eEvent event = icLog::E_ScriptEvent;
+        EXPECT_EQ(log.GetCaution(line, event) && event == icLog::E_ProximityWarning, c.warned) << c.closing << " m/s";
+    }
+    icLog::Destroy();
 }
 
 TEST_F(PlayerShipTest, TheOwnShipStaysThePlayersWhileADroneIsFlownByRemoteLink) {
