@@ -223,16 +223,18 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     EXPECT_EQ(OtherCraftShotDown(kLooksPerPress), 1);
 }
 
-// Off until it passes every time: since the fighter carries shields, a player who does nothing is not always
-// worn down within the twelve minutes that the story waits.
-TEST_F(FightTest, DISABLED_APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
+TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
 
-    // The raiders need some minutes of game time to wear the fighter down, and the sanitizers slow each frame.
-    constexpr std::chrono::minutes kUntilKilled(12);
-    ASSERT_TRUE(Sees([](const Picture& screen) { return !ShowsHUD(screen); }, kUntilKilled))
-        << "The player is still alive";
+    // The raiders wear the fighter down in a few minutes of game time, as the HUD's clock counts it. A loaded
+    // machine, or the sanitizers, run the game slower than real time, so the clock and not the wall says when it
+    // is too long.
+    const Lettering too_long = Small("00:05:");
+    constexpr std::chrono::minutes kUntilKilled(16);
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return !ShowsHUD(screen) || too_long.IsIn(screen); }, kUntilKilled))
+        << "The player is still alive, and the game's clock short of five minutes";
+    ASSERT_FALSE(ShowsHUD(m_desktop.Look())) << "The player is still alive after five minutes of game time";
 
     // A player who never fired has nothing counted.
     LeaveTheEndViewForTheMenu(0);

@@ -1,5 +1,7 @@
 # The stories that play a fight to its end wait minutes of game time, more than the time that every other case
 # gets, and the sanitizers slow them further. ctest reports an error for a case named here that no longer exists.
+# A player who does nothing is killed in a few minutes of game time, which a loaded machine, or the sanitizers, can
+# stretch to three times as long or more.
 set_tests_properties(FightTest.APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu PROPERTIES TIMEOUT 1200)
 # A player whom the raiders shoot down first flies the fight again, up to three times.
 set_tests_properties(FightTest.ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill

@@ -1,9 +1,12 @@
 #include "engine/utils/native/Time.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #include "engine/utils/native/Clock.h"
 #include "engine/utils/native/TimeUnits.h"
