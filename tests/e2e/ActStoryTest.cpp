@@ -39,8 +39,18 @@ TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
     constexpr std::chrono::minutes kUntilDocked(5);
     ASSERT_TRUE(Sees(docked, kUntilDocked)) << "The station's screen never opened";
     EXPECT_FALSE(ShowsReticle(m_desktop.Look()));
+    // It names the station, and the bar at its left names the diorama behind it.
+    const Lettering name("ocrb_18pt", "Redod Anchorage", kLargeKern);
+    const Lettering bay("handelgothicbt_8pt", "MAIN BAY");
+    EXPECT_TRUE(Sees([&](const Picture& screen) { return name.IsIn(screen) && bay.IsIn(screen); }));
 
-    // Launch undocks: the screen goes and the flight comes back.
+    // Its PDA offers the options, and going back from it leads to the station's room again, not into the flight.
+    const Lettering options("ocrb_18pt", "Options", kLargeKern);
+    ASSERT_TRUE(PressUntil(
+        "Escape", [&](const Picture& screen) { return options.IsIn(screen) && !launch.IsIn(screen); }, kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Escape", docked, kLooksPerPress));
+
+    // Launch, focused first again, undocks: the screen goes and the flight comes back.
     ASSERT_TRUE(PressUntil(
         "Return", [&](const Picture& screen) { return !docked(screen) && ShowsFlight(screen); }, kLooksPerPress));
     const Lettering undocking = Small("UNDOCKING");

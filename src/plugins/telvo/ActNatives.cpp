@@ -334,17 +334,28 @@ bool LeaveBase() {
     return true;
 }
 
+/// The name, as the player reads it, of the station that the player's ship is clamped on at; empty when it is at
+/// none.
+FcString DockedStationName() {
+    const icShip* ship = iiSim::PlayerShip();
+    if (!ship || !ship->IsDocked())
+        return {};
+    // The station is the larger of the two, and so the parent; a carrier of the player's ship would be too.
+    const auto* station = FCast<iiSim>(ship->Parent());
+    return station ? FcLocalisedText::String(station->Name()) : FcString();
+}
+
 const FcPackage::cNativeRegistrar kActNatives(
-    TelvoPackage(), {ZELK_NATIVE(CreateShip),      ZELK_NATIVE(FindSim),         ZELK_NATIVE(SimExists),
-                     ZELK_NATIVE(PlayerShip),      ZELK_NATIVE(SetPlayerShip),   ZELK_NATIVE(SetAIShip),
-                     ZELK_NATIVE(CreateFaction),   ZELK_NATIVE(SetFeeling),      ZELK_NATIVE(SetFaction),
-                     ZELK_NATIVE(OrderAttack),     ZELK_NATIVE(HideShip),        ZELK_NATIVE(EnterEndMode),
-                     ZELK_NATIVE(SetActPackage),   ZELK_NATIVE(SetStartSystem),  ZELK_NATIVE(SetDeathScript),
-                     ZELK_NATIVE(Sleep),           ZELK_NATIVE(AddAIShip),       ZELK_NATIVE(InstallAIPilot),
-                     ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag), ZELK_NATIVE(SeverRemoteLinkTo),
-                     ZELK_NATIVE(LinkWeapons),     ZELK_NATIVE(AddObjective),    ZELK_NATIVE(CompleteObjective),
-                     ZELK_NATIVE(Print),           ZELK_NATIVE(ShowScoreSheet),  ZELK_NATIVE(IsDockedTo),
-                     ZELK_NATIVE(LeaveBase),       ZELK_NATIVE(SetCullable),     ZELK_NATIVE(WatchForKill),
-                     ZELK_NATIVE(IsKilled)});
+    TelvoPackage(), {ZELK_NATIVE(CreateShip),      ZELK_NATIVE(FindSim),          ZELK_NATIVE(SimExists),
+                     ZELK_NATIVE(PlayerShip),      ZELK_NATIVE(SetPlayerShip),    ZELK_NATIVE(SetAIShip),
+                     ZELK_NATIVE(CreateFaction),   ZELK_NATIVE(SetFeeling),       ZELK_NATIVE(SetFaction),
+                     ZELK_NATIVE(OrderAttack),     ZELK_NATIVE(HideShip),         ZELK_NATIVE(EnterEndMode),
+                     ZELK_NATIVE(SetActPackage),   ZELK_NATIVE(SetStartSystem),   ZELK_NATIVE(SetDeathScript),
+                     ZELK_NATIVE(Sleep),           ZELK_NATIVE(AddAIShip),        ZELK_NATIVE(InstallAIPilot),
+                     ZELK_NATIVE(InstallAIPilotX), ZELK_NATIVE(SetTransmitFlag),  ZELK_NATIVE(SeverRemoteLinkTo),
+                     ZELK_NATIVE(LinkWeapons),     ZELK_NATIVE(AddObjective),     ZELK_NATIVE(CompleteObjective),
+                     ZELK_NATIVE(Print),           ZELK_NATIVE(ShowScoreSheet),   ZELK_NATIVE(IsDockedTo),
+                     ZELK_NATIVE(LeaveBase),       ZELK_NATIVE(SetCullable),      ZELK_NATIVE(WatchForKill),
+                     ZELK_NATIVE(IsKilled),        ZELK_NATIVE(DockedStationName)});
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/PixelDrawing.h"
 #include "game/app/session/Game.h"
+#include "game/app/skin/ShadyBar.h"
 #include "game/career/Comms.h"
 #include "game/career/Inventory.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
@@ -132,6 +133,7 @@ icSPPlayerBaseScreen::icSPPlayerBaseScreen() : m_diorama_of_screen(kMapBuckets) 
     StaticClass()->LoadConfiguration();
     OnPropertiesChanged();
     FcLocalisedText::Instance().Add(kCaptionText);
+    icShadyBar::Create();
     m_p_instance = this;
 }
 
@@ -142,6 +144,8 @@ icSPPlayerBaseScreen::~icSPPlayerBaseScreen() {
         diorama.reset();
     m_p_camera_change_sound.reset();
     FcLocalisedText::Instance().Remove(kCaptionText);
+    ShutCaptionBar();
+    icShadyBar::Destroy();
     if (icComms* comms = icComms::Instance())
         comms->CreateHeads(0);
     FcGraphicsEngine::Instance().EnableFog(false);
@@ -207,6 +211,7 @@ void icSPPlayerBaseScreen::LoadEverything() {
     }
     if (FcGame* game = FcGame::Instance())
         game->AddOverlayScreen(kFirstPage);
+    OpenCaptionBar();
     if (icComms* comms = icComms::Instance()) {
         comms->SetDisplayMode(0);
         comms->CreateHeads(0);
@@ -220,6 +225,21 @@ void icSPPlayerBaseScreen::LoadEverything() {
         bay->AddChannel(m_normal_light_channel, m_lights_on ? 1.0f : 0.0f);
     }
     FnTimeWin32::GameTimerStart();
+}
+
+void icSPPlayerBaseScreen::OpenCaptionBar() {
+    icShadyBar& bar = icShadyBar::Vertical();
+    bar.SetTargetWidth(kCaptionBarWidth);
+    bar.SetTargetOpacity(1.0f);
+}
+
+void icSPPlayerBaseScreen::ShutCaptionBar() {
+    // At once: the screens after the base have bars of their own, or none.
+    icShadyBar& bar = icShadyBar::Vertical();
+    bar.SetWidth(0);
+    bar.SetTargetWidth(0);
+    bar.SetOpacity(0);
+    bar.SetTargetOpacity(0);
 }
 
 void icSPPlayerBaseScreen::Tick() {

@@ -32,6 +32,8 @@ public:
     static inline const char* const kBasePackage = "ibasegui";
     /// Seconds over which the lights come up.
     static constexpr float kLightsSeconds = 5.0f;
+    /// The vertical bar opens to this width while the base is up, to hold the diorama's caption.
+    static constexpr int32_t kCaptionBarWidth = 160;
     static constexpr float kNearPlane = 0.1f;
     static constexpr float kFarPlane = 6000.0f;
 
@@ -83,6 +85,9 @@ public:
 
 private:
     void LoadEverything();
+    /// The vertical bar, which prints the diorama's caption, slides open with the base and shuts as it goes.
+    static void OpenCaptionBar();
+    static void ShutCaptionBar();
     /// The lights' share of the way from emergency to normal, moving the lights' clock on.
     float LightingBlend();
     void SetShipChannels(FiSceneNode& node) const;

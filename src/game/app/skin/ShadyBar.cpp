@@ -13,6 +13,7 @@
 #include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/screens/PlayerBaseScreen.h"
+#include "game/app/skin/WindowAvatar.h"
 
 uint32_t icShadyBar::m_users = 0;
 FcPtr<FiTextureImage> icShadyBar::m_p_texture;
@@ -167,6 +168,8 @@ void icShadyBar::RenderCaption() const {
     const FcPtr<FcFont> font = FcResourceManager::Instance().Load<FcFont>(kCaptionFont);
     const FcRect<int> place{m_x + kCaptionInset, FcGame::Height() - kCaptionRise, m_x + m_width,
                             FcGame::Height() - kCaptionRise + kCaptionHeight};
+    // In the menus' own orange, whatever the bar is drawn in, so that it reads over the diorama.
+    graphics.SetColour(icWindowAvatar::Orange());
     graphics.SetAlpha(m_opacity);
     graphics.DrawText({static_cast<float>(place.left), static_cast<float>(place.top)}, caption, font.Get());
     FcMouse* mouse = FcMouse::Instance();

@@ -3,6 +3,7 @@
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptGlobal.h"
 #include "game/app/screens/PlayerBaseScreen.h"
+#include "game/app/skin/ShadyBar.h"
 #include "tests/game/app/screens/ScreensFixture.h"
 
 namespace {
@@ -60,6 +61,22 @@ TEST_F(BaseScreenTest, TheBaseOpensOnItsMainRoomWithOnlyTheMainBayUnlessAllAreOp
     RunFrames(150);
     EXPECT_EQ(Base()->Diorama(), icSPPlayerBaseScreen::MAIN_BAY);
     EXPECT_EQ(CameraChanges(), 0);
+}
+
+TEST_F(BaseScreenTest, TheCaptionBarOpensWithTheBaseAndShutsWhenItGoes) {
+    OpenBase();
+    RunFrames(60);
+    const icShadyBar& bar = icShadyBar::Vertical();
+    EXPECT_EQ(bar.Width(), icSPPlayerBaseScreen::kCaptionBarWidth);
+    EXPECT_FLOAT_EQ(bar.Opacity(), 1.0f);
+    // The page waited for the bar, and is then shown.
+    EXPECT_FALSE(bar.IsMoving());
+
+    Game().PopScreen();
+    RunFrames(1);
+    EXPECT_EQ(bar.Width(), 0);
+    EXPECT_EQ(bar.TargetWidth(), 0);
+    EXPECT_FLOAT_EQ(bar.Opacity(), 0.0f);
 }
 
 TEST_F(BaseScreenTest, PagesChooseTheirDioramaAndLingeringCyclesThroughTheLoadedOnes) {

@@ -147,7 +147,7 @@ void iiHUDMenuElement::PrepareActivate() {
 
 void iiHUDMenuElement::GoBack() {
     if (m_p_hud)
-        m_p_hud->SetCurrentNode(m_p_hud->PreviousNode());
+        m_p_hud->GoBack();
 }
 
 iiHUDList::iiHUDList(const FcString& caption_key, const FcString& element_name, bool show_menu_reticle, uint32_t font,

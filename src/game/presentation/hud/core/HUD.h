@@ -106,6 +106,10 @@ public:
     void CloseMenu();
     /// Leaves the current node for this one, opening the menu first; null closes it.
     void SetCurrentNode(iiHUDMenuNode* node);
+    /// Returns to the node that was current before this one, or closes the menu when there was none. The way back
+    /// is taken once: the node left is not remembered, so that a page's key pressed again on the page returned to
+    /// closes it rather than flipping between the two.
+    void GoBack();
     /// Hands a menu command to the current node, unless the menu is locked.
     void MenuCommand(uint32_t command);
     /// Enables or disables the node of the main tree with that caption key.

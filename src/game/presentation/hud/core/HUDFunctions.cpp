@@ -95,8 +95,9 @@ void IHUDChangeToScoreSheet() {
     auto* score = FCast<iiHUDMenuElement>(hud->FindElement(FcRegistry::Instance().IDFromName("icHUDScore")));
     if (!score || !score->Node())
         return;
-    hud->SetCurrentNode(score->Node());
-    score->OnActivate();
+    // As its key opens it: a sheet that comes up over the flight closes again with that key, and does not leave
+    // the menu open at its root behind it.
+    hud->OpenPage(*score);
 }
 
 void IHUDSetMenuNodeEnabled(const FcString& key, bool enabled) {

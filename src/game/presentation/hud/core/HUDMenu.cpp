@@ -142,6 +142,11 @@ void icHUD::SetCurrentNode(iiHUDMenuNode* node) {
     }
 }
 
+void icHUD::GoBack() {
+    SetCurrentNode(m_p_previous_node.Get());
+    m_p_previous_node = nullptr;
+}
+
 void icHUD::MenuCommand(uint32_t command) {
     if (m_p_current_node && !m_menu_locked) {
         const FcPtr<iiHUDMenuNode> node = m_p_current_node;
@@ -211,7 +216,7 @@ void icHUD::PageInput(uint32_t command) {
     if (node != m_p_current_node.Get() && root->FindNode(node->CaptionKey(), nullptr) != node)
         return;
     if (node == m_p_current_node.Get()) {
-        SetCurrentNode(m_p_previous_node.Get());
+        GoBack();
         return;
     }
     OpenPage(*page);

@@ -111,6 +111,33 @@ TEST_F(MenuTest, APageCommandTogglesItsPageAndReturnsWhereTheMenuWas) {
     EXPECT_EQ(Current(), "hud_menu_nav");
 }
 
+TEST_F(MenuTest, APageKeyPressedOnThePageItReturnedToClosesIt) {
+    // Objectives, then the statistics over them and back: the objectives' key now closes them, where going back
+    // again would have brought the statistics up once more.
+    Input(icHUD::CMD_Objectives, FcInputMapper::PRESSED);
+    Input(icHUD::CMD_Statistics, FcInputMapper::PRESSED);
+    EXPECT_TRUE(hud->IsScoreSheetShown());
+    Input(icHUD::CMD_Statistics, FcInputMapper::PRESSED);
+    EXPECT_EQ(Current(), "hud_menu_objectives");
+    Input(icHUD::CMD_Objectives, FcInputMapper::PRESSED);
+    EXPECT_FALSE(hud->IsMenuOpen());
+
+    // The same way back by a page's own cancel.
+    Input(icHUD::CMD_Log, FcInputMapper::PRESSED);
+    Input(icHUD::CMD_Statistics, FcInputMapper::PRESSED);
+    hud->MenuCommand(kCancel);
+    EXPECT_EQ(Current(), "hud_menu_log");
+    Input(icHUD::CMD_Log, FcInputMapper::PRESSED);
+    EXPECT_FALSE(hud->IsMenuOpen());
+
+    // A score sheet that came up by itself over the flight closes with the statistics key, and leaves no menu.
+    IHUDChangeToScoreSheet();
+    EXPECT_TRUE(hud->IsScoreSheetShown());
+    Input(icHUD::CMD_Statistics, FcInputMapper::PRESSED);
+    EXPECT_FALSE(hud->IsMenuOpen());
+    EXPECT_TRUE(hud->Effects());
+}
+
 TEST_F(MenuTest, TheAutopilotMenuScrollsItsModesAndEngagesTheChosenOne) {
     const icShip& leader = SpawnShip("ini:/ships/fighter", {0, 0, 1000});
     Pass({Sensed(leader.ID(), 1000)});
