@@ -95,6 +95,11 @@ void iiHUDMenuElement::DrawPage() {
     m_caption.Draw(S_Normal, kCaptionX, kCaptionY);
 }
 
+void iiHUDMenuElement::DrawPageBacking(float top) const {
+    DrawBacking({kTitleMargin, top, m_screen_width - kTitleMargin, m_screen_height - kTitleMargin});
+    Engine().SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
+}
+
 void iiHUDMenuElement::DrawPointer() {
     const float x = float(m_p_hud->PointerX());
     const float y = float(m_p_hud->PointerY());

@@ -126,6 +126,9 @@ protected:
     void PrepareActivate();
     /// Makes the node that was current before this page's current again.
     void GoBack();
+    /// One backing under the whole page, from `top` down to its bottom margin, for a page whose print is too spread
+    /// out and thin to back line by line (lines, dials, a map); it leaves the additive blend of the HUD set.
+    void DrawPageBacking(float top) const;
 
 private:
     void DrawPointer();

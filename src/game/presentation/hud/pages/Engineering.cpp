@@ -102,8 +102,6 @@ constexpr float kBottomHeatScale = 0.75f;
 /// Turns of the triangle's marker per millisecond, and the tremor's rates of the three shares in half turns a second.
 constexpr double kMarkerSpin = 0.0005;
 constexpr std::array<float, 3> kTremorRates{1, 1.6f, 1.3f};
-/// The opacity of the backing, over what is behind the page.
-constexpr float kBackingAlpha = 0.8f;
 constexpr float kGuideAlpha = 0.3f;
 /// The guide shows only on the screen that the layout is worked for.
 constexpr int32_t kGuideScreenWidth = 640, kGuideScreenHeight = 480;
@@ -443,7 +441,7 @@ void icHUDEngineering::DrawPage() {
         engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
         engine.SetGlobalAlpha(m_fade);
     }
-    DrawBacking();
+    DrawPageBacking(kTitleBottom);
     if (m_p_hud && m_p_hud->IsCommandHeld() && !m_p_hud->IsMenuLocked())
         ApplyHeld(m_p_hud->HeldCommand(), seconds);
     UpdateReadouts(seconds);
@@ -463,18 +461,6 @@ void icHUDEngineering::DrawPage() {
         DrawBottomRow(*ship);
     if (fading)
         engine.Pop();
-}
-
-void icHUDEngineering::DrawBacking() const {
-    // The page is drawn additively, so over a bright picture (the sun, a fire, the red of a damage flash) its green
-    // washes out. A dark panel under it takes most of the picture away wherever the page draws.
-    FcGraphicsEngine& engine = Engine();
-    engine.SetTextureImage(nullptr);
-    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
-    engine.SetColour(FcColour(0, 0, 0));
-    engine.SetAlpha(kBackingAlpha);
-    DrawRectangle(kTitleMargin, kTitleBottom, m_screen_width - kTitleMargin, m_screen_height - kTitleMargin);
-    engine.SetBlend(FcGraphicsEngine::B_AlphaPlusOne);
 }
 
 void icHUDEngineering::DrawLamps() const {

@@ -101,7 +101,6 @@ private:
     void GlideShares(float seconds);
     void FadeDetail();
 
-    void DrawBacking() const;
     void DrawLamps() const;
     void DrawSelector() const;
     void DrawDetail() const;

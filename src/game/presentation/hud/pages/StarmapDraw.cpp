@@ -174,6 +174,8 @@ std::array<double, 2> icHUDStarmap::SystemEdgeScroll(float seconds) const {
 void icHUDStarmap::DrawPage() {
     FcGraphicsEngine& engine = Engine();
     const float seconds = FnTimeWin32::GameDeltaTimeSeconds();
+    // Its thin lines and small print would wash out over a bright view, as the other pages' do.
+    DrawPageBacking(kTitleBottom);
     engine.Push(FcGraphicsEngine::kStateGlobalAlpha);
     const float global = engine.GlobalAlpha();
     if (m_fade < 1)

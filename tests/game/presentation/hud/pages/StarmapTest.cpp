@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/resources/manager/ResourceManager.h"
 #include "game/presentation/hud/pages/Starmap.h"
 #include "game/world/cluster/CapsuleSpaceSystem.h"
 #include "tests/game/presentation/hud/pages/PagesFixture.h"
+#include "tests/game/support/Legibility.h"
 
 namespace {
 
@@ -392,6 +394,32 @@ TEST_F(StarmapTest, BodiesAtOneDistanceAreListedRoundTheCircle) {
     // Nearest first is the level body; then by bearing from the planet, largest last.
     EXPECT_EQ(LevelNames(), "Planet Two;South;East;North;West;");
     EXPECT_EQ(Selected(), "North");
+}
+
+TEST_F(StarmapTest, ItsPrintStaysLegibleOverABrightView) {
+    for (const char* name : {"fonts/ocrb_8pt.zrf", "fonts/ocrb_10pt.zrf", "fonts/ocrb_18pt.zrf"})
+        WriteFile(name, TestFont().Bytes());
+    iiHUDElement::ReleaseResources();
+    FcResourceManager::Instance().PurgeUnreferencedResources();
+    iiHUDElement::LoadResources();
+    Open<Map>();
+    Settle();
+    Device().Clear();
+    map.DrawPage();
+    // The first line of print below the title bar: the system's name.
+    const auto& draws = Draws();
+    const auto line = std::find_if(draws.begin(), draws.end(), [](const RecordingDevice::sDraw& draw) {
+        return draw.state.texture.View().find("font") != std::string_view::npos && !draw.vertices.empty() &&
+               draw.vertices.front().y > iiHUDMenuElement::kTitleBottom;
+    });
+    ASSERT_NE(line, draws.end());
+    ASSERT_GE(line->vertices.size(), 6u);
+    const std::vector<RecordingDevice::sDraw> before(draws.begin(), line + 1);
+    const auto& glyph = line->vertices;
+    const float x = (glyph[0].x + glyph[2].x) / 2, y = (glyph[0].y + glyph[1].y) / 2;
+    // A station or a planet close by, in white light.
+    const sRGB white{1, 1, 1};
+    EXPECT_GE(Contrast(Composite(before, white, x, y, true), Composite(before, white, x, y, false)), 4.5f);
 }
 
 }  // namespace
