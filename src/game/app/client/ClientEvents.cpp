@@ -9,6 +9,7 @@
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/DebugTrace.h"
 #include "game/career/Comms.h"
 #include "game/career/Conversation.h"
@@ -88,7 +89,9 @@ void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eB
 }
 
 void icClient::OnEndGame(const FtScoreTable& scores, const FcString& text, bool cycling) {
-    // The package's page of the final table shows these texts; scripts read the entries through its natives.
+    // The package's page of the final table shows these texts over the flight, in place of a PDA that was open;
+    // scripts read the entries through its natives.
+    icSpaceFlightScreenOverlay::CloseScreensOverFlight();
     ShowScoreTable(scores, kFinalScoresTitle);
     FcArgs args = FcArgs::Of(text, static_cast<int32_t>(cycling));
     CallScript("ClientEndGame", args);

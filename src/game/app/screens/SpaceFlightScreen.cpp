@@ -232,6 +232,17 @@ void icSpaceFlightScreenOverlay::ReturnToNetworkScreen() {
     }
 }
 
+void icSpaceFlightScreenOverlay::CloseScreensOverFlight() {
+    FcGame* game = FcGame::Instance();
+    if (!game || FCast<icSpaceFlightScreen>(game->CurrentScreen()))
+        return;
+    const auto& screens = game->Screens();
+    if (std::ranges::any_of(screens, [](const std::unique_ptr<FiScreen>& screen) {
+            return FCast<icSpaceFlightScreen>(screen.get()) != nullptr;
+        }))
+        game->PopScreensTo(icSpaceFlightScreen::m_static_class_name);
+}
+
 void icSpaceFlightScreenOverlay::Render() {
     if (icClient* client = icClient::Instance())
         client->Render(nullptr);
@@ -288,7 +299,11 @@ void icSpaceFlightScreenOverlay::OpenPDA() {
     // The pause screen gives way to the PDA, which keeps the game paused under it by itself.
     if (m_paused && m_pause_screen)
         Unpause();
-    if (IsBuildingWorld() || m_paused || !game)
+    // A network game that has ended leaves the flight by its own pages, which a PDA over them would strand.
+    const icClient* client = icClient::Instance();
+    const bool game_over =
+        IsNetworkGame() && (!client || client->State() != FcClient::eState::Playing || client->IsGameEnded());
+    if (IsBuildingWorld() || m_paused || !game || game_over)
         return;
     Pause(false);
     if (IsScreenClass(kPDAManager)) {

@@ -57,6 +57,8 @@ public:
     static void QuitToPDA();
     /// Leaves the flight, which must be the current screen, for the network page of the PDA it was joined from.
     static void ReturnToNetworkScreen();
+    /// Closes the PDA and whatever else was opened over the flight, so that the next page shows over the flight.
+    static void CloseScreensOverFlight();
 
     icSpaceFlightScreenOverlay();
     /// Takes the client's world down with it, and undoes a pause that is still on.

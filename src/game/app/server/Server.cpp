@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/resources/manager/ResourceManager.h"
+#include "engine/sim/net/GameMessages.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/streams/INIFile.h"
@@ -264,10 +265,20 @@ FcString icServer::ShownName(const Client& client) {
     return name.IsEmpty() ? client.player_name : name;
 }
 
-void icServer::OnUserMessage(uint32_t type, uint32_t id, uint32_t /*second_id*/, const FcString& /*data*/) {
-    // Only the ship of a player who is in the game can ask, so the table goes to nobody else.
-    if (type != icNetworkNames::kScoresRequest)
-        return;
-    if (const int32_t index = ClientIndexFromID(id); index >= 0)
-        AddSendScores(static_cast<uint32_t>(index));
+void icServer::OnClientMessage(Client& client, FcPtr<FmBase> message) {
+    const auto* request = FCast<FmMultiplayUser>(message);
+    if (!request || request->UserType() != icNetworkNames::kScoresRequest)
+        return FcServer::OnClientMessage(client, std::move(message));
+    // The table goes back to the machine that asked, whatever ship the request names.
+    AddSendScores(IndexOf(client));
+}
+
+uint32_t icServer::IndexOf(const Client& client) const {
+    uint32_t index = 0;
+    for (const auto& [player, record] : m_clients) {
+        if (&record == &client)
+            break;
+        ++index;
+    }
+    return index;
 }

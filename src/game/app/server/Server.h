@@ -73,8 +73,9 @@ protected:
     void OnUpdateScores() override;
     /// Without a cycle, this server's own package and map.
     void NextGame(FcString& package_name, FcString& map) override;
-    /// A player who asks for the scores gets the current table with the next update.
-    void OnUserMessage(uint32_t type, uint32_t id, uint32_t second_id, const FcString& data) override;
+    /// A player who asks for the scores gets the current table with the next update, with a ship or while waiting
+    /// for the next life: the machine that asks is the one answered.
+    void OnClientMessage(Client& client, FcPtr<FmBase> message) override;
 
 private:
     /// The star system that the map file names, or empty when the file cannot be read.
@@ -84,6 +85,8 @@ private:
     void PlaceNewLife(FiSim& sim, const Client& client);
     /// The name that the other players know, without the mark of a player's ship.
     static FcString ShownName(const Client& client);
+    /// The client's index, as the scores and the index-based accessors count the records.
+    uint32_t IndexOf(const Client& client) const;
 
     FcString m_package_name;
     FcString m_package_ini;

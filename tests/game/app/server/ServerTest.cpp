@@ -291,6 +291,29 @@ TEST_F(ServerTest, ReportedShotFiresTheShootersWeaponAtThatPartOfTheTarget) {
     FiSim::DestroyCache();
 }
 
+TEST_F(ServerTest, APlayerWhoAsksForTheScoresIsSentTheTableAlsoWhileWaitingForHisNextLife) {
+    ASSERT_TRUE(Host());
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    const auto ask = [&](uint8_t player) {
+        From(player, FMakePtr<FmMultiplayUser>(ShipID(player), 0.f, 0, icNetworkNames::kScoresRequest, FcString()));
+        clock.RunFrames(1, 101ms);
+        server.Tick();
+        std::vector<std::pair<uint8_t, int16_t>> tables;  // Each table's machine, and the first line's frags.
+        for (const LoopbackDevice::sSent& sent : device.TakeSent())
+            if (const auto* scores = FCast<FmMultiplayScores>(sent.message); scores && !scores->Info().IsEmpty())
+                tables.emplace_back(sent.machine, scores->Info().Head().Score());
+        return tables;
+    };
+    EXPECT_EQ(ask(2), (std::vector<std::pair<uint8_t, int16_t>>{{2, 0}}));
+
+    // Bob has been shot down, and his next ship is not there yet: the table that he asks for has Ann's frag.
+    bob.SetLastAggressor(ann.ID());
+    bob.Destroy();
+    Update();
+    EXPECT_EQ(ask(3), (std::vector<std::pair<uint8_t, int16_t>>{{3, 1}}));
+}
+
 TEST_F(ServerTest, CargoPodsAreNoPlayersShips) {
     ASSERT_TRUE(Host());
     JoinWithShip(2, "pod", "ini:/ships/pod");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMessages.h"
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
+#include "engine/sim/net/ControlMessages.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/career/Comms.h"
@@ -159,6 +161,33 @@ TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFligh
     icClient::Instance()->OnRejected("mp_reject_server_full", false);
     RunFrames(3);
     EXPECT_EQ(Stack(), "icMainMenuScreen");
+}
+
+TEST_F(MultiplayerScreensTest, AGameThatEndsWhileThePDAIsOpenClosesItAndOpensNoOtherOverTheEnd) {
+    StartOnTheMenu();
+    Game().PushScreen("icSpaceFlightScreen");
+    RunFrames(3);
+    const std::string flight = Stack();
+    Game().PushScreen("icPDAOverlayManager");
+    Game().AddOverlayScreen("icSPFlightPDAScreen");
+    RunFrames(2);
+    ASSERT_EQ(Stack(), flight + " icPDAOverlayManager(icSPFlightPDAScreen)");
+
+    // The server's word that the game is over: the final table goes over the flight, where no PDA hides it.
+    icClient::Instance()->OnMessage(
+        FMakePtr<FmMultiplayEndGame>(0, FtScoreTable(), FcString(), FcString(), FcString()));
+    RunFrames(2);
+    EXPECT_EQ(Stack(), flight);
+
+    // Nor does the PDA's key open one over the end of a network game.
+    icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_NETWORK);
+    const auto* manager = FCast<FcScreenOverlayManager>(Game().CurrentScreen());
+    ASSERT_NE(manager, nullptr);
+    FcRegistry::Instance().DispatchMessage(manager->Overlays().Head()->ID(),
+                                           FMakePtr<FmInputButton>(icSpaceFlightScreenOverlay::CMD_PDA, 1u));
+    RunFrames(2);
+    EXPECT_EQ(Stack(), flight);
+    icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
 }
 
 }  // namespace
