@@ -90,10 +90,11 @@ public:
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
     /// Asks the server for the current score table, which the score page shows when it arrives.
     void RequestScores();
-    /// The keys of the score page's texts: a title, and a row for each of the first entries of the table.
+    /// The keys of the score page's texts: a title, and a row for each of the first entries of the table, enough for
+    /// the most players that a server takes unless told otherwise and the two fleets of a skirmish.
     static inline const char* const kScoresTitleKey = "mp_scores";
     static inline const char* const kScoreRowKey = "mp_score_row_%u";
-    static constexpr uint32_t kScoreRows = 6;
+    static constexpr uint32_t kScoreRows = 10;
     static inline const char* const kScoresPage = "icMultiplayScreenInGame";
 
     /// The server let this machine go, or the link to it broke: the player is told why on the network page.

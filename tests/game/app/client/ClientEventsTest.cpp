@@ -279,6 +279,22 @@ TEST_F(NetworkClientTest, RespawnOfThePlayersShipStopsItsDriftAndTellsThePackage
     EXPECT_EQ(scripts.values, (std::vector<int32_t>{static_cast<int32_t>(player_ship->ID()), 1}));
 }
 
+TEST_F(NetworkClientTest, TheScorePageHasARowForEveryPlayerOfAFullServerAndBothFleets) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    FtScoreTable table;
+    for (int16_t player = 1; player <= 8; ++player)
+        table.AddTail({FcString::Formatted("MP_NAME_Player%d", player), "none", player, 0, 0});
+    table.AddTail({"Blue Fleet", "Blue Fleet", 5, 0, 3});
+    table.AddTail({"Red Fleet", "Red Fleet", 3, 0, 5});
+    client.OnEndGame(table, "", false);
+    const auto row = [](uint32_t number) {
+        return std::string(FcLocalisedText::String(FcString::Formatted(icClient::kScoreRowKey, number)).CString());
+    };
+    EXPECT_EQ(row(1).find("Player1 "), 0u) << row(1);
+    EXPECT_EQ(row(8).find("Player8 "), 0u) << row(8);
+    EXPECT_EQ(row(10).find("Red Fleet "), 0u) << row(10);
+}
+
 TEST_F(NetworkClientTest, PackageNamesThatCouldReachOtherFunctionsCallNothing) {
     // A name that is a path would find a package in another folder.
     WritePackage("extra/duel", kDuelPackage);
