@@ -10,8 +10,8 @@
 namespace {
 
 /// The server picks a free display and prints its number once it is listening. Its frame buffer is a file.
-std::vector<std::string> ServerCommand(const std::string& folder) {
-    const std::string mode = std::to_string(Desktop::kWidth) + "x" + std::to_string(Desktop::kHeight) + "x24";
+std::vector<std::string> ServerCommand(const std::string& folder, int32_t width, int32_t height) {
+    const std::string mode = std::to_string(width) + "x" + std::to_string(height) + "x24";
     return {"sh", "-c",
             "exec Xvfb -displayfd 3 -screen 0 " + mode + " -fbdir '" + folder +
                 "' -br -nocursor -nolisten tcp -noreset 3>'" + folder + "/display.txt'"};
@@ -19,7 +19,8 @@ std::vector<std::string> ServerCommand(const std::string& folder) {
 
 }  // namespace
 
-Desktop::Desktop(const std::string& folder) : m_folder(folder), m_server(ServerCommand(folder), folder + "/xvfb.txt") {
+Desktop::Desktop(const std::string& folder, int32_t width, int32_t height)
+    : m_folder(folder), m_server(ServerCommand(folder, width, height), folder + "/xvfb.txt") {
     const std::string display_file = m_folder + "/display.txt";
     m_ready = Eventually([&] { return ReadFile(display_file).ends_with('\n') || !m_server.IsRunning(); }) &&
               m_server.IsRunning();

@@ -14,8 +14,9 @@ public:
     static constexpr int32_t kHeight = 768;
 
     /// Its files, the frame buffer among them, go in that folder. The display of the desktop made last is that of
-    /// every program that the test starts without naming one; Do and Environment name this one's.
-    explicit Desktop(const std::string& folder = ".");
+    /// every program that the test starts without naming one; Do and Environment name this one's. A desktop larger
+    /// than the game's window shows where the window stands and how large it is.
+    explicit Desktop(const std::string& folder = ".", int32_t width = kWidth, int32_t height = kHeight);
 
     bool IsReady() const { return m_ready; }
     Picture Look() const;

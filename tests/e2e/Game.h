@@ -17,6 +17,10 @@
 /// the log. Every wait has a time-out, so that a game that hangs fails the test instead of stopping it.
 class GameTest : public testing::Test {
 protected:
+    GameTest() = default;
+    /// On a desktop of that size, rather than one that the window covers.
+    GameTest(int32_t desktop_width, int32_t desktop_height) : m_desktop(".", desktop_width, desktop_height) {}
+
     /// The menus stack their buttons from a third of the way down, a row every 48 pixels.
     static constexpr int32_t kFirstRowMiddle = Desktop::kHeight / 3 + 18;
     static constexpr int32_t kRowHeight = 48;

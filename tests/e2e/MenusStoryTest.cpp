@@ -69,6 +69,29 @@ bool IsOptionFocused(const Picture& screen, int32_t row) {
            kFewestPixels;
 }
 
+/// A focused row's label has a mark in front of its text, in the bright orange that nothing else there is drawn in.
+std::function<bool(const Picture&)> IsOptionMarked(int32_t row, int32_t window_left, int32_t window_top) {
+    return [=](const Picture& screen) {
+        constexpr int32_t kMarkLeft = 2;
+        constexpr int32_t kMarkSize = 8;
+        constexpr int32_t kFewestPixels = kMarkSize * kMarkSize / 2;
+        const int32_t top = window_top + kOptionsTop + row * kOptionRowPitch;
+        const int32_t left = window_left + Desktop::kWidth / 2 - 250 + kMarkLeft;
+        return screen.Count(screens::kBright, {left, top, left + kMarkSize, top + 20}) >= kFewestPixels;
+    };
+}
+
+/// A ticked check box is filled in its middle, where an empty one shows the page's dark ground.
+std::function<bool(const Picture&)> IsTicked(int32_t row, int32_t window_left, int32_t window_top) {
+    return [=](const Picture& screen) {
+        constexpr int32_t kBoxMiddle = 250 + 19 + 8;
+        constexpr int32_t kFewestPixels = 8;
+        const int32_t middle = window_top + kOptionsTop + row * kOptionRowPitch + 10;
+        const int32_t left = window_left + Desktop::kWidth / 2 - 250 + kBoxMiddle;
+        return screen.Count(screens::kBright, {left - 2, middle - 2, left + 2, middle + 2}) >= kFewestPixels;
+    };
+}
+
 /// What the sound device has played so far, as its wave writer keeps it: 16-bit samples, the channels interleaved.
 struct sRecording {
     uint32_t channels = 0;
@@ -167,6 +190,67 @@ TEST_F(MenusStoryTest, AnOptionChangedAndAppliedIsInEffectAfterARestart) {
     }));
     m_desktop.Press("Escape");
     QuitFromMenu();
+}
+
+/// The game's window, of the size that its settings give, in the middle of a desktop larger than itself.
+class WindowOnALargerDesktopTest : public GameTest {
+protected:
+    static constexpr int32_t kDesktopWidth = 1280;
+    static constexpr int32_t kDesktopHeight = 1024;
+    static constexpr int32_t kWindowLeft = (kDesktopWidth - Desktop::kWidth) / 2;
+    static constexpr int32_t kWindowTop = (kDesktopHeight - Desktop::kHeight) / 2;
+
+    WindowOnALargerDesktopTest() : GameTest(kDesktopWidth, kDesktopHeight) {}
+
+    /// Moves the pointer to a point of the window.
+    void Point(int32_t x, int32_t y) const {
+        m_desktop.Do({"mousemove", std::to_string(kWindowLeft + x), std::to_string(kWindowTop + y)});
+    }
+    /// Chooses a row of a menu column, as Choose does in a window that covers the desktop.
+    void ChooseInWindow(int32_t row) {
+        Point(kPointerRest, kPointerRest);
+        const Picture before = m_desktop.Look();
+        Point(Desktop::kWidth / 2, kFirstRowMiddle + row * kRowHeight);
+        EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(before) > 0; }));
+        m_desktop.Press("Return");
+    }
+    /// Where the pointer goes out of the way, in the window's top left corner, where the game draws it and nothing
+    /// else.
+    static constexpr int32_t kPointerRest = 10;
+    static bool ShowsPointerAtRest(const Picture& screen) {
+        constexpr int32_t kArrowWidth = 8;
+        constexpr int32_t kArrowHeight = 12;
+        constexpr int32_t kFewestPixels = 10;
+        const int32_t left = kWindowLeft + kPointerRest;
+        const int32_t top = kWindowTop + kPointerRest;
+        return screen.Count(screens::kBright, {left, top, left + kArrowWidth, top + kArrowHeight}) >= kFewestPixels;
+    }
+    /// Something drawn in the desktop's bottom right corner, beyond the window: there the PDA's pages print the
+    /// game's version once the picture covers the desktop.
+    static bool ShowsInDesktopCorner(const Picture& screen) {
+        constexpr int32_t kCorner = 100;
+        constexpr int32_t kFewestPixels = 10;
+        return screen.Count(kVisible, {kDesktopWidth - 2 * kCorner, kDesktopHeight - kCorner / 2, kDesktopWidth,
+                                       kDesktopHeight}) > kFewestPixels;
+    }
+};
+
+TEST_F(WindowOnALargerDesktopTest, FullScreenAppliedFromTheWindowCoversTheDesktopAtOnce) {
+    ASSERT_TRUE(Start());
+    ChooseInWindow(kOptions);
+    ASSERT_TRUE(Reads(Menu("Apply")));
+    EXPECT_FALSE(ShowsInDesktopCorner(m_desktop.Look()));
+
+    // The pointer moved on the page leaves it without a focus, and the first key after that puts it on the first
+    // row, full screen, which Return ticks; Apply puts it in place at once.
+    Point(kPointerRest, kPointerRest);
+    ASSERT_TRUE(Sees(ShowsPointerAtRest));
+    constexpr int kLooksPerPress = 200;
+    ASSERT_TRUE(PressUntil("Down", IsOptionMarked(kFullScreen, kWindowLeft, kWindowTop), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Return", IsTicked(kFullScreen, kWindowLeft, kWindowTop), kLooksPerPress));
+    ChooseInWindow(kApplyRow);
+    EXPECT_TRUE(Sees(ShowsInDesktopCorner));
+    QuitFromFlight();
 }
 
 TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthers) {

@@ -47,18 +47,12 @@ FcRect<float> ToFloat(const FcRect<int>& rect, const FcPoint<int>& shift) {
             static_cast<float>(rect.right + shift.x), static_cast<float>(rect.bottom + shift.y)};
 }
 
-/// Marks beside a focused window's text: a square at either end of its box, clear of the text.
-void DrawFocusMarks(FcGraphicsEngine& graphics, const FcRect<int>& area) {
-    using Marks = icCustomisableWindowAvatar;
+void DrawFocusMarks(FcGraphicsEngine& graphics, const std::array<FcRect<float>, 2>& marks) {
     graphics.SetTextureImage(nullptr);
     graphics.SetColour(icWindowAvatar::BrightOrange());
     graphics.SetAlpha(1);
-    const auto left = static_cast<float>(area.left + Marks::kFocusMarkInset);
-    const auto right = static_cast<float>(area.right - Marks::kFocusMarkInset);
-    const float middle = static_cast<float>(area.top + area.bottom) / 2;
-    const float half = Marks::kFocusMarkSize / 2;
-    graphics.DrawFilledRect(left, middle - half, left + Marks::kFocusMarkSize, middle + half);
-    graphics.DrawFilledRect(right - Marks::kFocusMarkSize, middle - half, right, middle + half);
+    for (const FcRect<float>& mark : marks)
+        graphics.DrawFilledRect(mark);
 }
 
 }  // namespace
@@ -101,6 +95,24 @@ void icWindowAvatar::Draw() {
                           window->FontResource());
     }
     DrawChildren();
+}
+
+std::array<FcRect<float>, 2> icCustomisableWindowAvatar::FocusMarks(const FcRect<int>& area, bool centred,
+                                                                    uint32_t indent, int32_t text_height) {
+    // Centred text keeps clear of marks inset from either end. Text from the left has the left mark just before it,
+    // in its indent or else out in front of the box, and both marks level with its line, at the top of the box.
+    constexpr int32_t kGap = 3;
+    const auto size = static_cast<int32_t>(kFocusMarkSize);
+    int32_t left = area.left + kFocusMarkInset;
+    float middle = static_cast<float>(area.top + area.bottom) / 2;
+    if (!centred) {
+        left = area.left + static_cast<int32_t>(indent) - size - kGap;
+        middle = static_cast<float>(area.top) + static_cast<float>(std::clamp(text_height, 0, area.Height())) / 2;
+    }
+    const int32_t right = area.right - kFocusMarkInset;
+    const float half = kFocusMarkSize / 2;
+    return {FcRect<float>{static_cast<float>(left), middle - half, static_cast<float>(left + size), middle + half},
+            FcRect<float>{static_cast<float>(right - size), middle - half, static_cast<float>(right), middle + half}};
 }
 
 void icCustomisableWindowAvatar::SetStateColours(const FcColour& neutral, const FcColour& focused,
@@ -159,8 +171,11 @@ void icCustomisableWindowAvatar::Draw() {
     const FcPoint<int> at = window->GetDrawingOffset();
     const FcRect<int> area = window->ViewAreaAtOrigin() + at;
     // A window without a picture of its own shows the focus by marks, so that the arrows never work blind.
-    if (!m_p_background && state == FOCUSED && area.Width() > kFocusMarksNeed)
-        DrawFocusMarks(graphics, area);
+    if (!m_p_background && state == FOCUSED && area.Width() > kFocusMarksNeed) {
+        const FcFont* font = window->FontResource();
+        const int32_t text_height = font ? static_cast<int32_t>(font->FontHeight()) : area.Height();
+        DrawFocusMarks(graphics, FocusMarks(area, m_centred, m_indent, text_height));
+    }
     if (m_p_background) {
         // The left and right parts are squares of the window's height; the middle stretches between them.
         const int32_t side = std::min(area.Height(), area.Width() / 2);

@@ -82,12 +82,19 @@ HRESULT fcDirectDrawGL::SetDisplayMode(uint32_t width, uint32_t height, uint32_t
     const auto* format = std::ranges::find(kScreenFormats, depth, &DDPIXELFORMAT::bit_count);
     if (format == std::end(kScreenFormats))
         return DDERR_INVALIDMODE;
-    // A window that opened full screen goes back to a window of the mode's size.
-    if (!m_full_screen_mode && (SDL_GetWindowFlags(m_p_context->Window()) & SDL_WINDOW_FULLSCREEN) == 0)
-        SDL_GetWindowSize(m_p_context->Window(), &m_windowed_area.width, &m_windowed_area.height);
-    else if (!m_full_screen_mode)
-        m_windowed_area = {.width = static_cast<int32_t>(width), .height = static_cast<int32_t>(height)};
-    if (SDL_SetWindowFullscreen(m_p_context->Window(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SDL_Window* window = m_p_context->Window();
+    // A window that opened full screen goes back to a window of the mode's size, in the middle of the desktop.
+    if (!m_full_screen_mode && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowPosition(window, &m_windowed_area.x, &m_windowed_area.y);
+        SDL_GetWindowSize(window, &m_windowed_area.width, &m_windowed_area.height);
+        CoverDesktop();
+    } else if (!m_full_screen_mode) {
+        m_windowed_area = {.x = static_cast<int32_t>(SDL_WINDOWPOS_CENTERED),
+                           .y = static_cast<int32_t>(SDL_WINDOWPOS_CENTERED),
+                           .width = static_cast<int32_t>(width),
+                           .height = static_cast<int32_t>(height)};
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return DDERR_GENERIC;
     m_full_screen_mode = {.width = width, .height = height, .format = *format};
     return DD_OK;
@@ -97,11 +104,25 @@ HRESULT fcDirectDrawGL::RestoreDisplayMode() {
     if (!m_full_screen_mode)
         return DD_OK;
     m_full_screen_mode.reset();
-    if (SDL_SetWindowFullscreen(m_p_context->Window(), 0) != 0)
+    SDL_Window* window = m_p_context->Window();
+    if (SDL_SetWindowFullscreen(window, 0) != 0)
         return DDERR_GENERIC;
     // A window manager restores the size in its own time, if there is one, and the caller is about to measure it.
-    SDL_SetWindowSize(m_p_context->Window(), m_windowed_area.width, m_windowed_area.height);
+    SDL_SetWindowSize(window, m_windowed_area.width, m_windowed_area.height);
+    SDL_SetWindowPosition(window, m_windowed_area.x, m_windowed_area.y);
     return DD_OK;
+}
+
+// Full screen is asked of the window manager, and with none nothing would move the window: the desktop would show
+// it where it was, at its old size, with a corner of a picture drawn for the whole screen. So the window first
+// covers the desktop itself; a window manager then makes that full screen as usual.
+void fcDirectDrawGL::CoverDesktop() const {
+    SDL_Window* window = m_p_context->Window();
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &desktop) != 0)
+        return;
+    SDL_SetWindowPosition(window, desktop.x, desktop.y);
+    SDL_SetWindowSize(window, desktop.w, desktop.h);
 }
 
 HRESULT fcDirectDrawGL::SetCooperativeLevel(HWND window, uint32_t flags) {

@@ -31,9 +31,10 @@ public:
 
 private:
     HRESULT CreatePrimarySurface(const DDSURFACEDESC2& description, SurfacePtr& surface);
+    void CoverDesktop() const;
 
     ContextPtr m_p_context;
     bool m_exclusive = false;
     std::optional<DDSURFACEDESC2> m_full_screen_mode;
-    ScreenRect m_windowed_area;  ///< To go back to.
+    ScreenRect m_windowed_area;  ///< Where and how large the window was, to go back to.
 };

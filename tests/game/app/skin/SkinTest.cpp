@@ -113,6 +113,32 @@ TEST(WindowAvatarTest, ACustomisedAvatarKeepsItsStateColoursAndIconsInItsCopies)
     EXPECT_EQ(icon.texels, (FcRect<float>{16, 0, 32, 16}));
 }
 
+TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
+    using Avatar = icCustomisableWindowAvatar;
+    const FcRect<int> box{100, 40, 400, 60};
+    constexpr auto kSize = Avatar::kFocusMarkSize;
+    // A centred button's marks are inset from its ends, in the middle of its height.
+    const auto centred = Avatar::FocusMarks(box, true, 0, 12);
+    EXPECT_EQ(centred[0], (FcRect<float>{112, 46, 112 + kSize, 54}));
+    EXPECT_EQ(centred[1], (FcRect<float>{388 - kSize, 46, 388, 54}));
+    // A label's text starts at its indent from the left and stands at the top: the left mark ends before the text
+    // starts, and both are level with the middle of its line.
+    struct sCase {
+        uint32_t indent;
+        int32_t text_height;
+    };
+    for (const sCase test : {sCase{13, 12}, sCase{0, 12}, sCase{13, 40}}) {
+        const auto marks = Avatar::FocusMarks(box, false, test.indent, test.text_height);
+        const float text_left = static_cast<float>(box.left) + static_cast<float>(test.indent);
+        const float line_middle =
+            static_cast<float>(box.top) + static_cast<float>(std::min(test.text_height, box.Height())) / 2;
+        EXPECT_LT(marks[0].right, text_left) << test.indent;
+        EXPECT_FLOAT_EQ((marks[0].top + marks[0].bottom) / 2, line_middle) << test.text_height;
+        EXPECT_FLOAT_EQ((marks[1].top + marks[1].bottom) / 2, line_middle) << test.text_height;
+        EXPECT_EQ(marks[1].right, 388.0f);
+    }
+}
+
 TEST(VersionTest, TheQueryKeyIsASettingAndTheProtocolIsFixed) {
     EXPECT_EQ(ProtocolVersion(), 24u);
     // The release the build names, then the commit it was built from when it knows it.
