@@ -28,8 +28,6 @@ constexpr float kHullCriticalFraction = 0.105f;
 constexpr float kBrightnessCritical = 0.8f;
 constexpr float kPortSpeedMargin = 1.5f;
 constexpr float kWeakLink = 0.5f;
-/// An overheat lasts until the heat has fallen this far below the threshold.
-constexpr float kCooledHeatShare = 0.9f;
 
 /// The LDS speed of a throttle setting rises exponentially from this speed, metres a second.
 constexpr float kLDSBaseSpeed = 1000;
@@ -189,16 +187,14 @@ void icPlayerPilot::RaiseCautions() {
         return;
     // Guns held on the trigger at the threshold take the heat over it and back with every shot, and the caution
     // would come and go with them: it is one overheat until the ship has cooled clearly below.
-    const float heat = ship->TotalHeat();
-    const float threshold = icShip::m_heat_damage_threshold;
-    m_overheated = heat >= threshold || (m_overheated && heat >= kCooledHeatShare * threshold);
+    m_overheated = ship->IsOverheated() || (m_overheated && !ship->HasCooled());
     if (m_remote_piloting) {
         log->LogEvent(m_remote_link_strength >= kWeakLink ? icLog::E_REMLinkActive : icLog::E_REMRangeWarning);
     } else if (ship->HitPoints() < kHullCriticalFraction * ship->MaxHitPoints()) {
         log->LogEvent(icLog::E_HullCritical);
     } else if (m_overheated) {
         log->LogEvent(icLog::E_TemperatureCritical);
-        if (heat >= threshold && ship->IsLDSEngaged())
+        if (ship->IsOverheated() && ship->IsLDSEngaged())
             m_lds_request = false;
     } else if (ship->Brightness() > kBrightnessCritical) {
         log->LogEvent(icLog::E_BrightnessCritical);

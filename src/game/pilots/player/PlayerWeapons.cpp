@@ -274,7 +274,7 @@ void icPlayerPilot::LaunchCounterMeasure() {
     // A client's ship launches what the server says it does.
     if (!ship || iiSim::IsClientSession())
         return;
-    const icCounterMeasureMagazine* refused = nullptr;
+    icCounterMeasureMagazine* refused = nullptr;
     iiWeapon::eFireResult reason = iiWeapon::FR_Fired;
     for (FcSubsim* subsim : ship->SubsimArray()) {
         auto* decoys = FCast<icCounterMeasureMagazine>(subsim);

@@ -53,6 +53,10 @@ public:
     /// Which kinds of sim, by iiSim::eType, a ship steers around: everything from asteroids to aliens.
     static const std::array<bool, T_Count> m_should_avoid;
 
+    /// An overheat lasts, for what the player is told of it, until the heat has fallen below this share of the
+    /// threshold: heat that hovers at the threshold with every shot is one overheat, not many.
+    static constexpr float kCooledHeatShare = 0.9f;
+
     static float HeatDamageThreshold() { return m_heat_damage_threshold; }
 
     icShip();
@@ -121,6 +125,9 @@ public:
     float InternalHeat() const { return m_internal_heat; }
     float ExternalHeat() const { return m_external_heat; }
     float TotalHeat() const { return m_internal_heat + m_external_heat; }
+    bool IsOverheated() const { return TotalHeat() >= m_heat_damage_threshold; }
+    /// Clearly below the threshold: an overheat the player was told of is over.
+    bool HasCooled() const { return TotalHeat() < kCooledHeatShare * m_heat_damage_threshold; }
     /// Never above kMaxPower nor below 0.
     void AddPower(float power);
     /// What could be had of the amount asked for; the pool never goes below 0.

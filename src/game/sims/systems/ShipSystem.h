@@ -124,6 +124,9 @@ public:
     float Efficiency() const { return m_efficiency; }
     bool TriedAndFailedToFireLastTick() const { return m_tried_and_failed_to_fire; }
     void SetTriedAndFailedToFire(bool failed) { m_tried_and_failed_to_fire = failed; }
+    /// Whether the player has been told that the heat took this weapon offline, since the ship last cooled.
+    bool HasToldOfOverheat() const { return m_told_of_overheat; }
+    void SetToldOfOverheat(bool told) { m_told_of_overheat = told; }
 
 protected:
     /// Blows the system's avatar apart, when it has one on a ship in a world.
@@ -169,4 +172,5 @@ private:
     float m_minimum_efficiency = 0;
     float m_repair_rate = 0;  ///< Hit points per second, at most.
     bool m_tried_and_failed_to_fire = false;
+    bool m_told_of_overheat = false;
 };

@@ -137,7 +137,7 @@ void iiWeapon::SwitchOffFireChannel() {
 void iiWeapon::Simulate(float seconds) {
     iiShipSystem::Simulate(seconds);
     icShip* ship = Ship();
-    Flags().Set(Overheated, ship && ship->InternalHeat() + ship->ExternalHeat() >= icShip::m_heat_damage_threshold);
+    Flags().Set(Overheated, ship && ship->IsOverheated());
     if (IsLinked())
         return;
     SwitchOffFireChannel();
@@ -345,13 +345,25 @@ unsigned int iiWeapon::ChargePercent(float stored, float capacity) {
     return capacity > 0 ? FTruncate<uint32_t>(stored * 100 / capacity) : 0;
 }
 
-void iiWeapon::LogFireResult(const iiShipSystem* system, eFireResult result) {
-    if (!system || system->TriedAndFailedToFireLastTick() || result < FR_OutOfAction || result >= FR_Inactive)
+void iiWeapon::LogFireResult(iiShipSystem* system, eFireResult result) {
+    if (!system)
+        return;
+    const icShip* ship = system->Ship();
+    if (ship && ship->HasCooled())
+        system->SetToldOfOverheat(false);
+    if (system->TriedAndFailedToFireLastTick() || result < FR_OutOfAction || result >= FR_Inactive)
         return;
     icLog* log = icLog::Instance();
     const icPlayerPilot* pilot = icPlayerPilot::Instance();
-    if (!log || !pilot || !system->Ship() || pilot->Ship() != system->Ship())
+    if (!log || !pilot || !ship || pilot->Ship() != ship)
         return;
+    // A trigger held at the heat threshold fails, fires as the heat dips and fails again with every shot: the heat
+    // takes the weapon offline once, until the ship has cooled clearly below the threshold.
+    if (result == FR_OutOfAction && ship->IsOverheated()) {
+        if (system->HasToldOfOverheat())
+            return;
+        system->SetToldOfOverheat(true);
+    }
     // "SYSTEM OFFLINE:", "WEAPON DAMAGED:" and "WEAPON EMPTY:" name the weapon after them.
     switch (result) {
         case FR_OutOfAction:

@@ -107,7 +107,7 @@ public:
     void SwitchOffFireChannel();
 
     /// Tells the player, once, why the weapon on the player's ship did not fire.
-    static void LogFireResult(const iiShipSystem* system, eFireResult result);
+    static void LogFireResult(iiShipSystem* system, eFireResult result);
 
 protected:
     uint32_t Target() const { return m_target; }

@@ -233,6 +233,44 @@ TEST_F(GunTest, ThePlayerIsToldWhichWeaponFailedToFire) {
     icLog::Destroy();
 }
 
+TEST_F(GunTest, HeatHoveringAtTheThresholdTakesAWeaponOfflineOnceUntilTheShipHasCooled) {
+    icLog::Create();
+    auto player = std::make_unique<icPlayerPilot>();
+    icShip& shooter = SpawnShip("ini:/ships/bare");
+    shooter.AttachPilot(player.get());
+    auto& gun = MountGun<icSlugThrower>(shooter);
+    const icLog& log = *icLog::Instance();
+    const float threshold = icShip::m_heat_damage_threshold;
+    // One trigger pull after another at the given heat, as Simulate would make them: a shot at a heat below the
+    // threshold fires, one above it fails. Answers whether the player was told.
+    const auto told = [&](float heat) {
+        shooter.ResetHeat();
+        shooter.AddHeat(heat);
+        const iiWeapon::eFireResult result = heat >= threshold ? iiWeapon::FR_OutOfAction : iiWeapon::FR_Fired;
+        const uint32_t before = log.HistoryCount();
+        iiWeapon::LogFireResult(&gun, result);
+        gun.SetTriedAndFailedToFire(result != iiWeapon::FR_Fired);
+        return log.HistoryCount() > before;
+    };
+    EXPECT_TRUE(told(threshold + 5));
+    for (const float heat : {threshold - 5, threshold + 5, threshold - 20, threshold, threshold - 5, threshold + 1})
+        EXPECT_FALSE(told(heat)) << heat;
+    // Another cause is still told while the ship is hot.
+    iiWeapon::LogFireResult(&gun, iiWeapon::FR_Fired);
+    gun.SetTriedAndFailedToFire(false);
+    const uint32_t before = log.HistoryCount();
+    iiWeapon::LogFireResult(&gun, iiWeapon::FR_Damaged);
+    EXPECT_EQ(log.HistoryCount(), before + 1);
+    gun.SetTriedAndFailedToFire(false);
+    // Cooled clearly below, the next overheat is a new one.
+    EXPECT_FALSE(told(0.8f * threshold));
+    EXPECT_TRUE(told(threshold + 5));
+
+    shooter.DetachPilot();
+    player.reset();
+    icLog::Destroy();
+}
+
 TEST_F(GunTest, ACannonWithoutPowerIsAlwaysReadyAndFillsByAShotASecond) {
     icShip& shooter = SpawnShip("ini:/ships/bare");
     auto& cannon = MountGun<icCannon>(shooter, "capacity = 10\nshot_energy_cost = 2\n");
