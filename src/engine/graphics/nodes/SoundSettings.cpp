@@ -17,7 +17,7 @@ constexpr float kHighestBend = 1.1f;
 void FcSoundSettings::Settle() {
     FClamp(volume, 0, 1);
     FClamp(priority, 0, FiSound::kMaxPriority);
-    pitch_bend *= FLerp(kLowestBend, kHighestBend, FnRandom::Float());
+    pitch_bend *= FLerp(kLowestBend, kHighestBend, FnRandom::Fraction());
 }
 
 std::unique_ptr<FiSound> FcSoundSettings::CreateSound(const FcString& request) const {

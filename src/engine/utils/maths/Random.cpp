@@ -17,7 +17,6 @@ constexpr double kDrawScale = 4.656612873e-10;
 
 constexpr uint32_t kSharedMultiplier = 214013;
 constexpr uint32_t kSharedIncrement = 2531011;
-constexpr float kSharedDrawScale = 1.0f / FnRandom::kLargestDraw;
 
 uint32_t g_shared_state = 1;
 
@@ -82,11 +81,9 @@ int32_t FnRandom::Draw() {
     return static_cast<int32_t>(g_shared_state >> 16) & kLargestDraw;
 }
 
-float FnRandom::Float() {
-    return static_cast<float>(Draw()) * kSharedDrawScale;
-}
-
 float FnRandom::Fraction() {
+    // A quotient, not a product with the reciprocal: the game's rules are worked with it, and for one draw in about
+    // forty the two are a float step apart.
     return static_cast<float>(Draw()) / static_cast<float>(kLargestDraw);
 }
 
@@ -95,16 +92,16 @@ float FnRandom::Uniform(float a, float b) {
 }
 
 float FnRandom::Between(float a, float b) {
-    return a == b ? a : Blend(std::min(a, b), std::max(a, b), Float());
+    return a == b ? a : Blend(std::min(a, b), std::max(a, b), Fraction());
 }
 
 float FnRandom::CentreWeighted(float a, float b) {
-    const float draw = Float();
+    const float draw = Fraction();
     return Blend(a, b, draw < 0.5f ? 2 * FSquare(draw) : 1 - 2 * FSquare(1 - draw));
 }
 
 FcVector FnRandom::UnitVector() {
-    return RandomDirection(Float);
+    return RandomDirection(Fraction);
 }
 
 FcVector FnRandom::ConeVector(float angle) {

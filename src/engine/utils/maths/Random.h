@@ -39,10 +39,7 @@ public:
     /// One draw, from 0 to kLargestDraw. The other operations are made of these.
     static int32_t Draw();
 
-    /// From 0 to 1, both included.
-    static float Float();
-    /// From 0 to 1, both included: the draw divided by kLargestDraw. The game's rules are worked with the quotient,
-    /// which for one draw in about forty lies a bit away from Float's product with the reciprocal.
+    /// From 0 to 1, both included: one draw divided by kLargestDraw. Every random fraction is this one.
     static float Fraction();
     /// (1 - r)·a + r·b for one Fraction r, the limits kept in their order: a value uniform between two limits as
     /// the game's rules work it. Equal limits take no draw.

@@ -91,7 +91,7 @@ bool icPlayerLDA::AttemptIntercept(const FcGenericVector<double>& point, uint32_
     if (m_energy < m_min_energy * m_capacity || m_energy < m_shield_energy_cost)
         return false;
     const float chance = std::min(TRIWeight() * m_reliability * Efficiency(), kMostChance);
-    if (FnRandom::Float() > chance)
+    if (FnRandom::Fraction() > chance)
         return false;
     // Where the weapon comes from, in the system's frame.
     const FcVector local = WorldToLocalDirection(-direction);

@@ -104,7 +104,7 @@ iiSim* icAITarget::GetRandomTarget(uint32_t group_id) {
     const uint32_t count = group->TotalSimCount() - (excluded ? 1 : 0);
     if (count == 0)
         return nullptr;
-    int32_t index = std::min(FTruncate(FnRandom::Float() * float(count)), int32_t(count) - 1);
+    int32_t index = std::min(FTruncate(FnRandom::Fraction() * float(count)), int32_t(count) - 1);
     iiSim* pick = nullptr;
     ForEachSim(*group, excluded, [&](FiSim& sim) {
         if (index-- > 0)

@@ -114,7 +114,7 @@ bool icAILDA::AttemptIntercept(const FcGenericVector<double>& point, uint32_t,
                                const FcGenericVector<float>& direction) {
     if (!IsWorking())
         return false;
-    const float draw = FnRandom::Float();
+    const float draw = FnRandom::Fraction();
     if (Efficiency() * m_reliability < draw)
         return false;
     if (m_charges < 1)

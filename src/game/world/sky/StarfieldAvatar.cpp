@@ -125,7 +125,7 @@ void icStarfieldAvatar::ResetBuckets() {
 
 void icStarfieldAvatar::GenerateIntensities() {
     for (float& intensity : m_intensities)
-        intensity = FnRandom::Float();
+        intensity = FnRandom::Fraction();
 }
 
 void icStarfieldAvatar::MakeBuckets() {

@@ -52,7 +52,7 @@ const std::array<std::array<FcColour, 2>, icSun::kClassCount>& icSun::Colours() 
 
 FcColour icSun::PickColour(eClass star_class) {
     const auto& pair = Colours()[std::min<uint32_t>(star_class, kClassCount - 1)];
-    const float t = FnRandom::Float();
+    const float t = FnRandom::Fraction();
     return FcColour::LERP(pair[0], pair[1], t);
 }
 

@@ -66,7 +66,7 @@ TEST(SharedRandomTest, UniformBlendsItsLimitsInTheirOrderByTheQuotientOfOneDraw)
 TEST(SharedRandomTest, ShapedValuesFollowTheirDraws) {
     for (uint32_t seed = 0; seed < 10'000; seed += 500) {
         FnRandom::SetSeed(seed);
-        const float draw = FnRandom::Float();
+        const float draw = FnRandom::Fraction();
         const float heading = FnRandom::Between(-1, 1);
         const float pitch = FnRandom::Between(-1, 1);
         const FcVector direction = FnRandom::UnitVector();
