@@ -61,6 +61,25 @@ FcGraphicsEngine::eTextAlignment EngineAlignment(uint32_t horizontal) {
     }
 }
 
+/// How far left of its anchor a text of this width starts, to stand aligned as asked.
+float ShiftLeft(float width, uint32_t horizontal) {
+    switch (horizontal) {
+        case iiHUDElement::H_Right: return width;
+        case iiHUDElement::H_Centre: return width / 2;
+        default: return 0;
+    }
+}
+
+/// How far above its anchor a text of this height starts, to stand aligned as asked. Centred, the engine's fonts
+/// stand one pixel higher than the small font does.
+float ShiftUp(float height, uint32_t vertical, bool engine_font) {
+    switch (vertical) {
+        case iiHUDElement::V_Bottom: return height;
+        case iiHUDElement::V_Centre: return engine_font ? height / 2 + 1 : height / 2;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 void iiHUDElement::DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
@@ -70,15 +89,8 @@ void iiHUDElement::DrawSmallText(uint32_t style, float x, float y, const FcStrin
     float pen_x = std::floor(x);
     float baseline = std::floor(y) + float(font.Ascent());
     const float width = float(text.Length()) * record.advance;
-    const float height = record.line_height;
-    if (horizontal == H_Right)
-        pen_x -= width;
-    else if (horizontal == H_Centre)
-        pen_x -= width / 2;
-    if (vertical == V_Bottom)
-        baseline -= height;
-    else if (vertical == V_Centre)
-        baseline -= height / 2;
+    pen_x -= ShiftLeft(width, horizontal);
+    baseline -= ShiftUp(record.line_height, vertical, false);
 
     BeginText(font, style);
     SubmitPasses(style, [&] {
@@ -108,10 +120,7 @@ void iiHUDElement::DrawText(uint32_t font, uint32_t style, float x, float y, con
     float width = 0;
     float height = 0;
     face.GetTextSize(text, width, height);
-    if (vertical == V_Bottom)
-        y -= height;
-    else if (vertical == V_Centre)
-        y -= height / 2 + 1;
+    y -= ShiftUp(height, vertical, true);
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     BeginText(face, style);
     for (uint32_t pass = 0; pass < Passes(style); ++pass)
@@ -181,14 +190,8 @@ FcRect<float> iiHUDElement::TextBox(uint32_t font, float x, float y, const FcStr
         x = std::floor(x);
         y = std::floor(y);
     }
-    if (horizontal == H_Right)
-        x -= width;
-    else if (horizontal == H_Centre)
-        x -= width / 2;
-    if (vertical == V_Bottom)
-        y -= height;
-    else if (vertical == V_Centre)
-        y -= font == F_Small ? height / 2 : height / 2 + 1;
+    x -= ShiftLeft(width, horizontal);
+    y -= ShiftUp(height, vertical, font != F_Small);
     // The engine's fonts measure their ink, which the line holds from its top down.
     return {x, y, x + width, y + std::max(height, m_fonts[font].line_height)};
 }
