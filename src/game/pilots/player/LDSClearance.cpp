@@ -57,10 +57,8 @@ icLDSClearance icLDSClearance::Ahead(const iiThrusterSim& ship) {
             return;
         const std::optional<double> entry = PathEntry(ship, *body);
         const double room = entry ? *entry - icAITarget::LDSStandOff() : 0;
-        if (entry && room < clearance.m_room) {
+        if (entry && room < clearance.m_room)
             clearance.m_room = room;
-            clearance.m_obstacle = body->ID();
-        }
     };
     // A star system lists its planets and suns, and its stations apart; any other world is searched whole.
     if (const icSolarSystem* system = FCast<icSolarSystem>(world)) {
@@ -73,10 +71,6 @@ icLDSClearance icLDSClearance::Ahead(const iiThrusterSim& ship) {
             consider(sim);
     }
     return clearance;
-}
-
-const iiSim* icLDSClearance::Obstacle() const {
-    return m_obstacle ? FFind<iiSim>(m_obstacle) : nullptr;
 }
 
 bool icLDSClearance::AllowsEngaging() const {

@@ -16,8 +16,6 @@ public:
     /// Looks along the ship's nose at the fixed bodies of its world.
     static icLDSClearance Ahead(const iiThrusterSim& ship);
 
-    /// The nearest body in the way; null when the way is clear.
-    const iiSim* Obstacle() const;
     /// Metres the ship may still go under LDS; infinite with the way clear, below zero within the stand-off.
     double Room() const { return m_room; }
     /// A run may begin: the body in the way is farther off than the autopilot's LDS starts from its target.
@@ -31,6 +29,5 @@ public:
     static float KeepOutRadius(const iiSim& body);
 
 private:
-    uint32_t m_obstacle = 0;  ///< Held by identifier, as the body may go before the answer is read.
     double m_room = std::numeric_limits<double>::infinity();
 };

@@ -98,7 +98,6 @@ public:
     iiHUDMenuNode* OpenRoot() const { return m_p_open_root.Get(); }
     /// Seconds before a menu waiting at its root closes by itself.
     float MenuTimeLeft() const { return m_menu_time_left; }
-    iiHUDMenuNode* PreviousNode() const { return m_p_previous_node.Get(); }
     iiHUDMenuElement* Page() const { return m_p_page; }
     /// Opens the menu at the applicable root; without one it refuses with the invalid-input cue.
     void OpenMenu();

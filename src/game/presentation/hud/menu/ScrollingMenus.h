@@ -10,9 +10,6 @@ class iiHUDScrollingMenu : public icHUDSubmenuNode {
 public:
     uint32_t Choice() const { return m_choice; }
     uint32_t ChoiceCount() const { return uint32_t(m_choices.size()); }
-    iiHUDMenuNode* ChoiceNode(uint32_t index) const {
-        return index < m_choices.size() ? m_choices[index].Get() : nullptr;
-    }
     /// The slot of the way back, which holds a close action until the tree links it to the parent.
     uint32_t ParentSlot() const { return m_parent_slot; }
 
