@@ -10,6 +10,10 @@
 namespace {
 
 using namespace screens;
+using testing::AllOf;
+using testing::Ge;
+using testing::Le;
+using testing::Optional;
 
 /// The right end of the current weapon's charge bar, beside the weapon's name: full before the first shot, drained
 /// while the trigger is held.
@@ -218,9 +222,10 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
 
     // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
     // kill of its kind. The count is read off the picture that shows the row: the second raider is still at the
-    // player, and the next picture may already be the end view.
+    // player, and the next picture may already be the end view. The second raider, flying through the same fire
+    // and the missiles, may have fallen too by the time the sheet is up; there are no more than two.
     constexpr int kLooksPerPress = 40;
-    EXPECT_EQ(OtherCraftShotDown(kLooksPerPress), 1);
+    EXPECT_THAT(OtherCraftShotDown(kLooksPerPress), Optional(AllOf(Ge(1), Le(2))));
 }
 
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
