@@ -15,6 +15,7 @@
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/native/Time.h"
+#include "game/app/screens/BaseScreens.h"
 #include "game/app/screens/PixelDrawing.h"
 #include "game/app/session/Game.h"
 #include "game/app/skin/ShadyBar.h"
@@ -64,8 +65,9 @@ icSPPlayerBaseScreen* icSPPlayerBaseScreen::m_p_instance = nullptr;
 
 namespace {
 
-/// The index of the pause command.
+/// The indices of the commands the base takes.
 constexpr uint32_t kPause = 0;
+constexpr uint32_t kUndock = 1;
 constexpr uint32_t kMapBuckets = 17;
 
 constexpr const char* kCaptionKeys[icSPPlayerBaseScreen::DIORAMA_COUNT] = {
@@ -175,6 +177,7 @@ void icSPPlayerBaseScreen::OnPropertiesChanged() {
 
 void icSPPlayerBaseScreen::OnActivate() {
     FcInputMapper::Instance().Register(ID(), kPauseCommand, kPause, FcInputMapper::PRESSED);
+    FcInputMapper::Instance().Register(ID(), kUndockCommand, kUndock, FcInputMapper::PRESSED);
     Super::OnActivate();
 }
 
@@ -192,7 +195,19 @@ void icSPPlayerBaseScreen::OnMessage(FcPtr<FmBase> message) {
             Pause();
         return;
     }
+    if (button && button->Command() == kUndock) {
+        LaunchFromTheRoom();
+        return;
+    }
     FcObject::OnMessage(std::move(message));
+}
+
+void icSPPlayerBaseScreen::LaunchFromTheRoom() {
+    // Only from the room itself, as its Launch button, and not over a page or the pause.
+    const FiScreen* top = Top();
+    if (m_paused || m_launched || !top || !top->IsKindOf(icSPBaseScreen::StaticClass()))
+        return;
+    m_launched = FcScriptEngine::Instance().CallFunction(kLaunchFunction);
 }
 
 void icSPPlayerBaseScreen::LoadEverything() {

@@ -27,6 +27,9 @@ public:
     static inline const char* const kFirstPage = "icSPBaseScreen";
     static inline const char* const kPauseScreen = "icPauseScreen";
     static inline const char* const kPauseCommand = "SpaceFlight.Pause";
+    /// The flight's undock key launches from the main room as its Launch does, through the room's script.
+    static inline const char* const kUndockCommand = "icPlayerPilot.Undock";
+    static inline const char* const kLaunchFunction = "iBaseGUI.Launch";
     static inline const char* const kCameraChangeSound = "sound:/audio/gui/camera_change";
     /// The base's own scripts, which a pause halts.
     static inline const char* const kBasePackage = "ibasegui";
@@ -92,6 +95,8 @@ private:
     float LightingBlend();
     void SetShipChannels(FiSceneNode& node) const;
     void UndoPause();
+    /// The undock key on the main room: its Launch, once.
+    void LaunchFromTheRoom();
 
     static icSPPlayerBaseScreen* m_p_instance;
 
@@ -110,4 +115,5 @@ private:
     bool m_lights_on = false;
     bool m_paused = false;
     bool m_pause_overlay = false;
+    bool m_launched = false;  ///< By the undock key, once: the base goes at the end of the frame.
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/frame/script/ScriptEngine.h"
@@ -138,6 +140,28 @@ TEST_F(BaseScreenTest, ThePauseCommandPausesAndResumesAndTheBaseTasksStayHalted)
     EXPECT_EQ(RunningTasks(), 1);
     Tap(kKeyQ);
     EXPECT_TRUE(Game().QuitRequested());
+}
+
+TEST_F(BaseScreenTest, TheUndockKeyLaunchesFromTheMainRoomOnceAndNotOverAPageOrThePause) {
+    constexpr int32_t kLaunched = 19;
+    const auto launches = [&] { return std::ranges::count(scripts.values, kLaunched); };
+    OpenBase();
+    Tap(kKeyP);
+    Tap(kKeyU);
+    EXPECT_EQ(launches(), 0);
+    Tap(kKeyP);
+    Game().AddOverlayScreen("icSPHangarScreen");
+    RunFrames(1);
+    Tap(kKeyU);
+    EXPECT_EQ(launches(), 0);
+    Game().RemoveLastOverlay();
+    RunFrames(1);
+
+    // The room's Launch leaves the base at the end of the frame; a second press before then does not launch twice.
+    Tap(kKeyU);
+    EXPECT_EQ(launches(), 1);
+    Tap(kKeyU);
+    EXPECT_EQ(launches(), 1);
 }
 
 TEST_F(BaseScreenTest, LeavingTheBaseWhilePausedGivesTheGameBackItsInputAndSound) {

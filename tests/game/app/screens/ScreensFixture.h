@@ -13,7 +13,8 @@ protected:
     static constexpr std::string_view kScheme =
         "[Game.Quit]\nKeyboard, Q\n"
         "[Game.MovieSkip]\nKeyboard, Space\n"
-        "[SpaceFlight.Pause]\nKeyboard, P\n";
+        "[SpaceFlight.Pause]\nKeyboard, P\n"
+        "[icPlayerPilot.Undock]\nKeyboard, U\n";
 
     ScreensTest() {
         Configure("width", 640);
@@ -26,6 +27,7 @@ protected:
                      "export SPBaseScreen() pushi8 10 call Probe.Record 1 pop ret\n"
                      "export SPHangarScreen() pushi8 11 call Probe.Record 1 pop ret\n"
                      "export SPInboxScreen() pushi8 12 call Probe.Record 1 pop ret\n"
+                     "export Launch() pushi8 19 call Probe.Record 1 pop pushtrue ret\n"
                      "export Idle() ret\n");
         WritePackage("errands", "export Idle() ret\n");
         WriteFile("fonts/handelgothic bt_8pt.zrf", TestFont().Bytes());
