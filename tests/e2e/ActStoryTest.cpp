@@ -57,6 +57,22 @@ TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
     EXPECT_TRUE(Sees([&](const Picture& screen) { return undocking.IsIn(screen); }));
 }
 
+TEST_F(ActStoryTest, TheUndockKeyLeavesTheStationsScreenForTheFlight) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    constexpr int32_t kLargeKern = -5;
+    const Lettering launch("ocrb_18pt", "Launch", kLargeKern);
+    ASSERT_TRUE(PressUntil(
+        "d", [](const Picture& screen) { return Says(screen, "DOCKING WITH"); }, kLooksPerPress));
+    constexpr std::chrono::minutes kUntilDocked(5);
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return launch.IsIn(screen); }, kUntilDocked))
+        << "The station's screen never opened";
+
+    ASSERT_TRUE(PressUntil(
+        "u", [&](const Picture& screen) { return !launch.IsIn(screen) && ShowsFlight(screen); }, kLooksPerPress));
+    EXPECT_TRUE(Sees([](const Picture& screen) { return Says(screen, "UNDOCKING"); }));
+}
+
 TEST_F(ActStoryTest, ZoomNarrowsTheViewAndMatchVelocityPursuesTheTarget) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
