@@ -440,6 +440,23 @@ TEST_F(MultiplayerFightTest, TheFragLimitEndsTheGameBothSeeTheFinalTableWithTheF
     EXPECT_TRUE(JoinAndFly(*m_benedicta)) << "the server hosts no next game";
 }
 
+TEST_F(MultiplayerFightTest, AGameThatEndsWhileAPlayerIsInThePDAShowsHimTheFinalTableAndHeJoinsTheNextGame) {
+    FlyBoth("deathmatch", {"-server_frag_limit", "1"});
+
+    // Benedicta looks at her PDA, which does not stop the game, while Annabelle shoots her down.
+    Hold(*m_benedicta, "equal", kBenedictasThrottle);
+    // The PDA's buttons are in the HUD's large lettering.
+    const Lettering resume("ocrb_18pt", "Resume", -5);
+    ASSERT_TRUE(PressUntil(*m_benedicta, "Escape", [&](const Picture& screen) { return resume.IsIn(screen); }));
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", screens::ShowsHostileTargeted));
+    ASSERT_TRUE(FireUntil(*m_annabelle, ShowsFinalTable)) << "the game did not end at the frag limit";
+
+    // The PDA gives way to the final table, and then she is at the network page, from which the next game is joined.
+    EXPECT_TRUE(Sees(*m_benedicta, ShowsFinalTable, kFinalTableStays)) << "the PDA hides the final table";
+    EXPECT_TRUE(Reads(*m_benedicta, Menu("The server ended the game")));
+    EXPECT_TRUE(JoinAndFly(*m_benedicta)) << "the next join fails";
+}
+
 TEST_F(MultiplayerFightTest, InASkirmishBothCountTheServersRaidersAlikeAndItsTableHasTheFleets) {
     FlyBoth("skirmish");
 

@@ -317,7 +317,8 @@ void icSpaceFlightScreenOverlay::Pause(bool show_pause_screen) {
     if (m_paused || !client || client->State() != FcClient::eState::Playing)
         return;
     client->Stop();
-    if (icCluster* cluster = icCluster::Instance(); cluster && cluster->IsRunning())
+    // A network game goes on under the PDA: the player's ship can still be shot down, as the others see it.
+    if (icCluster* cluster = icCluster::Instance(); cluster && cluster->IsRunning() && !IsNetworkGame())
         cluster->Stop();
     m_paused = true;
     if (!IsNetworkGame() && !m_pause_screen && show_pause_screen) {

@@ -84,6 +84,9 @@ TEST_F(SpaceFlightTest, NetworkGameCannotBePaused) {
     icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_NETWORK);
     Press(icSpaceFlightScreenOverlay::CMD_PAUSE);
     EXPECT_FALSE(overlay->IsPaused());
+    // Nor does the PDA stop its world: the player's ship flies on, and can be shot down, under it.
+    overlay->Pause(false);
+    EXPECT_TRUE(icCluster::Instance()->IsRunning());
 }
 
 TEST_F(SpaceFlightTest, OverlayDeletedWhilePausedGivesBackInputAndBindings) {
