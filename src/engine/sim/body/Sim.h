@@ -245,6 +245,8 @@ public:
     virtual FcFlags OnCollider(FcFlags) const { return {}; }
     /// The sim takes part in this tick's collisions.
     virtual void OnBecomeCollidee() {}
+    /// Asks for the two lines that the world's passes read of every sim, a few sims before a pass reaches it.
+    void PrefetchPassLines() const { FPrefetch<kPassLines * kCacheLineSize, kCacheLineSize>(this); }
     /// The other sim is within the world's potential collision range, at that offset from this one.
     virtual void OnPotentialCollision(const FiSim& /*other*/, const FcVector& /*offset*/) {}
     /// The normal points from the sim with the higher identifier to the one with the lower.
@@ -405,6 +407,8 @@ private:
     friend class FcPlacementGrid;
     friend class FcWorld;
 
+    /// What the world's passes read of a sim lies in its first lines, as the layout below says.
+    static constexpr size_t kPassLines = 2;
     /// Set in the slot of a sim that its world's placement grid has filed, on the first change to the sim's place
     /// or size since; a sim filed nowhere has it set too, so that its changes cost only the test of the bit.
     static constexpr uint32_t kPlacementStale = 0x80000000;

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/utils/memory/CacheLine.h"
+
 namespace {
 
 /// What an update reads of a memento lies in about this many bytes at its front.
-constexpr uintptr_t kMementoFrontBytes = 96;
-constexpr uintptr_t kCacheLineBytes = 64;
+constexpr size_t kMementoFrontBytes = 96;
 
 }  // namespace
 
@@ -23,11 +24,7 @@ FiSimMemento* FcKnownSims::Prefetch(uint32_t id) const {
     FiSimMemento* memento = Find(id);
     if (!memento)
         return nullptr;
-    // Line by line, so that a front which straddles one more line than its size needs is fetched whole.
-    const auto front = reinterpret_cast<uintptr_t>(memento);
-    const uintptr_t last_line = (front + kMementoFrontBytes - 1) & ~(kCacheLineBytes - 1);
-    for (uintptr_t line = front & ~(kCacheLineBytes - 1); line <= last_line; line += kCacheLineBytes)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    FPrefetch<kMementoFrontBytes>(memento);
     return memento;
 }
 

@@ -209,6 +209,7 @@ void FcWorld::CullSims() {
     m_cull_list.Clear();
 
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
+        PrefetchAhead(m_sims, m_sims.Count(), i);
         FiSim& sim = *m_sims[i];
         // Most sims collided with nothing, and are spared a write.
         if (sim.m_flags.IsSet(FiSim::kCollided))
@@ -325,8 +326,9 @@ void FcWorld::ThinkSims() {
     // The records say which sims to call, so this pass reads nothing of the others. A think may add or remove sims,
     // and the records follow each change as the list does.
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
-        const uint8_t record = m_sim_records[i];
-        if (!(record & kRecordChild) && (record & (kRecordThinks | kRecordParent)))
+        if (const uint32_t ahead = i + kPassLookahead; ahead < m_sims.Count() && IsCalledToThink(m_sim_records[ahead]))
+            m_sims[ahead]->PrefetchPassLines();
+        if (IsCalledToThink(m_sim_records[i]))
             m_sims[i]->ThinkTraversal(m_delta_time);
     }
 }
@@ -334,6 +336,7 @@ void FcWorld::ThinkSims() {
 void FcWorld::SimulateSims() {
     const FcScopedTimer timing(g_statistics.simulation_time);
     for (uint32_t i = 0; i < m_sims.Count(); ++i) {
+        PrefetchAhead(m_sims, m_sims.Count(), i);
         if (!m_sims[i]->Parent())
             m_sims[i]->SimulateTraversal(m_delta_time);
     }

@@ -156,6 +156,9 @@ private:
     void ListSim(FiSim& sim);
     bool UnlistSim(FiSim& sim);
     static uint8_t SimRecord(const FiSim& sim, bool thinks);
+    static bool IsCalledToThink(uint8_t record) {
+        return !(record & kRecordChild) && (record & (kRecordThinks | kRecordParent));
+    }
     /// Gives the list a version that no world has had.
     void ChangeSimList();
 
@@ -192,6 +195,15 @@ private:
     std::span<const FcNearPairFinder::sPair> FindNearPairs();
     /// Finds the collidees' sims again, after something has gone.
     void ResolveCollidees();
+    /// A pass over thousands of sims asks for the lines of the sim this many places on as it reaches each, so that
+    /// it waits for several sims out of the cache at once rather than for each in turn.
+    static constexpr size_t kPassLookahead = 8;
+    template <typename List>
+    static void PrefetchAhead(const List& sims, size_t count, size_t index) {
+        if (index + kPassLookahead < count)
+            if (const auto* sim = sims[index + kPassLookahead])
+                sim->PrefetchPassLines();
+    }
     void CheckPair(FiSim* a, FiSim* b);
     void CheckColliders(FiSim& a, FiSim& b);
 

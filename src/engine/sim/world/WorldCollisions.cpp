@@ -82,6 +82,7 @@ void FcWorld::BuildCollideeLists() {
     m_static_collidee_sims.clear();
     m_collidee_removals = FcRegistry::Instance().RemovalCount();
     for (uint32_t i = 0; i < m_interesting_sims.Count(); ++i) {
+        PrefetchAhead(m_interesting_sims, m_interesting_sims.Count(), i);
         FiSim& sim = *m_interesting_sims[i];
         if (!sim.CanCollide())
             continue;
@@ -107,6 +108,7 @@ std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
     if (FcRegistry::Instance().RemovalCount() != m_collidee_removals)
         ResolveCollidees();
     for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
+        PrefetchAhead(m_collidee_sims, m_collidee_sims.size(), number);
         if (const FiSim* sim = m_collidee_sims[number]) {
             const double half_width = std::max(sim->BoundsRadius(), 0.f) * kSearchMargin;
             const double margin = HearsPotentialCollisions(*sim) ? half_range * kSearchMargin : 0;
@@ -125,7 +127,15 @@ bool FcWorld::CheckCollisions() {
 
     m_contacts.Clear();
     const FcRegistry& registry = FcRegistry::Instance();
-    for (const FcNearPairFinder::sPair& pair : FindNearPairs()) {
+    const std::span<const FcNearPairFinder::sPair> pairs = FindNearPairs();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const FcNearPairFinder::sPair& pair = pairs[i];
+        if (i + kPassLookahead < pairs.size()) {
+            // The pairs come in runs of one sim with its neighbours, so the first is mostly at hand already.
+            for (const uint32_t number : {pairs[i + kPassLookahead].first, pairs[i + kPassLookahead].second})
+                if (const FiSim* sim = m_collidee_sims[number])
+                    sim->PrefetchPassLines();
+        }
         if (pair.second < static_count)
             continue;
         if (registry.RemovalCount() != m_collidee_removals)

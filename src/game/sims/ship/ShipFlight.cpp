@@ -266,6 +266,13 @@ void icShip::SimulateSystems(float seconds) {
     m_power = m_p_reactor ? 0 : kMaxPower;
     m_repair_rate = 0;
     m_heat_rate = 0;
+    // The systems lie apart from the ship and from each other, so all are asked for before the first ticks: the
+    // ship then waits for them together instead of for each in turn.
+    for (const FcSubsim* subsim : SubsimArray())
+        FPrefetch<kCacheLineSize, alignof(FcSubsim)>(subsim);
+    for (FcSubsim* subsim : SubsimArray())
+        if (const auto* system = FCast<iiShipSystem>(subsim))
+            system->PrefetchTickLine();
     // Index loop: a system's tick may add or remove subsims.
     for (uint32_t i = 0; i < SubsimArray().Count(); ++i)
         if (auto* system = FCast<iiShipSystem>(SubsimArray()[i]))

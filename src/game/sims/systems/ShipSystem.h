@@ -43,6 +43,9 @@ public:
         Overheated = 0x200,        ///< Out of action while the ship is too hot.
     };
 
+    /// Asks for the line that a ship's tick reads of the system besides its first, where the tick's state starts.
+    void PrefetchTickLine() const { FPrefetch<kCacheLineSize, kCacheLineSize>(&m_flags); }
+
     /// What keeps a system from working.
     static constexpr uint32_t kNotWorkingMask =
         Destroyed | SwitchedOff | UnderPowered | BelowZero | Disrupted | Overheated;
