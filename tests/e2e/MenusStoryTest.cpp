@@ -49,12 +49,14 @@ std::optional<float> SliderPosition(const Picture& screen, int32_t row) {
 /// The page's buttons stand in the rows of the menus' column, Apply in the sixth.
 constexpr int32_t kApplyRow = 5;
 
-/// A focused button is marked with a square at either end of its box, where a plain one is dark.
+/// A focused button is marked with a square at either end of its box, where a plain one is dark. The marks stand
+/// level with its line of text, which the box holds at its top: half the menu font's 16 pixels below it.
 std::function<bool(const Picture&)> IsButtonMarked(int32_t row) {
     return [row](const Picture& screen) {
         constexpr int32_t kMarkLeft = Desktop::kWidth / 2 - 150 + 12;
         constexpr int32_t kMarkSize = 8;
-        const int32_t middle = Desktop::kHeight / 3 + row * 48 + 18;
+        constexpr int32_t kLineMiddle = 8;
+        const int32_t middle = Desktop::kHeight / 3 + row * 48 + kLineMiddle;
         const FcRect<int32_t> mark(kMarkLeft, middle - kMarkSize / 2, kMarkLeft + kMarkSize, middle + kMarkSize / 2);
         return 2 * screen.Count(kVisible, mark) > mark.Width() * mark.Height();
     };
@@ -253,7 +255,7 @@ TEST_F(WindowOnALargerDesktopTest, FullScreenAppliedFromTheWindowCoversTheDeskto
     QuitFromFlight();
 }
 
-TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthers) {
+TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthersAndTheColumnWrapsBothWays) {
     ASSERT_TRUE(Start());
     m_desktop.Do({"mousemove", "10", "10"});
     const auto only = [](int32_t focused) {
@@ -268,7 +270,11 @@ TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthers) {
     // seen to move only once the menu takes keys leaves it without a focus, and the first key places it again.
     constexpr int kLooksPerPress = 200;
     ASSERT_TRUE(PressUntil("Down", only(kNewGame), kLooksPerPress));
-    EXPECT_TRUE(PressUntil("Down", only(kMultiplayer), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Down", only(kMultiplayer), kLooksPerPress));
+    // The column is a ring: up from the first row goes to the last, and down from the last back to the first.
+    ASSERT_TRUE(PressUntil("Up", only(kNewGame), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Up", only(kQuit), kLooksPerPress));
+    EXPECT_TRUE(PressUntil("Down", only(kNewGame), kLooksPerPress));
 }
 
 TEST_F(MenusStoryTest, ASecondStartSaysTheGameIsRunningAndLeavesTheFirstAlone) {

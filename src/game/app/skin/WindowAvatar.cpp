@@ -100,15 +100,13 @@ void icWindowAvatar::Draw() {
 std::array<FcRect<float>, 2> icCustomisableWindowAvatar::FocusMarks(const FcRect<int>& area, bool centred,
                                                                     uint32_t indent, int32_t text_height) {
     // Centred text keeps clear of marks inset from either end. Text from the left has the left mark just before it,
-    // in its indent or else out in front of the box, and both marks level with its line, at the top of the box.
+    // in its indent or else out in front of the box. Either way the text stands at the top of the box, so the marks
+    // stand level with its line rather than with the middle of a box taller than the line.
     constexpr int32_t kGap = 3;
     const auto size = static_cast<int32_t>(kFocusMarkSize);
-    int32_t left = area.left + kFocusMarkInset;
-    float middle = static_cast<float>(area.top + area.bottom) / 2;
-    if (!centred) {
-        left = area.left + static_cast<int32_t>(indent) - size - kGap;
-        middle = static_cast<float>(area.top) + static_cast<float>(std::clamp(text_height, 0, area.Height())) / 2;
-    }
+    const int32_t left = centred ? area.left + kFocusMarkInset : area.left + static_cast<int32_t>(indent) - size - kGap;
+    const float middle =
+        static_cast<float>(area.top) + static_cast<float>(std::clamp(text_height, 0, area.Height())) / 2;
     const int32_t right = area.right - kFocusMarkInset;
     const float half = kFocusMarkSize / 2;
     return {FcRect<float>{static_cast<float>(left), middle - half, static_cast<float>(left + size), middle + half},

@@ -117,10 +117,10 @@ TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
     using Avatar = icCustomisableWindowAvatar;
     const FcRect<int> box{100, 40, 400, 60};
     constexpr auto kSize = Avatar::kFocusMarkSize;
-    // A centred button's marks are inset from its ends, in the middle of its height.
+    // A centred button's marks are inset from its ends, level with its line of text at the top of a taller box.
     const auto centred = Avatar::FocusMarks(box, true, 0, 12);
-    EXPECT_EQ(centred[0], (FcRect<float>{112, 46, 112 + kSize, 54}));
-    EXPECT_EQ(centred[1], (FcRect<float>{388 - kSize, 46, 388, 54}));
+    EXPECT_EQ(centred[0], (FcRect<float>{112, 42, 112 + kSize, 50}));
+    EXPECT_EQ(centred[1], (FcRect<float>{388 - kSize, 42, 388, 50}));
     // A label's text starts at its indent from the left and stands at the top: the left mark ends before the text
     // starts, and both are level with the middle of its line.
     struct sCase {
