@@ -139,6 +139,7 @@ constexpr std::array<sRow, icLog::kNumEvents> kRows = {{
     Message(E_MissileDestroyed, "E_MissileDestroyed"),
     Message(E_HyperSpaceTracker, "E_HyperSpaceTracker"),
     Message(E_ScriptEvent, "E_ScriptEvent"),
+    Refusal(E_NoCriticalTarget, "E_NoCriticalTarget"),
 }};
 
 constexpr bool RowsAreInEventOrder() {

@@ -128,7 +128,8 @@ public:
         E_WeaponLinkBroken,
         E_MissileDestroyed,
         E_HyperSpaceTracker = 103,
-        E_ScriptEvent = 104,  ///< A script's line; its text, localised, is the whole message.
+        E_ScriptEvent = 104,       ///< A script's line; its text, localised, is the whole message.
+        E_NoCriticalTarget = 105,  ///< The critical-target keys found no mission-critical contact.
         kNumEvents
     };
 

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(LogTest, TheTableHasItsFixedNumbersAndTwoSystemShutdowns) {
     const auto events = icLog::Events();
-    ASSERT_EQ(events.size(), 105u);
+    ASSERT_EQ(events.size(), 106u);
     const struct {
         uint32_t number;
         const char* name;
@@ -69,10 +69,11 @@ TEST_F(LogTest, TheTableHasItsFixedNumbersAndTwoSystemShutdowns) {
         {77, "E_VesselJumpedOut"},
         {103, "E_HyperSpaceTracker"},
         {104, "E_ScriptEvent"},
+        {105, "E_NoCriticalTarget"},
     };
     for (const auto& [number, name] : fixed)
         EXPECT_STREQ(events[number].name, name) << number;
-    EXPECT_EQ(icLog::FindEvent(105), nullptr);
+    EXPECT_EQ(icLog::FindEvent(106), nullptr);
 }
 
 TEST_F(LogTest, IsTheInstanceWhileItLives) {
@@ -212,7 +213,7 @@ TEST_F(LogTest, AnEventInASystemNamesTheSystemAfterTheSim) {
 }
 
 TEST_F(LogTest, AnEventOutsideTheTableIsDropped) {
-    m_log.LogEvent(static_cast<icLog::eEvent>(105), "x", 0);
+    m_log.LogEvent(static_cast<icLog::eEvent>(icLog::kNumEvents), "x", 0);
     EXPECT_EQ(m_log.HistoryCount(), 0u);
     FcString text;
     bool announce = false;

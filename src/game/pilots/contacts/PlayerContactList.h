@@ -60,9 +60,10 @@ public:
     void TargetBottomContact();
     void TargetNearestHostile();
     void TargetNextHostile();
-    /// The first mission-critical object in another star system.
-    void TargetNearestCritical();
-    void TargetNextCritical();
+    /// The first mission-critical object in another star system. Answers whether there was one.
+    bool TargetNearestCritical();
+    /// Answers whether the list holds a mission-critical contact, the target or another.
+    bool TargetNextCritical();
     /// The contact nearest the centre of view.
     void TargetNearestCentre(bool hostile_only);
     void TargetPlayerShip();
@@ -101,7 +102,7 @@ private:
     void Add(const icContact& contact);
     /// The step of TargetNextHostile and TargetNextCritical: the next entry after the target that passes.
     template <typename Test>
-    void TargetNextMatching(Test passes);
+    bool TargetNextMatching(Test passes);
     /// A contact of the list's own for the navigation target, which the sensor did not report.
     void AddNavigationContact();
     /// Steps 4 to 6 of the end of a pass.

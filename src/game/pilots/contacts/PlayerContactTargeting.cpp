@@ -111,44 +111,47 @@ void icPlayerContactList::TargetNearestHostile() {
     }
 }
 
-void icPlayerContactList::TargetNearestCritical() {
+bool icPlayerContactList::TargetNearestCritical() {
     for (uint32_t index = 0; index < Count(); ++index) {
         if (Contact(index).range == icContact::kOtherSystemRange && IsMissionCritical(index)) {
             SetTarget(int32_t(index));
             SetPlayerChangedTarget();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 template <typename Test>
-void icPlayerContactList::TargetNextMatching(Test passes) {
+bool icPlayerContactList::TargetNextMatching(Test passes) {
     // With nothing in the list there is nothing to step to, once the last contact has gone.
     const uint32_t count = Count();
     if (count == 0)
-        return;
+        return false;
     const bool on_match = m_target_index >= 0 && uint32_t(m_target_index) < count && passes(uint32_t(m_target_index));
     const uint32_t start = on_match ? uint32_t(m_target_index) : 0;
     for (uint32_t index = (start + 1) % count; index != start; index = (index + 1) % count) {
         if (passes(index)) {
             SetTarget(int32_t(index));
             SetPlayerChangedTarget();
-            return;
+            return true;
         }
     }
     // Without a matching target the walk ends on entry 0.
     if (!on_match && passes(0)) {
         SetTarget(0);
         SetPlayerChangedTarget();
+        return true;
     }
+    return on_match;
 }
 
 void icPlayerContactList::TargetNextHostile() {
     TargetNextMatching([this](uint32_t index) { return Contact(index).IsFlagSet(icContact::Hostile); });
 }
 
-void icPlayerContactList::TargetNextCritical() {
-    TargetNextMatching([this](uint32_t index) { return IsMissionCritical(index); });
+bool icPlayerContactList::TargetNextCritical() {
+    return TargetNextMatching([this](uint32_t index) { return IsMissionCritical(index); });
 }
 
 void icPlayerContactList::TargetNearestCentre(bool hostile_only) {

@@ -210,15 +210,27 @@ constexpr std::array kContactCommands{
     sContactCommand{icPlayerPilot::B_CycleContactBottom, [](icPlayerContactList& list) { list.TargetBottomContact(); }},
     sContactCommand{icPlayerPilot::B_TargetNearestEnemy,
                     [](icPlayerContactList& list) { list.TargetNearestHostile(); }},
-    sContactCommand{icPlayerPilot::B_TargetNearestCritical,
-                    [](icPlayerContactList& list) { list.TargetNearestCritical(); }},
     sContactCommand{icPlayerPilot::B_TargetNearestShipToDirection,
                     [](icPlayerContactList& list) { list.TargetNearestCentre(false); }},
     sContactCommand{icPlayerPilot::B_CycleEnemy, [](icPlayerContactList& list) { list.TargetNextHostile(); }},
-    sContactCommand{icPlayerPilot::B_CycleCritical, [](icPlayerContactList& list) { list.TargetNextCritical(); }},
     sContactCommand{icPlayerPilot::B_TargetLastAggressor,
                     [](icPlayerContactList& list) { list.TargetLastAggressor(); }},
     sContactCommand{icPlayerPilot::B_SubTarget, [](icPlayerContactList& list) { list.CycleSubTarget(); }},
+};
+
+/// A search of the contact list that may find nothing, which the player is then told: the act may have no
+/// mission-critical object anywhere, and a key that did nothing at all would seem broken.
+struct sSearchCommand {
+    uint32_t command;
+    bool (*find)(icPlayerContactList& list);
+    icLog::eEvent none;
+};
+
+constexpr std::array kSearchCommands{
+    sSearchCommand{icPlayerPilot::B_TargetNearestCritical,
+                   [](icPlayerContactList& list) { return list.TargetNearestCritical(); }, icLog::E_NoCriticalTarget},
+    sSearchCommand{icPlayerPilot::B_CycleCritical, [](icPlayerContactList& list) { return list.TargetNextCritical(); },
+                   icLog::E_NoCriticalTarget},
 };
 
 }  // namespace
@@ -230,6 +242,13 @@ bool icPlayerPilot::HandleTargetingButton(uint32_t command) {
             SeverRemoteLink();
         else if (const icContact* target = list ? list->Target() : nullptr)
             RemoteLink(FFind<icShip>(target->sim));
+        return true;
+    }
+    if (const auto* search = std::ranges::find(kSearchCommands, command, &sSearchCommand::command);
+        search != kSearchCommands.end()) {
+        icLog* log = Log();
+        if (list && !search->find(*list) && log)
+            log->LogEvent(search->none);
         return true;
     }
     const auto* entry = std::ranges::find(kContactCommands, command, &sContactCommand::command);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/career/Log.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/PlayerFixture.h"
 
@@ -115,14 +116,61 @@ TEST_F(PlayerContactListTest, TheLastHostileGoneLeavesAnEmptyListThatTheKeysLeav
     Pass({});
     EXPECT_EQ(list->Count(), 0u);
     EXPECT_EQ(list->Target(), nullptr);
-    for (auto command : {&icPlayerContactList::TargetNextHostile, &icPlayerContactList::TargetNextCritical,
-                         &icPlayerContactList::TargetNextContact, &icPlayerContactList::TargetPreviousContact,
-                         &icPlayerContactList::TargetTopContact, &icPlayerContactList::TargetBottomContact,
-                         &icPlayerContactList::TargetNearestHostile, &icPlayerContactList::CycleSubTarget}) {
+    EXPECT_FALSE(list->TargetNextCritical());
+    EXPECT_FALSE(list->TargetNearestCritical());
+    for (auto command : {&icPlayerContactList::TargetNextHostile, &icPlayerContactList::TargetNextContact,
+                         &icPlayerContactList::TargetPreviousContact, &icPlayerContactList::TargetTopContact,
+                         &icPlayerContactList::TargetBottomContact, &icPlayerContactList::TargetNearestHostile,
+                         &icPlayerContactList::CycleSubTarget}) {
         (list.get()->*command)();
         EXPECT_EQ(list->Target(), nullptr);
         EXPECT_EQ(list->TargetIndex(), -1);
     }
+}
+
+TEST_F(PlayerContactListTest, TheCriticalKeysFindMissionCriticalObjectsAndSayWhenThereIsNone) {
+    icLog log;
+    icShip& here = SpawnShip("ini:/ships/fighter", {0, 0, 300});
+    icShip& away = SpawnShip("ini:/ships/fighter", {0, 0, 600});
+    icShip& plain = SpawnShip("ini:/ships/fighter", {0, 0, 100});
+    here.SetMissionCritical(true);
+    away.SetMissionCritical(true);
+    const auto told = [&] {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < log.HistoryCount(); ++i)
+            count += log.HistoryEntry(i).event == icLog::E_NoCriticalTarget ? 1 : 0;
+        return count;
+    };
+    // The pilot carries out the keys as it thinks.
+    const auto key = [&](icPlayerPilot::eButton button) {
+        Press(button);
+        pilot->Think(1.0f / 60);
+    };
+    // The nearest critical key looks only in other systems; the next critical key steps through all, wrapping.
+    Pass({Sensed(plain.ID(), 100), Sensed(here.ID(), 300), Sensed(away.ID(), icContact::kOtherSystemRange)});
+    key(icPlayerPilot::B_TargetNearestCritical);
+    EXPECT_EQ(list->Target()->sim, away.ID());
+    key(icPlayerPilot::B_CycleCritical);
+    EXPECT_EQ(list->Target()->sim, here.ID());
+    key(icPlayerPilot::B_CycleCritical);
+    EXPECT_EQ(list->Target()->sim, away.ID());
+    EXPECT_EQ(told(), 0u);
+    // The only critical object the target: the next critical key stays on it, and has found one.
+    Pass({Sensed(plain.ID(), 100), Sensed(away.ID(), icContact::kOtherSystemRange)});
+    key(icPlayerPilot::B_CycleCritical);
+    EXPECT_EQ(list->Target()->sim, away.ID());
+    EXPECT_EQ(told(), 0u);
+    // None in another system, then none at all: the target stays, and the player is told each time.
+    Pass({Sensed(plain.ID(), 100), Sensed(here.ID(), 300)});
+    list->TargetSim(plain.ID());
+    key(icPlayerPilot::B_TargetNearestCritical);
+    EXPECT_EQ(list->Target()->sim, plain.ID());
+    EXPECT_EQ(told(), 1u);
+    Pass({Sensed(plain.ID(), 100)});
+    for (const auto button : {icPlayerPilot::B_TargetNearestCritical, icPlayerPilot::B_CycleCritical})
+        key(button);
+    EXPECT_EQ(list->Target()->sim, plain.ID());
+    EXPECT_EQ(told(), 3u);
 }
 
 TEST_F(PlayerContactListTest, ALostHostileTargetGivesWayToAnotherHostile) {
