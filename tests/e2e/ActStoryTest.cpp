@@ -55,6 +55,9 @@ TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
         "Return", [&](const Picture& screen) { return !docked(screen) && ShowsFlight(screen); }, kLooksPerPress));
     const Lettering undocking = Small("UNDOCKING");
     EXPECT_TRUE(Sees([&](const Picture& screen) { return undocking.IsIn(screen); }));
+
+    // The act goes on in the flight after the station's screen: docking again opens it again.
+    ASSERT_TRUE(PressUntil("d", docked, kLooksPerPress, kUntilDocked)) << "The station's screen did not open again";
 }
 
 TEST_F(ActStoryTest, TheUndockKeyLeavesTheStationsScreenForTheFlight) {

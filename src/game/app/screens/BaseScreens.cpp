@@ -4,6 +4,7 @@
 #include "engine/graphics/font/Font.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "game/app/client/Client.h"
 #include "game/app/screens/PopUpCommsScreen.h"
 #include "game/app/session/SPMasterScreen.h"
 #include "game/career/Comms.h"
@@ -46,7 +47,10 @@ void ResetInventoryWindows() {
 }  // namespace
 
 icSPBaseScreen::icSPBaseScreen() {
-    FcScriptEngine::Instance().Resume();
+    FcScriptEngine& scripts = FcScriptEngine::Instance();
+    for (uint32_t position = 0; position < scripts.TaskCount(); ++position)
+        m_earlier_tasks.Add(scripts.Task(position).ID());
+    scripts.Resume();
     delete icPopUpCommsScreen::Instance();
     icPopUpCommsScreen::SetInstance(new icPopUpCommsScreen);
     CallScriptHooks("Base", "enter");
@@ -59,9 +63,27 @@ icSPBaseScreen::~icSPBaseScreen() {
     delete icPopUpCommsScreen::Instance();
     icPopUpCommsScreen::SetInstance(nullptr);
     CallScriptHooks("Base", "exit");
+    // The flight's client lives on beneath a station's room that it opened, and its act waits on in its tasks for
+    // the waves and the next docking.
+    if (icClient::Instance()) {
+        HaltTheBasesOwnTasks();
+        return;
+    }
     FcScriptEngine& scripts = FcScriptEngine::Instance();
     scripts.HaltAllTasks();
     scripts.Pause();
+}
+
+void icSPBaseScreen::HaltTheBasesOwnTasks() const {
+    FcScriptEngine& scripts = FcScriptEngine::Instance();
+    FcArray<uint32_t> begun_here;
+    for (uint32_t position = 0; position < scripts.TaskCount(); ++position) {
+        const uint32_t task = scripts.Task(position).ID();
+        if (!m_earlier_tasks.Contains(task))
+            begun_here.Add(task);
+    }
+    for (const uint32_t task : begun_here)
+        scripts.HaltTask(task);
 }
 
 #define KAVRI_INVENTORY_SCREEN_BODY(Class) \

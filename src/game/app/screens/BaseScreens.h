@@ -5,7 +5,8 @@
 // The pages of the player's base, shown inside the base screen. Each is created by its class name.
 
 /// The base's main room. While it lives the scripts run, the pop-up comms panel exists and the act's base script
-/// has been started; its end aborts the conversation and halts and pauses the scripts again.
+/// has been started; its end aborts the conversation and halts and pauses the scripts again. A station's room opened
+/// over a flight that goes on after it ends only the tasks begun while it was up: the flight's story carries on.
 class icSPBaseScreen : public iiSPGUIScreen {
     ZELK_CLASS(icSPBaseScreen, iiSPGUIScreen)
 
@@ -17,6 +18,11 @@ public:
 
 protected:
     FcString ScriptFunction() const override { return "iBaseGUI.SPBaseScreen"; }
+
+private:
+    void HaltTheBasesOwnTasks() const;
+
+    FcArray<uint32_t> m_earlier_tasks;  ///< The tasks that were listed when the room opened.
 };
 
 KAVRI_SCRIPT_SCREEN(icSPCommsMainMenuScreen, "iBaseGUI.SPCommsMainMenuScreen");

@@ -4,6 +4,7 @@
 
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptGlobal.h"
+#include "game/app/client/Client.h"
 #include "game/app/screens/PlayerBaseScreen.h"
 #include "game/app/skin/ShadyBar.h"
 #include "tests/game/app/screens/ScreensFixture.h"
@@ -39,12 +40,22 @@ protected:
         FcScriptGlobal::Instance().Create(name, value, FcScriptGlobal::eGlobalType::Bool, FcScriptGlobal::kWritable);
     }
     /// Tasks that are listed and not halted.
-    static int RunningTasks() {
+    static int RunningTasks() { return static_cast<int>(LiveTasks().size()); }
+    static std::vector<uint32_t> LiveTasks() {
         const FcScriptEngine& engine = FcScriptEngine::Instance();
-        int count = 0;
-        for (uint32_t position = 0; position < engine.TaskCount(); ++position)
-            count += engine.Task(position).IsHalted() ? 0 : 1;
-        return count;
+        std::vector<uint32_t> live;
+        for (uint32_t position = 0; position < engine.TaskCount(); ++position) {
+            if (!engine.Task(position).IsHalted())
+                live.push_back(engine.Task(position).ID());
+        }
+        return live;
+    }
+    /// A task that waits, as a story's does between its looks.
+    static uint32_t StartWaiting(const char* function) {
+        FcScriptEngine& engine = FcScriptEngine::Instance();
+        const uint32_t task = engine.StartTask(function);
+        engine.SuspendTask(task);
+        return task;
     }
     static int CameraChanges() {
         const FakeSound* sound = FakeSoundDevice::Get().Find(icSPPlayerBaseScreen::kCameraChangeSound);
@@ -162,6 +173,38 @@ TEST_F(BaseScreenTest, TheUndockKeyLaunchesFromTheMainRoomOnceAndNotOverAPageOrT
     EXPECT_EQ(launches(), 1);
     Tap(kKeyU);
     EXPECT_EQ(launches(), 1);
+}
+
+TEST_F(BaseScreenTest, LeavingTheRoomForTheFlightBeneathEndsOnlyWhatBeganInItOtherwiseEverything) {
+    struct sCase {
+        bool flight_beneath;
+        bool story_goes_on;
+    };
+    StartOnTheMainMenu();
+    for (const sCase& leaving : {sCase{true, true}, sCase{false, false}}) {
+        SCOPED_TRACE(leaving.flight_beneath ? "over a flight" : "alone");
+        if (leaving.flight_beneath)
+            icClient::Create();
+        // The act of the flight waits for its waves; the room starts tasks of its own and of the act.
+        const uint32_t story = StartWaiting("Errands.Idle");
+        OpenScreen("icSPPlayerBaseScreen", nullptr);
+        RunFrames(1);
+        ASSERT_NE(Base(), nullptr);
+        StartWaiting("iBaseGUI.Idle");
+        StartWaiting("Errands.Idle");
+        RunFrames(1);
+        ASSERT_EQ(RunningTasks(), 3);
+
+        Game().PopScreen();
+        RunFrames(2);
+        ASSERT_EQ(Base(), nullptr);
+        EXPECT_EQ(LiveTasks(), leaving.story_goes_on ? std::vector<uint32_t>{story} : std::vector<uint32_t>{});
+        EXPECT_EQ(FcScriptEngine::Instance().IsPaused(), !leaving.story_goes_on);
+
+        delete icClient::Instance();
+        FcScriptEngine::Instance().HaltAllTasks();
+        FcScriptEngine::Instance().Resume();
+    }
 }
 
 TEST_F(BaseScreenTest, LeavingTheBaseWhilePausedGivesTheGameBackItsInputAndSound) {
