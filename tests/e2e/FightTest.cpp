@@ -228,6 +228,47 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     EXPECT_THAT(OtherCraftShotDown(kLooksPerPress), Optional(AllOf(Ge(1), Le(2))));
 }
 
+TEST_F(FightTest, UnderFireTheCockpitViewStaysClearAndTheHUDReadable) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    m_desktop.Press("3");
+
+    // The raiders come at a fighter that sits still and soon hit its nose, where the cannons are, a dozen metres
+    // in front of the pilot's eye; the shield takes its share a few metres further on.
+    constexpr int32_t kLargeKern = -5;
+    const Lettering weapon_hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
+    constexpr std::chrono::minutes kUntilHit(3);
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return weapon_hit.IsIn(screen); }, kUntilHit));
+
+    // Through the seconds of fire that follow, each hit is sparks and a small flash: the middle of the view, where
+    // the enemy is, never turns white, and the caption of the radar in the corner stays legible.
+    constexpr FcRect<int32_t> kMiddle(Desktop::kWidth / 4, Desktop::kHeight / 4, 3 * Desktop::kWidth / 4,
+                                      3 * Desktop::kHeight / 4);
+    constexpr FcRect<int32_t> kRadarCaption(870, 0, Desktop::kWidth, 30);
+    constexpr uint8_t kWhite = 200;
+    const auto white = [](Picture::sColour c) { return c.red >= kWhite && c.green >= kWhite && c.blue >= kWhite; };
+    const Lettering contacts = Small("CONTACTS");
+    constexpr std::chrono::seconds kUnderFire(20);
+    const auto end = std::chrono::steady_clock::now() + kUnderFire;
+    int looks = 0;
+    int glaring = 0;
+    int legible = 0;
+    while (std::chrono::steady_clock::now() < end && m_game->IsRunning()) {
+        const Picture screen = m_desktop.Look();
+        ++looks;
+        // A tenth of the middle: two flashes at once on the nose are well under it, and the glare was all of it.
+        if (10 * screen.Count(white, kMiddle) > kMiddle.Width() * kMiddle.Height())
+            ++glaring;
+        if (contacts.Find(screen, kRadarCaption))
+            ++legible;
+    }
+    ASSERT_GT(looks, 0);
+    EXPECT_EQ(glaring, 0) << "of " << looks << " looks";
+    // The whole HUD dims for a moment with each hit and the raiders hit a few times a second, so the caption is
+    // legible between hits only; the glare left it legible in a fifth of the looks or fewer.
+    EXPECT_GE(3 * legible, looks) << legible << " of " << looks << " looks";
+}
+
 TEST_F(FightTest, APlayerWhoDoesNothingIsKilledAndTheScoreSheetLeadsBackToTheMenu) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
