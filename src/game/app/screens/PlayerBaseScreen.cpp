@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
@@ -420,7 +421,10 @@ void icSPPlayerBaseScreen::Resume() {
 }
 
 bool icSPPlayerBaseScreen::PausedMessageFilter(FcPtr<FmBase> message, FcObject* target, void* context) {
-    if (target && AsContext(target->ID()) == context)
+    if (target && AsContext(target->ID()) == context) {
         target->OnMessage(std::move(message));
-    return false;
+        return false;
+    }
+    // Quitting and screenshots still work while the base is paused, as while the flight is.
+    return FIsAlwaysHeard(target);
 }

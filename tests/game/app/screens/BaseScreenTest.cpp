@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMessages.h"
 #include "engine/frame/script/ScriptEngine.h"
 #include "engine/frame/script/ScriptGlobal.h"
+#include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/PlayerBaseScreen.h"
 #include "game/app/skin/ShadyBar.h"
 #include "tests/game/app/screens/ScreensFixture.h"
 
 namespace {
+
+/// Counts the messages it hears.
+class Listener : public FcObject {
+public:
+    void OnMessage(FcPtr<FmBase> /*message*/) override { ++heard; }
+    int heard = 0;
+};
 
 class BaseScreenTest : public ScreensTest {
 protected:
@@ -132,9 +141,10 @@ TEST_F(BaseScreenTest, ThePauseCommandPausesAndResumesAndTheBaseTasksStayHalted)
     EXPECT_TRUE(FakeSoundDevice::Get().paused);
     EXPECT_TRUE(engine.IsPaused());
     EXPECT_EQ(RunningTasks(), 1);
-    // Only the base hears anything while it is paused.
-    Tap(kKeyQ);
-    EXPECT_FALSE(Game().QuitRequested());
+    // Only the base hears anything while it is paused, but for the quit and screenshot keys.
+    Listener other;
+    FcRegistry::Instance().DispatchMessage(other.ID(), FMakePtr<FmInputButton>(0u, 1u));
+    EXPECT_EQ(other.heard, 0);
 
     // Losing the focus and getting it back leaves the pause as it was.
     Game().OnSuspend();
@@ -149,6 +159,10 @@ TEST_F(BaseScreenTest, ThePauseCommandPausesAndResumesAndTheBaseTasksStayHalted)
     EXPECT_FALSE(FakeSoundDevice::Get().paused);
     EXPECT_FALSE(engine.IsPaused());
     EXPECT_EQ(RunningTasks(), 1);
+    FcRegistry::Instance().DispatchMessage(other.ID(), FMakePtr<FmInputButton>(0u, 1u));
+    EXPECT_EQ(other.heard, 1);
+
+    Tap(kKeyP);
     Tap(kKeyQ);
     EXPECT_TRUE(Game().QuitRequested());
 }
