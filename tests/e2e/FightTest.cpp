@@ -231,10 +231,10 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
 TEST_F(FightTest, UnderFireTheCockpitViewStaysClearAndTheHUDReadable) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
-    m_desktop.Press("3");
 
-    // The raiders come at a fighter that sits still and soon hit its nose, where the cannons are, a dozen metres
-    // in front of the pilot's eye; the shield takes its share a few metres further on.
+    // A new game begins in the cockpit. The raiders come at a fighter that sits still and soon hit its nose, where
+    // the cannons are, a dozen metres in front of the pilot's eye; the shield takes its share a few metres further
+    // on.
     constexpr int32_t kLargeKern = -5;
     const Lettering weapon_hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
     constexpr std::chrono::minutes kUntilHit(3);
