@@ -3,6 +3,7 @@
 #include "engine/graphics/nodes/LightNode.h"
 #include "game/world/sky/StarfieldAvatar.h"
 #include "game/world/system/SolarSystem.h"
+#include "tests/game/support/GameContent.h"
 #include "tests/support/Graphics.h"
 
 namespace {
@@ -65,6 +66,30 @@ TEST_F(BackdropTest, TheScenesLightsLeaveItWithTheirIntensityInTheirColour) {
     EXPECT_NEAR(star->Colour().r, 0.5f, 1e-5f) << "the brightness is kept";
     EXPECT_FALSE(Engine().FogEnabled());
     EXPECT_FLOAT_EQ(Engine().FarClipPlane(), icSolarSystem::m_far_clip);
+}
+
+// The fill lights what the star leaves dark, the cockpit's struts too: a light without a direction would light
+// nothing beyond its range, and the scenes give their fill none.
+class GameBackdropTest : public testing::Test {
+private:
+    ScopedContent m_content;
+    ScopedGraphics m_graphics;
+};
+
+TEST_F(GameBackdropTest, TheGamesSystemsFillTheirShadowsFromOppositeTheSun) {
+    for (const char* name : {"map:/geog/farreach/voroviriz", "map:/geog/farreach/ossian"}) {
+        icSolarSystem system;
+        system.SetName(name);
+        system.SetAsActiveWorld();
+        system.OnBecomeActive();
+        const FcLightNode* fill = system.FillLight();
+        ASSERT_NE(fill, nullptr) << name;
+        EXPECT_EQ(fill->Type(), FcGraphicsEngine::LT_Directional) << name;
+        // Not the plain light that stands in when the scene is missing.
+        EXPECT_NE(fill->Colour(), FcColour(1, 0, 1)) << name;
+        system.OnBecomeInactive();
+        FcWorld::m_p_active_world = nullptr;
+    }
 }
 
 TEST_F(BackdropTest, ANebulaFogsTheViewAndHidesTheBackdrop) {
