@@ -167,6 +167,8 @@ private:
 
     void LoadCommand(const FcString& name, const FcINIFile::KeyMap& lines, const FtNameTable& names);
     void LinkCommands();
+    /// Puts each command after those with a binding that outranks one of its own.
+    void OrderByPrecedence();
     static void BuildTable(FtNameTable& table, bool lower_case);
     static tInputID GetInputID(FcString line, const FtNameTable& names);
     static FcString GetOutputID(const tInputID& binding, const FtNameTable& names);

@@ -1,5 +1,9 @@
 // Finding, reading and writing scheme files.
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/frame/input/Errors.h"
 #include "engine/frame/input/InputDevice.h"
 #include "engine/frame/input/InputMapper.h"
@@ -116,6 +120,7 @@ bool FcInputMapper::LoadScheme(const FcString& path) {
     std::stable_partition(m_commands.begin(), m_commands.end(),
                           [](const auto& command) { return ModifierOfCommand(command->name); });
     LinkCommands();
+    OrderByPrecedence();
     return true;
 }
 
@@ -146,6 +151,33 @@ void FcInputMapper::LinkCommands() {
                     binding.shadowed.AddTail(other.get());
             }
         }
+    }
+}
+
+void FcInputMapper::OrderByPrecedence() {
+    // A binding takes its input from those it outranks only in the commands evaluated after it; evaluated before, they
+    // would see the key alone in the frame it is pressed, and Ctrl with a key would also do what the key does. The
+    // scheme's sections come in no particular order, so the modifier commands stay first and each other command waits
+    // for those that outrank it. Of two that outrank each other on different inputs, the earlier stays first.
+    const auto ordinary =
+        std::ranges::find_if(m_commands, [](const auto& command) { return !ModifierOfCommand(command->name); });
+    std::vector<std::unique_ptr<tCommand>> waiting;
+    for (auto it = ordinary; it != m_commands.end(); ++it)
+        waiting.push_back(std::move(*it));
+    const auto outranks = [](const tCommand& over, tCommand& under) {
+        return &over != &under && std::ranges::any_of(over.bindings, [&](const tInputID& binding) {
+            return binding.shadowed.Contains(&under);
+        });
+    };
+    auto next = ordinary;
+    while (!waiting.empty()) {
+        auto free = std::ranges::find_if(waiting, [&](const auto& command) {
+            return std::ranges::none_of(waiting, [&](const auto& other) { return outranks(*other, *command); });
+        });
+        if (free == waiting.end())
+            free = waiting.begin();
+        *next++ = std::move(*free);
+        waiting.erase(free);
     }
 }
 

@@ -5,6 +5,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::FloatEq;
 using testing::IsEmpty;
@@ -99,9 +100,10 @@ TEST_F(InputMapperTest, GreaterModifiersTakeTheInputWhicheverCommandComesFirst) 
         Listener plain("Plain", kPressed | kHeld);
         Listener specific("Specific", kPressed | kHeld);
 
+        // From the frame of the press, whichever command the mapper met first.
         m_input->Press(kKeyRightControl);
         m_input->Press(kKeyA);
-        EXPECT_EQ(Frame(plain).empty(), specific_first);
+        EXPECT_THAT(Frame(plain), IsEmpty());
         EXPECT_THAT(Frame(plain), IsEmpty());
         EXPECT_THAT(specific.Take(), ElementsAre(kPressed, kHeld));
 
@@ -110,6 +112,23 @@ TEST_F(InputMapperTest, GreaterModifiersTakeTheInputWhicheverCommandComesFirst) 
         EXPECT_THAT(Frame(plain), testing::Not(IsEmpty()));
         EXPECT_THAT(specific.Take(), IsEmpty());
     }
+}
+
+TEST_F(InputMapperTest, CommandsThatOutrankEachOtherOnTwoKeysStillLoadAndEachTakesOne) {
+    // Neither can come first for both keys: one of them sees the other's key alone for the first frame.
+    Load("[One]\nKeyboard, A\nKeyboard, B, Ctrl\n[Two]\nKeyboard, B\nKeyboard, A, Ctrl\n");
+    Listener one("One", kPressed);
+    Listener two("Two", kPressed);
+    m_input->Press(kKeyLeftControl);
+    m_input->Press(kKeyB);
+    m_input->RunFrame();
+    m_input->RunFrame();
+    EXPECT_THAT(one.Take(), Contains(kPressed));
+    m_input->Release(kKeyB);
+    m_input->Press(kKeyA);
+    m_input->RunFrame();
+    m_input->RunFrame();
+    EXPECT_THAT(two.Take(), Contains(kPressed));
 }
 
 TEST_F(InputMapperTest, ModifiedBindingReplacesThePlainOneOfItsOwnCommand) {

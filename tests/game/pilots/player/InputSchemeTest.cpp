@@ -7,6 +7,7 @@
 #include "engine/frame/input/InputMapper.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "tests/engine/frame/input/MapperFixture.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tests/support/FakeInputDevice.h"
 
@@ -39,6 +40,46 @@ TEST_F(InputSchemeTest, BothShippedSchemesNameEveryCommand) {
             EXPECT_TRUE(FcInputMapper::Instance().Register(kProbe, command.name, command.number, command.events))
                 << scheme << " " << command.name;
         FcInputMapper::Instance().UnregisterRecipient(kProbe);
+    }
+}
+
+TEST_F(InputSchemeTest, AKeyHeldWithCtrlOrShiftGoesToItsOwnCommandAloneFromTheFirstFrame) {
+    // A command with the key alone that came first would take the press, or the turn, before the other had the key.
+    struct sCase {
+        FeKey modifier;
+        FeKey key;
+        const char* own;
+        const char* plain;
+        bool own_axis;
+        bool plain_axis;
+    };
+    const sCase cases[] = {
+        {kKeyLeftControl, kKeyF, "icPlayerPilot.DevFreezeAI", "icPlayerPilot.FreeToggle", false, false},
+        {kKeyLeftControl, kKeyD, "icPlayerPilot.DevDamageSelf", "icPlayerPilot.AutopilotDock", false, false},
+        {kKeyLeftControl, kKeyX, "Game.Quit", "icPlayerPilot.FreeHold", false, false},
+        {kKeyLeftControl, kKeyF11, "icDirector.DevCycleAllCameras", "HUD.Engineering", false, false},
+        {kKeyLeftShift, kKeyH, "HUD.MenuCancel", "HUD.MenuSelect", false, false},
+        {kKeyLeftShift, kKeyUp, "HUD.MenuUp", "icPlayerPilot.Pitch", false, true},
+        {kKeyLeftControl, kKeyRight, "icDirector.Pan", "icPlayerPilot.Yaw", true, true},
+        {kKeyLeftControl, kKeyE, "icDirector.Roll", "icPlayerPilot.Roll", true, true},
+    };
+    const auto flags = [](bool axis) { return axis ? FcInputMapper::AXIS : FcInputMapper::PRESSED; };
+    for (const char* scheme : {"default.ini", "keyboard_only.ini"}) {
+        LoadShippedScheme(scheme);
+        for (const sCase& test : cases) {
+            SCOPED_TRACE(std::string(scheme) + " " + test.own);
+            Listener own(test.own, flags(test.own_axis));
+            Listener plain(test.plain, flags(test.plain_axis));
+            input->Press(test.modifier);
+            input->Press(test.key);
+            input->RunFrame();
+            EXPECT_FALSE(own.Take().empty());
+            for (const float value : plain.Take())
+                EXPECT_EQ(value, 0.0f);
+            input->Release(test.key);
+            input->Release(test.modifier);
+            input->RunFrame();
+        }
     }
 }
 
