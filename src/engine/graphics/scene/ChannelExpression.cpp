@@ -70,8 +70,7 @@ private:
     float Apply(float, float value) const override {
         if (std::abs(value) < kTolerance)
             return value;
-        // Twice the draw over the largest, rather than twice the draw's fraction: the two round apart.
-        const float noise = 2.0f * static_cast<float>(FnRandom::Draw()) / FnRandom::kLargestDraw - 1;
+        const float noise = 2 * FnRandom::Fraction() - 1;
         return value + m_amount * noise;
     }
 

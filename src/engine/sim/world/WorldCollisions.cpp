@@ -46,7 +46,7 @@ float PlacementRadius(const FiSim& sim) {
 }
 
 FcVector RandomPlacementDirection() {
-    const auto draw = [] { return (static_cast<float>(FnRandom::Draw()) / FnRandom::kLargestDraw - 0.5f) * 2; };
+    const auto draw = [] { return (FnRandom::Fraction() - 0.5f) * 2; };
     const float y = draw();
     const float x = draw();
     const float z = draw() + kPlacementForwardBias;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/utils/maths/Scalar.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
@@ -67,7 +68,8 @@ void icAIContactList::Process(const icContact& contact) {
     float score = 0;
     uint32_t terms = 0;
     if (filter & kDistanceScore) {
-        const float range = std::max(contact.range, 1e-30f);
+        // A contact at no range scores as the nearest; the floor only keeps the logarithm finite.
+        const float range = std::max(contact.range, kTolerance);
         score += 1.0f - std::clamp(kDistanceScoreScale * std::log10(range), kLeastDistanceTerm, 1.0f);
         ++terms;
     }

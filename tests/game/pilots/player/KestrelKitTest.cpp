@@ -1,12 +1,15 @@
 // The player's own Kestrel and the Redod Anchorage, from the baked content, on a fixed step of 20 ms: every key of the
 // fighter finds what it needs aboard. The dock key flies the fighter in to the station's bay and clamps it on, and the
 // undock key lets it go; zoom and match velocity find their programs; the link key links the guns; the decoy key
-// drops a decoy; the shields watch the hostiles about.
+// drops a decoy; the shields watch the hostiles about; no split of power, even on a short pool, has a system stop and
+// start from tick to tick.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/CPU.h"
 #include "game/sims/systems/DockPort.h"
+#include "game/sims/systems/Reactor.h"
+#include "game/sims/systems/ShipSystem.h"
 #include "game/sims/weapons/MissileMagazine.h"
 #include "tests/game/support/ContentWorld.h"
 #include "tests/game/support/GameContent.h"
@@ -166,6 +171,62 @@ TEST_F(KestrelKitTest, TheLinkKeySwitchesLinkedGunsAndTheDecoyKeyDropsADecoyAste
     Press(icPlayerPilot::B_LaunchCounterMeasure);
     TickUntil([] { return false; }, 0);
     EXPECT_EQ(launcher->AmmoCount(), loaded - 1);
+}
+
+TEST_F(KestrelKitTest, NoSplitOfPowerLeavesASystemStoppingAndStartingTickByTick) {
+    // Flat out and turning, guns firing, with a hostile ahead for the shields to watch: every system asks for all it
+    // may. The lever's first message only finds where it stands.
+    contacts->SetSimAsHostile(Place("ini:/ships/raider", kKestrelPlace + FcDoubleVector(0, 0, 2500))->ID());
+    for (const float lever : {0.0f, 1.0f})
+        pilot->OnMessage(FcPtr<FmBase>(new FmInputAxis(icPlayerPilot::A_Throttle, lever)));
+    pilot->OnMessage(FcPtr<FmBase>(new FmInputAxis(icPlayerPilot::A_Yaw, 0.7f)));
+    pilot->OnMessage(FcPtr<FmBase>(new FmInputButton(icPlayerPilot::B_CurrentWeaponFire, FcInputMapper::PRESSED)));
+    constexpr int kWarmUp = 20;
+    TickUntil([] { return false; }, kWarmUp);
+
+    std::vector<const iiShipSystem*> systems;
+    for (FcSubsim* subsim : kestrel->SubsimArray())
+        if (const auto* system = FCast<iiShipSystem>(subsim))
+            systems.push_back(system);
+    const auto starved = [](const iiShipSystem* system) { return system->Flags().IsSet(iiShipSystem::UnderPowered); };
+    // The reactor at full power, and turned down to where the pool first runs short and a little below: there the
+    // last systems in line get a quarter of their demand or less.
+    constexpr int kSettleSeconds = 3;
+    constexpr int kWatchSeconds = 5;
+    for (const float reactor : {1.0f, 0.35f, 0.3f}) {
+        kestrel->Reactor()->SetRampTarget(reactor);
+        // All to the guns, to the shields and to the drive leave the other two at their least share.
+        for (const icPlayerPilot::eButton split : {icPlayerPilot::B_PowerToOffensive, icPlayerPilot::B_PowerToDefensive,
+                                                   icPlayerPilot::B_PowerToDrive, icPlayerPilot::B_BalancePower}) {
+            Press(split);
+            TickUntil([] { return false; }, kSettleSeconds);
+            const uint32_t logged_before = log.HistoryCount();
+            std::vector<bool> was(systems.size());
+            std::vector<int> changes(systems.size());
+            for (size_t i = 0; i < systems.size(); ++i)
+                was[i] = starved(systems[i]);
+            for (int frame = 0; frame < kWatchSeconds * kFramesPerSecond; ++frame) {
+                Tick();
+                for (size_t i = 0; i < systems.size(); ++i) {
+                    changes[i] += starved(systems[i]) != was[i];
+                    was[i] = starved(systems[i]);
+                }
+            }
+            if (reactor < 1) {
+                EXPECT_TRUE(std::any_of(systems.begin(), systems.end(), starved)) << "the pool runs short";
+            }
+            for (size_t i = 0; i < systems.size(); ++i)
+                EXPECT_EQ(changes[i], 0) << systems[i]->Name().View() << " at reactor " << reactor << ", split key "
+                                         << split;
+            // Nor does the player hear of a system or a weapon stopping while nothing changes.
+            for (uint32_t i = logged_before; i < log.HistoryCount(); ++i) {
+                const icLog::eEvent event = log.HistoryEntry(i).event;
+                EXPECT_TRUE(event != icLog::E_SystemShutdown && event != icLog::E_SystemWorking &&
+                            event != icLog::E_WeaponShutdown)
+                    << log.HistoryEntry(i).text.View() << " at reactor " << reactor << ", split key " << split;
+            }
+        }
+    }
 }
 
 TEST_F(KestrelKitTest, TheShieldsWatchOneHostileAheadAndAnotherAstern) {
