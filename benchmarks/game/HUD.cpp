@@ -6,6 +6,7 @@
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/elements/ReferenceGrid.h"
 #include "game/sims/ship/Ship.h"
+#include "tests/game/support/SensedContact.h"
 #include "tests/support/Files.h"
 #include "tests/support/Graphics.h"
 #include "tests/support/TestSim.h"
@@ -83,14 +84,8 @@ void Contacts(benchmark::State& state) {
         others.push_back(ship);
     }
     contacts.PreProcess();
-    for (const icShip* ship : others) {
-        icContact contact;
-        contact.sim = ship->ID();
-        contact.offset = FcVector(ship->Position() - player->Position());
-        contact.range = contact.offset.Length();
-        contact.flags = icContact::CraftOrStation;
-        contacts.Process(contact);
-    }
+    for (const icShip* ship : others)
+        contacts.Process(SensedContact(*ship, *player));
     contacts.PostProcess();
     for (auto _ : state)
         hud.UpdateContacts(contacts, *player);

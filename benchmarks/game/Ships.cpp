@@ -3,37 +3,18 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/maths/Random.h"
 #include "engine/utils/object/Value.h"
-#include "game/pilots/Pilot.h"
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Drive.h"
 #include "game/sims/systems/HeatSink.h"
 #include "game/sims/systems/Reactor.h"
 #include "game/sims/systems/Thrusters.h"
+#include "tests/game/support/YokePilot.h"
 #include "tests/support/SteppedClock.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds kFrame{16};
 constexpr int kSystemsPerShip = 20;
-
-/// Holds the stick over: full throttle and a steady turn.
-class CirclingPilot : public iiPilot {
-public:
-    CirclingPilot() {
-        m_yoke.throttle = 1;
-        m_yoke.angular = {0.3f, 0.1f, 0};
-    }
-    void Think(float) override {}
-    void OnLDSDriveInhibition() override {}
-    void OnLDSDriveScrambled() override {}
-    void ClearLDSFlag() override {}
-    const sYoke& Yoke() const override { return m_yoke; }
-    void ResetUndock() override {}
-    bool LDSEngaged() const override { return false; }
-
-private:
-    sYoke m_yoke;
-};
 
 template <typename System>
 FcSubsim* MakeSystem(float power) {
@@ -62,7 +43,11 @@ icShip* MakeShip() {
     ship->AddSubsim(MakeSystem<icThrusters>(20));
     for (int i = 3; i < kSystemsPerShip; ++i)
         ship->AddSubsim(MakeSystem<icHeatSink>(5));
-    ship->AttachPilot(new CirclingPilot);
+    // The stick held over: full throttle and a steady turn.
+    auto* pilot = new YokePilot;
+    pilot->yoke.throttle = 1;
+    pilot->yoke.angular = {0.3f, 0.1f, 0};
+    ship->AttachPilot(pilot);
     return ship;
 }
 

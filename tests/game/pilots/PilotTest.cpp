@@ -2,26 +2,12 @@
 
 #include "game/pilots/Pilot.h"
 #include "game/pilots/steering/AITarget.h"
+#include "tests/game/support/YokePilot.h"
 
 namespace {
 
-/// The least pilot there is: one that never asks anything of its ship.
-class cIdlePilot : public iiPilot {
-public:
-    void Think(float) override {}
-    void OnLDSDriveInhibition() override {}
-    void OnLDSDriveScrambled() override {}
-    void ClearLDSFlag() override {}
-    const sYoke& Yoke() const override { return m_yoke; }
-    void ResetUndock() override { m_yoke.undock = false; }
-    bool LDSEngaged() const override { return false; }
-
-private:
-    sYoke m_yoke;
-};
-
 TEST(PilotTest, ANewPilotAsksNothingAndFliesNoShip) {
-    cIdlePilot pilot;
+    YokePilot pilot;
     const iiPilot::sYoke& yoke = pilot.Yoke();
     EXPECT_EQ(yoke.angular, icEuler{});
     EXPECT_EQ(yoke.lateral, FcGenericVector<float>());

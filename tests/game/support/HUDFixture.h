@@ -5,6 +5,7 @@
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "tests/game/support/SensedContact.h"
 #include "tests/game/support/ShipFixture.h"
 #include "tests/support/FakeSoundDevice.h"
 
@@ -20,14 +21,8 @@ protected:
 
     void Sense(std::initializer_list<icShip*> ships, uint32_t flags = icContact::CraftOrStation) {
         contacts.PreProcess();
-        for (icShip* ship : ships) {
-            icContact contact;
-            contact.sim = ship->ID();
-            contact.offset = FcVector(ship->Position() - player.Position());
-            contact.range = contact.offset.Length();
-            contact.flags = flags;
-            contacts.Process(contact);
-        }
+        for (icShip* ship : ships)
+            contacts.Process(SensedContact(*ship, player, flags));
         contacts.PostProcess();
     }
     void UpdateContacts() { hud.UpdateContacts(contacts, player); }

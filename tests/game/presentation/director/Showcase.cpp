@@ -21,6 +21,7 @@
 #include "game/sims/objects/Waypoints.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/game/support/Png.h"
+#include "tests/game/support/YokePilot.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
 #include "tests/support/SteppedClock.h"
@@ -31,23 +32,6 @@ constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
 constexpr auto kFrame = std::chrono::milliseconds(40);
 constexpr float kFrameSeconds = 0.04f;
-
-/// The player, steering a little to the left.
-class ShowPilot : public iiPilot {
-public:
-    ShowPilot() { yoke.angular.yaw = 0.6f; }
-    void Think(float) override {}
-    bool OnAttack(iiSim*) override { return false; }
-    bool OnDamage(iiSim*) override { return false; }
-    void OnLDSDriveInhibition() override {}
-    void OnLDSDriveScrambled() override {}
-    void ClearLDSFlag() override {}
-    const sYoke& Yoke() const override { return yoke; }
-    void ResetUndock() override {}
-    bool LDSEngaged() const override { return false; }
-
-    sYoke yoke;
-};
 
 /// A world with the player's ship, a second ship that the player targets and a station behind it, filmed by a
 /// director. The ships fly on without a world tick, so that only the cameras move them in the picture.
@@ -62,6 +46,8 @@ public:
         m_station = AddShip("model:/scenes/anchorage/anchorage", {-300, -80, 1400},
                             FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), 0.7f), {});
         m_target->SetSimFlag(icDirector::kTargetViewSimFlag);
+        // The player steers a little to the left.
+        m_pilot->yoke.angular.yaw = 0.6f;
         m_player->AttachPilot(m_pilot);
         iiSim::SetPlayerPilot(m_pilot);
 
@@ -169,7 +155,7 @@ private:
     icShip* m_player = nullptr;
     icShip* m_target = nullptr;
     icShip* m_station = nullptr;
-    ShowPilot* m_pilot = new ShowPilot;
+    YokePilot* m_pilot = new YokePilot;
     icPlayerContactList m_contacts;
     FcSceneNode m_root;
     FcSceneGraph m_graph;

@@ -27,6 +27,7 @@
 #include "game/sims/ship/Ship.h"
 #include "game/world/system/LagrangePoint.h"
 #include "tests/game/support/Png.h"
+#include "tests/game/support/SensedContact.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
 #include "tests/support/SteppedClock.h"
@@ -246,20 +247,11 @@ private:
     void Sense() {
         m_contacts.PreProcess();
         for (const icShip* ship : m_ships) {
-            icContact contact;
-            contact.sim = ship->ID();
-            contact.offset = FcVector(ship->Position() - m_player->Position());
-            contact.range = contact.offset.Length();
-            contact.flags = icContact::CraftOrStation;
+            icContact contact = SensedContact(*ship, *m_player);
             contact.feeling = ship == m_ships[2] ? 3 : 0;
             m_contacts.Process(contact);
         }
-        icContact point;
-        point.sim = m_point->ID();
-        point.offset = FcVector(m_point->Position() - m_player->Position());
-        point.range = point.offset.Length();
-        point.flags = icContact::Navigation;
-        m_contacts.Process(point);
+        m_contacts.Process(SensedContact(*m_point, *m_player, icContact::Navigation));
         m_contacts.PostProcess();
     }
 

@@ -6,6 +6,7 @@
 #include "game/sims/systems/ShipSystem.h"
 #include "game/world/system/Station.h"
 #include "tests/game/support/HUDFixture.h"
+#include "tests/game/support/SensedContact.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ protected:
     }
     void Resense(const iiSim& sim) {
         contacts.PreProcess();
-        icContact contact;
-        contact.sim = sim.ID();
-        contact.offset = FcVector(sim.Position() - player.Position());
-        contact.range = contact.offset.Length();
-        contact.flags = icContact::CraftOrStation;
-        contacts.Process(contact);
+        contacts.Process(SensedContact(sim, player));
         contacts.PostProcess();
     }
 

@@ -6,6 +6,7 @@
 #include "game/presentation/hud/elements/OrbRadar.h"
 #include "game/sims/systems/Sensor.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
+#include "tests/game/support/SensedContact.h"
 #include "tests/support/Files.h"
 #include "tests/support/Resources.h"
 
@@ -22,14 +23,8 @@ protected:
     }
     void SenseFirst(size_t count) {
         contacts.PreProcess();
-        for (size_t i = 0; i < count; ++i) {
-            icContact contact;
-            contact.sim = ships[i]->ID();
-            contact.offset = FcVector(ships[i]->Position() - player.Position());
-            contact.range = contact.offset.Length();
-            contact.flags = icContact::CraftOrStation;
-            contacts.Process(contact);
-        }
+        for (size_t i = 0; i < count; ++i)
+            contacts.Process(SensedContact(*ships[i], player));
         contacts.PostProcess();
     }
     /// The vertices of the contact list's thumb: the one untextured strip of four.

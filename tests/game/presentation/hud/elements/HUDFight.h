@@ -16,6 +16,7 @@
 #include "game/sims/ship/Ship.h"
 #include "game/sims/systems/Sensor.h"
 #include "game/sims/weapons/Gun.h"
+#include "tests/game/support/SensedContact.h"
 
 /// A fight seen through the whole HUD: the player's ship, with a sensor, two point defences and a cannon,
 /// among as many other ships as asked, spread ahead and about it and flying past, the first of them the target.
@@ -101,11 +102,7 @@ private:
     void Sense() {
         m_contacts.PreProcess();
         for (const icShip* ship : m_ships) {
-            icContact contact;
-            contact.sim = ship->ID();
-            contact.offset = FcVector(ship->Position() - m_player->Position());
-            contact.range = contact.offset.Length();
-            contact.flags = icContact::CraftOrStation;
+            icContact contact = SensedContact(*ship, *m_player);
             contact.feeling = ship == m_ships[0] ? 0 : 3;
             m_contacts.Process(contact);
         }

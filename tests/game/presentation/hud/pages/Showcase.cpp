@@ -36,6 +36,7 @@
 #include "game/world/system/Geography.h"
 #include "game/world/system/SolarSystem.h"
 #include "tests/game/support/Png.h"
+#include "tests/game/support/SensedContact.h"
 #include "tests/plugins/vidcore7/Screen.h"
 #include "tests/support/Files.h"
 #include "tests/support/SteppedClock.h"
@@ -153,12 +154,7 @@ public:
 private:
     void Sense() {
         m_contacts.PreProcess();
-        icContact contact;
-        contact.sim = m_other->ID();
-        contact.offset = FcVector(m_other->Position() - m_player->Position());
-        contact.range = contact.offset.Length();
-        contact.flags = icContact::CraftOrStation;
-        m_contacts.Process(contact);
+        m_contacts.Process(SensedContact(*m_other, *m_player));
         m_contacts.PostProcess();
     }
 

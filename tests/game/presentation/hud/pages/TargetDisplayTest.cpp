@@ -9,6 +9,7 @@
 #include "game/sims/objects/CargoPod.h"
 #include "game/sims/systems/ShipSystem.h"
 #include "tests/game/presentation/hud/pages/PagesFixture.h"
+#include "tests/game/support/SensedContact.h"
 
 namespace {
 
@@ -33,14 +34,8 @@ protected:
     void Target(const iiSim* target) {
         list->PreProcess();
         for (const iiSim* sim :
-             std::initializer_list<const iiSim*>{&other, pod, Body("Planet One"), Body("Home to away")}) {
-            icContact contact;
-            contact.sim = sim->ID();
-            contact.offset = FcVector(sim->Position() - own->Position());
-            contact.range = contact.offset.Length();
-            contact.flags = icContact::CraftOrStation;
-            list->Process(contact);
-        }
+             std::initializer_list<const iiSim*>{&other, pod, Body("Planet One"), Body("Home to away")})
+            list->Process(SensedContact(*sim, *own));
         list->PostProcess();
         list->TargetSim(target ? target->ID() : 0);
         hud->UpdateContacts(*list, *own);
