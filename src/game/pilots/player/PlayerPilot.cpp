@@ -2,6 +2,8 @@
 
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
+#include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/native/Time.h"
 #include "game/career/Comms.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/sims/ship/Ship.h"
@@ -163,6 +165,8 @@ void icPlayerPilot::OnMessage(FcPtr<FmBase> message) {
         FcObject::OnMessage(message);
         return;
     }
+    if (TakeClockSwitch(message))
+        return;
     // Only Think empties the queue, and it does not run without a ship or while the ship drifts: what comes in
     // then would be replayed long after.
     if (!IsFlying()) {
@@ -170,6 +174,24 @@ void icPlayerPilot::OnMessage(FcPtr<FmBase> message) {
         return;
     }
     m_input_queue.Add(std::move(message));
+}
+
+bool icPlayerPilot::TakeClockSwitch(const FcPtr<FmBase>& message) {
+    // While the game's clock is stopped no sim thinks, so Think would never hear a queued press that should start
+    // it again: the switch is thrown as it comes in, with or without a ship.
+    const FmInputButton* button = FCast<FmInputButton>(message);
+    if (!button || button->Command() != B_DevStopGameClock)
+        return false;
+    if ((button->Event() & FcInputMapper::PRESSED) && FcDeveloperMode::IsEnabled())
+        ToggleGameClock();
+    return true;
+}
+
+void icPlayerPilot::ToggleGameClock() {
+    if (FnTimeWin32::IsGameTimerRunning())
+        FnTimeWin32::GameTimerStop();
+    else
+        FnTimeWin32::GameTimerStart();
 }
 
 void icPlayerPilot::PurgeMessageQueue() {

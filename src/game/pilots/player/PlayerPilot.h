@@ -313,6 +313,9 @@ protected:
 private:
     /// Nothing runs Think, so input would pile up; the held controls let go.
     void DropHeldInput();
+    /// Answers whether the message is the game clock's switch, which is thrown at once instead of queued.
+    bool TakeClockSwitch(const FcPtr<FmBase>& message);
+    void ToggleGameClock();
     void UpdateAutopilotMessages(float seconds);
     void UpdateRemoteLink();
     /// Through the nearest L-point of the player's contacts, when the ship is lined up and charged.

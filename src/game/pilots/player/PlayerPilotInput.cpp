@@ -342,12 +342,8 @@ void icPlayerPilot::HandleDeveloperButton(uint32_t command) {
                 ship->ApplyDamage(std::max(kSelfDamageFloor, ship->HitPoints() * kSelfDamageShare),
                                   iiSim::DS_Catastrophic, ID());
             break;
-        case B_DevStopGameClock:
-            if (FnTimeWin32::IsGameTimerRunning())
-                FnTimeWin32::GameTimerStop();
-            else
-                FnTimeWin32::GameTimerStart();
-            break;
+        // Never queued: OnMessage throws the clock's switch as the press comes in.
+        case B_DevStopGameClock: break;
         case B_DevFreezeAI: m_ai_frozen = !m_ai_frozen; break;
         default: break;
     }

@@ -295,6 +295,29 @@ TEST_F(PlayerPilotTest, TheCheatKeysAnswerOnlyInDeveloperModeAndNeverInANetworkG
     FcDeveloperMode::Enable(was_enabled);
 }
 
+TEST_F(PlayerPilotTest, TheClockKeyStopsTheGameAndStartsItAgainThoughNothingThinksMeanwhile) {
+    const bool was_enabled = FcDeveloperMode::IsEnabled();
+    for (const bool developer_mode : {true, false}) {
+        FcDeveloperMode::Enable(developer_mode);
+        Press(P::B_DevStopGameClock);
+        Tick();
+        EXPECT_EQ(FnTimeWin32::IsGameTimerRunning(), !developer_mode) << developer_mode;
+        // The world no longer thinks, and so neither does the pilot: the second press must be heard all the same.
+        Press(P::B_DevStopGameClock);
+        EXPECT_EQ(pilot->QueuedMessageCount(), 0u);
+        Tick();
+        EXPECT_TRUE(FnTimeWin32::IsGameTimerRunning()) << developer_mode;
+    }
+    // Without a ship there is no Think at all, and the key still works.
+    FcDeveloperMode::Enable(true);
+    own.DetachPilot();
+    Press(P::B_DevStopGameClock);
+    EXPECT_FALSE(FnTimeWin32::IsGameTimerRunning());
+    Press(P::B_DevStopGameClock);
+    EXPECT_TRUE(FnTimeWin32::IsGameTimerRunning());
+    FcDeveloperMode::Enable(was_enabled);
+}
+
 TEST_F(PlayerPilotTest, TheLDSThrottleRisesWithTheSettingOrStaysAsSetWithoutATopSpeed) {
     for (const float top_speed : {0.0f, 51000.0f}) {
         auto* drive = new icLDSDrive;
