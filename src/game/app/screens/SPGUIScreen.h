@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/utils/text/String.h"
 
@@ -18,6 +21,10 @@ public:
     /// Seconds of game time to dim fully, or to brighten back.
     static constexpr float kFadeSeconds = 0.5f;
 
+    /// Built again, the page marks the item that was marked as it went, so that coming back from a page that it
+    /// opened finds the player where they were.
+    void OnActivate() override;
+    void OnDeactivate() override;
     void Tick() override;
     void Render() override;
 
@@ -32,9 +39,23 @@ protected:
     bool Initialise() override;
 
 private:
+    /// A window of the page, found again in the page built anew: the how-manieth of the windows that take the
+    /// focus, in the order of the tree, and its name, which must still match.
+    struct sPlace {
+        uint32_t ordinal = 0;
+        FcString name;
+    };
+
     static bool IsConversationShown();
+    /// While keys drive the page one item is always marked: where the pointer took the mark away, the next key
+    /// finds it on the item that had it last.
+    void KeepAMarkForTheKeys();
+    std::optional<sPlace> PlaceOf(const FcWindow& window) const;
+    FcWindow* WindowAt(const sPlace& place) const;
 
     float m_fade = 1.0f;
+    uint32_t m_last_marked = 0;  ///< The window that had the focus last, by identifier.
+    std::optional<sPlace> m_marked_on_leaving;
 };
 
 /// Declares a page that adds nothing to the base but its script function.
