@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -255,26 +256,60 @@ TEST_F(WindowOnALargerDesktopTest, FullScreenAppliedFromTheWindowCoversTheDeskto
     QuitFromFlight();
 }
 
-TEST_F(MenusStoryTest, TheFocusedMenuItemStandsOutFromTheOthersAndTheColumnWrapsBothWays) {
+/// A menu column that the focus story walks: how many rows it has and how the story comes to it. Options is the third
+/// row of each.
+struct sMenuColumn {
+    const char* name;
+    int32_t rows;
+    bool in_flight;
+};
+
+TEST_F(MenusStoryTest, EachMenuMarksOneItemThatTheKeysMoveRoundTheRingAndFindAgainAfterTheMouse) {
     ASSERT_TRUE(Start());
-    m_desktop.Do({"mousemove", "10", "10"});
-    const auto only = [](int32_t focused) {
-        return [focused](const Picture& screen) {
-            for (int32_t row = kNewGame; row <= kQuit; ++row)
-                if (IsButtonMarked(row)(screen) != (row == focused))
+    constexpr int32_t kOptionsRow = 2;
+    constexpr int kLooksPerPress = 200;
+    const auto only = [](int32_t rows, std::optional<int32_t> marked) {
+        return [=](const Picture& screen) {
+            for (int32_t row = 0; row < rows; ++row)
+                if (IsButtonMarked(row)(screen) != (row == marked))
                     return false;
             return true;
         };
     };
-    // The first key that the menu takes puts the focus on its first row; the next moves it down. A pointer that is
-    // seen to move only once the menu takes keys leaves it without a focus, and the first key places it again.
-    constexpr int kLooksPerPress = 200;
-    ASSERT_TRUE(PressUntil("Down", only(kNewGame), kLooksPerPress));
-    ASSERT_TRUE(PressUntil("Down", only(kMultiplayer), kLooksPerPress));
-    // The column is a ring: up from the first row goes to the last, and down from the last back to the first.
-    ASSERT_TRUE(PressUntil("Up", only(kNewGame), kLooksPerPress));
-    ASSERT_TRUE(PressUntil("Up", only(kQuit), kLooksPerPress));
-    EXPECT_TRUE(PressUntil("Down", only(kNewGame), kLooksPerPress));
+    for (const sMenuColumn& column : {sMenuColumn{"the main menu", kQuit + 1, false},
+                                      sMenuColumn{"the PDA over the flight", kQuitToMenu + 1, true}}) {
+        SCOPED_TRACE(column.name);
+        if (column.in_flight) {
+            ASSERT_TRUE(Fly());
+            ASSERT_TRUE(PressInFlightUntil("Escape", ShowsPDA, kLooksPerPress));
+        }
+        const int32_t last = column.rows - 1;
+        const auto marked = [&](std::optional<int32_t> row) { return only(column.rows, row); };
+        // A pointer that moves while nothing else does leaves the column without a mark, and the first key marks the
+        // item that had it, the first row, as the column opened. The others step through the column, which is a
+        // ring: up from the first row goes to the last, and down from the last back to the first.
+        m_desktop.Do({"mousemove", "10", "10"});
+        ASSERT_TRUE(Sees(marked(std::nullopt)));
+        ASSERT_TRUE(PressUntil("Down", marked(0), kLooksPerPress));
+        ASSERT_TRUE(PressUntil("Down", marked(1), kLooksPerPress));
+        ASSERT_TRUE(PressUntil("Up", marked(0), kLooksPerPress));
+        ASSERT_TRUE(PressUntil("Up", marked(last), kLooksPerPress));
+        ASSERT_TRUE(PressUntil("Down", marked(0), kLooksPerPress));
+
+        // A nudge of the mouse takes the mark away, and Return puts it back where it was without choosing; the next
+        // Return chooses.
+        ASSERT_TRUE(PressUntil("Down", marked(1), kLooksPerPress));
+        ASSERT_TRUE(PressUntil("Down", marked(kOptionsRow), kLooksPerPress));
+        m_desktop.Do({"mousemove", "12", "14"});
+        ASSERT_TRUE(Sees(marked(std::nullopt)));
+        m_desktop.Press("Return");
+        ASSERT_TRUE(Sees(marked(kOptionsRow)));
+        m_desktop.Press("Return");
+        // The options show their sliders, whose lettering over the flight is not that of the main menu.
+        ASSERT_TRUE(Sees([](const Picture& screen) { return SliderPosition(screen, kEffectsVolume).has_value(); }));
+        // Back from the options, the item that opened them is marked.
+        ASSERT_TRUE(PressUntil("Escape", marked(kOptionsRow), kLooksPerPress));
+    }
 }
 
 TEST_F(MenusStoryTest, ASecondStartSaysTheGameIsRunningAndLeavesTheFirstAlone) {
@@ -323,6 +358,57 @@ TEST_F(MenusStoryTest, TheCreditsMusicStopsWithTheCredits) {
         return later.samples.size() > heard + size_t(kLaterSeconds * later.rate * later.channels);
     }));
     EXPECT_LT(ReadRecording(recording).LoudestOfLast(kLaterSeconds), kSilent);
+}
+
+/// The mission clock, under the shields' panel.
+constexpr FcRect<int32_t> kMissionClock(912, 250, 1012, 272);
+
+/// The number of pixels of the mission clock that differ plainly between the two pictures.
+int32_t ClockChanges(const Picture& before, const Picture& after) {
+    constexpr int kPlainly = 40;
+    int32_t changes = 0;
+    for (int32_t y = kMissionClock.top; y < kMissionClock.bottom; ++y)
+        for (int32_t x = kMissionClock.left; x < kMissionClock.right; ++x)
+            changes += std::abs(int(before.Level(x, y)) - int(after.Level(x, y))) > kPlainly ? 1 : 0;
+    return changes;
+}
+
+TEST_F(MenusStoryTest, InDeveloperModeThePauseKeyStopsTheGamesClockAndStartsItAgain) {
+    std::string settings = ReadFile("zelk.ini");
+    const std::string off = "developer_mode = 0";
+    ASSERT_NE(settings.find(off), std::string::npos);
+    settings.replace(settings.find(off), off.size(), "developer_mode = 1");
+    WriteFile("zelk.ini", settings);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+
+    // A clock that runs changes its hundredths from one look to the next; one that is stopped stands for seconds.
+    constexpr int32_t kFewestChanges = 20;
+    const auto runs = [&] {
+        const Picture before = m_desktop.Look();
+        return Sees([&](const Picture& screen) { return ClockChanges(before, screen) >= kFewestChanges; });
+    };
+    // A few pixels may flicker with the HUD's lines.
+    constexpr int32_t kMostFlicker = 4;
+    const auto stands = [&] {
+        const Picture before = m_desktop.Look();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return ClockChanges(before, m_desktop.Look()) <= kMostFlicker;
+    };
+    ASSERT_TRUE(runs());
+
+    // P pauses and ends the pause, as it does without developer mode; after it the flight surely takes keys, so that
+    // each press of Pause below is one switch of the clock.
+    ASSERT_TRUE(Pause());
+    m_desktop.Press("p");
+    ASSERT_TRUE(Sees([](const Picture& screen) { return !Paused().IsIn(screen); }));
+    ASSERT_TRUE(runs());
+
+    m_desktop.Press("Pause");
+    ASSERT_TRUE(Awaits(stands));
+    EXPECT_TRUE(stands());
+    m_desktop.Press("Pause");
+    EXPECT_TRUE(runs()) << "a second Pause did not start the clock again";
 }
 
 TEST_F(MenusStoryTest, WhilePausedEscapeOpensThePDAAndCtrlXQuits) {
