@@ -21,6 +21,22 @@ using ActStoryTest = GameTest;
 
 constexpr int kLooksPerPress = 60;
 
+/// The station's room stacks its buttons from the middle of the display down, Launch and then the PDA. A marked one
+/// has a square at the left end of its box, level with its line of text.
+enum eRoomRow { kLaunch, kRoomPDA };
+bool IsRoomButtonMarked(const Picture& screen, int32_t row) {
+    constexpr int32_t kMarkLeft = Desktop::kWidth / 2 - 150 + 12;
+    constexpr int32_t kMarkSize = 8;
+    constexpr int32_t kLineMiddle = 8;
+    constexpr int32_t kRowHeight = 48;
+    const int32_t middle = Desktop::kHeight / 2 + row * kRowHeight + kLineMiddle;
+    const FcRect<int32_t> mark(kMarkLeft, middle - kMarkSize / 2, kMarkLeft + kMarkSize, middle + kMarkSize / 2);
+    return 2 * screen.Count(kVisible, mark) > mark.Width() * mark.Height();
+}
+bool MarksOnly(const Picture& screen, eRoomRow row) {
+    return IsRoomButtonMarked(screen, row) && !IsRoomButtonMarked(screen, row == kLaunch ? kRoomPDA : kLaunch);
+}
+
 TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
@@ -50,7 +66,19 @@ TEST_F(ActStoryTest, ThePlayerDocksAtTheAnchorageAndLaunchesAgain) {
         "Escape", [&](const Picture& screen) { return options.IsIn(screen) && !launch.IsIn(screen); }, kLooksPerPress));
     ASSERT_TRUE(PressUntil("Escape", docked, kLooksPerPress));
 
-    // Launch, focused first again, undocks: the screen goes and the flight comes back.
+    // Opened by its button, the PDA leaves that button marked as the room comes back; up from it is Launch again.
+    ASSERT_TRUE(Sees([](const Picture& screen) { return MarksOnly(screen, kLaunch); }));
+    ASSERT_TRUE(PressUntil(
+        "Down", [](const Picture& screen) { return MarksOnly(screen, kRoomPDA); }, kLooksPerPress));
+    m_desktop.Press("Return");
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return options.IsIn(screen) && !launch.IsIn(screen); }));
+    ASSERT_TRUE(PressUntil(
+        "Escape", [&](const Picture& screen) { return docked(screen) && MarksOnly(screen, kRoomPDA); },
+        kLooksPerPress));
+    ASSERT_TRUE(PressUntil(
+        "Up", [](const Picture& screen) { return MarksOnly(screen, kLaunch); }, kLooksPerPress));
+
+    // Launch, marked again, undocks: the screen goes and the flight comes back.
     ASSERT_TRUE(PressUntil(
         "Return", [&](const Picture& screen) { return !docked(screen) && ShowsFlight(screen); }, kLooksPerPress));
     const Lettering undocking = Small("UNDOCKING");
