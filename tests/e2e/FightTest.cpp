@@ -19,18 +19,51 @@ using testing::Optional;
 /// while the trigger is held.
 constexpr FcRect<int32_t> kChargeBarEnd(110, 26, 122, 38);
 /// The target's hull bar, under its model: green while the hull is whole, turning amber and then red as it is
-/// damaged.
-constexpr FcRect<int32_t> kTargetHullBar(16, 210, 42, 224);
+/// damaged. Its segments start at the display's left edge and fill towards the right; how far down it lies depends
+/// on the panels above the display, so its start is looked for within a column.
+constexpr int32_t kHullBarLeft = 15;
+constexpr int32_t kHullBarRight = 42;
+constexpr FcRect<int32_t> kHullBarStart(16, 180, 20, 300);
+/// Fewer rows than the bar is high, and more than a stroke of the model.
+constexpr int32_t kLeastHullBarRows = 10;
+
+/// Lit, and of the bar's colours rather than the grey of the panel's print.
+bool IsBarColour(Picture::sColour c) {
+    constexpr uint8_t kLit = 60;
+    return std::max(c.red, c.green) >= kLit && 2 * c.blue < std::max(c.red, c.green);
+}
+
+/// The rows of the first run that lights the whole width of the bar's start, if there is one.
+std::optional<FcRect<int32_t>> FindTargetHullBar(const Picture& picture) {
+    const auto lit = [&](int32_t y) {
+        for (int32_t x = kHullBarStart.left; x < kHullBarStart.right; ++x) {
+            if (!IsBarColour(picture.Colour(x, y)))
+                return false;
+        }
+        return true;
+    };
+    for (int32_t y = kHullBarStart.top; y < kHullBarStart.bottom; ++y) {
+        int32_t end = y;
+        while (end < kHullBarStart.bottom && lit(end))
+            ++end;
+        if (end - y >= kLeastHullBarRows)
+            return FcRect<int32_t>(kHullBarLeft, y, kHullBarRight, end);
+        y = end;
+    }
+    return std::nullopt;
+}
 
 /// The lit part of the hull bar has turned from green towards amber: its red is near its green.
 bool ShowsHostileDamaged(const Picture& picture) {
-    constexpr uint8_t kLit = 60;
+    const std::optional<FcRect<int32_t>> bar = FindTargetHullBar(picture);
+    if (!bar)
+        return false;
     int32_t red = 0;
     int32_t green = 0;
-    for (int32_t y = kTargetHullBar.top; y < kTargetHullBar.bottom; ++y) {
-        for (int32_t x = kTargetHullBar.left; x < kTargetHullBar.right; ++x) {
+    for (int32_t y = bar->top; y < bar->bottom; ++y) {
+        for (int32_t x = bar->left; x < bar->right; ++x) {
             const Picture::sColour c = picture.Colour(x, y);
-            if (std::max(c.red, c.green) >= kLit) {
+            if (IsBarColour(c)) {
                 red += c.red;
                 green += c.green;
             }
@@ -202,9 +235,6 @@ TEST_F(FightTest, ANewGameShowsTheHUDTheSunAPlanetAndTheStars) {
 }
 
 TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheKill) {
-    // Off until its reading of the kill is mended: under the sanitizers, in most runs, the player downs both raiders
-    // in each of the three fights and the story never sees the kill, so the raiders' second wave ends every fight.
-    GTEST_SKIP() << "does not see the kill under the sanitizers in most runs";
     ASSERT_TRUE(Start());
     // Two raiders against one fighter may win the race. A player who loses goes back to the menu through the
     // score sheet and tries again; one whose ship can no longer fight quits the game and starts it again.

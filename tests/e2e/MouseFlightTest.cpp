@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "tests/e2e/Game.h"
 
 namespace {
@@ -6,16 +9,27 @@ using namespace screens;
 
 class MouseFlightTest : public GameTest {
 protected:
-    /// Moves the mouse to the right a step at a time until the screen passes the test and goes on passing it while
-    /// the mouse rests, or the mouse has gone as far as many turns would take. What a step turns the ship by depends
-    /// on the frame rate.
+    /// Moves the mouse to the right a sweep at a time until the screen passes the test and goes on passing it while
+    /// the mouse rests, or the mouse has gone as far as many turns would take.
     [[nodiscard]] bool TurnRightUntil(const std::function<bool(const Picture&)>& condition) {
-        for (int32_t moved = 0; moved < kFarthest && m_game->IsRunning(); moved += kStep) {
-            m_desktop.Do({"mousemove_relative", "--", std::to_string(kStep), "0"});
+        for (int32_t moved = 0; moved < kFarthest && m_game->IsRunning(); moved += kStepsPerSweep * kStep) {
+            Sweep();
             if (condition(m_desktop.Look()) && Holds(condition))
                 return true;
         }
         return false;
+    }
+
+    /// The mapper reads the mouse once a frame, and a step read in one frame turns the ship at full rate for that
+    /// frame alone: the ship barely gathers speed before it stops again, and a look at the screen after every step
+    /// would leave a slow game turning so slowly that the raiders wear its thrusters down first. So a few steps go
+    /// at about a frame's interval of a slow game, as a hand moves on; a sweep turns the ship by more the slower the
+    /// game, but by less than the sun's patch is wide.
+    void Sweep() const {
+        std::vector<std::string> actions;
+        for (int step = 0; step < kStepsPerSweep; ++step)
+            actions.insert(actions.end(), {"mousemove_relative", "--", std::to_string(kStep), "0", "sleep", kPause});
+        m_desktop.Do(actions);
     }
 
     /// The HUD flickers, so one look proves little.
@@ -28,6 +42,9 @@ protected:
     }
 
     static constexpr int32_t kStep = 40;
+    static constexpr int32_t kStepsPerSweep = 3;
+    /// Seconds between the steps of a sweep, about a frame of a slow game.
+    static constexpr const char* kPause = "0.03";
     static constexpr int32_t kFarthest = 100 * Desktop::kWidth;
     static constexpr int kSteadyLooks = 20;
 };
