@@ -24,7 +24,10 @@ void GameTest::SetUp() {
     ASSERT_TRUE(m_desktop.IsReady());
     fs::copy(BesideProgram("../content"), "content", fs::copy_options::recursive);
     fs::copy("content/configs", "configs");
-    fs::copy("content/zelk.ini", "zelk.ini");
+    // A story that reaches the network page searches the loopback address only, and never broadcasts.
+    WriteFile("zelk.ini", ReadFile("content/zelk.ini") +
+                              "\n[fcNetworkDeviceENet]\nsearch_address = 127.0.0.1\n\n[FcDiscovery]\nscan_address = "
+                              "127.0.0.1\n");
 }
 
 void GameTest::TearDown() {

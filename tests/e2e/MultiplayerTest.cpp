@@ -163,6 +163,20 @@ TEST_F(MultiplayerTest, AJoinWithNoServerSaysSoAndEveryFailedJoinLeavesTheSamePa
     EXPECT_TRUE(Reads(*alice, Menu("New game")));
 }
 
+TEST_F(MultiplayerTest, AJoinToAFullServerSaysThatNoPlaceIsLeft) {
+    ASSERT_TRUE(StartServer("deathmatch", {"-server_max_players", "1"}));
+    m_alice = AddPlayer("Alice");
+    m_bob = AddPlayer("Bob");
+    ASSERT_TRUE(m_alice && m_bob);
+    ASSERT_TRUE(JoinAndFly(*m_alice));
+    ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice joined") != std::string::npos; }));
+
+    // The server answers, and turns the second away: that is no silence.
+    Join(*m_bob);
+    ASSERT_TRUE(Reads(*m_bob, Menu("No place is left on the server at 127.0.0.1")));
+    EXPECT_FALSE(Menu("No server answered").IsIn(m_bob->Look()));
+}
+
 TEST_F(MultiplayerTest, BothPlayersBeginApart) {
     FlyBoth();
 

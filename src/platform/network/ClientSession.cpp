@@ -9,6 +9,15 @@ namespace {
 
 constexpr uint32_t kServerLink = 0;
 
+/// What a server's farewell to a join that it did not let in says of the reason.
+FiNetworkDevice::eRefusal RefusalOf(fcLinks::eFarewell farewell) {
+    switch (farewell) {
+        case fcLinks::eFarewell::Full: return FiNetworkDevice::eRefusal::Full;
+        case fcLinks::eFarewell::Refused: return FiNetworkDevice::eRefusal::Refused;
+        default: return FiNetworkDevice::eRefusal::None;
+    }
+}
+
 }  // namespace
 
 bool fcClientSession::Join(const FcEndpoint& server, uint32_t greeting) {
@@ -39,8 +48,11 @@ FcPtr<FmBase> fcClientSession::Interpret(const fcLinks::sEvent& event) {
     }
     if (event.kind == fcLinks::sEvent::eKind::Connected)
         return nullptr;
-    if (event.kind == fcLinks::sEvent::eKind::Ended)
+    if (event.kind == fcLinks::sEvent::eKind::Ended) {
+        // Another application is refused at once; the last place may also go to another while this one is joined.
+        m_refusal = RefusalOf(event.farewell);
         return End(event.farewell);
+    }
     if (m_state == eState::Joined)
         return FDecodeMessage(event.frame, FiNetworkDevice::kServerMachine);
 

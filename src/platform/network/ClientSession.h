@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/sim/net/NetworkDevice.h"
 #include "platform/network/Session.h"
 
 /// A client's part in a session. Its listener hears of the join, then gets the server's messages, and in the end one
@@ -15,6 +16,8 @@ public:
     bool IsServer() const override { return false; }
     uint16_t HostPort() const override { return m_host_port; }
     std::optional<FcPtr<FmBase>> Receive() override;
+    /// Why the server turned the join away, once the session is lost.
+    FiNetworkDevice::eRefusal Refusal() const { return m_refusal; }
 
 private:
     enum class eState { Joining, Joined, Over };
@@ -28,4 +31,5 @@ private:
     uint32_t m_join_time = 0;
     uint16_t m_host_port = 0;
     uint8_t m_machine = 0;
+    FiNetworkDevice::eRefusal m_refusal = FiNetworkDevice::eRefusal::None;
 };

@@ -25,6 +25,7 @@ public:
         Closed,
         Refused,
         Dismissed,
+        Full,  ///< Refused because every place was taken.
     };
 
     struct sEvent {

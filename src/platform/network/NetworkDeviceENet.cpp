@@ -131,6 +131,10 @@ bool fcNetworkDeviceENet::JoinSession(uint32_t session, uint32_t listener) {
     return true;
 }
 
+FiNetworkDevice::eRefusal fcNetworkDeviceENet::JoinRefusal() const {
+    return IsClientSession() ? static_cast<const fcClientSession&>(*m_p_session).Refusal() : eRefusal::None;
+}
+
 void fcNetworkDeviceENet::DisconnectPlayer(uint8_t machine) {
     if (m_p_session)
         m_p_session->Dismiss(machine);

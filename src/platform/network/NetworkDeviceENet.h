@@ -42,6 +42,7 @@ public:
     /// A join that fails later on is reported as a lost session.
     bool JoinSession(uint32_t session, uint32_t listener) override;
     bool JoinLobbySession(uint32_t) override { return false; }
+    eRefusal JoinRefusal() const override;
     void CloseSession() override { m_p_session.reset(); }
 
     uint8_t ServerPlayer() const override { return IsInSession() ? kServerMachine : 0; }

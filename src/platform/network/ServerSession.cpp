@@ -102,8 +102,12 @@ FcPtr<FmBase> fcServerSession::Interpret(const fcLinks::sEvent& event) {
 }
 
 FcPtr<FmBase> fcServerSession::Admit(uint32_t link, uint32_t greeting) {
-    if (greeting != m_description.greeting || PlayerCount() >= m_description.max_players) {
+    if (greeting != m_description.greeting) {
         m_links.Disconnect(link, fcLinks::eFarewell::Refused);
+        return nullptr;
+    }
+    if (PlayerCount() >= m_description.max_players) {
+        m_links.Disconnect(link, fcLinks::eFarewell::Full);
         return nullptr;
     }
     const uint8_t machine = TakeMachineNumber();
@@ -132,7 +136,7 @@ bool fcServerSession::Seat(uint8_t machine) {
     if (found == m_machines.end() || found->second.playing)
         return true;
     if (PlayerCount() >= m_description.max_players) {
-        m_links.Disconnect(found->second.link, fcLinks::eFarewell::Refused);
+        m_links.Disconnect(found->second.link, fcLinks::eFarewell::Full);
         Forget(machine);
         return false;
     }

@@ -111,20 +111,23 @@ TEST_F(NetworkDeviceENetTest, StrangersEmptyAndOverlongDatagramsHoldNobodyUp) {
     EXPECT_LT(frames, kJunkCount / 2);
 }
 
-TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimit) {
-    const auto expect_refusal = [this] {
+TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimitAndTheJoinerLearnsWhy) {
+    using eRefusal = FiNetworkDevice::eRefusal;
+    const auto expect_refusal = [this](eRefusal why) {
         ASSERT_TRUE(m_third.Join(Server().HostPort()));
         m_third.Await<FmNetworkSessionLost>();
+        EXPECT_EQ(m_third.Device().JoinRefusal(), why);
         m_third.Device().CloseSession();
+        EXPECT_EQ(m_third.Device().JoinRefusal(), eRefusal::None);
         EXPECT_TRUE(m_server.inbox.empty());
     };
     m_third.Device().SetApplicationGUID({.data1 = 7});
-    expect_refusal();
+    expect_refusal(eRefusal::Refused);
 
     m_third.Device().SetApplicationGUID({});
     Seat(m_first, Join(m_first));
     Seat(m_second, Join(m_second));
-    expect_refusal();
+    expect_refusal(eRefusal::Full);
 
     m_first.Device().CloseSession();
     EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), 2);
@@ -140,6 +143,7 @@ TEST_F(NetworkDeviceENetTest, OnlyPlayersTakePlacesAndTheFirstToBeLetInTakesTheL
     m_second.on_message = [&](const FcPtr<FmBase>& message) { told += message->ID() == FmMultiplayWorldInfo::kID; };
     Server().SendControl(late, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));
     m_second.Await<FmNetworkSessionLost>();
+    EXPECT_EQ(m_second.Device().JoinRefusal(), FiNetworkDevice::eRefusal::Full);
     EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), late);
     EXPECT_EQ(told, 0);
 }
@@ -220,6 +224,7 @@ TEST_F(NetworkDeviceENetTest, JoinThatNobodyAnswersIsLost) {
     UpdateAll();
     ASSERT_EQ(m_first.inbox.size(), 1u);
     EXPECT_TRUE(FCast<FmNetworkSessionLost>(m_first.inbox.front()));
+    EXPECT_EQ(m_first.Device().JoinRefusal(), FiNetworkDevice::eRefusal::None);
 }
 
 TEST_F(NetworkDeviceENetTest, PlayerDismissedFromAHandlerGetsTheLastWordAndIsHeardNoMore) {

@@ -6,6 +6,7 @@
 #include "engine/frame/script/Args.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/MultiplayRecords.h"
+#include "engine/sim/net/NetworkDevice.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
@@ -23,6 +24,8 @@ namespace {
 
 /// Keys of the texts that tell the player why a network game was left.
 const char* const kNoServerAnswered = "mp_no_server_answered";
+const char* const kServerFull = "mp_server_full";
+const char* const kServerOfAnotherGame = "mp_server_of_another_game";
 const char* const kServerEndedGame = "mp_server_ended_game";
 const char* const kLinkLost = "mp_link_lost";
 constexpr uint32_t kTraceAlways = 0;
@@ -242,11 +245,17 @@ void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target
 FcString icClient::m_leaving_reason;
 
 FcString icClient::LeavingReason() const {
-    if (State() == eState::Joining) {
-        const FcGame* game = FcGame::Instance();
-        const FcString address = game ? game->ServerAddress() : FcString();
-        return FcLocalisedText::String(kNoServerAnswered) + " " + address;
+    const FcGame* game = FcGame::Instance();
+    const FcString address = game ? game->ServerAddress() : FcString();
+    // A server that answered and turned the join away is no server that fell silent, nor a link that broke.
+    const FiNetworkDevice* device = FiNetworkDevice::Instance();
+    switch (device ? device->JoinRefusal() : FiNetworkDevice::eRefusal::None) {
+        case FiNetworkDevice::eRefusal::Full: return FcLocalisedText::String(kServerFull) + " " + address;
+        case FiNetworkDevice::eRefusal::Refused: return FcLocalisedText::String(kServerOfAnotherGame) + " " + address;
+        case FiNetworkDevice::eRefusal::None: break;
     }
+    if (State() == eState::Joining)
+        return FcLocalisedText::String(kNoServerAnswered) + " " + address;
     return FcLocalisedText::String(IsGameEnded() ? kServerEndedGame : kLinkLost);
 }
 
