@@ -176,7 +176,8 @@ protected:
         if (!hit)
             return stalled();
 
-        // When the raider breaks up its contact goes, and the target display lets go of it.
+        // When the raider breaks up its contact goes, and the target display lets go of it or takes the other raider,
+        // whose hull bar is still green.
         const Lettering two_contacts = Small("2 CONTACTS");
         const auto shows_kill = [&](const Picture& screen) {
             return two_contacts.IsIn(screen) && !ShowsHostileDamaged(screen) && !lost(screen);
