@@ -1,15 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/frame/script/ScriptEngine.h"
-#include "game/pilots/Pilot.h"
 #include "game/sims/ship/Ship.h"
 #include "tests/engine/sim/SimFixture.h"
+#include "tests/game/support/YokePilot.h"
 #include "tests/support/Files.h"
 
 /// A pilot whose yoke the test sets, and which notes what the ship tells it.
-class TestPilot : public iiPilot {
+class TestPilot : public YokePilot {
 public:
     void Think(float) override { ++thoughts; }
     bool OnAttack(iiSim* attacker) override {
@@ -20,11 +21,7 @@ public:
     void OnLDSDriveInhibition() override { ++inhibitions; }
     void OnLDSDriveScrambled() override { ++scrambles; }
     void ClearLDSFlag() override { ++lds_cleared; }
-    const sYoke& Yoke() const override { return yoke; }
-    void ResetUndock() override { yoke.undock = false; }
-    bool LDSEngaged() const override { return false; }
 
-    sYoke yoke;
     int thoughts = 0;
     int inhibitions = 0;
     int scrambles = 0;
