@@ -140,11 +140,9 @@ TEST_F(ActStoryTest, TheLinkKeySwitchesFireModesAndTheCountermeasureKeyDropsADec
 
 TEST_F(ActStoryTest, DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet) {
     // Developer mode's key destroys the target, so that the story need not fly five fights.
-    std::string settings = ReadFile("zelk.ini");
-    const std::string off = "developer_mode = 0";
-    ASSERT_NE(settings.find(off), std::string::npos);
-    settings.replace(settings.find(off), off.size(), "developer_mode = 1");
-    WriteFile("zelk.ini", settings);
+    SwitchOnDeveloperMode();
+    if (HasFatalFailure())
+        return;
 
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());

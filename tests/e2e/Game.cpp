@@ -39,6 +39,14 @@ void GameTest::TearDown() {
         ADD_FAILURE() << "The game's output:\n" << m_game->Output() << ReadFile("zelk.log");
 }
 
+void GameTest::SwitchOnDeveloperMode() {
+    std::string settings = ReadFile("zelk.ini");
+    const std::string off = "developer_mode = 0";
+    ASSERT_NE(settings.find(off), std::string::npos);
+    settings.replace(settings.find(off), off.size(), "developer_mode = 1");
+    WriteFile("zelk.ini", settings);
+}
+
 void GameTest::Launch() {
     m_game = std::make_unique<Process>(std::vector<std::string>{BesideProgram("loader")}, "loader.txt");
     m_desktop.Do({"mousemove", "512", "384"});

@@ -29,6 +29,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// Turns the developer mode on in the home's settings, for the next start.
+    static void SwitchOnDeveloperMode();
     /// Starts the loader, which writes its log to zelk.log.
     void Launch();
     /// Starts the game and waits for the main menu.

@@ -374,11 +374,9 @@ int32_t ClockChanges(const Picture& before, const Picture& after) {
 }
 
 TEST_F(MenusStoryTest, InDeveloperModeThePauseKeyStopsTheGamesClockAndStartsItAgain) {
-    std::string settings = ReadFile("zelk.ini");
-    const std::string off = "developer_mode = 0";
-    ASSERT_NE(settings.find(off), std::string::npos);
-    settings.replace(settings.find(off), off.size(), "developer_mode = 1");
-    WriteFile("zelk.ini", settings);
+    SwitchOnDeveloperMode();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
 
