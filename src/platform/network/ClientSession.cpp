@@ -14,6 +14,7 @@ FiNetworkDevice::eRefusal RefusalOf(fcLinks::eFarewell farewell) {
     switch (farewell) {
         case fcLinks::eFarewell::Full: return FiNetworkDevice::eRefusal::Full;
         case fcLinks::eFarewell::Refused: return FiNetworkDevice::eRefusal::Refused;
+        case fcLinks::eFarewell::ShutDown: return FiNetworkDevice::eRefusal::ShutDown;
         default: return FiNetworkDevice::eRefusal::None;
     }
 }

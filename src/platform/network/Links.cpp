@@ -155,6 +155,11 @@ void fcLinks::Disconnect(uint32_t link, eFarewell farewell) {
     enet_peer_disconnect_later(&peer, static_cast<uint32_t>(farewell));
 }
 
+FcEndpoint fcLinks::Remote(uint32_t link) const {
+    const ENetAddress& address = m_p_host->peers[link].address;
+    return {.address = ENET_NET_TO_HOST_32(address.host), .port = address.port};
+}
+
 void fcLinks::SetTimeout(uint32_t link, uint32_t milliseconds) {
     ENetPeer& peer = Peers()[link];
     if (peer.state != ENET_PEER_STATE_CONNECTED)

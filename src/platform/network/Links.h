@@ -25,7 +25,8 @@ public:
         Closed,
         Refused,
         Dismissed,
-        Full,  ///< Refused because every place was taken.
+        Full,      ///< Refused because every place was taken.
+        ShutDown,  ///< The server was stopped. One that knows no such farewell reads it as a lost link.
     };
 
     struct sEvent {
@@ -74,6 +75,8 @@ public:
     bool HasTakenAFrame(uint32_t link) const { return m_outboxes[link].taken > 0; }
     /// In milliseconds.
     uint32_t RoundTrip(uint32_t link) const { return m_p_host->peers[link].roundTripTime; }
+    /// The address and port of the other side.
+    FcEndpoint Remote(uint32_t link) const;
 
 private:
     /// When the other side of a link was last heard from. ENet itself notices a silent link only when a frame is due to

@@ -24,6 +24,11 @@ fcServerSession::fcServerSession(const sDescription& description, uint32_t timeo
     m_machine_by_link.resize(m_description.max_players + kSpareLinks);
 }
 
+fcServerSession::~fcServerSession() {
+    for (const auto& [machine, member] : m_machines)
+        m_links.Disconnect(member.link, fcLinks::eFarewell::ShutDown);
+}
+
 bool fcServerSession::Host(uint32_t first_port, uint32_t first_search_port, uint32_t port_count) {
     const auto link_count = static_cast<uint32_t>(m_machine_by_link.size());
     for (uint32_t port = first_port; port < first_port + port_count && port <= UINT16_MAX; ++port) {
@@ -72,11 +77,16 @@ void fcServerSession::DropSilentMachines() {
 
 std::optional<FcPtr<FmBase>> fcServerSession::Receive() {
     // Departures come first, so that a number is given up before anybody can join under it.
-    if (m_departed.empty()) {
+    if (m_departed.empty() && m_refused.empty()) {
         if (const std::optional<fcLinks::sEvent> event = m_links.Poll())
             return Interpret(*event);
         // Only now has every acknowledgement that came in time been seen, however long the frame before took.
         DropSilentMachines();
+    }
+    if (!m_refused.empty()) {
+        const FcString address = m_refused.front();
+        m_refused.pop_front();
+        return FcPtr<FmBase>(FMakePtr<FmNetworkClientRefused>(0, address));
     }
     if (m_departed.empty())
         return std::nullopt;
@@ -107,7 +117,7 @@ FcPtr<FmBase> fcServerSession::Admit(uint32_t link, uint32_t greeting) {
         return nullptr;
     }
     if (PlayerCount() >= m_description.max_players) {
-        m_links.Disconnect(link, fcLinks::eFarewell::Full);
+        RefuseForLackOfPlace(link);
         return nullptr;
     }
     const uint8_t machine = TakeMachineNumber();
@@ -136,12 +146,17 @@ bool fcServerSession::Seat(uint8_t machine) {
     if (found == m_machines.end() || found->second.playing)
         return true;
     if (PlayerCount() >= m_description.max_players) {
-        m_links.Disconnect(found->second.link, fcLinks::eFarewell::Full);
+        RefuseForLackOfPlace(found->second.link);
         Forget(machine);
         return false;
     }
     found->second.playing = true;
     return true;
+}
+
+void fcServerSession::RefuseForLackOfPlace(uint32_t link) {
+    m_refused.emplace_back(m_links.Remote(link).Text().c_str());
+    m_links.Disconnect(link, fcLinks::eFarewell::Full);
 }
 
 void fcServerSession::Dismiss(uint8_t machine) {

@@ -31,6 +31,10 @@ public:
     };
 
     fcServerSession(const sDescription& description, uint32_t timeout, const sGuard& guard);
+    /// Tells every machine in the session that the server is going.
+    ~fcServerSession() override;
+    fcServerSession(const fcServerSession&) = delete;
+    fcServerSession& operator=(const fcServerSession&) = delete;
 
     /// Takes the first free one of `port_count` ports from each of the two up. For 0 the system chooses.
     bool Host(uint32_t first_port, uint32_t first_search_port, uint32_t port_count);
@@ -57,6 +61,7 @@ private:
     FcPtr<FmBase> Admit(uint32_t link, uint32_t greeting);
     /// False when there is no place left, and then the machine is refused.
     bool Seat(uint8_t machine);
+    void RefuseForLackOfPlace(uint32_t link);
     void DropSilentMachines();
     void Forget(uint8_t machine);
     uint8_t TakeMachineNumber();
@@ -73,4 +78,6 @@ private:
     uint8_t m_last_machine = UINT8_MAX;
     /// Machines that are gone, of which the listener has still to be told.
     std::deque<uint8_t> m_departed;
+    /// The addresses of machines turned away for a full server, of which the listener has still to be told.
+    std::deque<FcString> m_refused;
 };

@@ -119,6 +119,10 @@ TEST_F(NetworkDeviceENetTest, RefusesAnotherApplicationAndPlayersBeyondTheLimitA
         EXPECT_EQ(m_third.Device().JoinRefusal(), why);
         m_third.Device().CloseSession();
         EXPECT_EQ(m_third.Device().JoinRefusal(), eRefusal::None);
+        // The server hears of a machine turned away for want of a place, by its address, and of nothing else.
+        if (why == eRefusal::Full) {
+            EXPECT_EQ(m_server.Await<FmNetworkClientRefused>()->Address().View().substr(0, 10), "127.0.0.1:");
+        }
         EXPECT_TRUE(m_server.inbox.empty());
     };
     m_third.Device().SetApplicationGUID({.data1 = 7});
@@ -144,6 +148,7 @@ TEST_F(NetworkDeviceENetTest, OnlyPlayersTakePlacesAndTheFirstToBeLetInTakesTheL
     Server().SendControl(late, FMakePtr<FmMultiplayWorldInfo>(0, 24, "arena", "", "", false));
     m_second.Await<FmNetworkSessionLost>();
     EXPECT_EQ(m_second.Device().JoinRefusal(), FiNetworkDevice::eRefusal::Full);
+    EXPECT_TRUE(m_server.Await<FmNetworkClientRefused>());
     EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), late);
     EXPECT_EQ(told, 0);
 }
@@ -252,6 +257,8 @@ TEST_F(NetworkDeviceENetTest, SessionClosedFromAHandlerDeliversNoMoreAndIsLostTo
     m_first.Await<FmNetworkSessionLost>();
     EXPECT_EQ(m_server.inbox.size(), 1u);
     EXPECT_FALSE(Server().IsInSession());
+    // The client can tell its player that the server stopped, rather than that the link broke.
+    EXPECT_EQ(m_first.Device().JoinRefusal(), FiNetworkDevice::eRefusal::ShutDown);
 }
 
 TEST_F(NetworkDeviceENetTest, QueueCountsOnlyWhatThePeerIsSlowToTake) {

@@ -27,11 +27,12 @@ public:
 
     static constexpr uint8_t kServerMachine = 1;
 
-    /// Why a server turned a join away before letting it in.
+    /// Why a server turned a join away before letting it in, or ended the session itself.
     enum class eRefusal : uint8_t {
-        None,     ///< It did not, or nothing answered at all.
-        Full,     ///< Every place was taken.
-        Refused,  ///< For another reason, such as a server of another application.
+        None,      ///< It did not, or nothing answered at all.
+        Full,      ///< Every place was taken.
+        Refused,   ///< For another reason, such as a server of another application.
+        ShutDown,  ///< No refusal: the server was stopped, after letting the machine in or not.
     };
 
     /// Makes the device from a name of the form "module.Class".
@@ -77,8 +78,8 @@ public:
     virtual void SetSessionMap(const FcString& /*map*/) {}
     virtual bool JoinSession(uint32_t session, uint32_t listener) = 0;
     virtual bool JoinLobbySession(uint32_t listener) = 0;
-    /// Why the server of the last join ended the session before letting the machine play, so that the player can be
-    /// told more than that it was lost. Read it before CloseSession.
+    /// Why the server of the last join ended the session, before letting the machine play or by stopping, so that
+    /// the player can be told more than that it was lost. Read it before CloseSession.
     virtual eRefusal JoinRefusal() const { return eRefusal::None; }
     /// Leaves the session or, on the server, ends it. The listener may call this from a handler.
     virtual void CloseSession() = 0;

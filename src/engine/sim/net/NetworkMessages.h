@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/utils/object/Message.h"
+#include "engine/utils/text/String.h"
 
 // The notices that the local network device gives its listener. None is ever taken from a peer.
 
@@ -46,4 +47,21 @@ class FmNetworkSessionLost : public FmNetworkControl {
 
 public:
     using FmNetworkControl::FmNetworkControl;
+};
+
+/// A machine that the session turned away because every player's place was taken. It never got a number, so it is
+/// known by its address, as text.
+class FmNetworkClientRefused : public FmNetworkControl {
+    ZELK_MESSAGE(FmNetworkClientRefused, FmNetworkControl, 0x000E0005)
+
+public:
+    FmNetworkClientRefused() = default;
+    FmNetworkClientRefused(uint32_t sender, const FcString& address) : FmNetworkControl(sender), m_address(address) {}
+
+    void Serialise(FcBitArchive& archive) override;
+
+    const FcString& Address() const { return m_address; }
+
+private:
+    FcString m_address;
 };

@@ -195,6 +195,9 @@ TEST_F(DedicatedServerTest, ServesTheMapAnswersQueriesLetsAPlayerInAndStopsOnASi
 
     EXPECT_EQ(server.Terminate(), 0) << server.Output();
     EXPECT_THAT(Log(), HasSubstr("Dedicated server stopping"));
+    // The player is told that the server stopped, not left to guess that the link broke.
+    player.Await<FmNetworkSessionLost>();
+    EXPECT_EQ(player.Device().JoinRefusal(), FiNetworkDevice::eRefusal::ShutDown);
     // Whoever started it sees the same on the terminal.
     EXPECT_THAT(server.Output(), HasSubstr("Dedicated server playing \"iDeathmatch\" on ini:/multiplayer/maps/duel as "
                                            "\"Arena\", status answers on port " +
