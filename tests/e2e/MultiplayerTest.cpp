@@ -175,6 +175,31 @@ TEST_F(MultiplayerTest, AJoinToAFullServerSaysThatNoPlaceIsLeft) {
     Join(*m_bob);
     ASSERT_TRUE(Reads(*m_bob, Menu("No place is left on the server at 127.0.0.1")));
     EXPECT_FALSE(Menu("No server answered").IsIn(m_bob->Look()));
+    // And whoever runs the server reads it on its terminal.
+    EXPECT_TRUE(
+        Awaits([&] { return m_server->Output().find("turned away a join from 127.0.0.1:") != std::string::npos; }));
+}
+
+TEST_F(MultiplayerTest, ASecondPlayerOfTheSameNameIsGivenAnotherAndBothAreToldApart) {
+    ASSERT_TRUE(StartServer("deathmatch"));
+    m_alice = AddPlayer("Alice");
+    sPlayer* other_alice = AddPlayer("Alice2", ServerAddress(), "Alice");
+    ASSERT_TRUE(m_alice && other_alice);
+    ASSERT_TRUE(JoinAndFly(*m_alice));
+    ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice joined") != std::string::npos; }));
+    ASSERT_TRUE(JoinAndFly(*other_alice));
+    ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice 2 joined") != std::string::npos; }));
+
+    // Each sees the other by the name the server gave.
+    EXPECT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "ALICE 2"); }));
+    EXPECT_TRUE(Sees(*other_alice, [&](const Picture&) { return ListsContact(*other_alice, "ALICE"); }));
+    EXPECT_TRUE(
+        Awaits([&] { return other_alice->Log().find("admitted this player as Alice 2") != std::string::npos; }));
+
+    // When the second leaves, the first reads that it was the other who left.
+    other_alice->game->Kill();
+    EXPECT_TRUE(
+        Awaits([&] { return m_alice->Log().find("Alice 2 left the game") != std::string::npos; }, kVanishLimit));
 }
 
 TEST_F(MultiplayerTest, BothPlayersBeginApart) {

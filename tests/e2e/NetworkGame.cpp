@@ -115,12 +115,14 @@ std::string NetworkGameTest::ServerLog() const {
     return ReadFile("server/zelk.log");
 }
 
-NetworkGameTest::sPlayer* NetworkGameTest::AddPlayer(const std::string& name, const std::string& server) {
+NetworkGameTest::sPlayer* NetworkGameTest::AddPlayer(const std::string& name, const std::string& server,
+                                                     const std::string& player_name) {
     auto player = std::make_unique<sPlayer>();
     player->name = name;
     player->home = name;
     WriteHome(name, false);
-    WriteFile(name + "/zelk.ini", ReadFile(name + "/zelk.ini") + "\n[icClient]\nplayer_name = " + name + "\n");
+    WriteFile(name + "/zelk.ini", ReadFile(name + "/zelk.ini") + "\n[icClient]\nplayer_name = " +
+                                      (player_name.empty() ? name : player_name) + "\n");
     player->desktop = std::make_unique<Desktop>(name);
     if (!player->desktop->IsReady())
         return nullptr;

@@ -43,8 +43,9 @@ protected:
     /// does not.
     [[nodiscard]] bool StartServer(const std::string& package, const std::vector<std::string>& arguments = {});
     /// A player by that name, whose game is started and waits at the main menu; null when it does not get there.
-    /// `server` is the address that the game is started for.
-    sPlayer* AddPlayer(const std::string& name, const std::string& server);
+    /// `server` is the address that the game is started for. The player's name in the game is `player_name`, when
+    /// one is given, so that two players can share one.
+    sPlayer* AddPlayer(const std::string& name, const std::string& server, const std::string& player_name = {});
     sPlayer* AddPlayer(const std::string& name) { return AddPlayer(name, ServerAddress()); }
     /// From the main menu to the network page, and Join.
     void Join(sPlayer& player);

@@ -243,6 +243,8 @@ protected:
     virtual void OnNetworkDeviceControlMessage(FcPtr<FmBase> message);
     virtual void OnClientConnect(uint8_t player);
     virtual void OnClientDisconnect(uint8_t player);
+    /// A machine at that address was turned away by the network device, since every player's place was taken.
+    virtual void OnClientRefused(const FcString& address);
     virtual void OnSessionLost();
     /// Deletes the client's proxies, but keeps its record.
     void RemoveClient(uint8_t player);
@@ -275,6 +277,11 @@ protected:
     /// Sends every other playing client, at once rather than with the next update, a user message about the
     /// client's player sim: so that it arrives before whatever the next update says of that sim.
     void SendUserMessageAboutPlayer(const Client& about, uint32_t type, const FcString& data);
+    /// Sends the one client, at once, a user message that names no sim.
+    void SendUserMessageTo(const Client& client, uint32_t type, const FcString& data);
+    /// Whether the client has been let in past the version and the password. A machine is told nothing of the game
+    /// before, and one that is still joining, or was turned away, takes no place that a browser should show as taken.
+    static bool IsAdmitted(const Client& client);
     void UpdateUserMessages(Client& client);
     virtual void SendScoresMessage(Client& client, FtScoreTable scores);
     virtual void SendEndGameMessage(Client& client, FtScoreTable scores);

@@ -43,6 +43,8 @@ void FcServer::OnNetworkDeviceControlMessage(FcPtr<FmBase> message) {
         OnClientDisconnect(leave->ClientUID());
     else if (FCast<FmNetworkSessionLost>(message))
         OnSessionLost();
+    else if (const auto* refused = FCast<FmNetworkClientRefused>(message))
+        OnClientRefused(refused->Address());
     else
         FDebugTraceEngine(kTraceScreens, "Unknown control message %s\n", message->Name());
 }
@@ -64,6 +66,10 @@ void FcServer::SetClientDefaults(Client& client) {
     FcList<float> latency_samples = std::move(client.latency_samples);
     client = {};
     client.latency_samples = std::move(latency_samples);
+}
+
+void FcServer::OnClientRefused(const FcString& address) {
+    FDebugTraceEngine(kTraceAlways, "Refused a client at %s: the server is full\n", address.CString());
 }
 
 void FcServer::OnClientDisconnect(uint8_t player) {
@@ -222,6 +228,10 @@ void FcServer::PingWhenDue(Client& client) {
          FMakePtr<FmMultiplayControlPing>(FmMultiplayControlPing::kFromServer, FnTimeWin32::AppTime(), 0,
                                           static_cast<uint8_t>(client.ping_sequence)),
          FiNetworkDevice::kTimely);
+}
+
+bool FcServer::IsAdmitted(const Client& client) {
+    return client.state == eControlState::Loading || client.state == eControlState::Playing;
 }
 
 void FcServer::OnPing(Client& client, FcPtr<FmBase> message) {

@@ -10,9 +10,7 @@
 #include "engine/utils/native/Time.h"
 
 void FcServer::OnClientMessage(Client& client, FcPtr<FmBase> message) {
-    const bool admitted =
-        client.state == Client::eControlState::Loading || client.state == Client::eControlState::Playing;
-    if (!admitted || !m_p_world)
+    if (!IsAdmitted(client) || !m_p_world)
         return;
 
     const uint32_t sender = message->Sender();

@@ -109,8 +109,9 @@ void FcServer::SendRequestedScores() {
     OnUpdateScores();
     const FtScoreTable table = BuildScoreTable();
     uint32_t index = 0;
+    // A machine that has not passed the handshake learns nothing of the game, whoever it claims to be.
     ForEachClient([&](Client& client) {
-        if (m_score_requests.Contains(index++) && client.state != Client::eControlState::Finished)
+        if (m_score_requests.Contains(index++) && IsAdmitted(client))
             SendScoresMessage(client, table);
     });
     m_score_requests.RemoveAll();

@@ -20,13 +20,6 @@ std::string_view ReportedName(const FcString& name) {
     return name.View().substr(name.StartsWith(kPlayerNamePrefix) ? kPlayerNamePrefix.size() : 0);
 }
 
-/// A machine counts as a player once it has been let in past the version and the password: one that is still
-/// joining, or was turned away, takes no place that a browser should show as taken.
-bool IsAdmitted(const FcServer::Client& client) {
-    using eState = FcServer::Client::eControlState;
-    return client.state == eState::Loading || client.state == eState::Playing;
-}
-
 void CopyAnswer(const FcStatusWriter& answer, char* buffer, uint32_t size) {
     if (size > 0)
         buffer[answer.Text().copy(buffer, size - 1)] = '\0';

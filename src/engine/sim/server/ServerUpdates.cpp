@@ -194,6 +194,10 @@ void FcServer::SendUserMessageAboutPlayer(const Client& about, uint32_t type, co
     }
 }
 
+void FcServer::SendUserMessageTo(const Client& client, uint32_t type, const FcString& data) {
+    Send(client, FMakePtr<FmMultiplayUser>(0, FmMultiplay::Now(), 0, type, data), FiNetworkDevice::kEssential);
+}
+
 void FcServer::UpdateUserMessages(Client& client) {
     for (const auto& [id, second_id, type, data] : m_user_messages)
         Send(client, FMakePtr<FmMultiplayUser>(client.IDForClient(id), FmMultiplay::Now(), second_id, type, data),

@@ -333,7 +333,8 @@ void icClient::SetPlayerShip(icShip* ship) {
 void icClient::OwnPlayerShip(icShip& ship) {
     // The other machines know the ship by this name, and show the player's name for it. A name that would not
     // read back as a player's (an empty one) falls back to the default.
-    FcString name = FcString(icNetworkNames::kPlayerNamePrefix) + m_player_name;
+    FcString name =
+        FcString(icNetworkNames::kPlayerNamePrefix) + (m_given_name.IsEmpty() ? m_player_name : m_given_name);
     if (!icNetworkNames::IsPlayerShipName(name))
         name = FcString(icNetworkNames::kPlayerNamePrefix) + kDefaultPlayerName;
     ship.SetName(name);

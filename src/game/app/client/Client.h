@@ -9,6 +9,7 @@
 #include "engine/utils/containers/List.h"
 #include "engine/utils/containers/Set.h"
 #include "engine/utils/object/Ptr.h"
+#include "game/app/client/NetworkNames.h"
 
 class FcArgs;
 class FcFont;
@@ -155,7 +156,7 @@ public:
     static FcArray<FcString> m_preload_sims;
     /// What other players see this player called in a network game.
     static FcString m_player_name;
-    static inline const char* const kDefaultPlayerName = "Player";
+    static inline const char* const kDefaultPlayerName = icNetworkNames::kDefaultPlayerName;
 
 protected:
     FcWorld* CreateWorld(const FcString& map_file, const FcString& package_name) override;
@@ -167,7 +168,10 @@ private:
     void OwnPlayerShip(icShip& ship);
     /// Whether the ship, whose removal the server has sent, went with its player rather than being shot down.
     bool HasLeft(const icShip& ship);
-    static void AnnounceLeave(const icShip& ship);
+    /// By the name of the player's ship, which reads as the player's own through its text field.
+    static void AnnounceLeave(const FcString& ship_name);
+    /// The server admits this player under another name than his own, when another player has that.
+    void TakeGivenName(const FcString& name);
     /// Puts the table in the texts of the score page, under the title of that key.
     static void ShowScoreTable(const FtScoreTable& scores, const char* title);
 
@@ -225,6 +229,8 @@ private:
     uint32_t m_player_score = 0;
     FcString m_player_stats;     ///< Free text that scripts set.
     uint32_t m_own_ship_id = 0;  ///< The ship this machine reports in a network game, 0 before the first.
+    /// The name that the server gave this player for the game, in place of his own; empty where it kept his.
+    FcString m_given_name;
     /// In a network game, play has not been drawn yet and the loading resources are still held.
     bool m_first_frame = true;
     FcPtr<FcFont> m_p_font;

@@ -27,6 +27,7 @@ const char* const kNoServerAnswered = "mp_no_server_answered";
 const char* const kServerFull = "mp_server_full";
 const char* const kServerOfAnotherGame = "mp_server_of_another_game";
 const char* const kServerEndedGame = "mp_server_ended_game";
+const char* const kServerShutDown = "mp_server_shut_down";
 const char* const kLinkLost = "mp_link_lost";
 constexpr uint32_t kTraceAlways = 0;
 /// What a HUD message says of a player who left, after the player's name.
@@ -176,10 +177,21 @@ bool icClient::IsPlayerSim(FiSim* sim) {
 
 void icClient::OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_id, const FcString& data) {
     // The game's own messages are not the package's to read.
+    if (type == icNetworkNames::kPlayerLeft && first_id == 0) {
+        // A player who left while waiting for his next life, with no ship to go.
+        const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + data;
+        if (icNetworkNames::IsPlayerShipName(ship_name)) {
+            FcLocalisedText::Instance().AddField(ship_name, data);
+            AnnounceLeave(ship_name);
+        }
+        return;
+    }
     if (type == icNetworkNames::kPlayerLeft) {
         m_left_ships.Insert(first_id);
         return;
     }
+    if (type == icNetworkNames::kPlayerNamed)
+        return TakeGivenName(data);
     CallScriptTask("ClientOnUserMessage", FcArgs::Of(type, first_id, second_id, data));
 }
 
@@ -198,7 +210,7 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
 
     const uint32_t player_ship = PlayerShipID();
     if (auto* ship = FCast<icShip>(victim); ship && id != player_ship && HasLeft(*ship)) {
-        AnnounceLeave(*ship);
+        AnnounceLeave(ship->Name());
         OnPlayerLeave(ship);
     } else if (ship && id == player_ship) {
         ++m_killed_count;
@@ -230,12 +242,24 @@ bool icClient::HasLeft(const icShip& ship) {
     return m_left_ships.Remove(ship.ID());
 }
 
-void icClient::AnnounceLeave(const icShip& ship) {
+void icClient::AnnounceLeave(const FcString& ship_name) {
     // The ship's name reads as its player's through the field that its arrival added.
-    FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship.Name()).CString());
+    FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship_name).CString());
     if (icLog* log = icLog::Instance())
-        log->LogEvent(icLog::E_ScriptEvent, ship.Name() + kLeftSeparator + kPlayerLeft, 0);
-    IHUDSetPrompt(ship.Name(), kPlayerLeft, true);
+        log->LogEvent(icLog::E_ScriptEvent, ship_name + kLeftSeparator + kPlayerLeft, 0);
+    IHUDSetPrompt(ship_name, kPlayerLeft, true);
+}
+
+void icClient::TakeGivenName(const FcString& name) {
+    const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + name;
+    if (!icNetworkNames::IsPlayerShipName(ship_name))
+        return;
+    // The next lives are announced by it too, and the ship flying now is the one the others know by it.
+    m_given_name = name;
+    FcLocalisedText::Instance().AddField(ship_name, name);
+    if (icShip* ship = FFind<icShip>(m_own_ship_id))
+        ship->SetName(ship_name);
+    FDebugTraceLevel(kTraceAlways, "The server admitted this player as %s\n", name.CString());
 }
 
 void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {
@@ -252,6 +276,7 @@ FcString icClient::LeavingReason() const {
     switch (device ? device->JoinRefusal() : FiNetworkDevice::eRefusal::None) {
         case FiNetworkDevice::eRefusal::Full: return FcLocalisedText::String(kServerFull) + " " + address;
         case FiNetworkDevice::eRefusal::Refused: return FcLocalisedText::String(kServerOfAnotherGame) + " " + address;
+        case FiNetworkDevice::eRefusal::ShutDown: return FcLocalisedText::String(kServerShutDown);
         case FiNetworkDevice::eRefusal::None: break;
     }
     if (State() == eState::Joining)

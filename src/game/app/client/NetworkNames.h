@@ -10,6 +10,8 @@ class icNetworkNames {
 public:
     /// The ship of a player is named this, followed by the player's name.
     static inline const char* const kPlayerNamePrefix = "MP_NAME_";
+    /// The name of a player who has set none.
+    static inline const char* const kDefaultPlayerName = "Player";
     static inline const char* const kSoundRequestType = "sound:";
     /// The resource type of sim and subsim templates.
     static inline const char* const kTemplateType = "ini";
@@ -17,8 +19,12 @@ public:
     /// messages number from 0, so this lies far above them.
     static constexpr uint32_t kScoresRequest = 0x4B530001;
     /// The user message by which the server tells the other players, before the ship goes, that its player left
-    /// the game rather than being shot down. Its sender is the ship.
+    /// the game rather than being shot down. Its sender is the ship and its data the player's name; a player who
+    /// leaves while waiting for his next life has no ship, and the message then names no sim.
     static constexpr uint32_t kPlayerLeft = 0x4B530002;
+    /// The user message by which the server tells a player the name he plays under, when it is not the one that his
+    /// ship brought because another player has it. It names no sim; its data is the name, without the prefix.
+    static constexpr uint32_t kPlayerNamed = 0x4B530003;
 
     /// Letters, digits and "_" only, and at least one of them.
     static bool IsPackageName(const FcString& name);

@@ -1,5 +1,7 @@
 #include "game/app/server/Server.h"
 
+#include <array>
+#include <charconv>
 #include <memory>
 
 #include "engine/resources/manager/ResourceManager.h"
@@ -23,6 +25,44 @@ namespace {
 
 constexpr uint32_t kTraceAlways = 0;
 constexpr uint32_t kTraceProgress = 2;
+
+/// The numbers that a package's [Raiders] section may give.
+constexpr std::array<const char*, 5> kRaiderNumbers = {"pairs", "blue_line", "red_line", "pair_spacing",
+                                                       "respawn_delay"};
+
+bool IsNumber(const FcString& text) {
+    float value = 0;
+    const char* const end = text.CString() + text.Length();
+    const auto [stop, error] = std::from_chars(text.CString(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+/// Why the raiders that the description's [Raiders] section asks for cannot be flown as it says: empty when it asks
+/// for none or they can. `flown` is whether the section could be read at all.
+FcString RaidersProblem(const FcString& description, bool flown) {
+    const std::unique_ptr<FiFile> file =
+        icNetworkNames::IsSafeRequest(description) ? FcResourceManager::Instance().FindFile(description) : nullptr;
+    if (!file)
+        return {};
+    const FcINIFile ini(file.get());
+    const char* const section = icServerFleets::kSection;
+    if (!ini.ContainsSection(section))
+        return {};
+    const FcString raider = ini.String(section, "template");
+    if (raider.IsEmpty())
+        return "it names no \"template\"; the game has no raiders";
+    if (!flown)
+        return FcString::Formatted("its template \"%s\" is not a name that can be served; the game has no raiders",
+                                   raider.CString());
+    if (!FcResourceManager::Instance().FindFile(raider))
+        return FcString::Formatted("there is no template \"%s\"; the game has no raiders", raider.CString());
+    for (const char* key : kRaiderNumbers) {
+        const FcString value = ini.String(section, key);
+        if (ini.DefinesKey(section, key) && !IsNumber(value))
+            return FcString::Formatted("its %s \"%s\" is not a number; the usual one is used", key, value.CString());
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -146,8 +186,17 @@ FcWorld* icServer::CreateWorld(const FcString& map_file) {
     }
     cluster.SetActiveSystem(system);
     icFactions::Create();
-    const std::optional<icServerFleets::sLayout> layout = icServerFleets::Read(kPackageFolder + m_package_ini);
+    const FcString description = kPackageFolder + m_package_ini;
+    const std::optional<icServerFleets::sLayout> layout = icServerFleets::Read(description);
     m_p_fleets = layout ? std::make_unique<icServerFleets>(*layout) : nullptr;
+    if (const FcString problem = m_package_ini.IsEmpty() ? FcString() : RaidersProblem(description, layout.has_value());
+        !problem.IsEmpty()) {
+        IServerReport("the raiders of \"%s\" cannot be read from %s: %s\n", m_package_name.CString(),
+                      description.CString(), problem.CString());
+        // A fleet with no template to make its raiders from would only fail at every tick.
+        if (!FcResourceManager::Instance().FindFile(layout ? layout->raider_template : FcString()))
+            m_p_fleets.reset();
+    }
     // Browsers show the game type: the package's description, which is what a player would ask a server for.
     m_game_type = m_package_ini.IsEmpty() ? m_package_name : m_package_ini;
     FDebugTraceLevel(kTraceProgress, "Serving \"%s\" in %s\n", m_package_name.CString(), system_name.CString());
@@ -180,8 +229,8 @@ void icServer::ResetWorld() {
     m_p_world = CreateWorld(m_world_name);
     if (!m_p_world) {
         FDebugTraceLevel(kTraceAlways, "Server failed to create world \"%s\"\n", m_world_name.CString());
-        IServerReport("cannot build the next game, \"%s\" on %s: %s; no one can play until the server is restarted\n",
-                      m_package_name.CString(), m_world_name.CString(), FailureReason().CString());
+        IServerReport("cannot build the next game, \"%s\" on %s: %s\n", m_package_name.CString(),
+                      m_world_name.CString(), FailureReason().CString());
         return;
     }
     m_p_world->SetName(m_world_name);
@@ -199,12 +248,59 @@ void icServer::NextGame(FcString& package_name, FcString& map) {
 }
 
 void icServer::OnNewPlayer(FiSim* sim) {
-    const Client* client = ClientOfSim(sim);
+    const Client* found = ClientOfSim(sim);
+    Client* client = found ? m_clients.Find(found->player) : nullptr;
     if (!client)
         return;
-    if (m_announced_players.insert(client->player).second)
-        IServerReport("%s joined, as player %u\n", ShownName(*client).CString(), client->player);
+    // The name is given once, with the first ship: the next lives keep it, whatever their ships bring.
+    const auto [entry, arrived] = m_player_names.try_emplace(client->player);
+    if (arrived) {
+        FcString wanted = icNetworkNames::ShownName(sim->Name());
+        if (wanted.IsEmpty())
+            wanted = icNetworkNames::kDefaultPlayerName;
+        entry->second = UniqueName(wanted);
+        if (entry->second == wanted)
+            IServerReport("%s joined, as player %u\n", entry->second.CString(), client->player);
+        else
+            IServerReport("%s joined, as player %u, since another player is called %s\n", entry->second.CString(),
+                          client->player, wanted.CString());
+    }
+    NameShip(*sim, *client, entry->second);
     PlaceNewLife(*sim, *client);
+}
+
+FcString icServer::UniqueName(const FcString& wanted) const {
+    // Names that differ only in case would read alike in the HUD's capitals.
+    const auto taken = [this](const FcString& name) {
+        const FcString key = name.ToLowerCase();
+        return std::ranges::any_of(m_player_names,
+                                   [&](const auto& entry) { return entry.second.ToLowerCase() == key; });
+    };
+    if (!taken(wanted))
+        return wanted;
+    for (uint32_t number = 2;; ++number) {
+        const FcString suffix = FcString::Formatted(" %u", number);
+        // The number must show where the name is cut short.
+        const size_t room = kDistinctNameLength > suffix.Length() ? kDistinctNameLength - suffix.Length() : 0;
+        const FcString candidate = FcString(wanted.View().substr(0, room)) + suffix;
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+void icServer::NameShip(FiSim& sim, Client& client, const FcString& name) {
+    const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + name;
+    client.player_name = ship_name;
+    if (sim.Name() == ship_name)
+        return;
+    // Before anyone else is told of the ship, which they then know by this name.
+    sim.SetName(ship_name);
+    SendUserMessageTo(client, icNetworkNames::kPlayerNamed, name);
+}
+
+FcString icServer::PlayerName(uint8_t player) const {
+    const auto found = m_player_names.find(player);
+    return found != m_player_names.end() ? found->second : FcString();
 }
 
 // Wherever the client's package put the ship, the server moves it, and the owner is told at the next update.
@@ -224,12 +320,30 @@ void icServer::PlaceNewLife(FiSim& sim, const Client& client) {
 }
 
 void icServer::OnClientDisconnect(uint8_t player) {
-    if (const Client* client = m_clients.Find(player); client && m_announced_players.erase(player) > 0) {
-        IServerReport("%s left\n", ShownName(*client).CString());
+    const Client* client = m_clients.Find(player);
+    if (const auto named = m_player_names.find(player); client && named != m_player_names.end()) {
+        const FcString name = named->second;
+        m_player_names.erase(named);
+        IServerReport("%s left\n", name.CString());
         if (client->PlayerSim())
-            SendUserMessageAboutPlayer(*client, icNetworkNames::kPlayerLeft, ShownName(*client));
+            SendUserMessageAboutPlayer(*client, icNetworkNames::kPlayerLeft, name);
+        else
+            AnnounceShiplessLeave(*client, name);
     }
     FcServer::OnClientDisconnect(player);
+}
+
+void icServer::OnClientRefused(const FcString& address) {
+    IServerReport("turned away a join from %s: every one of its %u places is taken\n", address.CString(),
+                  m_max_players);
+}
+
+// One who waits for his next life has no ship by which the others would know him, so the word names him.
+void icServer::AnnounceShiplessLeave(const Client& leaving, const FcString& name) {
+    for (const auto& [player, other] : m_clients) {
+        if (&other != &leaving && other.state == Client::eControlState::Playing)
+            SendUserMessageTo(other, icNetworkNames::kPlayerLeft, name);
+    }
 }
 
 void icServer::OnEndGame() {
@@ -242,7 +356,7 @@ void icServer::OnEndGame() {
     IServerReport("game over: \"%s\" on %s; frags: %s\n", m_package_name.CString(), m_world_name.CString(),
                   scores.IsEmpty() ? "no players" : scores.CString());
     // The end of a game lets every client go; those that stay join the next one afresh.
-    m_announced_players.clear();
+    m_player_names.clear();
     if (m_p_fleets)
         m_p_fleets->AddScores(*this);
 }
@@ -267,6 +381,8 @@ FcString icServer::ShownName(const Client& client) {
 
 void icServer::OnClientMessage(Client& client, FcPtr<FmBase> message) {
     const auto* request = FCast<FmMultiplayUser>(message);
+    if (!IsAdmitted(client))
+        return;
     if (!request || request->UserType() != icNetworkNames::kScoresRequest)
         return FcServer::OnClientMessage(client, std::move(message));
     // The table goes back to the machine that asked, whatever ship the request names.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 
 #include "engine/sim/server/Server.h"
 #include "engine/utils/maths/Vector.h"
@@ -31,6 +31,8 @@ public:
     static constexpr FcDoubleVector kMapStart{0, 0, 0};
     /// The frag lost by a player who kills himself.
     static constexpr int32_t kSuicidePenalty = 1;
+    /// A score table's rows show this many characters of a name, within which two players' names differ.
+    static constexpr uint32_t kDistinctNameLength = 20;
 
     icServer();
     ~icServer() override;
@@ -54,9 +56,12 @@ public:
     /// Scores the death of a player's ship before the engine forgets whose it was.
     void OnSimDestruction(FiSim* sim) override;
     void ResetWorld() override;
-    /// Each player who joins, leaves or plays to the end of a game is reported. Each life of a player begins where the
-    /// server puts it, apart from the other ships and away from the last killer.
+    /// Each player who joins, leaves or plays to the end of a game is reported. A player is admitted under a name
+    /// that no other player has ("Alice 2" beside "Alice"), which his ships carry and he is told of. Each life of a
+    /// player begins where the server puts it, apart from the other ships and away from the last killer.
     void OnNewPlayer(FiSim* sim) override;
+    /// The name that the player of that number plays under, or empty for one not in the game.
+    FcString PlayerName(uint8_t player) const;
 
     /// The system of the world being played, or null.
     icSolarSystem* ActiveSystem() const;
@@ -69,6 +74,7 @@ protected:
     uint32_t FindLastAttacker(FiSim* sim) override;
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
     void OnClientDisconnect(uint8_t player) override;
+    void OnClientRefused(const FcString& address) override;
     void OnEndGame() override;
     void OnUpdateScores() override;
     /// Without a cycle, this server's own package and map.
@@ -85,12 +91,18 @@ private:
     void PlaceNewLife(FiSim& sim, const Client& client);
     /// The name that the other players know, without the mark of a player's ship.
     static FcString ShownName(const Client& client);
+    /// The wanted name, or that name with the first number after it that makes it one that no player has.
+    FcString UniqueName(const FcString& wanted) const;
+    /// Gives the ship its player's name, and tells the player where his game named it otherwise.
+    void NameShip(FiSim& sim, Client& client, const FcString& name);
+    void AnnounceShiplessLeave(const Client& leaving, const FcString& name);
     /// The client's index, as the scores and the index-based accessors count the records.
     uint32_t IndexOf(const Client& client) const;
 
     FcString m_package_name;
     FcString m_package_ini;
     std::unique_ptr<icServerFleets> m_p_fleets;
-    /// The player numbers whose joining has been reported, so that a new life is not a new arrival.
-    std::set<uint32_t> m_announced_players;
+    /// The players whose joining has been reported, so that a new life is not a new arrival, each with the name
+    /// under which he plays.
+    std::map<uint32_t, FcString> m_player_names;
 };

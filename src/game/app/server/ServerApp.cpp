@@ -71,13 +71,17 @@ int icServerApp::Main(uint32_t /*count*/, FcArray<FcString> /*arguments*/) {
     if (!Start(ParseCommandLine(CommandLine())))
         return kExitFailure;
     // The host's pump reports a quit when the process is told to stop.
-    while (FnSystem::Tick() != FnSystem::eTickResult::Quit) {
+    while (CanServe() && FnSystem::Tick() != FnSystem::eTickResult::Quit) {
         Serve();
         FnSystem::Sleep(m_frame_milliseconds);
     }
-    IServerReport("Dedicated server stopping\n");
+    const bool could_serve = CanServe();
+    if (could_serve)
+        IServerReport("Dedicated server stopping\n");
+    else
+        IServerReport("Dedicated server stopping: it has no game to serve\n");
     Stop();
-    return kExitSuccess;
+    return could_serve ? kExitSuccess : kExitFailure;
 }
 
 bool icServerApp::Start(const sParameters& parameters) {
@@ -140,6 +144,11 @@ bool icServerApp::StartServer(const sParameters& parameters) {
                   package.CString(), parameters.map.CString(), m_p_server->SessionName().CString(),
                   m_p_server->StatusPort(), FiNetworkDevice::Instance()->HostPort());
     return true;
+}
+
+bool icServerApp::CanServe() const {
+    // Between games the server is never without a world but when the next one could not be built.
+    return m_p_server && m_p_server->World();
 }
 
 uint32_t icServerApp::WorldID() const {

@@ -56,6 +56,8 @@ public:
     static FcString ReadPackageName(const FcString& description);
 
     icServer* Server() const { return m_p_server.get(); }
+    /// Whether the server has a game to serve: false before Start, and once the next game could not be built.
+    bool CanServe() const;
 
     static FcString m_network_device;
     static FcString m_protocol;

@@ -152,6 +152,27 @@ TEST_F(NetworkClientTest, TheShipThePackageGivesThePlayerIsThisMachinesAndNamedF
     icClient::m_player_name = saved;
 }
 
+TEST_F(NetworkClientTest, TheNameThatTheServerGivesIsThePlayersForTheRestOfTheGameButNotHisSetting) {
+    const FcString saved = icClient::m_player_name;
+    icClient::m_player_name = "Alice";
+    HearOfWorld("Duel", "ini:/maps/duel");
+    ASSERT_NE(client.World(), nullptr);
+    icShip& first = Spawn("ini:/ships/fighter", "spawned");
+    client.SetPlayerShip(&first);
+    ASSERT_EQ(first.Name(), "MP_NAME_Alice");
+
+    client.OnUserMessage(icNetworkNames::kPlayerNamed, 0, 0, "Alice 2");
+    EXPECT_EQ(first.Name(), "MP_NAME_Alice 2");
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Alice 2"), "Alice 2");
+    icShip& next = Spawn("ini:/ships/fighter", "spawned");
+    client.SetPlayerShip(&next);
+    EXPECT_EQ(next.Name(), "MP_NAME_Alice 2");
+    EXPECT_EQ(icClient::m_player_name, "Alice");
+    // The package's scripts are not told of the game's own message.
+    EXPECT_TRUE(scripts.texts.empty()) << testing::PrintToString(scripts.texts);
+    icClient::m_player_name = saved;
+}
+
 TEST_F(NetworkClientTest, ANewShipEndsTheRemoteLinkAndHandsTheRemoteShipBack) {
     ASSERT_NO_FATAL_FAILURE(Join());
     client.Tick();
@@ -263,6 +284,13 @@ TEST_F(NetworkClientTest, APlayerWhoLeftIsAnnouncedByNameAndNotShotDown) {
     for (FcString line; icLog::Instance()->GetMessage(line, announce);)
         lines.emplace_back(line.CString());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Ann has left the game"), lines.end())
+        << testing::PrintToString(lines);
+
+    // One who leaves while waiting for his next life has no ship to go, and is named by the server's word alone.
+    client.OnUserMessage(icNetworkNames::kPlayerLeft, 0, 0, "Cy");
+    for (FcString line; icLog::Instance()->GetMessage(line, announce);)
+        lines.emplace_back(line.CString());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Cy has left the game"), lines.end())
         << testing::PrintToString(lines);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("MP_NAME_"), std::string::npos) << line;

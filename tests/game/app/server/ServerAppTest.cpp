@@ -131,6 +131,33 @@ TEST_F(ServerAppTest, StopSignalEndsTheRunCleanly) {
     FcApp::SetCommandLine({});
 }
 
+TEST_F(ServerAppTest, ANextGameThatCannotBeBuiltEndsTheRunWithAFailure) {
+    FcServer::m_cycle_packages = {"deathmatch"};
+    FcServer::m_cycle_maps = {"ini:/maps/missing"};
+    FcApp::SetCommandLine("-server_package deathmatch -server_map ini:/maps/duel");
+    icServerApp app;
+    int ticks = 0;
+    FnSystem::SetEventPump([&] {
+        // The first game ends at once; the server does not wait for a stop that would never come.
+        if (++ticks == 2)
+            app.Server()->SetEndGame();
+        clock.RunFrames(1, 101ms);
+        return ticks > 20 ? FnSystem::eTickResult::Quit : FnSystem::eTickResult::Continue;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_NE(app.Main(0, {}), 0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_LT(ticks, 20);
+    EXPECT_NE(terminal.find("cannot build the next game, \"Deathmatch\" on ini:/maps/missing: there is no map"),
+              std::string::npos)
+        << terminal;
+    EXPECT_NE(terminal.find("Dedicated server stopping: it has no game to serve"), std::string::npos) << terminal;
+    EXPECT_EQ(FiNetworkDevice::Instance(), nullptr);
+    FcServer::m_cycle_packages = {};
+    FcServer::m_cycle_maps = {};
+    FcApp::SetCommandLine({});
+}
+
 TEST_F(ServerAppTest, ServerThatCannotStartUndoesWhatItDid) {
     icServerApp::sParameters no_package = Duel();
     no_package.package = "missing";

@@ -104,12 +104,18 @@ protected:
         model.reset();
         From(player, announcement);
         Update();
-        icShip* proxy = nullptr;
-        for (FiSim* sim : server.World()->Sims())
-            if (auto* ship = FCast<icShip>(sim); ship && ship->Name() == name && !ship->IsSimFlagSet(FiSim::kDestroyed))
-                proxy = ship;
+        icShip* proxy = ProxyOf(client_id);
         EXPECT_NE(proxy, nullptr) << name;
         return *proxy;
+    }
+
+    /// The server's ship of the one that a client knows by that identifier; the server may have named it otherwise.
+    icShip* ProxyOf(uint32_t client_id) const {
+        for (FiSim* sim : server.World()->Sims())
+            if (auto* ship = FCast<icShip>(sim);
+                ship && ship->RemoteID() == client_id && !ship->IsSimFlagSet(FiSim::kDestroyed))
+                return ship;
+        return nullptr;
     }
 
     /// The systems that the server is not playing in; its own is named after the map.
@@ -252,6 +258,119 @@ TEST_F(ServerTest, APlayerWhoLeavesIsNamedToTheOthersBeforeHisShipGoes) {
     EXPECT_EQ(to_ann, (std::vector<std::string>{
                           FcString::Formatted("user %x Bob", icNetworkNames::kPlayerLeft).CString(), "gone"}));
     EXPECT_FALSE(FObjectExists(bobs_ship));
+}
+
+TEST_F(ServerTest, APlayerWhoLeavesWhileWaitingForHisNextLifeIsNamedToTheOthers) {
+    ASSERT_TRUE(Host());
+    JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    bob.Destroy();
+    Update();
+
+    device.Notify(FMakePtr<FmNetworkClientLeave>(0, 3));
+    device.Update();
+    std::vector<std::string> to_ann;
+    for (const LoopbackDevice::sSent& message : device.TakeSent())
+        if (const auto* user = FCast<FmMultiplayUser>(message.message); user && message.machine == 2)
+            to_ann.push_back(
+                FcString::Formatted("%u %x %s", user->Sender(), user->UserType(), user->UserData().CString())
+                    .CString());
+    EXPECT_EQ(to_ann,
+              (std::vector<std::string>{FcString::Formatted("0 %x Bob", icNetworkNames::kPlayerLeft).CString()}));
+}
+
+TEST_F(ServerTest, EachPlayerIsAdmittedUnderANameNoOtherHasAndIsToldSo) {
+    ASSERT_TRUE(Host());
+    struct sCase {
+        uint8_t player;
+        const char* ship_name;
+        const char* given;
+    };
+    const sCase cases[] = {
+        {2, "MP_NAME_Alice", "Alice"},
+        {3, "MP_NAME_Alice", "Alice 2"},
+        // Names that read alike in capitals are one name.
+        {4, "MP_NAME_ALICE", "ALICE 3"},
+        {5, "MP_NAME_Player", "Player"},
+        // The number shows within the part of a name that a score table shows.
+        {6, "MP_NAME_Player", "Player 2"},
+        {7, "MP_NAME_ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {8, "MP_NAME_ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQR 2"},
+    };
+    for (const auto& [player, ship_name, given] : cases) {
+        SCOPED_TRACE(given);
+        device.Notify(FMakePtr<FmNetworkClientJoin>(0, player));
+        device.Update();
+        Update();
+        From(player, FMakePtr<FmMultiplayClientInfo>(ObjectID(player), ProtocolVersion(), FcString(), 0));
+        From(player, FMakePtr<FmMultiplayClientReady>(ObjectID(player)));
+        // Announced as Announce does, keeping what the server sent at once.
+        std::unique_ptr<FiSim> model = FiSim::Create("ini:/ships/fighter");
+        model->SetName(ship_name);
+        FcPtr<FmBase> announcement = FAnnounceSim(*model, *model->CreateMemento(), false);
+        announcement->SetSender(ShipID(player));
+        model.reset();
+        device.Receive(player, announcement);
+        device.Update();
+        std::vector<std::string> named;
+        for (const LoopbackDevice::sSent& sent : device.TakeSent())
+            if (const auto* user = FCast<FmMultiplayUser>(sent.message);
+                user && user->UserType() == icNetworkNames::kPlayerNamed)
+                named.push_back(FcString::Formatted("%u %s", sent.machine, user->UserData().CString()).CString());
+        const bool renamed = std::string(ship_name) != std::string("MP_NAME_") + given;
+        EXPECT_EQ(named, renamed ? std::vector<std::string>{std::to_string(player) + " " + given}
+                                 : std::vector<std::string>{});
+        EXPECT_EQ(server.PlayerName(player), given);
+        // What the other players are sent of the ship, and what the score table says.
+        const icShip* proxy = ProxyOf(ShipID(player));
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->Name(), FcString("MP_NAME_") + given);
+    }
+
+    // A next life keeps the name, whatever its ship brings.
+    ProxyOf(ShipID(3))->Destroy();
+    Update();
+    EXPECT_EQ(Announce(3, ShipID(3) + 1, "MP_NAME_Alice").Name(), "MP_NAME_Alice 2");
+    EXPECT_EQ(server.PlayerName(3), "Alice 2");
+
+    // A name is free again once its player has gone.
+    device.Notify(FMakePtr<FmNetworkClientLeave>(0, 2));
+    device.Update();
+    EXPECT_EQ(JoinWithShip(9, "MP_NAME_Alice").Name(), "MP_NAME_Alice");
+}
+
+TEST_F(ServerTest, NothingIsAnsweredToAMachineThatHasNotBeenLetIn) {
+    const FcString password = FcServer::m_password;
+    FcServer::m_password = "sekrit";
+    ASSERT_TRUE(Host());
+    // One brings the wrong password and is turned away; the other is asked for its information and never gives it.
+    for (const uint8_t stranger : {uint8_t{2}, uint8_t{3}}) {
+        device.Notify(FMakePtr<FmNetworkClientJoin>(0, stranger));
+        device.Update();
+    }
+    Update();
+    From(2, FMakePtr<FmMultiplayClientInfo>(ObjectID(2), ProtocolVersion(), FcString("guess"), 0));
+    for (const uint8_t stranger : {uint8_t{2}, uint8_t{3}}) {
+        From(stranger, FMakePtr<FmMultiplayUser>(ShipID(stranger), 0.f, 0, icNetworkNames::kScoresRequest, FcString()));
+        server.AddSendScores(server.ClientCount());
+    }
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    for (const LoopbackDevice::sSent& sent : device.TakeSent())
+        EXPECT_TRUE(FCast<FmMultiplayRejected>(sent.message) || FCast<FmMultiplaySendClientInfo>(sent.message))
+            << sent.message->Name() << " to " << int{sent.machine};
+    EXPECT_EQ(server.ClientCount(), 0u);
+    FcServer::m_password = password;
+}
+
+TEST_F(ServerTest, AJoinTurnedAwayForAFullServerIsOnTheTerminal) {
+    ASSERT_TRUE(Host());
+    testing::internal::CaptureStderr();
+    device.Notify(FMakePtr<FmNetworkClientRefused>(0, "127.0.0.1:5555"));
+    device.Update();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "turned away a join from 127.0.0.1:5555: every one of its 8 places is taken"),
+              std::string::npos);
 }
 
 TEST_F(ServerTest, ReportedShotFiresTheShootersWeaponAtThatPartOfTheTarget) {
@@ -453,6 +572,42 @@ TEST_F(ServerFleetsTest, AClientThatJoinsIsSentEveryRaider) {
             created.insert(create->Sender());
     for (const icShip* raider : Raiders())
         EXPECT_TRUE(created.contains(raider->ID())) << raider->ID();
+}
+
+TEST_F(ServerFleetsTest, ARaidersSectionThatCannotBeReadIsOnTheTerminalWithItsReason) {
+    struct sCase {
+        const char* section;
+        const char* reason;
+        bool flown;
+    };
+    const sCase cases[] = {
+        {"pairs = 2\n", "it names no \"template\"; the game has no raiders", false},
+        {"template = ini:/../ships/fighter\n", "is not a name that can be served; the game has no raiders", false},
+        {"template = ini:/ships/missing\n", "there is no template \"ini:/ships/missing\"; the game has no raiders",
+         false},
+        {"template = ini:/ships/fighter\npairs = lots\n", "its pairs \"lots\" is not a number; the usual one is used",
+         true},
+    };
+    for (const auto& [section, reason, flown] : cases) {
+        SCOPED_TRACE(section);
+        WriteFile("multiplayer/packages/skirmish.ini",
+                  std::string("[Default]\nPackageName = iSkirmish\n[Raiders]\n") + section);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Host());
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        EXPECT_NE(terminal.find("the raiders of \"iSkirmish\" cannot be read from "
+                                "ini:/multiplayer/packages/skirmish: "),
+                  std::string::npos)
+            << terminal;
+        EXPECT_NE(terminal.find(reason), std::string::npos) << terminal;
+        EXPECT_EQ(server.Fleets() != nullptr, flown);
+        server.Terminate();
+    }
+    // A package that asks for none says nothing of them.
+    server.SetPackage("Duel");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Host());
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("raiders"), std::string::npos);
 }
 
 TEST_F(ServerFleetsTest, APackageThatAsksForNoRaidersGetsNone) {
