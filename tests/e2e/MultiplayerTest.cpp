@@ -202,6 +202,18 @@ TEST_F(MultiplayerTest, ASecondPlayerOfTheSameNameIsGivenAnotherAndBothAreToldAp
         Awaits([&] { return m_alice->Log().find("Alice 2 left the game") != std::string::npos; }, kVanishLimit));
 }
 
+TEST_F(MultiplayerTest, AServerThatIsStoppedSaysSoToItsPlayers) {
+    ASSERT_TRUE(StartServer("deathmatch"));
+    m_alice = AddPlayer("Alice");
+    ASSERT_TRUE(m_alice);
+    ASSERT_TRUE(JoinAndFly(*m_alice));
+    ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice joined") != std::string::npos; }));
+
+    EXPECT_EQ(m_server->Terminate(), 0) << m_server->Output();
+    EXPECT_TRUE(Reads(*m_alice, Menu("The server was shut down")));
+    EXPECT_FALSE(Menu("The link to the server was lost").IsIn(m_alice->Look()));
+}
+
 TEST_F(MultiplayerTest, BothPlayersBeginApart) {
     FlyBoth();
 
