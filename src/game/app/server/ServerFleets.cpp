@@ -11,6 +11,7 @@
 #include "engine/utils/streams/File.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkNames.h"
+#include "game/pilots/ai/AIAttackAgent.h"
 #include "game/pilots/ai/AIOrder.h"
 #include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/ai/AIServices.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr float kHatred = -1;
 constexpr uint32_t kMillisecondsPerSecond = 1000;
 constexpr const char* kAttackOrderName = "FleetAttack";
+/// Seconds between a raider's looks round for the nearest enemy that its sensors hold.
+constexpr float kTargetPollSeconds = 5;
+/// A raider fired on fights back, unless the one who fired is this many times stronger, when it runs.
+constexpr float kNeverIgnore = 0;
+constexpr float kFightUnlessThisMuchStronger = icAIPilot::m_default_reaction_ratio;
 
 bool Exists(uint32_t id) {
     const FiSim* sim = FFind<FiSim>(id);
@@ -61,16 +67,27 @@ icServerFleets::icServerFleets(const sLayout& layout) : m_layout(layout), m_pair
 void icServerFleets::Tick(FcWorld& world, uint32_t now) {
     for (uint32_t index = 0; index < m_pairs.size(); ++index) {
         sPair& pair = m_pairs[index];
+        for (const uint32_t id : pair.ships)
+            RearmFight(id);
         if (std::ranges::all_of(pair.ships, Exists)) {
             pair.pending = false;
             continue;
         }
-        // The one left standing waits for its new opponent.
+        // The one left standing fights on against whatever enemy is nearest while its opponent is made again.
         if (!std::exchange(pair.pending, true))
             pair.due = now + FTruncate<uint32_t>(m_layout.respawn_delay * kMillisecondsPerSecond);
         if (HasCome(now, pair.due))
             FillPair(world, index, pair);
     }
+}
+
+void icServerFleets::RearmFight(uint32_t id) {
+    // A raider turns on each player who fires on it in turn: once it is done with the one it went for, the next
+    // shots are answered again.
+    const auto* ship = Exists(id) ? FFind<icShip>(id) : nullptr;
+    icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
+    if (pilot && pilot->IsReactionFired(icAIPilot::FightFired) && pilot->CurrentSlot() != icAIPilot::ReactiveSlot)
+        pilot->SetFight(FcString());
 }
 
 void icServerFleets::FillPair(FcWorld& world, uint32_t index, sPair& pair) {
@@ -79,23 +96,35 @@ void icServerFleets::FillPair(FcWorld& world, uint32_t index, sPair& pair) {
     const double across =
         (static_cast<double>(index) - (static_cast<double>(m_pairs.size()) - 1) / 2) * m_layout.pair_spacing;
     const std::array<double, 2> lines{m_layout.blue_line, m_layout.red_line};
+    std::array<bool, 2> made{};
     for (uint32_t side = 0; side < 2; ++side) {
         if (Exists(pair.ships[side]))
             continue;
         m_returns += pair.ships[side] != 0 ? 1 : 0;
         pair.ships[side] = MakeRaider(world, sides[side], FcDoubleVector(across, 0, lines[side]));
+        made[side] = true;
     }
     pair.pending = false;
+    // A new raider goes first for its opposite. The one that waited keeps whatever fight it is in, which may be
+    // with a player, unless its attack has ended, as it does for a raider without sensors to find another.
     for (uint32_t side = 0; side < 2; ++side) {
         auto* ship = FFind<icShip>(pair.ships[side]);
-        auto* target = FFind<iiSim>(pair.ships[1 - side]);
         icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
-        if (!pilot || !target)
-            continue;
-        pilot->ClearOrders();
-        pilot->AddOrder(
-            icAIOrder(kAttackOrderName, icAIServices::DefaultAttack(target), icAIOrder::Attack, icAIOrder::NoFlags));
+        if (pilot && (made[side] || pilot->OrderCount() == 0))
+            pilot->AddOrder(FleetOrder(FFind<iiSim>(pair.ships[1 - side])));
     }
+}
+
+icAIOrder icServerFleets::FleetOrder(const iiSim* first_target) {
+    // The attack never ends: whenever its target is lost, and every few seconds besides, the raider takes the
+    // nearest enemy that its sensors hold, a raider of the other side or a player.
+    icAITarget::cData data = icAIServices::DefaultAttack(first_target);
+    if (!first_target)
+        data.SetFlag(icAITarget::cData::TargetSimSet);
+    data.m_order_flags |= icAIAttackAgent::Persistent;
+    data.SetFlag(icAITarget::cData::GenericTarget | icAITarget::cData::PollingTimer);
+    data.m_poll_time = kTargetPollSeconds;
+    return icAIOrder(kAttackOrderName, data, icAIOrder::Attack, icAIOrder::NoFlags);
 }
 
 uint32_t icServerFleets::MakeRaider(FcWorld& world, icFaction* side, const FcDoubleVector& position) const {
@@ -104,7 +133,9 @@ uint32_t icServerFleets::MakeRaider(FcWorld& world, icFaction* side, const FcDou
     if (!ship)
         return 0;
     ship->SetFaction(side);
-    ship->AttachPilot(new icAIPilot);
+    auto* pilot = new icAIPilot;
+    ship->AttachPilot(pilot);
+    pilot->SetIgnoreFightFlee(kNeverIgnore, kFightUnlessThisMuchStronger);
     // A server's AI ship: the clients replicate it and report its collisions, and it fights on far from any player.
     ship->SetNetRole(FiSim::eNetRole::ReportingReplica);
     ship->SetSimFlag(FcFlags{FiSim::kAlwaysInteresting, FiSim::kKeepWhenUninteresting});

@@ -11,13 +11,16 @@
 class FcServer;
 class FcWorld;
 class iiSim;
+class icAIOrder;
 class icFaction;
 
 /// The two fleets of raiders that a skirmish's server flies for all its players. The raiders are the server's own
 /// ships, flown by its AI and replicated to every client, so that every player sees and fights the same ones and
-/// a raider shot down by one is gone for all. They fight in pairs, one of each side along two lines ahead of the
-/// map's start; whichever of a pair is lost is made again after a delay and the two go at each other again, with
-/// or without players there, for as long as the game lasts.
+/// a raider shot down by one is gone for all. They are made in pairs, one of each side along two lines ahead of
+/// the map's start, and each goes first for its opposite; whichever of a pair is lost is made again after a delay,
+/// with or without players there, for as long as the game lasts. A raider treats every player as the player's
+/// screen shows it, as an enemy: it goes for the nearest enemy its sensors hold, a raider of the other side or a
+/// player, and turns on a player who fires on it.
 ///
 /// A package asks for them in its description, in section [Raiders]: "template" (the raider's sim template, which
 /// must be given), "pairs", "blue_line" and "red_line" (metres ahead), "pair_spacing" (metres between the pairs
@@ -69,6 +72,9 @@ private:
 
     std::array<icFaction*, 2> Sides();
     void FillPair(FcWorld& world, uint32_t index, sPair& pair);
+    /// The order that a raider flies for as long as it lives, starting on the target given, if any.
+    static icAIOrder FleetOrder(const iiSim* first_target);
+    static void RearmFight(uint32_t id);
     uint32_t MakeRaider(FcWorld& world, icFaction* side, const FcDoubleVector& position) const;
     std::optional<uint32_t> SideOf(uint32_t id) const;
 

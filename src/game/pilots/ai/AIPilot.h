@@ -62,7 +62,7 @@ public:
 
     void SetShip(icShip* ship) override;
     void Think(float seconds) override;
-    /// Only the player's shots count.
+    /// Only the player's shots count; on a network game's server, those of every player.
     bool OnAttack(iiSim* attacker) override;
     bool OnDamage(iiSim* attacker) override;
     void OnLDSDriveInhibition() override;
@@ -132,6 +132,9 @@ public:
 
     /// Whether this pilot is the player's pilot, or the autopilot inside it.
     static bool IsPlayersPilot(const iiPilot* pilot);
+    /// Whether the sim is a ship that a player flies: the player's own, or on a network game's server any of the
+    /// ships that the clients fly there, but not their cargo pods and gunstars.
+    static bool IsPlayersShip(const iiSim& sim);
     /// The strength that the reactions and the attack agent weigh: hit points times threat over the most hit
     /// points, the threat alone while the most hit points are unset.
     static float Strength(const iiSim& sim);

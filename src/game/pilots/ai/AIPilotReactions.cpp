@@ -1,4 +1,4 @@
-// How the AI pilot answers the player's shots and heavy damage on its own.
+// How the AI pilot answers the shots of players and heavy damage on its own.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,17 @@ bool icAIPilot::IsPlayersPilot(const iiPilot* pilot) {
     return pilot && pilot == iiSim::PlayerPilot();
 }
 
+bool icAIPilot::IsPlayersShip(const iiSim& sim) {
+    const icShip* ship = FCast<icShip>(&sim);
+    if (!ship)
+        return false;
+    // A server flies no player's pilot: each player's ship there follows the one that his client flies.
+    if (iiSim::IsServerSession())
+        return ship->IsServerProxyOfClientSim() && ship->Type() != iiSim::T_CargoPod &&
+               ship->Type() != iiSim::T_Gunstar;
+    return IsPlayersPilot(ship->Pilot());
+}
+
 float icAIPilot::HealthRatio(const iiSim& sim) {
     // Unset most hit points would divide by 0: such a sim counts as unhurt.
     return sim.MaxHitPoints() > 0 ? sim.HitPoints() / sim.MaxHitPoints() : 1.0f;
@@ -34,7 +45,7 @@ bool icAIPilot::OnAttack(iiSim* attacker) {
         return true;
     const icShip* enemy = FCast<icShip>(attacker);
     icShip* ship = Ship();
-    if (!enemy || !IsPlayersPilot(enemy->Pilot()) || !ship)
+    if (!enemy || !IsPlayersShip(*enemy) || !ship)
         return false;
 
     // A friend forgives the player a few stray shots.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/utils/maths/Scalar.h"
+#include "game/pilots/ai/AIPilot.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/sims/ship/Ship.h"
@@ -35,6 +36,10 @@ void icAIContactList::PreProcess() {
 }
 
 bool icAIContactList::IsExplicitHostile(const iiSim& sim) const {
+    // Every game served is a free-for-all: the server's own ships fight every player, as each player's screen
+    // shows them his enemies, whatever faction his ship's template gives it.
+    if (iiSim::IsServerSession())
+        return icAIPilot::IsPlayersShip(sim);
     const icPlayerPilot* player = icPlayerPilot::Instance();
     if (!player)
         return false;

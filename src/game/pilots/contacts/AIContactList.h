@@ -6,7 +6,8 @@
 class iiSim;
 
 /// The contact list of a ship flown by an AI pilot. Of each sensor pass it keeps the best target alone: the
-/// nearest hostile craft, or the player's ship once the player has made this ship an enemy.
+/// nearest hostile craft, or the player's ship once the player has made this ship an enemy. On a network game's
+/// server every player's ship is an enemy.
 class icAIContactList : public iiContactList {
 public:
     explicit icAIContactList(icShip* ship = nullptr) : iiContactList(ship) {}
@@ -19,7 +20,8 @@ public:
     void PostProcess() override {}
 
 private:
-    /// Whether the player has made the sim an enemy of this ship, or this ship an enemy of the player.
+    /// Whether the player has made the sim an enemy of this ship, or this ship an enemy of the player; on a server,
+    /// whether the sim is a player's ship.
     bool IsExplicitHostile(const iiSim& sim) const;
 
     float m_best_score = 0;  ///< 0 is no target.

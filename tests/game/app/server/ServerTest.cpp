@@ -476,15 +476,24 @@ TEST_F(ServerTest, WithoutACycleTheEndOfAGameAnnouncesThisServersPackageAndMapAg
     EXPECT_EQ(server.PackageName(), "iSkirmish");
 }
 
-/// A skirmish whose description asks the server for two pairs of raiders, back three seconds after a loss.
+/// A skirmish whose description asks the server for two pairs of raiders, back three seconds after a loss. A raider
+/// is the fighter with a sensor.
 class ServerFleetsTest : public ServerTest {
 protected:
     ServerFleetsTest() {
+        WriteFile("systems/sensor.ini", "[Class]\nname = icSensor\n[Properties]\nhit_points = 100\nrange = 30000\n");
+        WriteFile("ships/raider.ini",
+                  "[Class]\nname = icShip\n[Properties]\nhit_points = 100\nthreat = 1\n"
+                  "type = T_Fighter\n[Subsims]\ntemplate[0] = ini:/systems/sensor\n");
         WriteFile("multiplayer/packages/skirmish.ini",
-                  "[Default]\nPackageName = iSkirmish\n[Raiders]\ntemplate = ini:/ships/fighter\npairs = 2\n"
+                  "[Default]\nPackageName = iSkirmish\n[Raiders]\ntemplate = ini:/ships/raider\npairs = 2\n"
                   "blue_line = 3000\nred_line = 4500\npair_spacing = 600\nrespawn_delay = 3\n");
         server.SetPackage("iSkirmish", "skirmish");
     }
+
+    /// Whom the raider is going for now.
+    static uint32_t TargetOf(const icShip& raider) { return raider.AIPilot()->Target().Data().m_target_sim; }
+    static bool IsAnswering(const icShip& raider) { return raider.AIPilot()->CurrentSlot() == icAIPilot::ReactiveSlot; }
 
     std::vector<icShip*> Raiders() const {
         std::vector<icShip*> raiders;
@@ -554,6 +563,55 @@ TEST_F(ServerFleetsTest, ARaiderLostComesBackAfterTheDelayAndTheKillIsScoredForI
     for (const FcMultiplayGameInfo& line : scores->Info())
         table += FcString::Formatted("%s %d %d; ", line.Name().CString(), line.Score(), line.Died()).CString();
     EXPECT_EQ(table, "Red Fleet 1 0; Blue Fleet 0 1; MP_NAME_Ann 0 0; ");
+}
+
+TEST_F(ServerFleetsTest, ARaiderFiredOnByAPlayerTurnsOnHimAndOnTheNextOnceHeIsGone) {
+    ASSERT_TRUE(Host());
+    Play(1);
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    icShip& raider = *Raiders()[0];
+    const uint32_t opposite = Raiders()[1]->ID();
+
+    // The other side's fire is the fight the raider is in already.
+    raider.ApplyDamage(1, iiSim::DS_Weapon, opposite);
+    EXPECT_FALSE(IsAnswering(raider));
+
+    // Ann's is answered: the raider goes for her, and Bob's shots meanwhile do not turn it from her.
+    raider.ApplyDamage(1, iiSim::DS_Weapon, ann.ID());
+    ASSERT_TRUE(IsAnswering(raider));
+    EXPECT_EQ(TargetOf(raider), ann.ID());
+    Play(5);
+    raider.ApplyDamage(1, iiSim::DS_Weapon, bob.ID());
+    EXPECT_EQ(TargetOf(raider), ann.ID());
+
+    // Once she is shot down it fights on with its fleet, and the next player to fire on it has it on him.
+    ann.Destroy();
+    Play(2);
+    ASSERT_FALSE(IsAnswering(raider));
+    ASSERT_NE(raider.AIPilot()->CurrentOrder(), nullptr);
+    EXPECT_EQ(raider.AIPilot()->CurrentOrder()->Agent(), icAIOrder::Attack);
+    raider.ApplyDamage(1, iiSim::DS_Weapon, bob.ID());
+    EXPECT_TRUE(IsAnswering(raider));
+    EXPECT_EQ(TargetOf(raider), bob.ID());
+}
+
+TEST_F(ServerFleetsTest, ARaiderGoesForAPlayerWhoIsTheNearestEnemyItsSensorsHold) {
+    ASSERT_TRUE(Host());
+    Play(1);
+    icShip& raider = *Raiders()[0];
+    EXPECT_EQ(TargetOf(raider), Raiders()[1]->ID());
+    // Ann's life begins a little behind the raider, far nearer it than its opposite, 1.5 km ahead.
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    ann.SetPosition(raider.Position() + FcDoubleVector(0, 0, -100));
+    bool turned = false;
+    // It looks round every few seconds.
+    for (int update = 0; update < 60 && !turned; ++update) {
+        Update();
+        turned = TargetOf(raider) == ann.ID();
+    }
+    EXPECT_TRUE(turned) << "it still goes for " << TargetOf(raider);
+    EXPECT_FALSE(IsAnswering(raider)) << "she never fired";
 }
 
 TEST_F(ServerFleetsTest, AClientThatJoinsIsSentEveryRaider) {
