@@ -46,20 +46,25 @@ void WalkRecords(const icSystemFile& system) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // A limit given on the command line wins; otherwise ours goes after the program's own arguments.
+/// A limit given on the command line wins; otherwise ours goes after the program's own arguments.
+void LimitLength(int* argc, char*** argv) {
     static std::string limit = kMaxLength;
     for (int i = 1; i < *argc; ++i)
         if (std::strncmp((*argv)[i], "-max_len=", 9) == 0)
-            return 0;
+            return;
     static char** arguments = new char*[static_cast<size_t>(*argc) + 2];
     for (int i = 0; i < *argc; ++i)
         arguments[i] = (*argv)[i];
     arguments[(*argc)++] = limit.data();
     arguments[*argc] = nullptr;
     *argv = arguments;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The content is started whatever the limit, or every system accepted would fail to load.
+    LimitLength(argc, argv);
     StartContent();
     return 0;
 }

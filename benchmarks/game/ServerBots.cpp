@@ -1,12 +1,15 @@
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
-#include "benchmarks/game/Fighter.h"
+#include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/native/Time.h"
 #include "game/app/server/ServerFleets.h"
 #include "game/career/ScoreTable.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/factions/Factions.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScriptedPeers.h"
 
 namespace {
@@ -19,12 +22,8 @@ constexpr int kMeasuredFrames = 600;
 /// The world holds every raider in full, as the server's does, where no player's view decides what matters.
 constexpr float kInterestingRange = 1e6f;
 constexpr float kPotentialCollisionRange = 8000;
-/// The skirmish package's own gap between the lines.
-constexpr float kLineGap = 1500;
-/// The pairs lie further apart than a sensor sees, so that a raider has as many others around it at every size, and
-/// the benchmark measures how the server copes with more of them rather than with a denser crowd.
-constexpr float kPairSpacing = 21000;
-constexpr float kRespawnDelay = 3;
+/// The package whose raiders fly here, as its description lays them out.
+constexpr const char* kSkirmish = "ini:/multiplayer/packages/skirmish";
 
 struct sFight {
     uint64_t shots = 0;
@@ -47,22 +46,26 @@ sFight Fight(const icServerFleets& fleets, icScoreTable& scores, size_t raiders_
     return fight;
 }
 
-/// One frame of a skirmish's server: its world ticks with that many raiders of its own set on each other in pairs
-/// (the lost coming back), and when an update is due it tells two playing clients, whose ships it holds as
-/// proxies, everything that changed. The device discards what is sent.
+/// One frame of a skirmish's server: its world ticks with that many of the skirmish's own raiders, laid out as its
+/// description lays them out, each pair's lines across from each other and all within one another's sensors, so that
+/// every raider has the whole crowd round it to choose from, two players' proxies among them; the lost come back. When
+/// an update is due the server tells the two playing clients everything that changed. The device discards what is
+/// sent.
 void Bots(benchmark::State& state) {
     const ScratchFolder folder;
-    {
+    const FcArray<FcString> search_paths = FcResourceManager::m_search_paths;
+    // The content as the build bakes it, after the scene's own templates for the players' ships.
+    FcResourceManager::m_search_paths = {FcString("."), FcString(BesideProgram("../content").c_str())};
+    FcResourceManager::Instance().Initialise();
+    // A server draws nothing.
+    FiSim::SetAvatarLoading(false);
+    std::optional<icServerFleets::sLayout> layout = icServerFleets::Read(kSkirmish);
+    if (!layout)
+        state.SkipWithError("The skirmish's description asks for no raiders");
+    if (layout) {
         HostedGame game;
         // The prototypes hold each gun's round: without them no raider would ever fire.
         FiSim::CreateCache();
-        WriteFighter();
-        // A raider attacking its like holds station half its guns' reach and a kilometre more from it, which for
-        // the fighter's 3 km is the very edge, and it would hardly fire. Bolts that fly twice as long, and keep more
-        // of their bite, make a fight of it: the measured frames see hulls holed and the lost come back.
-        WriteFile("ordnance/bolt.ini",
-                  "[Class]\nname = icBullet\n[Properties]\nspeed = 1500\nlifetime = 4\n"
-                  "damage = 20\nhalf_time = 4\nlength = 5\n");
         game.device.discarding = true;
         icFactions factions;
         // Shots fired by raiders, which belong to no player, count in the table's own record.
@@ -74,14 +77,8 @@ void Bots(benchmark::State& state) {
         world.SetInterestingRange(kInterestingRange);
         world.SetPotentialCollisionRange(kPotentialCollisionRange);
 
-        icServerFleets::sLayout layout;
-        layout.raider_template = "ini:/ships/fighter";
-        layout.pairs = static_cast<uint32_t>(state.range(0) / 2);
-        layout.blue_line = 0;
-        layout.red_line = kLineGap;
-        layout.pair_spacing = kPairSpacing;
-        layout.respawn_delay = kRespawnDelay;
-        icServerFleets fleets(layout);
+        layout->pairs = static_cast<uint32_t>(state.range(0) / 2);
+        icServerFleets fleets(*layout);
         const auto frame = [&] {
             game.clock.RunFrames(1, kFrame);
             game.server.Tick();
@@ -89,10 +86,10 @@ void Bots(benchmark::State& state) {
         };
         for (int i = 0; i < kWarmUpFrames; ++i)
             frame();
-        const sFight before = Fight(fleets, scores, 2 * layout.pairs);
+        const sFight before = Fight(fleets, scores, 2 * layout->pairs);
         for (auto _ : state)
             frame();
-        const sFight after = Fight(fleets, scores, 2 * layout.pairs);
+        const sFight after = Fight(fleets, scores, 2 * layout->pairs);
 
         // What the measured frames held of the fight: shots fired, hull points taken, raiders lost and made again.
         state.counters["raiders"] = static_cast<double>(fleets.Raiders().size());
@@ -103,6 +100,9 @@ void Bots(benchmark::State& state) {
     }
     FcWorld::DeleteWorldlessSims();
     FiSim::DestroyCache();
+    FiSim::SetAvatarLoading(true);
+    FcResourceManager::Instance().Purge();
+    FcResourceManager::m_search_paths = search_paths;
 }
 
 BENCHMARK(Bots)->Name("server/bots")->Arg(6)->Arg(60)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);

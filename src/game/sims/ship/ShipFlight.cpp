@@ -1,6 +1,9 @@
 // A ship's tick: the pilot decides, the yoke becomes thrust and torque as far as the drive and the thrusters allow,
 // and then the systems run on the tick's pools of power, repair and heat.
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/graphics/scene/SceneNode.h"
 #include "engine/sim/body/Subsim.h"
 #include "engine/utils/maths/Truncate.h"
@@ -36,6 +39,8 @@ constexpr float kOtherGaugeScale = 4;
 constexpr uint32_t kAvoidingTargets = 0x4009;
 /// Two threats this close in time are as soon as each other.
 constexpr float kThreatTimeTolerance = 0.008f;
+/// Metres by which the search for where a course enters the avoidance sphere may stop short of it.
+constexpr float kInterceptSlack = 10;
 /// How well lined up with the target the controller must be before it may snap the ship round.
 constexpr float kSnapAlignment = 0.9f;
 
@@ -310,13 +315,15 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     if (StrongParent())
         return;
     icAITarget* steering = AITarget();
-    const bool player = IsPlayerShip();
+    // Asked once for both: in a crowd this runs for every pair of ships within the avoidance range.
+    const icShip* player_ship = PlayerShip();
+    const bool player = player_ship == this;
     if (!player && (!steering || (uint32_t(steering->Data().Flags()) & kAvoidingTargets) == 0))
         return;
     const auto* game_sim = FCast<iiSim>(&other);
     if (!game_sim || !m_should_avoid[game_sim->Type()])
         return;
-    const bool other_is_player = game_sim->IsPlayerShip();
+    const bool other_is_player = player_ship && static_cast<const iiSim*>(player_ship) == game_sim;
     if (other.BoundsRadius() < icAITarget::m_min_avoidance_factor * BoundsRadius() && !other_is_player)
         return;
 
@@ -326,6 +333,12 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     // steering controller looks ahead, and not of a station that the slightest drift would reach in a day.
     const float best_time = steering ? steering->BestSmallestCollisionTime() : icAITarget::m_max_avoidance_time;
     const float best_ahead = steering ? steering->BestGreatestUrgency() : 0;
+    // Neither the present course nor the one turned to, which are flown no faster than these, comes within the
+    // radius before that time: in a crowd most of the ships round a ship are that far off.
+    const float fastest = std::sqrt(std::max(closing.LengthSquared(), Velocity().LengthSquared()));
+    const float reach = radius + fastest * (best_time + kThreatTimeTolerance) + kInterceptSlack;
+    if (offset.LengthSquared() > reach * reach)
+        return;
     float time = 0;
     FcVector point;
     const bool direct = icAITarget::Intercept(offset, closing, radius, time, point);
