@@ -62,6 +62,8 @@ constexpr int32_t kDebugValueColumn = 150;
 constexpr FcRect<int32_t> kDebugTargetName(330, 10, 400, 34);
 /// Fights that a player may lose to the raiders before winning one.
 constexpr int kAttempts = 3;
+/// Times that two players sharing a target may find that they no longer do, in a fight, before a kill.
+constexpr int kMostPartings = 10;
 
 class MultiplayerFightTest : public NetworkGameTest {
 protected:
@@ -368,6 +370,96 @@ protected:
         return text;
     }
 
+    /// One raider as the developers' page followed it: where it was last seen, and when.
+    struct sTrack {
+        bool seen = false;
+        sMotion last;
+        std::chrono::steady_clock::time_point when;
+
+        void Saw(const sMotion& motion) {
+            seen = true;
+            last = motion;
+            when = std::chrono::steady_clock::now();
+        }
+        /// Whether what a page shows now is some other sim than this raider, which cannot have flown from where it
+        /// was to there since; a page that cannot be read shows no other.
+        bool IsNot(const std::optional<sMotion>& motion) const {
+            if (!seen || !motion)
+                return false;
+            const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - when).count();
+            const FcDoubleVector expected = last.position + last.velocity * since;
+            return FDistance(motion->position, expected) >
+                   kLeastApart + last.velocity.Length() * (kReplicationLag + since);
+        }
+    };
+
+    /// Both players' targets, where the developers' page on each can be read.
+    struct sTargets {
+        sMotion annabelles;
+        sMotion benedictas;
+        double tolerance = 0;  ///< How far apart the two may stand and still be one raider, in metres.
+    };
+    std::optional<sTargets> LookAtTargets() const {
+        const auto first = std::chrono::steady_clock::now();
+        const Picture annabelles = m_annabelle->Look();
+        const Picture benedictas = m_benedicta->Look();
+        const std::chrono::duration<double> between = std::chrono::steady_clock::now() - first;
+        if (!RaiderInspected(annabelles) || !RaiderInspected(benedictas))
+            return std::nullopt;
+        // Brackets and lines of the HUD may cross the page.
+        const std::optional<sMotion> annabelle = TargetMotion(annabelles);
+        const std::optional<sMotion> benedicta = TargetMotion(benedictas);
+        if (!annabelle || !benedicta)
+            return std::nullopt;
+        // Each world shows the server's raider a moment late, by the update interval and the way over the network,
+        // and the two looks are a moment apart too: the raider may have moved that far meanwhile.
+        const double speed = std::max(annabelle->velocity.Length(), benedicta->velocity.Length());
+        return sTargets{*annabelle, *benedicta, kLeastApart + speed * (kReplicationLag + between.count())};
+    }
+    static bool AreTogether(const sTargets& targets) {
+        return FDistance(targets.annabelles.position, targets.benedictas.position) <= targets.tolerance;
+    }
+
+    /// Benedicta steps through her contacts until her target stands where Annabelle's does, in that many looks in a
+    /// row a while apart, each with the developers' page on her target. False when the patience runs out; `seen` has
+    /// the metres apart and allowed in each look that could be read.
+    bool TargetTogether(int32_t looks, std::string& seen) {
+        constexpr int32_t kStepsBeforeNearest = 8;
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        int32_t together = 0;
+        int32_t steps = 0;
+        while (together < looks && std::chrono::steady_clock::now() < end) {
+            const std::optional<sTargets> targets = LookAtTargets();
+            if (!targets) {
+                // A player whose page is on no raider takes the next enemy.
+                if (!RaiderInspected(m_annabelle->Look()))
+                    m_annabelle->Press("y");
+                else if (!RaiderInspected(m_benedicta->Look()))
+                    m_benedicta->Press("y");
+                together = 0;
+                std::this_thread::sleep_for(kBetweenLooks);
+                continue;
+            }
+            seen += std::to_string(int(FDistance(targets->annabelles.position, targets->benedictas.position))) + "/" +
+                    std::to_string(int(targets->tolerance)) + " ";
+            if (AreTogether(*targets)) {
+                ++together;
+                steps = 0;
+                std::this_thread::sleep_for(kBetweenLooksTogether);
+            } else {
+                together = 0;
+                // Annabelle's may be beyond what Benedicta can tell apart: after a round of the list she takes the
+                // nearest, which is near Benedicta too while the two fly together.
+                if (++steps % kStepsBeforeNearest == 0)
+                    m_annabelle->Press("r");
+                else
+                    m_benedicta->Press("Page_Down");
+                std::this_thread::sleep_for(kPressAnswer);
+            }
+        }
+        return together >= looks;
+    }
+
     uint32_t m_query_port = 0;
     sPlayer* m_annabelle = nullptr;
     sPlayer* m_benedicta = nullptr;
@@ -492,78 +584,95 @@ TEST_F(MultiplayerFightTest, InASkirmishBothSeeARaiderWhereTheOtherSeesIt) {
 
     // Benedicta steps through her contacts until her target stands where Annabelle's does, and then the two stay
     // together a while as they fly. Raiders are lost all the time, and whoever loses a target takes another.
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    int32_t together = 0;
-    int32_t unread = 0;
     std::string seen;
-    while (together < kLooksTogether && std::chrono::steady_clock::now() < end) {
-        const auto first = std::chrono::steady_clock::now();
-        const Picture annabelles = m_annabelle->Look();
-        const Picture benedictas = m_benedicta->Look();
-        const std::chrono::duration<double> between = std::chrono::steady_clock::now() - first;
-        if (!RaiderInspected(annabelles) || !RaiderInspected(benedictas)) {
-            (RaiderInspected(annabelles) ? *m_benedicta : *m_annabelle).Press("y");
-            together = 0;
-            std::this_thread::sleep_for(kPressAnswer);
-            continue;
-        }
-        // Brackets and lines of the HUD may cross the page.
-        const std::optional<sMotion> annabelle = TargetMotion(annabelles);
-        const std::optional<sMotion> benedicta = TargetMotion(benedictas);
-        if (!annabelle || !benedicta) {
-            ++unread;
-            std::this_thread::sleep_for(kBetweenLooks);
-            continue;
-        }
-        const double apart = FDistance(annabelle->position, benedicta->position);
-        // Each world shows the server's raider a moment late, by the update interval and the way over the network,
-        // and the two looks are a moment apart too: the raider may have moved that far meanwhile.
-        const double speed = std::max(annabelle->velocity.Length(), benedicta->velocity.Length());
-        const double tolerance = kLeastApart + speed * (kReplicationLag + between.count());
-        seen += std::to_string(int(apart)) + "/" + std::to_string(int(tolerance)) + " ";
-        if (apart <= tolerance) {
-            ++together;
-            std::this_thread::sleep_for(kBetweenLooksTogether);
-        } else {
-            together = 0;
-            m_benedicta->Press("Page_Down");
-            std::this_thread::sleep_for(kPressAnswer);
-        }
-    }
-    EXPECT_GE(together, kLooksTogether) << "no raider of Benedicta's stays where Annabelle's is; metres apart and "
-                                           "allowed, in looks that could be read (and "
-                                        << unread << " that could not): " << seen;
+    EXPECT_TRUE(TargetTogether(kLooksTogether, seen))
+        << "no raider of Benedicta's stays where Annabelle's is; metres apart and allowed: " << seen;
 }
 
-TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsReportedGoneByTheOther) {
+TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
     FlyBoth("skirmish");
 
-    // Annabelle targets a raider, the nearest hostile but for Benedicta, and fires at it until her HUD reports a
-    // raider destroyed and her target is gone with it. The raiders may shoot her down first, and then she flies
-    // again and tries once more.
+    // Annabelle targets a raider and closes on it firing, until her HUD reports her own hull hit and how much of it is
+    // left. The message that a new life shows at full strength is not a hit.
+    constexpr int32_t kLargeKern = -5;
+    const Lettering hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
+    const Lettering unhurt("ocrb_18pt", "WEAPON HIT 100%", kLargeKern);
+    ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", RaiderTargeted) || PressUntil(*m_annabelle, "y", RaiderTargeted));
+    bool lost = false;
+    ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
+        lost = !screens::ShowsHUD(screen);
+        return lost || (hit.IsIn(screen) && !unhurt.IsIn(screen));
+    })) << "no raider ever hit her";
+    // A raider did it: the key for whoever last fired at her finds one.
+    if (!lost) {
+        EXPECT_TRUE(PressUntil(*m_annabelle, "g", RaiderTargeted, 10s)) << "what hit her was no raider";
+    }
+}
+
+TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
+    m_developer_mode = true;
+    FlyBoth("skirmish");
+    for (sPlayer* player : {m_annabelle, m_benedicta}) {
+        ASSERT_TRUE(PressUntil(*player, "r", RaiderTargeted) || PressUntil(*player, "y", RaiderTargeted))
+            << player->name << " finds no raider";
+        ASSERT_TRUE(
+            PressUntil(*player, "ctrl+F4", [](const Picture& screen) { return TargetMotion(screen).has_value(); }))
+            << player->name << " cannot read where the target is";
+    }
+
+    // Both have one raider targeted, and Annabelle fires at it until her HUD reports a raider destroyed and her target
+    // is no longer where that raider would be. Benedicta's target stays on it all the while, or the two look for one
+    // raider again. The raiders may shoot Annabelle down first, and then she flies again and tries once more.
     bool shot_down = false;
-    bool heard = false;
-    for (int attempt = 0; attempt < kAttempts && !shot_down; ++attempt) {
+    std::string seen;
+    sTrack raider;
+    int partings = 0;
+    for (int attempt = 0; attempt < kAttempts && !shot_down;) {
         ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
-        ASSERT_TRUE(PressUntil(*m_annabelle, "r", RaiderTargeted, 30s) ||
-                    PressUntil(*m_annabelle, "y", RaiderTargeted, 30s));
+        ASSERT_TRUE(TargetTogether(kLooksTogether, seen)) << "the two find no raider to share: " << seen;
         bool lost = false;
+        raider = {};
         ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
             lost = !screens::ShowsHUD(screen);
             if (lost)
                 return true;
-            if (!ReportsDestroyed(screen, "Raider") || Small("RAIDER").Find(screen, kTargetName))
-                return false;
-            // It went in Benedicta's world in the same update of the server, far from the fight, where her sensors
-            // still held it; her HUD's line on it goes again after a few seconds, so she is looked at at once.
-            heard = Sees(
-                *m_benedicta, [](const Picture& other) { return ReportsDestroyed(other, "Raider"); }, kUntilTheNews);
-            return true;
+            // Until the two targets stand apart: one of them left the raider, or it is gone.
+            const std::optional<sTargets> targets = LookAtTargets();
+            if (targets && AreTogether(*targets))
+                raider.Saw(targets->annabelles);
+            return raider.seen && targets && !AreTogether(*targets);
         }));
-        shot_down = !lost;
+        if (lost) {
+            ++attempt;
+            continue;
+        }
+        // Gone, if Annabelle's HUD soon reports a raider destroyed while her target is another: the two worlds lose it
+        // an update or so apart, and the report follows.
+        shot_down = Sees(
+            *m_annabelle,
+            [&](const Picture& screen) {
+                return ReportsDestroyed(screen, "Raider") && raider.IsNot(TargetMotion(screen));
+            },
+            kPressAnswer);
+        // Otherwise one of them went elsewhere with the raider still flying: they share one again.
+        ASSERT_TRUE(shot_down || ++partings <= kMostPartings)
+            << "the two never kept one raider through a fight: " << seen;
     }
     ASSERT_TRUE(shot_down) << "the raiders won every time";
-    EXPECT_TRUE(heard) << "Benedicta's HUD did not report the raider destroyed";
+
+    // It went in Benedicta's world in the same update of the server: her HUD reports it destroyed, and her target is
+    // no longer that raider.
+    bool heard = false;
+    EXPECT_TRUE(Sees(
+        *m_benedicta,
+        [&](const Picture& screen) {
+            heard = heard || ReportsDestroyed(screen, "Raider");
+            return heard && raider.IsNot(TargetMotion(screen));
+        },
+        kUntilTheNews))
+        << (heard ? "Benedicta still has the raider that Annabelle shot down"
+                  : "Benedicta's HUD did not report the raider destroyed");
 }
 
 }  // namespace
