@@ -621,41 +621,48 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
             << player->name << " cannot read where the target is";
     }
 
-    // Both have one raider targeted, and Annabelle fires at it until her HUD reports a raider destroyed and her target
-    // is no longer where that raider would be. Benedicta's target stays on it all the while, or the two look for one
+    // Both have one raider targeted, and Annabelle fires at it until her HUD reports a raider destroyed as her target
+    // leaves where it was, which a target does only when it is gone. Each player's page is followed on her own screen,
+    // whose world moves the raider smoothly; should Benedicta's target leave first with no loss, the two look for one
     // raider again. The raiders may shoot Annabelle down first, and then she flies again and tries once more.
     bool shot_down = false;
     std::string seen;
-    sTrack raider;
+    sTrack annabelles;
+    sTrack benedictas;
     int partings = 0;
     for (int attempt = 0; attempt < kAttempts && !shot_down;) {
         ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
         ASSERT_TRUE(TargetTogether(kLooksTogether, seen)) << "the two find no raider to share: " << seen;
         bool lost = false;
-        raider = {};
+        bool left = false;
+        annabelles = {};
+        benedictas = {};
         ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
             lost = !screens::ShowsHUD(screen);
             if (lost)
                 return true;
-            // Until the two targets stand apart: one of them left the raider, or it is gone.
-            const std::optional<sTargets> targets = LookAtTargets();
-            if (targets && AreTogether(*targets))
-                raider.Saw(targets->annabelles);
-            return raider.seen && targets && !AreTogether(*targets);
+            const std::optional<sMotion> hers = TargetMotion(screen);
+            const std::optional<sMotion> others = TargetMotion(m_benedicta->Look());
+            left = annabelles.IsNot(hers) || benedictas.IsNot(others);
+            if (left)
+                return true;
+            if (hers)
+                annabelles.Saw(*hers);
+            if (others)
+                benedictas.Saw(*others);
+            return false;
         }));
         if (lost) {
             ++attempt;
             continue;
         }
-        // Gone, if Annabelle's HUD soon reports a raider destroyed while her target is another: the two worlds lose it
-        // an update or so apart, and the report follows.
+        // The two worlds lose it an update or so apart, and the report follows.
         shot_down = Sees(
             *m_annabelle,
             [&](const Picture& screen) {
-                return ReportsDestroyed(screen, "Raider") && raider.IsNot(TargetMotion(screen));
+                return ReportsDestroyed(screen, "Raider") && annabelles.IsNot(TargetMotion(screen));
             },
             kPressAnswer);
-        // Otherwise one of them went elsewhere with the raider still flying: they share one again.
         ASSERT_TRUE(shot_down || ++partings <= kMostPartings)
             << "the two never kept one raider through a fight: " << seen;
     }
@@ -668,7 +675,7 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
         *m_benedicta,
         [&](const Picture& screen) {
             heard = heard || ReportsDestroyed(screen, "Raider");
-            return heard && raider.IsNot(TargetMotion(screen));
+            return heard && benedictas.IsNot(TargetMotion(screen));
         },
         kUntilTheNews))
         << (heard ? "Benedicta still has the raider that Annabelle shot down"
