@@ -429,6 +429,13 @@ protected:
         int32_t together = 0;
         int32_t steps = 0;
         while (together < looks && std::chrono::steady_clock::now() < end) {
+            // A player shot down steps through nothing until her next life.
+            for (sPlayer* player : {m_annabelle, m_benedicta}) {
+                if (!screens::ShowsHUD(player->Look())) {
+                    seen += player->name + " is down; ";
+                    (void)Sees(*player, screens::ShowsReticle);
+                }
+            }
             const std::optional<sTargets> targets = LookAtTargets();
             if (!targets) {
                 // A player whose page is on no raider takes the next enemy.
@@ -653,6 +660,7 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
             return false;
         }));
         if (lost) {
+            seen += "Annabelle shot down; ";
             ++attempt;
             continue;
         }
@@ -663,6 +671,7 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
                 return ReportsDestroyed(screen, "Raider") && annabelles.IsNot(TargetMotion(screen));
             },
             kPressAnswer);
+        seen += shot_down ? "" : "parted; ";
         ASSERT_TRUE(shot_down || ++partings <= kMostPartings)
             << "the two never kept one raider through a fight: " << seen;
     }
