@@ -320,13 +320,6 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     const bool player = player_ship == this;
     if (!player && (!steering || (uint32_t(steering->Data().Flags()) & kAvoidingTargets) == 0))
         return;
-    const auto* game_sim = FCast<iiSim>(&other);
-    if (!game_sim || !m_should_avoid[game_sim->Type()])
-        return;
-    const bool other_is_player = player_ship && static_cast<const iiSim*>(player_ship) == game_sim;
-    if (other.BoundsRadius() < icAITarget::m_min_avoidance_factor * BoundsRadius() && !other_is_player)
-        return;
-
     const float radius = icAITarget::AvoidanceFunction(other.BoundsRadius(), BoundsRadius());
     const FcVector closing = Velocity() - other.Velocity();
     // A ship flown by hand keeps no threat record. It is warned of what it would meet within the time that a
@@ -339,6 +332,13 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     const float reach = radius + fastest * (best_time + kThreatTimeTolerance) + kInterceptSlack;
     if (offset.LengthSquared() > reach * reach)
         return;
+    const auto* game_sim = FCast<iiSim>(&other);
+    if (!game_sim || !m_should_avoid[game_sim->Type()])
+        return;
+    const bool other_is_player = player_ship && static_cast<const iiSim*>(player_ship) == game_sim;
+    if (other.BoundsRadius() < icAITarget::m_min_avoidance_factor * BoundsRadius() && !other_is_player)
+        return;
+
     float time = 0;
     FcVector point;
     const bool direct = icAITarget::Intercept(offset, closing, radius, time, point);
