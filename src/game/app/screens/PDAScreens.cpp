@@ -60,8 +60,8 @@ void icRestartScreen::OnActivate() {
     Super::OnActivate();
     icShadyBar& bar = icShadyBar::Vertical();
     bar.SetOrigin(0, 0);
-    bar.SetWidth(FcGame::Width());
-    bar.SetTargetWidth(FcGame::Width());
+    bar.SetWidth(FcGame::DisplayWidth());
+    bar.SetTargetWidth(FcGame::DisplayWidth());
     bar.SetOpacity(0);
     bar.SetTargetOpacity(1.0f);
 }
@@ -126,6 +126,12 @@ icSPPDAOptionsScreen::icSPPDAOptionsScreen() {
 }
 
 icSPPDAOptionsScreen::~icSPPDAOptionsScreen() = default;
+
+bool icSPPDAOptionsScreen::Initialise() {
+    if (auto* options = FCast<icOptions>(m_p_options.get()))
+        options->UnregisterAll();
+    return Super::Initialise();
+}
 
 void icSPPDAOptionsScreen::Tick() {
     Super::Tick();

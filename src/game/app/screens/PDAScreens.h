@@ -131,6 +131,8 @@ public:
 
 protected:
     FcString ScriptFunction() const override { return "iPDAGUI.SPPDAOptionsScreen"; }
+    /// A page built again, for a new display, registers its rows afresh rather than a second time.
+    bool Initialise() override;
 
 private:
     std::unique_ptr<FcObject> m_p_options;

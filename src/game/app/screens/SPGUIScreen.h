@@ -47,6 +47,9 @@ private:
     };
 
     static bool IsConversationShown();
+    /// A page built for another display, before a new mode or a window of another size, is built again for this
+    /// one, with the same item marked.
+    void FollowTheDisplay();
     /// While keys drive the page one item is always marked: where the pointer took the mark away, the next key
     /// finds it on the item that had it last.
     void KeepAMarkForTheKeys();
@@ -56,6 +59,8 @@ private:
     float m_fade = 1.0f;
     uint32_t m_last_marked = 0;  ///< The window that had the focus last, by identifier.
     std::optional<sPlace> m_marked_on_leaving;
+    int32_t m_built_width = 0;  ///< The display's size when the windows were built.
+    int32_t m_built_height = 0;
 };
 
 /// Declares a page that adds nothing to the base but its script function.
