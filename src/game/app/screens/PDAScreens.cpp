@@ -1,5 +1,8 @@
 #include "game/app/screens/PDAScreens.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/script/ScriptEngine.h"
@@ -13,6 +16,7 @@
 #include "game/app/skin/ShadyBar.h"
 #include "game/career/Comms.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/hud/core/HUD.h"
 
 ZELK_REGISTER(icMainMenuScreen);
 ZELK_REGISTER(icControlScreen);
@@ -104,6 +108,20 @@ icSPFlightPDAScreen::~icSPFlightPDAScreen() {
         pilot->DisableInput(false);
     if (icComms* comms = icComms::Instance())
         comms->SetPaused(false);
+}
+
+void icSPFlightPDAScreen::OnActivate() {
+    if (m_marked_for_hud_page)
+        MarkOnReturn(std::exchange(m_marked_for_hud_page, std::nullopt));
+    Super::OnActivate();
+}
+
+void icSPFlightPDAScreen::OnDeactivate() {
+    Super::OnDeactivate();
+    // The HUD's page takes the place of the PDA rather than opening over it, so coming back from it is opening the
+    // PDA again.
+    const icHUD* hud = icHUD::Instance();
+    m_marked_for_hud_page = hud && hud->Page() ? MarkedOnLeaving() : std::nullopt;
 }
 
 void icSPFlightPDAScreen::Tick() {
