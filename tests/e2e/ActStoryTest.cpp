@@ -104,6 +104,31 @@ TEST_F(ActStoryTest, TheUndockKeyLeavesTheStationsScreenForTheFlight) {
     EXPECT_TRUE(Sees([](const Picture& screen) { return Says(screen, "UNDOCKING"); }));
 }
 
+TEST_F(ActStoryTest, ALaunchedShipLeavesNoseFirstAndFullThrottleTakesItAwayUnharmed) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    constexpr int32_t kLargeKern = -5;
+    const Lettering launch("ocrb_18pt", "Launch", kLargeKern);
+    ASSERT_TRUE(PressUntil(
+        "d", [](const Picture& screen) { return Says(screen, "DOCKING WITH"); }, kLooksPerPress));
+    constexpr std::chrono::minutes kUntilDocked(5);
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return launch.IsIn(screen); }, kUntilDocked))
+        << "The station's screen never opened";
+    ASSERT_TRUE(PressUntil(
+        "Return", [&](const Picture& screen) { return !launch.IsIn(screen) && ShowsFlight(screen); }, kLooksPerPress));
+
+    // Throttle wide open, the ship flies on the way it faces, out of the bay and away from the station: no warning
+    // of the station close ahead, and no collision, for ten seconds.
+    constexpr int kToFullThrottle = 3000;
+    Hold("equal", kToFullThrottle);
+    const auto harmed = [](const Picture& screen) {
+        return Says(screen, "PROXIMITY WARNING") || Says(screen, "COLLISION DAMAGE");
+    };
+    constexpr std::chrono::seconds kFullThrottle(10);
+    EXPECT_FALSE(Sees(harmed, kFullThrottle)) << "the ship was flown into the station";
+    EXPECT_TRUE(m_game->IsRunning());
+}
+
 TEST_F(ActStoryTest, ZoomNarrowsTheViewAndMatchVelocityPursuesTheTarget) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());

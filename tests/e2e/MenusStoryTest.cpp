@@ -21,6 +21,14 @@ const Lettering& Paused() {
     return word;
 }
 
+/// The pause screen's tint covers the display much as the PDA's grid does, so the word tells one from the other.
+bool PausedFlight(const Picture& screen) {
+    return Paused().IsIn(screen);
+}
+bool PDAOverThePause(const Picture& screen) {
+    return ShowsPDA(screen) && !Paused().IsIn(screen);
+}
+
 /// The options page's list: its top and left, and the rows, 20 pixels and a gap of 3 apart.
 constexpr int32_t kOptionsTop = Desktop::kHeight / 3 - 30;
 constexpr int32_t kOptionRowPitch = 23;
@@ -256,6 +264,131 @@ TEST_F(WindowOnALargerDesktopTest, FullScreenAppliedFromTheWindowCoversTheDeskto
     QuitFromFlight();
 }
 
+/// Where a page lays out its column of buttons on a display of some size, placed somewhere on the desktop: the main
+/// menu and the options from a third of the way down, the network page from the middle, a row every 48 pixels, each
+/// button 300 wide about the middle. A button's text stands at the top of its box.
+struct sDisplayArea {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+enum eColumnStart { kFromAThird = 3, kFromTheMiddle = 2 };
+/// Where the full-screen picture is not sharp enough for the lettering to be read, the line of the button's text:
+/// bright pixels across the box's top, where the rows of another layout would leave a gap.
+std::function<bool(const Picture&)> ShowsButtonTextAt(const sDisplayArea& area, eColumnStart start, int32_t row) {
+    return [=](const Picture& screen) {
+        constexpr int32_t kHalfLine = 100;
+        constexpr int32_t kTextHeight = 20;
+        constexpr int32_t kFewestPixels = 30;
+        const int32_t middle = area.left + area.width / 2;
+        const int32_t top = area.top + area.height / start + row * 48;
+        return screen.Count(screens::kBright, {middle - kHalfLine, top, middle + kHalfLine, top + kTextHeight}) >=
+               kFewestPixels;
+    };
+}
+
+std::function<bool(const Picture&)> IsLaidOutFor(const sDisplayArea& area, const char* text, eColumnStart start,
+                                                 int32_t row) {
+    return [=](const Picture& screen) {
+        constexpr int32_t kButtonWidth = 300;
+        constexpr int32_t kButtonHeight = 36;
+        constexpr int32_t kSlack = 4;
+        const int32_t left = area.left + area.width / 2 - kButtonWidth / 2;
+        const int32_t top = area.top + area.height / start + row * 48;
+        return Lettering("ocrb_18pt", text)
+            .Find(screen, {left - kSlack, top - kSlack, left + kButtonWidth, top + kButtonHeight})
+            .has_value();
+    };
+}
+
+TEST_F(WindowOnALargerDesktopTest, AResolutionAppliedInAWindowKeepsThePagesLaidOutForTheWindow) {
+    ASSERT_TRUE(Start());
+    const sDisplayArea window{kWindowLeft, kWindowTop, Desktop::kWidth, Desktop::kHeight};
+    ChooseInWindow(kOptions);
+    ASSERT_TRUE(Reads(Menu("Apply")));
+
+    // The resolution row goes down from the window's own 1024x768 to 800x600, and Apply keeps it for the next
+    // start; the window stays as it is, and so does every page shown in it.
+    Point(kPointerRest, kPointerRest);
+    ASSERT_TRUE(Sees(ShowsPointerAtRest));
+    constexpr int kLooksPerPress = 200;
+    ASSERT_TRUE(PressUntil("Down", IsOptionMarked(kFullScreen, kWindowLeft, kWindowTop), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Down", IsOptionMarked(kResolution, kWindowLeft, kWindowTop), kLooksPerPress));
+    const Lettering smaller("square721bdexbt_8pt", "800x600x32");
+    ASSERT_TRUE(PressUntil(
+        "Left", [&](const Picture& screen) { return smaller.IsIn(screen); }, kLooksPerPress));
+    ChooseInWindow(kApplyRow);
+    EXPECT_TRUE(Sees(IsLaidOutFor(window, "Apply", kFromAThird, kApplyRow)));
+
+    m_desktop.Press("Escape");
+    EXPECT_TRUE(Sees(IsLaidOutFor(window, "New game", kFromAThird, kNewGame))) << "the main menu";
+    ChooseInWindow(kMultiplayer);
+    EXPECT_TRUE(Sees(IsLaidOutFor(window, "Join", kFromTheMiddle, 0))) << "the network page";
+    m_desktop.Press("Escape");
+    EXPECT_TRUE(Sees(IsLaidOutFor(window, "New game", kFromAThird, kNewGame)));
+    QuitFromFlight();
+    const std::string settings = ReadFile("zelk.ini");
+    EXPECT_THAT(settings, HasSubstr("width = 800"));
+    EXPECT_THAT(settings, HasSubstr("height = 600"));
+}
+
+TEST_F(WindowOnALargerDesktopTest, FullScreenAtAnotherResolutionLaysOutEveryPageAfresh) {
+    ASSERT_TRUE(Start());
+    ChooseInWindow(kOptions);
+    ASSERT_TRUE(Reads(Menu("Apply")));
+
+    // Full screen, at the desktop's own 1280x1024 rather than the window's 1024x768.
+    Point(kPointerRest, kPointerRest);
+    ASSERT_TRUE(Sees(ShowsPointerAtRest));
+    constexpr int kLooksPerPress = 200;
+    ASSERT_TRUE(PressUntil("Down", IsOptionMarked(kFullScreen, kWindowLeft, kWindowTop), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Return", IsTicked(kFullScreen, kWindowLeft, kWindowTop), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Down", IsOptionMarked(kResolution, kWindowLeft, kWindowTop), kLooksPerPress));
+    // From the window's 1024x768x32 four steps on: 1152x864, 1280x720, 1280x960 and 1280x1024, each of 32 bits. Each
+    // step waits for the row's text to change.
+    const FcRect<int32_t> value_box(kWindowLeft + Desktop::kWidth / 2 + 19, kWindowTop + kOptionsTop + kOptionRowPitch,
+                                    kWindowLeft + Desktop::kWidth / 2 + 250,
+                                    kWindowTop + kOptionsTop + kOptionRowPitch + 20);
+    constexpr int32_t kStepsToTheDesktopsMode = 4;
+    for (int32_t step = 0; step < kStepsToTheDesktopsMode; ++step) {
+        const Picture before = m_desktop.Look();
+        ASSERT_TRUE(PressUntil(
+            "Right",
+            [&](const Picture& screen) {
+                for (int32_t y = value_box.top; y < value_box.bottom; ++y)
+                    for (int32_t x = value_box.left; x < value_box.right; ++x)
+                        if (std::abs(int(screen.Level(x, y)) - int(before.Level(x, y))) > 100)
+                            return true;
+                return false;
+            },
+            kLooksPerPress));
+    }
+    ChooseInWindow(kApplyRow);
+
+    // The page that applied it is built again for the new display, and so is each page after it.
+    const sDisplayArea screen{0, 0, kDesktopWidth, kDesktopHeight};
+    EXPECT_TRUE(Sees(IsLaidOutFor(screen, "Apply", kFromAThird, kApplyRow))) << "the options page";
+    // The page built again takes keys a little after it shows. The main menu's first row stands where the window's
+    // layout had none, a third of the way down the screen.
+    const auto options_shown = IsLaidOutFor(screen, "Apply", kFromAThird, kApplyRow);
+    EXPECT_TRUE(PressUntil(
+        "Escape",
+        [&](const Picture& picture) {
+            return !options_shown(picture) && ShowsButtonTextAt(screen, kFromAThird, kNewGame)(picture);
+        },
+        kLooksPerPress))
+        << "the main menu";
+    m_desktop.Do({"mousemove", std::to_string(kDesktopWidth / 2),
+                  std::to_string(kDesktopHeight / 3 + 18 + kMultiplayer * kRowHeight)});
+    m_desktop.Press("Return");
+    EXPECT_TRUE(Sees(ShowsButtonTextAt(screen, kFromTheMiddle, 0))) << "the network page";
+    QuitFromFlight();
+    const std::string settings = ReadFile("zelk.ini");
+    EXPECT_THAT(settings, HasSubstr("full_screen = 1"));
+    EXPECT_THAT(settings, HasSubstr("width = 1280"));
+}
+
 /// A menu column that the focus story walks: how many rows it has and how the story comes to it. Options is the third
 /// row of each.
 struct sMenuColumn {
@@ -310,6 +443,44 @@ TEST_F(MenusStoryTest, EachMenuMarksOneItemThatTheKeysMoveRoundTheRingAndFindAga
         // Back from the options, the item that opened them is marked.
         ASSERT_TRUE(PressUntil("Escape", marked(kOptionsRow), kLooksPerPress));
     }
+}
+
+TEST_F(MenusStoryTest, ThePDAOpenedAfterItsStarMapMarksTheStarMap) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    constexpr int kLooksPerPress = 200;
+    const auto only = [](std::optional<int32_t> marked) {
+        return [=](const Picture& screen) {
+            for (int32_t row = kResume; row <= kQuitToMenu; ++row)
+                if (IsButtonMarked(row)(screen) != (row == marked))
+                    return false;
+            return true;
+        };
+    };
+    ASSERT_TRUE(PressInFlightUntil("Escape", ShowsPDA, kLooksPerPress));
+    m_desktop.Do({"mousemove", "10", "10"});
+    ASSERT_TRUE(Sees(only(std::nullopt)));
+    ASSERT_TRUE(PressUntil("Down", only(kResume), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Down", only(kStarMap), kLooksPerPress));
+    ASSERT_TRUE(PressUntil(
+        "Return", [](const Picture& screen) { return Page("SYSTEM:").IsIn(screen); }, kLooksPerPress));
+
+    // The star map's key closes it, back to the flight; the PDA opened again marks the item that opened the map.
+    ASSERT_TRUE(PressUntil(
+        "Tab", [](const Picture& screen) { return !Page("SYSTEM:").IsIn(screen) && ShowsFlight(screen); },
+        kLooksPerPress));
+    ASSERT_TRUE(PressInFlightUntil("Escape", ShowsPDA, kLooksPerPress));
+    m_desktop.Do({"mousemove", "12", "14"});
+    ASSERT_TRUE(Sees(only(std::nullopt)));
+    EXPECT_TRUE(PressUntil("Down", only(kStarMap), kLooksPerPress));
+
+    // Chosen with the same mark, Resume is marked the next time: the star map's mark is used once.
+    ASSERT_TRUE(PressUntil("Up", only(kResume), kLooksPerPress));
+    ASSERT_TRUE(PressUntil("Return", ShowsFlight, kLooksPerPress));
+    ASSERT_TRUE(PressInFlightUntil("Escape", ShowsPDA, kLooksPerPress));
+    m_desktop.Do({"mousemove", "10", "10"});
+    ASSERT_TRUE(Sees(only(std::nullopt)));
+    EXPECT_TRUE(PressUntil("Down", only(kResume), kLooksPerPress));
 }
 
 TEST_F(MenusStoryTest, ASecondStartSaysTheGameIsRunningAndLeavesTheFirstAlone) {
@@ -409,6 +580,36 @@ TEST_F(MenusStoryTest, InDeveloperModeThePauseKeyStopsTheGamesClockAndStartsItAg
     EXPECT_TRUE(runs()) << "a second Pause did not start the clock again";
 }
 
+TEST_F(MenusStoryTest, APauseOutlastsThePDAOpenedOverItAndOnlyThePauseKeyEndsIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Fly());
+    constexpr int32_t kFewestChanges = 20;
+    constexpr int32_t kMostFlicker = 4;
+    const auto runs = [&] {
+        const Picture before = m_desktop.Look();
+        return Sees([&](const Picture& screen) { return ClockChanges(before, screen) >= kFewestChanges; });
+    };
+    const auto stands = [&] {
+        const Picture before = m_desktop.Look();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return ClockChanges(before, m_desktop.Look()) <= kMostFlicker;
+    };
+    ASSERT_TRUE(runs());
+    ASSERT_TRUE(Pause());
+
+    // Escape opens the PDA over the paused flight, and Escape closes it again: the game is still paused.
+    constexpr int kLooksPerPress = 200;
+    ASSERT_TRUE(PressUntil("Escape", PDAOverThePause, kLooksPerPress));
+    ASSERT_TRUE(PressUntil(
+        "Escape", [](const Picture& screen) { return !ShowsPDA(screen) || PausedFlight(screen); }, kLooksPerPress));
+    ASSERT_TRUE(Sees(PausedFlight));
+    EXPECT_TRUE(stands()) << "the clock ran on after the PDA closed";
+
+    m_desktop.Press("p");
+    ASSERT_TRUE(Sees([](const Picture& screen) { return !Paused().IsIn(screen); }));
+    EXPECT_TRUE(runs());
+}
+
 TEST_F(MenusStoryTest, WhilePausedEscapeOpensThePDAAndCtrlXQuits) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Fly());
@@ -419,9 +620,8 @@ TEST_F(MenusStoryTest, WhilePausedEscapeOpensThePDAAndCtrlXQuits) {
     m_desktop.Press("Escape");
     ASSERT_TRUE(Sees(ShowsPDA));
     Choose(kResume);
-    ASSERT_TRUE(Sees(ShowsFlight));
-
-    ASSERT_TRUE(Pause());
+    // Resume goes back to the flight, still paused as it was.
+    ASSERT_TRUE(Sees(PausedFlight));
     QuitFromFlight();
 }
 

@@ -146,11 +146,11 @@ bool DeleteWindow(uint32_t window) {
 }
 
 int32_t ScreenWidth() {
-    return FcGame::Width();
+    return FcGame::DisplayWidth();
 }
 
 int32_t ScreenHeight() {
-    return FcGame::Height();
+    return FcGame::DisplayHeight();
 }
 
 /// The localised text of a key.

@@ -97,8 +97,14 @@ public:
     /// brought back. False only when the device was stopped and could not be started.
     bool RestartGraphics(bool force);
 
+    /// The display the settings ask for; in a window, the size it opens at.
     static int32_t Width() { return m_width; }
     static int32_t Height() { return m_height; }
+    /// The size of the picture that the running device draws, which pages are laid out for: a window keeps its
+    /// size when the settings change, and full screen may start at another mode than asked. The settings' size
+    /// while no device runs.
+    static int32_t DisplayWidth();
+    static int32_t DisplayHeight();
     static int32_t BitDepth() { return m_bit_depth; }
     static bool FullScreen() { return m_full_screen; }
     static void SetWidth(int32_t width) { m_width = width; }

@@ -77,6 +77,17 @@ void FcGame::sDisplay::Trace(const char* lead) const {
         FDebugTraceEngine(kTraceDetail, "%s driver \"%s\" with windowed mode\n", lead, driver.m_name.CString());
 }
 
+int32_t FcGame::DisplayWidth() {
+    const FiGraphicsDevice* device = FiGraphicsDevice::Instance();
+    return device && device->IsInitialised() && device->Width() > 0 ? static_cast<int32_t>(device->Width()) : m_width;
+}
+
+int32_t FcGame::DisplayHeight() {
+    const FiGraphicsDevice* device = FiGraphicsDevice::Instance();
+    return device && device->IsInitialised() && device->Height() > 0 ? static_cast<int32_t>(device->Height())
+                                                                     : m_height;
+}
+
 bool FcGame::RestartGraphics(bool force) {
     FDebugTraceEngine(kTraceWarning, "Attempting to start/restart graphics device...\n");
     if (!FiGraphicsDevice::Instance())

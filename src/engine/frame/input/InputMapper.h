@@ -131,7 +131,10 @@ private:
         uint32_t object = 0;
         uint32_t modifiers = 0;
         bool digital = false;
-        bool suppressed = false;     ///< Another binding has taken the input.
+        bool suppressed = false;  ///< Another binding has taken the input.
+        /// Another binding took the press, which stays its own until the input is let go: Ctrl let go before the
+        /// key does not make the key alone a press of its own.
+        mutable bool taken = false;
         FcList<tCommand*> shadowed;  ///< The commands with a binding that this one outranks.
     };
 

@@ -146,7 +146,9 @@ int32_t FcInputMapper::tInputID::TakeSignedValue() const {
 bool FcInputMapper::tInputID::TakeIsDown() const {
     if (!IsActive())
         return false;
-    const bool pressed = !suppressed && std::abs(Value()) >= (digital ? 1 : kButtonThreshold);
+    const bool down = std::abs(Value()) >= (digital ? 1 : kButtonThreshold);
+    taken = down && (taken || suppressed);
+    const bool pressed = down && !taken;
     TakePrecedence();
     return modifiers & INVERSE ? !pressed : pressed;
 }

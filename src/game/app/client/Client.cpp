@@ -226,8 +226,8 @@ void icClient::RenderDirectorView() {
     icComms* comms = icComms::Instance();
     if (!comms)
         return;
-    const int32_t width = FcGame::Width();
-    const int32_t height = FcGame::Height();
+    const int32_t width = FcGame::DisplayWidth();
+    const int32_t height = FcGame::DisplayHeight();
     if (!comms->IsPortraitAvailable()) {
         comms->RenderText(kCommsMargin, kCommsMargin, width - kCommsMargin, height - kCommsBottomMargin);
     } else {
@@ -248,8 +248,8 @@ void icClient::RenderMessage(const FcString& text) {
     float width = 0;
     float height = 0;
     m_p_font->GetTextSize(text, width, height);
-    const float x = std::floor(static_cast<float>(FcGame::Width() / 2) - width * 0.5f);
-    const float y = std::floor(static_cast<float>(FcGame::Height() / 2) - height * 0.5f);
+    const float x = std::floor(static_cast<float>(FcGame::DisplayWidth() / 2) - width * 0.5f);
+    const float y = std::floor(static_cast<float>(FcGame::DisplayHeight() / 2) - height * 0.5f);
     graphics.DrawText({x, y}, text, m_p_font.Get(), FcRenderState::AL_Left);
 }
 

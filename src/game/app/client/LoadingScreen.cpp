@@ -68,7 +68,7 @@ std::pair<int32_t, int32_t> ScreenSize(const FcGraphicsEngine& graphics) {
     const auto& viewport = graphics.Viewport();
     if (viewport.m_width > 0 && viewport.m_height > 0)
         return {static_cast<int32_t>(viewport.m_width), static_cast<int32_t>(viewport.m_height)};
-    return {FcGame::Width(), FcGame::Height()};
+    return {FcGame::DisplayWidth(), FcGame::DisplayHeight()};
 }
 
 /// The bar grows in whole steps with the screen, so that on a large one it is not a sliver.

@@ -65,8 +65,8 @@ void iiGUIOverlayManager::OnResume() {
 }
 
 void iiGUIOverlayManager::Tick() {
-    const int32_t width = FcGame::Width();
-    const int32_t height = FcGame::Height();
+    const int32_t width = FcGame::DisplayWidth();
+    const int32_t height = FcGame::DisplayHeight();
     icShadyBar& left = icShadyBar::Vertical();
     left.SetOrigin(kBarInset, 0);
     left.SetHeight(height);

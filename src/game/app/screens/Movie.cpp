@@ -49,7 +49,7 @@ void icMovie::MovieView(FcRect<int>& view) {
     const icShadyBar& bar = icShadyBar::Vertical();
     const int32_t edge = bar.X() + bar.TargetWidth();
     m_min_bar_edge = std::min(m_min_bar_edge, edge);
-    const int32_t width = FcGame::Width();
+    const int32_t width = FcGame::DisplayWidth();
     int32_t x = FTruncate(static_cast<float>(m_min_bar_edge + width - kPictureSize) * 0.5f);
     if (x + kPictureSize > width)
         x = width - kPictureSize;
@@ -60,7 +60,7 @@ void icMovie::MovieView(FcRect<int>& view) {
 void icMovie::TextView(FcRect<int>& view) {
     FcRect<int> picture;
     MovieView(picture);
-    view = {picture.left + kTextInset, picture.bottom + kTextGap, picture.right - kTextInset, FcGame::Height()};
+    view = {picture.left + kTextInset, picture.bottom + kTextGap, picture.right - kTextInset, FcGame::DisplayHeight()};
 }
 
 void icMovie::CreateScroller(cMovieText& movie_text) {
@@ -223,7 +223,7 @@ void icGUIMovie::OnResetScroller() {
 }
 
 icCreditScreen::icCreditScreen() {
-    m_area = {kMargin, kMargin, FcGame::Width() - kMargin, FcGame::Height() - kMargin};
+    m_area = {kMargin, kMargin, FcGame::DisplayWidth() - kMargin, FcGame::DisplayHeight() - kMargin};
     FcString request;
     FcResourceManager::NormaliseRequest(kText, request);
     m_scroller.Create(request, m_area);

@@ -139,7 +139,7 @@ void icPDAOverlayManager::DrawMovieShadows(const FcRect<int>& picture) {
     const auto t = static_cast<float>(picture.top);
     const auto r = static_cast<float>(picture.right + 1);
     const auto b = static_cast<float>(picture.bottom);
-    const auto h = static_cast<float>(FcGame::Height());
+    const auto h = static_cast<float>(FcGame::DisplayHeight());
     graphics.SetLineWidth(1.0f);
     graphics.SetLineFadeWidth(0.0f);
     graphics.SetBlend(FcRenderState::B_AlphaPlusInvAlpha);
@@ -186,8 +186,8 @@ void icPDAOverlayManager::DrawFlash() {
     }
     m_flash_alpha = std::clamp(m_flash_alpha, 0.0f, kFlashAlpha);
     FcGraphicsEngine::Instance().SetColour(kOrange);
-    iiHUDElement::DrawScanLines(0, 0, static_cast<float>(FcGame::Width() + 1), static_cast<float>(FcGame::Height()),
-                                m_flash_alpha);
+    iiHUDElement::DrawScanLines(0, 0, static_cast<float>(FcGame::DisplayWidth() + 1),
+                                static_cast<float>(FcGame::DisplayHeight()), m_flash_alpha);
 }
 
 void icPDAOverlayManager::DrawVersion() const {
@@ -197,16 +197,16 @@ void icPDAOverlayManager::DrawVersion() const {
     graphics.SetGlobalAlpha(1.0f);
     graphics.SetColour(kOrange);
     graphics.SetAlpha(1.0f);
-    graphics.DrawText(
-        {static_cast<float>(FcGame::Width()) - kVersionInset.x, static_cast<float>(FcGame::Height()) - kVersionInset.y},
-        GameVersionText(), m_p_font.Get(), FcRenderState::AL_Right);
+    graphics.DrawText({static_cast<float>(FcGame::DisplayWidth()) - kVersionInset.x,
+                       static_cast<float>(FcGame::DisplayHeight()) - kVersionInset.y},
+                      GameVersionText(), m_p_font.Get(), FcRenderState::AL_Right);
     graphics.Pop();
 }
 
 void icPDAOverlayManager::DrawScreenEffect(float strength) {
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
-    const auto w = static_cast<float>(FcGame::Width() + 1);
-    const auto h = static_cast<float>(FcGame::Height());
+    const auto w = static_cast<float>(FcGame::DisplayWidth() + 1);
+    const auto h = static_cast<float>(FcGame::DisplayHeight());
     graphics.SetTextureImage(nullptr);
     graphics.SetBlend(FcRenderState::B_AlphaPlusOne);
     graphics.SetLineWidth(1.0f);

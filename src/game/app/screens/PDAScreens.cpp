@@ -1,5 +1,8 @@
 #include "game/app/screens/PDAScreens.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/script/ScriptEngine.h"
@@ -13,6 +16,7 @@
 #include "game/app/skin/ShadyBar.h"
 #include "game/career/Comms.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/hud/core/HUD.h"
 
 ZELK_REGISTER(icMainMenuScreen);
 ZELK_REGISTER(icControlScreen);
@@ -60,8 +64,8 @@ void icRestartScreen::OnActivate() {
     Super::OnActivate();
     icShadyBar& bar = icShadyBar::Vertical();
     bar.SetOrigin(0, 0);
-    bar.SetWidth(FcGame::Width());
-    bar.SetTargetWidth(FcGame::Width());
+    bar.SetWidth(FcGame::DisplayWidth());
+    bar.SetTargetWidth(FcGame::DisplayWidth());
     bar.SetOpacity(0);
     bar.SetTargetOpacity(1.0f);
 }
@@ -106,6 +110,20 @@ icSPFlightPDAScreen::~icSPFlightPDAScreen() {
         comms->SetPaused(false);
 }
 
+void icSPFlightPDAScreen::OnActivate() {
+    if (m_marked_for_hud_page)
+        MarkOnReturn(std::exchange(m_marked_for_hud_page, std::nullopt));
+    Super::OnActivate();
+}
+
+void icSPFlightPDAScreen::OnDeactivate() {
+    Super::OnDeactivate();
+    // The HUD's page takes the place of the PDA rather than opening over it, so coming back from it is opening the
+    // PDA again.
+    const icHUD* hud = icHUD::Instance();
+    m_marked_for_hud_page = hud && hud->Page() ? MarkedOnLeaving() : std::nullopt;
+}
+
 void icSPFlightPDAScreen::Tick() {
     Super::Tick();
     // Over the flight's own overlay the client is ticked already: a second tick would run the game twice as fast.
@@ -126,6 +144,12 @@ icSPPDAOptionsScreen::icSPPDAOptionsScreen() {
 }
 
 icSPPDAOptionsScreen::~icSPPDAOptionsScreen() = default;
+
+bool icSPPDAOptionsScreen::Initialise() {
+    if (auto* options = FCast<icOptions>(m_p_options.get()))
+        options->UnregisterAll();
+    return Super::Initialise();
+}
 
 void icSPPDAOptionsScreen::Tick() {
     Super::Tick();

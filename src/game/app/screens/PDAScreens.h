@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "game/app/screens/SPGUIScreen.h"
 
@@ -79,9 +80,16 @@ public:
     icSPFlightPDAScreen& operator=(const icSPFlightPDAScreen&) = delete;
 
     void Tick() override;
+    /// Left for a page of the HUD, such as the star map, the PDA opened next marks the item that opened it.
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 protected:
     FcString ScriptFunction() const override { return "iPDAGUI.SPFlightPDAScreen"; }
+
+private:
+    /// The item that opened a page of the HUD, for the next PDA of the flight; used once.
+    static inline std::optional<sPlace> m_marked_for_hud_page;
 };
 
 /// The main pages of the PDA, which hold the shady bars' textures and sounds while they live.
@@ -131,6 +139,8 @@ public:
 
 protected:
     FcString ScriptFunction() const override { return "iPDAGUI.SPPDAOptionsScreen"; }
+    /// A page built again, for a new display, registers its rows afresh rather than a second time.
+    bool Initialise() override;
 
 private:
     std::unique_ptr<FcObject> m_p_options;

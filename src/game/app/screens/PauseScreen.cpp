@@ -29,10 +29,10 @@ icPauseScreen::icPauseScreen() {
 void icPauseScreen::OnActivate() {
     icShadyBar& bar = icShadyBar::PauseBar();
     bar.SetOrigin(0, 0);
-    bar.SetWidth(FcGame::Width());
-    bar.SetTargetWidth(FcGame::Width());
-    bar.SetHeight(FcGame::Height());
-    bar.SetTargetHeight(FcGame::Height());
+    bar.SetWidth(FcGame::DisplayWidth());
+    bar.SetTargetWidth(FcGame::DisplayWidth());
+    bar.SetHeight(FcGame::DisplayHeight());
+    bar.SetTargetHeight(FcGame::DisplayHeight());
     bar.SetOpacity(0);
     bar.SetTargetOpacity(1.0f);
 }
@@ -58,8 +58,8 @@ void icPauseScreen::Render() {
     icShadyBar& bar = icShadyBar::PauseBar();
     bar.Render(false, false);
     if (!bar.IsMoving()) {
-        const auto width = static_cast<float>(FcGame::Width());
-        const auto height = static_cast<float>(FcGame::Height());
+        const auto width = static_cast<float>(FcGame::DisplayWidth());
+        const auto height = static_cast<float>(FcGame::DisplayHeight());
         graphics.SetColour(kBarColour);
         graphics.SetAlpha(kWordAlpha);
         graphics.DrawText({width / 2, height / 2}, FcLocalisedText::Instance().Field(kPausedKey), m_p_large_font.Get(),

@@ -79,11 +79,11 @@ void icPopUpCommsScreen::Render() {
         graphics.SetGlobalAlpha(1.0f);
     m_portrait_rect = kPortrait;
     if (m_state != HIDDEN)
-        RenderFrame(FcGame::Width());
+        RenderFrame(FcGame::DisplayWidth());
     if (m_state == SHOWN && comms) {
         comms->RenderPortrait(kPortrait.left, kPortrait.top, kPortrait.right, kPortrait.bottom);
         m_text_rect = {kShownTop + kPortraitWidth + kMargin, kShownTop + kMargin - kBorderWidth,
-                       FcGame::Width() - kMargin, kHeight};
+                       FcGame::DisplayWidth() - kMargin, kHeight};
         comms->RenderText(m_text_rect.left, m_text_rect.top, m_text_rect.right, m_text_rect.bottom);
     }
     graphics.Pop();

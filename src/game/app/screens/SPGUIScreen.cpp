@@ -52,6 +52,10 @@ bool iiSPGUIScreen::Initialise() {
 }
 
 void iiSPGUIScreen::OnActivate() {
+    // The windows are laid out for the whole of the display as it is now, whatever the last page left.
+    FcGraphicsEngine::Instance().SetViewportToWindow();
+    m_built_width = FcGame::DisplayWidth();
+    m_built_height = FcGame::DisplayHeight();
     Super::OnActivate();
     FcWindowManager* windows = WindowManager();
     const std::optional<sPlace> place = std::exchange(m_marked_on_leaving, std::nullopt);
@@ -146,12 +150,21 @@ void iiSPGUIScreen::KeepAMarkForTheKeys() {
     }
 }
 
+void iiSPGUIScreen::FollowTheDisplay() {
+    if (!WindowManager() || (m_built_width == FcGame::DisplayWidth() && m_built_height == FcGame::DisplayHeight()))
+        return;
+    // As when a page that it opened closes: the page goes and comes back, with the mark where it was.
+    OnDeactivate();
+    OnActivate();
+}
+
 void iiSPGUIScreen::Tick() {
     if (!FcGame::Instance())
         return;
     if (const FcScreenOverlayManager* manager = CurrentManager()) {
         if (manager->Top() != this)
             return;
+        FollowTheDisplay();
         if (IsConversationShown()) {
             if (FcWindowManager* windows = WindowManager())
                 windows->DisableInputs();
@@ -162,6 +175,8 @@ void iiSPGUIScreen::Tick() {
         if (FcWindowManager* windows = WindowManager())
             windows->EnableInputs();
     }
+    if (!CurrentManager())
+        FollowTheDisplay();
     TickMouse();
     if (icPopUpCommsScreen* panel = icPopUpCommsScreen::Instance())
         panel->Tick();

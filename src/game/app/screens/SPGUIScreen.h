@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "engine/frame/app/GUIScreen.h"
 #include "engine/utils/text/String.h"
@@ -31,14 +32,6 @@ public:
     float Fade() const { return m_fade; }
 
 protected:
-    iiSPGUIScreen() = default;
-
-    /// "package.Function", called with no arguments to build the windows.
-    virtual FcString ScriptFunction() const = 0;
-    /// The script call's result: false when the page could not be built.
-    bool Initialise() override;
-
-private:
     /// A window of the page, found again in the page built anew: the how-manieth of the windows that take the
     /// focus, in the order of the tree, and its name, which must still match.
     struct sPlace {
@@ -46,7 +39,23 @@ private:
         FcString name;
     };
 
+    iiSPGUIScreen() = default;
+
+    /// The item that was marked as the page went, if any.
+    const std::optional<sPlace>& MarkedOnLeaving() const { return m_marked_on_leaving; }
+    /// The item to mark as the page is next built, in place of the one its script marks.
+    void MarkOnReturn(std::optional<sPlace> place) { m_marked_on_leaving = std::move(place); }
+
+    /// "package.Function", called with no arguments to build the windows.
+    virtual FcString ScriptFunction() const = 0;
+    /// The script call's result: false when the page could not be built.
+    bool Initialise() override;
+
+private:
     static bool IsConversationShown();
+    /// A page built for another display, before a new mode or a window of another size, is built again for this
+    /// one, with the same item marked.
+    void FollowTheDisplay();
     /// While keys drive the page one item is always marked: where the pointer took the mark away, the next key
     /// finds it on the item that had it last.
     void KeepAMarkForTheKeys();
@@ -56,6 +65,8 @@ private:
     float m_fade = 1.0f;
     uint32_t m_last_marked = 0;  ///< The window that had the focus last, by identifier.
     std::optional<sPlace> m_marked_on_leaving;
+    int32_t m_built_width = 0;  ///< The display's size when the windows were built.
+    int32_t m_built_height = 0;
 };
 
 /// Declares a page that adds nothing to the base but its script function.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/app/Game.h"
@@ -126,10 +127,14 @@ void icSpaceFlightScreenOverlay::OnActivate() {
     // The score page closes when the key is let go, so it opens on a release too.
     if (IsNetworkGame())
         mapper.Register(ID(), kScoresCommand, CMD_SCORES, FcInputMapper::RELEASED);
-    if (m_paused)
+    if (m_paused) {
         Unpause();
-    else
+        // The player's own pause outlasts the PDA opened over it: only the pause key ends it.
+        if (std::exchange(m_pause_after_pda, false))
+            Pause(true);
+    } else {
         ResumeSound();
+    }
 }
 
 void icSpaceFlightScreenOverlay::OnDeactivate() {
@@ -296,8 +301,10 @@ void icSpaceFlightScreenOverlay::ShowScores() {
 
 void icSpaceFlightScreenOverlay::OpenPDA() {
     FcGame* game = Game();
-    // The pause screen gives way to the PDA, which keeps the game paused under it by itself.
-    if (m_paused && m_pause_screen)
+    // The pause screen gives way to the PDA, which keeps the game paused under it by itself, and comes back as the
+    // PDA closes.
+    const bool paused_by_player = m_paused && m_pause_screen;
+    if (paused_by_player)
         Unpause();
     // A network game that has ended leaves the flight by its own pages, which a PDA over them would strand.
     const icClient* client = icClient::Instance();
@@ -306,6 +313,7 @@ void icSpaceFlightScreenOverlay::OpenPDA() {
     if (IsBuildingWorld() || m_paused || !game || game_over)
         return;
     Pause(false);
+    m_pause_after_pda = paused_by_player;
     if (IsScreenClass(kPDAManager)) {
         game->PushScreen(kPDAManager);
         AddOverlayIfKnown(*game, kFlightPDA);

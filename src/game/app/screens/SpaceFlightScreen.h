@@ -106,7 +106,8 @@ private:
     static uint32_t m_network_session_index;
 
     bool m_paused = false;
-    bool m_pause_screen = false;  ///< The pause screen and the message filter are installed.
+    bool m_pause_screen = false;     ///< The pause screen and the message filter are installed.
+    bool m_pause_after_pda = false;  ///< The PDA was opened over the player's pause, which it gives back.
 };
 
 /// Flying in space: the overlay that owns the client, under whatever overlays the flight opens.

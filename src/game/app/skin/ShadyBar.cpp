@@ -166,8 +166,8 @@ void icShadyBar::RenderCaption() const {
         return;
     FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
     const FcPtr<FcFont> font = FcResourceManager::Instance().Load<FcFont>(kCaptionFont);
-    const FcRect<int> place{m_x + kCaptionInset, FcGame::Height() - kCaptionRise, m_x + m_width,
-                            FcGame::Height() - kCaptionRise + kCaptionHeight};
+    const FcRect<int> place{m_x + kCaptionInset, FcGame::DisplayHeight() - kCaptionRise, m_x + m_width,
+                            FcGame::DisplayHeight() - kCaptionRise + kCaptionHeight};
     // In the menus' own orange, whatever the bar is drawn in, so that it reads over the diorama.
     graphics.SetColour(icWindowAvatar::Orange());
     graphics.SetAlpha(m_opacity);

@@ -197,10 +197,11 @@ void icPlayerContactList::SettleTarget() {
     }
     if (m_target != 0)
         return;
+    // A hostile that goes is followed by the next, if one is in sight; when none is left the player has no target
+    // until they choose one, and the autopilot flies nowhere that it was not asked to. Otherwise the nearest.
     if (m_target_was_hostile)
         TargetNearestCentre(true);
-    // Whatever is in the list, the player has a target.
-    if (m_target_index < 0 && Count() > 0)
+    else if (m_target_index < 0 && Count() > 0)
         SetTarget(0);
 }
 

@@ -339,6 +339,7 @@ private:
     float m_throttle_setting = 0;  ///< 0 to 1.
     float m_last_throttle_axis = 0;
     bool m_throttle_axis_reset = true;
+    float m_last_throttle_delta = 0;  ///< The throttle keys' value of the last frame, which tells a new press.
     uint32_t m_weapon_history_index = 0;
     std::array<uint32_t, kWeaponHistorySize> m_weapon_history{};
     bool m_remote_piloting = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 
 #include "engine/frame/input/InputMapper.h"
@@ -22,6 +23,9 @@ constexpr uint32_t kRepeat = FcInputMapper::PRESSED | FcInputMapper::REPEAT;
 
 /// The throttle keys move the setting by a third of its range a second.
 constexpr float kThrottleDeltaRate = 0.33333334f;
+/// A tap of a throttle key, over in a frame or two, moves the setting by at least this much: a twentieth of the
+/// range, a step that shows on the speed and on the LDS, where a frame's worth of the rate would hardly move it.
+constexpr float kThrottleTapStep = 0.05f;
 /// An even split of power, a step below a third so that the three never add up to more than one.
 const float kBalanceWeight = std::bit_cast<float>(uint32_t(0x3EAAAAAA));
 /// The developer's self-damage takes half the ship's hit points, and never less than this.
@@ -112,11 +116,18 @@ void icPlayerPilot::HandleLinearMessage(uint32_t command, float value) {
                 m_throttle_setting = m_yoke.throttle = (value + 1) * 0.5f;
             }
             break;
-        case A_ThrottleDelta:
-            m_throttle_setting += value * FnTimeWin32::GameDeltaTimeSeconds() * kThrottleDeltaRate;
+        case A_ThrottleDelta: {
+            float change = value * FnTimeWin32::GameDeltaTimeSeconds() * kThrottleDeltaRate;
+            const bool pressed =
+                value != 0 && (m_last_throttle_delta == 0 || (value > 0) != (m_last_throttle_delta > 0));
+            m_last_throttle_delta = value;
+            if (pressed && std::fabs(change) < kThrottleTapStep)
+                change = value > 0 ? kThrottleTapStep : -kThrottleTapStep;
+            m_throttle_setting += change;
             m_yoke.throttle = m_throttle_setting;
             m_throttle_setting = std::clamp(m_throttle_setting, 0.0f, 1.0f);
             break;
+        }
         case A_LateralX: m_yoke.lateral.x = value; break;
         case A_LateralY: m_yoke.lateral.y = value; break;
         case A_LateralZ: m_yoke.lateral.z = value; break;

@@ -205,10 +205,15 @@ void icDockPort::Free(bool no_launch) {
     partner->m_docked = false;
     FiSim* own = Sim();
     FiSim* other = partner->Sim();
-    if (own && other && other->Parent() == own)
+    if (own && other && other->Parent() == own) {
         own->DetachChild(other);
-    else if (own && other && own->Parent() == other)
+        if (!no_launch)
+            TurnToLeave(*other);
+    } else if (own && other && own->Parent() == other) {
         other->DetachChild(own);
+        if (!no_launch)
+            partner->TurnToLeave(*own);
+    }
 }
 
 void icDockPort::OnFree(bool no_launch) {
@@ -236,6 +241,14 @@ void icDockPort::Launch(iiSim& child) const {
     const float run = kLaunchRunRadii * child.BoundsRadius();
     const float speed = std::clamp(std::sqrt(std::max(0.0f, 2 * acceleration * run)), kMinLaunchSpeed, kMaxLaunchSpeed);
     child.SetVelocity(Sim()->Velocity() + WorldOrientation().Rotate(FcVector::AxisZ()) * speed);
+}
+
+void icDockPort::TurnToLeave(FiSim& child) const {
+    // A ship clamps on nose first, so it would leave backwards, facing the station it is pushed away from, and
+    // any thrust would take it straight back into the bay. Turned about its middle, it stays clear of the port.
+    const FcVector out = WorldOrientation().Rotate(FcVector::AxisZ());
+    if (FDotProduct(child.Orientation().Rotate(FcVector::AxisZ()), out) < 0)
+        child.SetOrientation(child.Orientation() * kHalfTurnAboutY);
 }
 
 bool icDockPort::SetLocked(bool lock) {

@@ -58,7 +58,8 @@ public:
     bool Dock();
     /// Docks a reserved pair when the ports are close enough and face each other.
     bool TryToDock();
-    /// Breaks the reservation or the docking; a carried child is launched unless `no_launch`.
+    /// Breaks the reservation or the docking; a carried child is launched unless `no_launch`, and then leaves
+    /// nose first: one that docked facing in is turned round on the spot to face out along the port.
     void Free(bool no_launch);
     bool SetLocked(bool lock);
     void Lock() { SetLocked(true); }
@@ -95,6 +96,8 @@ private:
     void AttachPartnerSim();
     void ReportDocking() const;
     void Launch(iiSim& child) const;
+    /// A launched child that faces into this port turns half round about its own up axis.
+    void TurnToLeave(FiSim& child) const;
 
     int m_type_flags = 0;
     icDockPort* m_p_partner = nullptr;  ///< Not owned; a port that goes unpairs first.

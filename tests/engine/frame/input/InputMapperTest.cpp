@@ -107,9 +107,16 @@ TEST_F(InputMapperTest, GreaterModifiersTakeTheInputWhicheverCommandComesFirst) 
         EXPECT_THAT(Frame(plain), IsEmpty());
         EXPECT_THAT(specific.Take(), ElementsAre(kPressed, kHeld));
 
+        // Ctrl let go first, the key held on is still the one that the specific command took: it does not also
+        // become a press of the plain one. Pressed again alone, it is the plain command's.
         m_input->Release(kKeyRightControl);
         m_input->RunFrame();
-        EXPECT_THAT(Frame(plain), testing::Not(IsEmpty()));
+        EXPECT_THAT(Frame(plain), IsEmpty());
+        EXPECT_THAT(specific.Take(), IsEmpty());
+        m_input->Release(kKeyA);
+        m_input->RunFrame();
+        m_input->Press(kKeyA);
+        EXPECT_THAT(Frame(plain), ElementsAre(kPressed));
         EXPECT_THAT(specific.Take(), IsEmpty());
     }
 }

@@ -169,9 +169,25 @@ TEST_F(SessionStoryTest, PausedGameStillOpensThePDAAndQuits) {
     EXPECT_TRUE(FakeSoundDevice::Get().paused);
     EXPECT_FALSE(FcScriptableBindings::Instance().Suspended());
 
-    // Back in the flight, paused again: the application's own quit is heard.
+    // Back in the flight, the player's pause is on again by itself, and only the pause key ends it.
     Game().PopScreen();
-    RunFrames(1);
+    RunFrames(2);
+    ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    EXPECT_TRUE(FakeSoundDevice::Get().paused);
+    EXPECT_TRUE(FcScriptableBindings::Instance().Suspended());
+    Tap(kKeyP);
+    EXPECT_EQ(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+
+    // A PDA opened over a running flight leaves it running as it closes.
+    Tap(kKeyTab);
+    ASSERT_NE(Stack().find("icSPFlightPDAScreen"), std::string::npos) << Stack();
+    Game().PopScreen();
+    RunFrames(2);
+    EXPECT_EQ(Stack().find("icPauseScreen"), std::string::npos) << Stack();
+    EXPECT_FALSE(FakeSoundDevice::Get().paused);
+
+    // Paused again: the application's own quit is heard.
     Tap(kKeyP);
     ASSERT_NE(Stack().find("icPauseScreen"), std::string::npos) << Stack();
     Tap(kKeyQ);

@@ -178,8 +178,17 @@ TEST_F(PlayerContactListTest, ALostHostileTargetGivesWayToAnotherHostile) {
     list->TargetSim(2);
     Pass({Sensed(1, 100), Sensed(3, 300, kHostile)});
     EXPECT_EQ(list->Target()->sim, 3u);
-    // A lost target that was not hostile gives way to the nearest.
+    // With the last hostile gone the player has no target, rather than the nearest of what is left, until one is
+    // chosen or another hostile comes.
     Pass({Sensed(1, 100), Sensed(4, 50)});
+    EXPECT_EQ(list->Target(), nullptr);
+    Pass({Sensed(1, 100), Sensed(4, 50), Sensed(5, 400, kHostile)});
+    ASSERT_NE(list->Target(), nullptr);
+    EXPECT_EQ(list->Target()->sim, 5u);
+    // A lost target that was not hostile gives way to the nearest.
+    list->TargetSim(1);
+    Pass({Sensed(4, 50), Sensed(6, 80)});
+    ASSERT_NE(list->Target(), nullptr);
     EXPECT_EQ(list->Target()->sim, 4u);
 }
 

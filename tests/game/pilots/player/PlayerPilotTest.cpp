@@ -96,6 +96,32 @@ TEST_F(PlayerPilotTest, TheThrottleLeverCountsOnlyOnceItMoves) {
     EXPECT_GT(ForwardSpeed(own), 0);
 }
 
+TEST_F(PlayerPilotTest, EachTapOfAThrottleKeyMovesTheThrottleAStep) {
+    const auto tap = [&](float direction) {
+        Move(P::A_ThrottleDelta, direction);
+        Tick();
+        Move(P::A_ThrottleDelta, 0.0f);
+        Tick();
+    };
+    for (int taps = 0; taps < 5; ++taps)
+        tap(1.0f);
+    EXPECT_NEAR(pilot->ThrottleSetting(), 0.25f, 1e-5f);
+    tap(-1.0f);
+    EXPECT_NEAR(pilot->ThrottleSetting(), 0.2f, 1e-5f);
+    // Turning round from one key to the other within a hold is a new press too.
+    Move(P::A_ThrottleDelta, 1.0f);
+    Tick();
+    Move(P::A_ThrottleDelta, -1.0f);
+    Tick();
+    EXPECT_NEAR(pilot->ThrottleSetting(), 0.2f, 1e-5f);
+    // Held on, the key goes on at its rate, frame by frame, no faster.
+    const float before = pilot->ThrottleSetting();
+    Move(P::A_ThrottleDelta, -1.0f);
+    Tick();
+    EXPECT_LT(pilot->ThrottleSetting(), before);
+    EXPECT_GT(pilot->ThrottleSetting(), before - 0.05f);
+}
+
 TEST_F(PlayerPilotTest, FlightAssistHoldOutranksTheToggle) {
     Press(P::B_FreeToggle);
     Tick();

@@ -130,6 +130,32 @@ TEST_F(DockPortTest, FreeingLaunchesACarriedShipAlongThePort) {
     }
 }
 
+TEST_F(DockPortTest, AShipThatDockedNoseInLeavesNoseFirst) {
+    // The fighter's clamp is on its nose, so it docks facing the carrier.
+    clamp.SetOrientation({});
+    fighter.SetOrientation(HalfTurn());
+    fighter.SetPosition({0, 0, 12});
+    bay.Reserve(&clamp);
+    ASSERT_TRUE(bay.TryToDock());
+    const FcDoubleVector docked_at = fighter.Position();
+    ASSERT_LT(fighter.OrientationMatrix().Row(2).z, -0.99f);
+
+    clamp.Free(false);
+    EXPECT_EQ(fighter.Parent(), nullptr);
+    EXPECT_GT(fighter.OrientationMatrix().Row(2).z, 0.99f) << "its nose should point away, out of the port";
+    EXPECT_GT(fighter.OrientationMatrix().Row(1).y, 0.99f) << "it turns about its own up axis";
+    EXPECT_GT(fighter.Velocity().z, 0);
+    EXPECT_TRUE(IsAt(fighter.Position(), docked_at));
+
+    // Freed without a launch it stays as it was.
+    fighter.SetOrientation(HalfTurn());
+    fighter.SetPosition({0, 0, 12});
+    bay.Reserve(&clamp);
+    ASSERT_TRUE(bay.TryToDock());
+    bay.Free(true);
+    EXPECT_LT(fighter.OrientationMatrix().Row(2).z, -0.99f);
+}
+
 TEST_F(DockPortTest, FreeingWithoutLaunchLeavesTheChildsVelocity) {
     bay.Reserve(&clamp);
     bay.Dock();
