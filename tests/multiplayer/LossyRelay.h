@@ -8,15 +8,18 @@
 
 #include "tests/support/Datagrams.h"
 
-/// A bad line between one client and a server. It drops every tenth datagram, and holds each of the others back for
-/// 30 to 60 ms, which also shuffles them.
+/// A bad line between one client and a server. It drops every tenth datagram, or else damages every fifth, flipping
+/// one bit of it anywhere; and it holds each of the others back for 30 to 60 ms, which also shuffles them.
 class LossyRelay {
 public:
-    explicit LossyRelay(uint32_t server_port);
+    enum class eFault { Drop, Damage };
+
+    explicit LossyRelay(uint32_t server_port, eFault fault = eFault::Drop);
 
     /// The client joins this in place of the server's.
     uint32_t Port() const { return m_socket.Port(); }
-    uint32_t DroppedCount() const { return m_count / kDropInterval; }
+    /// The datagrams dropped or damaged so far.
+    uint32_t SpoiltCount() const { return m_count / Interval(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -26,10 +29,10 @@ private:
         std::string bytes;
     };
 
-    static constexpr uint32_t kDropInterval = 10;
-
+    uint32_t Interval() const { return m_fault == eFault::Drop ? 10 : 5; }
     void Forward();
 
+    eFault m_fault = eFault::Drop;
     TestSocket m_socket;
     FcEndpoint m_server;
     FcEndpoint m_client;

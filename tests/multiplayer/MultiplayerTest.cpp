@@ -124,8 +124,17 @@ TEST_F(MultiplayerTest, PlayersConvergeOverLinesThatLoseAndDelay) {
     ASSERT_NO_FATAL_FAILURE(StartPlaying(anns_line.Port(), bobs_line.Port()));
     ASSERT_NO_FATAL_FAILURE(ExpectManoeuvresToConverge());
     ExpectChatAndFireToGetThrough();
-    EXPECT_GT(anns_line.DroppedCount(), 0u);
-    EXPECT_GT(bobs_line.DroppedCount(), 0u);
+    EXPECT_GT(anns_line.SpoiltCount(), 0u);
+    EXPECT_GT(bobs_line.SpoiltCount(), 0u);
+}
+
+// A damaged datagram is dropped, and what it carried comes again whole: nobody sees a ship where it never was.
+TEST_F(MultiplayerTest, PlayersConvergeOverALineThatDamagesAFifthOfWhatItCarries) {
+    const LossyRelay anns_line(m_port, LossyRelay::eFault::Damage);
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(anns_line.Port(), m_port));
+    ASSERT_NO_FATAL_FAILURE(ExpectManoeuvresToConverge());
+    ExpectChatAndFireToGetThrough();
+    EXPECT_GT(anns_line.SpoiltCount(), 0u);
 }
 
 TEST_F(MultiplayerTest, GameEndsAndThePlayersJoinTheNextMap) {

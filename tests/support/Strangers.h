@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include <enet/enet.h>
 
@@ -16,6 +17,24 @@
 /// What a device of the application with the zero GUID greets a server with.
 inline uint32_t DefaultGreeting() {
     return FHashItem(FcGUID().String());
+}
+
+/// An ENet host that speaks as the network device's links do, checksums and all.
+inline std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> LinkHost() {
+    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> host{enet_host_create(nullptr, 1, 1, 0, 0),
+                                                                 enet_host_destroy};
+    if (host)
+        host->checksum = enet_crc32;
+    return host;
+}
+
+/// Fills in the checksum that follows a datagram's header of that size as ENet works it out: over the whole datagram,
+/// with the link's connect identifier in its place, or 0 for a datagram that asks for a link.
+inline void WriteChecksum(std::span<uint8_t> datagram, size_t header_size, uint32_t connect_id) {
+    std::memcpy(datagram.data() + header_size, &connect_id, sizeof connect_id);
+    const ENetBuffer whole{datagram.data(), datagram.size()};
+    const enet_uint32 checksum = enet_crc32(&whole, 1);
+    std::memcpy(datagram.data() + header_size, &checksum, sizeof checksum);
 }
 
 /// Asks for a link with a real connect, acknowledges the server's verification, and from then on says nothing at all,
@@ -37,8 +56,7 @@ public:
     }
 
 private:
-    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> m_p_host{enet_host_create(nullptr, 1, 1, 0, 0),
-                                                                     enet_host_destroy};
+    std::unique_ptr<ENetHost, decltype(&enet_host_destroy)> m_p_host = LinkHost();
 };
 
 /// Sends bursts of connects from 127.0.0.2 that it never follows up, each of which ENet holds a link open for until
@@ -85,9 +103,11 @@ private:
         connect.connectID = connect_id;
         connect.data = ENET_HOST_TO_NET_32(DefaultGreeting());
 
-        std::string datagram(sizeof header + sizeof connect, '\0');
+        constexpr size_t kChecksumSize = sizeof(enet_uint32);
+        std::string datagram(sizeof header + kChecksumSize + sizeof connect, '\0');
         std::memcpy(datagram.data(), &header, sizeof header);
-        std::memcpy(datagram.data() + sizeof header, &connect, sizeof connect);
+        std::memcpy(datagram.data() + sizeof header + kChecksumSize, &connect, sizeof connect);
+        WriteChecksum({reinterpret_cast<uint8_t*>(datagram.data()), datagram.size()}, sizeof header, 0);
         return datagram;
     }
 

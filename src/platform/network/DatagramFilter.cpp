@@ -18,9 +18,10 @@ Structure Peek(std::span<const uint8_t> bytes) {
     return structure;
 }
 
+/// With the checksum that follows it.
 size_t HeaderSize(const ENetProtocolHeader& header) {
     const bool has_time = ENET_NET_TO_HOST_16(header.peerID) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME;
-    return has_time ? sizeof header : offsetof(ENetProtocolHeader, sentTime);
+    return (has_time ? sizeof header : offsetof(ENetProtocolHeader, sentTime)) + sizeof(enet_uint32);
 }
 
 /// The size of a command with its data. Nothing for one that is not to be let in.

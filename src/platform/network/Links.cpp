@@ -88,6 +88,9 @@ bool fcLinks::Open(const ENetAddress* local, uint32_t link_count) {
     m_p_host.reset(enet_host_create(local, link_count, kChannelCount, 0, 0));
     if (!m_p_host)
         return false;
+    // Every datagram carries a checksum, which both sides check, so that one damaged on the way is dropped and sent
+    // again rather than taken as it came. It covers the link's own number too, which a stranger does not know.
+    m_p_host->checksum = enet_crc32;
     m_p_host->maximumPacketSize = kMaxFrameSize;
     m_p_host->maximumWaitingData = kMaxWaitingBytes;
     m_p_host->intercept = InterceptForgery;

@@ -56,7 +56,7 @@ std::optional<uint32_t> fcServerSession::LinkTo(uint8_t machine) const {
 
 void fcServerSession::Flush() {
     fiSession::Flush();
-    m_reporter.ProcessQueries();
+    m_reporter.ProcessQueries(FnTimeWin32::SystemMilliseconds());
 }
 
 // A machine that does not even acknowledge its number is not really there: it asked for a link and then fell silent,

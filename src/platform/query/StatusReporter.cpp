@@ -37,12 +37,19 @@ bool FcStatusReporter::Open(uint32_t first_port, uint32_t last_port) {
     return false;
 }
 
-void FcStatusReporter::ProcessQueries() {
+void FcStatusReporter::ProcessQueries(uint32_t now) {
     for (uint32_t count = 0; count < FcUdpSocket::kMaxDatagramsPerFrame; ++count) {
         const std::optional<FcUdpSocket::sDatagram> query = m_socket.Receive();
         if (!query)
             return;
-        for (const std::string& datagram : Answer(query->text, query->sender))
+        const std::vector<std::string> answer = Answer(query->text, query->sender);
+        size_t bytes = 0;
+        for (const std::string& datagram : answer)
+            bytes += datagram.size();
+        // Half an answer is no use to anybody, so it goes whole or not at all.
+        if (bytes == 0 || !m_budget.Spend(query->sender.address, static_cast<uint32_t>(bytes), now))
+            continue;
+        for (const std::string& datagram : answer)
             m_socket.Send(query->sender, datagram);
     }
 }

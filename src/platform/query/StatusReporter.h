@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/query/AnswerBudget.h"
 #include "platform/query/UdpSocket.h"
 
 /// The serving half of server discovery. It listens on a query port, answers whoever asks for the server's
@@ -38,8 +39,9 @@ public:
     bool Open(uint32_t first_port, uint32_t last_port);
     uint16_t Port() const { return m_socket.Port(); }
 
-    /// Answers the queries that have arrived.
-    void ProcessQueries();
+    /// Answers the queries that have arrived, as far as the budget for answers allows. `now` is in milliseconds of
+    /// the engine's clock, and may wrap.
+    void ProcessQueries(uint32_t now);
     /// Sends a heartbeat to the master server when one is due. `now` is in milliseconds, and may wrap.
     void KeepListed(uint32_t now);
     /// Invites the master server to ask for the status again.
@@ -53,6 +55,7 @@ private:
 
     sSettings m_settings;
     FcUdpSocket m_socket;
+    FcAnswerBudget m_budget;
     uint32_t m_query_count = 0;
     std::optional<uint32_t> m_last_heartbeat;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/sim/net/ControlMessages.h"
 #include "engine/sim/net/NetworkMessages.h"
+#include "platform/query/StatusText.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/Station.h"
 #include "tests/support/SteppedClock.h"
@@ -300,6 +301,39 @@ TEST_F(NetworkDeviceENetTest, PeerThatLetsMessagesPileUpIsDropped) {
     }
     EXPECT_EQ(m_server.Await<FmNetworkClientLeave>()->ClientUID(), deaf);
     EXPECT_TRUE(m_server.inbox.empty());
+}
+
+TEST_F(NetworkDeviceENetTest, AFloodOfSearchesGetsBackLessThanItSendsWhileALoneSearchIsAnsweredAtOnce) {
+    constexpr uint16_t kFirstSearchPort = 58300;
+    Server().SetProperty("search_port", FcValue(kFirstSearchPort));
+    ASSERT_TRUE(m_second.Device().HostSession("Searched", m_second.ID(), 4));
+    // Other programs may be answering on the same ports, but not for this session.
+    TestSocket searcher;
+    for (uint16_t port = kFirstSearchPort; port < kFirstSearchPort + 16; ++port)
+        searcher.Send(Loopback(port), "\\info\\");
+    std::optional<uint16_t> search_port;
+    while (!search_port) {
+        const FcUdpSocket::sDatagram answer = searcher.Await([this] { UpdateAll(); });
+        if (FcStatusPairs(answer.text).Number("hostport") == m_second.Device().HostPort())
+            search_port = answer.sender.port;
+        ASSERT_FALSE(answer.text.empty());
+    }
+
+    QueryFlood flood(*search_port);
+    for (int frame = 0; frame < 600; ++frame) {
+        flood.Send(20);
+        m_clock.Advance(100ms);
+        UpdateAll();
+        flood.Take();
+    }
+    EXPECT_GT(flood.BytesReceived(), 0u);
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+
+    QueryFlood lone(*search_port, FcEndpoint::kLoopbackAddress + 1);
+    lone.Send(1);
+    UpdateAll();
+    lone.Take();
+    EXPECT_GT(lone.BytesReceived(), 100u);
 }
 
 TEST_F(NetworkDeviceENetTest, SearchFindsTheSessionsOfItsOwnApplication) {

@@ -48,7 +48,27 @@ TEST_F(StatusReporterTest, PassesOverPortsThatAreTaken) {
 
     TestSocket browser;
     browser.Send(Loopback(m_reporter.Port()), R"(\info\)");
-    EXPECT_THAT(browser.Await([&] { m_reporter.ProcessQueries(); }).text, testing::StartsWith(R"(\i\2\final\)"));
+    EXPECT_THAT(browser.Await([&] { m_reporter.ProcessQueries(0); }).text, testing::StartsWith(R"(\i\2\final\)"));
+}
+
+TEST_F(StatusReporterTest, AFloodFromOneAddressGetsBackLessThanItSendsWhileALoneQueryIsAnsweredAtOnce) {
+    ASSERT_TRUE(m_reporter.Open(0, 0));
+    QueryFlood flood(m_reporter.Port());
+    // 200 queries a second for a minute, across the wrap of the clock.
+    uint32_t now = UINT32_MAX - 1000;
+    for (int frame = 0; frame < 600; ++frame, now += 100) {
+        flood.Send(20);
+        m_reporter.ProcessQueries(now);
+        flood.Take();
+    }
+    EXPECT_GT(flood.BytesReceived(), 0u);
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+
+    QueryFlood lone(m_reporter.Port(), FcEndpoint::kLoopbackAddress + 1);
+    lone.Send(1);
+    m_reporter.ProcessQueries(now);
+    lone.Take();
+    EXPECT_GT(lone.BytesReceived(), 0u);
 }
 
 TEST_F(StatusReporterTest, SendsAHeartbeatAtOnceAndThenWhenOneIsDue) {

@@ -47,7 +47,7 @@ void FmMultiplayCollisionSim::Serialise(FcBitArchive& archive) {
 void FmMultiplayRespawnSim::Serialise(FcBitArchive& archive) {
     Super::Serialise(archive);
     archive << m_position;
-    if (archive.IsLoading() && !FFinite(m_position))
+    if (archive.IsLoading() && !FiSim::IsWithin(m_position, FiSim::kWorldRange))
         archive.Fail();
 }
 

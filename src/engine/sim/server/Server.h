@@ -43,6 +43,9 @@ public:
         eBcastMessageType type = eBcastMessageType::None;
     };
 
+    /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds.
+    static constexpr uint32_t kMaxPlayerBroadcastLength = 256;
+
     struct sUserMessage {
         uint32_t id = 0;
         uint32_t second_id = 0;
@@ -320,6 +323,8 @@ private:
     void ReceivePingAnswer(Client& client, const FmMultiplayControlPing& answer);
 
     bool IsOtherPlayersSim(const Client& client, uint32_t id) const;
+    /// Whether a broadcast from the client is one that a player may have relayed to the others, and then counts it.
+    bool MayRelayBroadcast(Client& client, uint32_t sender, const FcString& text, eBcastMessageType type);
     /// What a client may not do in the name of another's player sim: move it, fire and talk.
     void ReceiveAction(Client& client, const FcPtr<FmBase>& message);
     void AdoptPlayerSim(Client& client, FiSim& sim);

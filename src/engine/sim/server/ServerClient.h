@@ -8,6 +8,7 @@
 #include "engine/sim/server/KnownSims.h"
 #include "engine/utils/containers/List.h"
 #include "engine/utils/containers/Map.h"
+#include "engine/utils/native/TokenBucket.h"
 #include "engine/utils/object/Message.h"
 #include "engine/utils/text/String.h"
 
@@ -71,6 +72,10 @@ struct FtServerClient {
     FcList<float> latency_samples;  ///< Seconds, newest first.
     float mean_latency = 0;
     uint32_t ping_time = 0;  ///< Milliseconds.
+
+    /// How many broadcasts the player may still have relayed: a few at once, as a taunt or two and a line would
+    /// come, then one a second.
+    FcTokenBucket broadcast_allowance{5, 1};
 
     FcString player_name;
     FcString team_name = "none";

@@ -45,12 +45,29 @@ void FcServer::ReceiveAction(Client& client, const FcPtr<FmBase>& message) {
         OnFire(firer, fire->WeaponName(), target, fire->TargetName());
         AddFireMessage(firer, fire->WeaponName(), target, fire->TargetName());
     } else if (const auto* chat = FCast<FmMultiplayBroadcastPlayer>(message)) {
-        m_broadcasts.AddTail({chat->BcastMessage(), ResolveProxyID(sender), false, {}, chat->MessageType()});
-        FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", chat->BcastMessage().CString());
+        if (MayRelayBroadcast(client, sender, chat->BcastMessage(), chat->MessageType())) {
+            m_broadcasts.AddTail({chat->BcastMessage(), client.PlayerSimID(), false, {}, chat->MessageType()});
+            FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", chat->BcastMessage().CString());
+        }
     } else if (const auto* team = FCast<FmMultiplayBroadcastTeam>(message)) {
-        m_broadcasts.AddTail({team->BcastMessage(), ResolveProxyID(sender), false, team->Team(), team->MessageType()});
-        FDebugTraceEngine(kTraceFailure, "Team Message \"%s\"\n", team->BcastMessage().CString());
+        if (MayRelayBroadcast(client, sender, team->BcastMessage(), team->MessageType())) {
+            m_broadcasts.AddTail(
+                {team->BcastMessage(), client.PlayerSimID(), false, team->Team(), team->MessageType()});
+            FDebugTraceEngine(kTraceFailure, "Team Message \"%s\"\n", team->BcastMessage().CString());
+        }
     }
+}
+
+// Every client shows whatever it is sent. So a player speaks only through his own ship, since a sender that names
+// nothing reads as the server; only in the kinds of broadcast that players speak in, since the others take over
+// the screen or name a sound to load; and no longer or oftener than anybody types, or one player could fill every
+// other player's memory and line.
+bool FcServer::MayRelayBroadcast(Client& client, uint32_t sender, const FcString& text, eBcastMessageType type) {
+    const bool is_spoken = type == eBcastMessageType::CommsLine || type == eBcastMessageType::LogEntry;
+    const uint32_t ship = client.PlayerSimID();
+    const bool is_own_ship = ship != 0 && (sender == ship || sender == client.IDForClient(ship));
+    return is_spoken && is_own_ship && text.Length() <= kMaxPlayerBroadcastLength &&
+           client.broadcast_allowance.Spend(1, FnTimeWin32::SystemMilliseconds());
 }
 
 bool FcServer::IsOtherPlayersSim(const Client& client, uint32_t id) const {

@@ -51,9 +51,10 @@ uint32_t FcServerStatus::Port() const {
 FcServerStatus::~FcServerStatus() = default;
 
 void FcServerStatus::Tick(bool send_heartbeats) {
-    m_p_reporter->ProcessQueries();
+    const uint32_t now = FnTimeWin32::SystemMilliseconds();
+    m_p_reporter->ProcessQueries(now);
     if (send_heartbeats)
-        m_p_reporter->KeepListed(FnTimeWin32::SystemMilliseconds());
+        m_p_reporter->KeepListed(now);
 }
 
 void FcServerStatus::AnnounceStateChange() {

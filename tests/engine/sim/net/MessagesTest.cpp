@@ -127,6 +127,7 @@ TEST(MessagesTest, HostileFramesAreDropped) {
         {"NaN time", Control("C9") + "0000C07F"},
         {"infinite delta", Game("CA") + "00000000 0000807F 00"},
         {"NaN position", Game("CF") + "0000000000000000 000000000000F87F 0000000000000000"},
+        {"position beyond the world", Game("CF") + "0000000000000000 9C7500883CE4377E 0000000000000000"},
     };
     for (const auto& [fault, hex] : frames)
         EXPECT_FALSE(FDecodeMessage(Hex(hex), 2)) << fault;

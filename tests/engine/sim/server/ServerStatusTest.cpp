@@ -87,6 +87,25 @@ TEST_F(ServerStatusTest, KeepsTheMasterServerInformedOnlyWhileVisible) {
     EXPECT_THAT(m_master.Await().text, EndsWith(R"(\statechanged\1\gamemode\exiting)"));
 }
 
+TEST_F(ServerStatusTest, AFloodOfQueriesGetsBackLessThanItSendsWhileALoneQueryIsAnsweredAtOnce) {
+    m_game.JoinWithShip(2, "MP_NAME_Ann");
+    QueryFlood flood(m_game.server.StatusPort());
+    for (int frame = 0; frame < 600; ++frame) {
+        flood.Send(20);
+        m_game.clock.Advance(std::chrono::milliseconds(100));
+        m_game.server.Tick();
+        flood.Take();
+    }
+    EXPECT_GT(flood.BytesReceived(), 0u);
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+
+    QueryFlood lone(m_game.server.StatusPort(), FcEndpoint::kLoopbackAddress + 1);
+    lone.Send(1);
+    m_game.server.Tick();
+    lone.Take();
+    EXPECT_GT(lone.BytesReceived(), 200u);
+}
+
 TEST(ServerStatusStartTest, ServerFailsWithoutAQueryPort) {
     const NetworkScene scene;
     const TraceCapture log;

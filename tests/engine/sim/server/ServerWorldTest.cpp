@@ -235,6 +235,49 @@ TEST_F(ServerWorldTest, ATeamMessageReachesTheOtherTeams) {
     EXPECT_EQ(SentTo(3).First<FmMultiplayBroadcastPlayer>().Sender(), ann.ID());
 }
 
+TEST_F(ServerWorldTest, RelaysOnlyWhatAPlayerCouldHaveSaid) {
+    using enum eBcastMessageType;
+    const std::string longest(FcServer::kMaxPlayerBroadcastLength, 'x');
+    const struct {
+        uint32_t sender;
+        std::string text;
+        eBcastMessageType type;
+    } cases[] = {
+        {ShipID(2), "a line", CommsLine},
+        {ann.ID(), "in the log", LogEntry},
+        {ShipID(2), longest, CommsLine},
+        {ShipID(2), longest + "x", CommsLine},
+        {ShipID(2), "a prompt over the HUD", Prompt},
+        {ShipID(2), "sound:/loud", SoundStream},
+        {ShipID(2), "of no kind", static_cast<eBcastMessageType>(99)},
+        {rock.ID(), "as the rock", CommsLine},
+        {0, "as the server", CommsLine},
+    };
+    for (const auto& [sender, text, type] : cases)
+        From(2, FMakePtr<FmMultiplayBroadcastPlayer>(sender, 0.f, FcString(text), type));
+    From(2, FMakePtr<FmMultiplayBroadcastTeam>(ShipID(2), 0.f, "to the team", "red", CommsLine));
+    From(2, FMakePtr<FmMultiplayBroadcastTeam>(ShipID(2), 0.f, "prompt to the team", "red", Prompt));
+    Update();
+
+    EXPECT_THAT(HeardBy(3), ElementsAre("a line", "in the log", longest, "to the team"));
+    for (const auto* broadcast : SentTo(3).All<FmMultiplayBroadcastPlayer>())
+        EXPECT_EQ(broadcast->Sender(), ann.ID());
+}
+
+TEST_F(ServerWorldTest, RelaysAPlayersBroadcastsNoOftenerThanAnybodyTalks) {
+    for (int line = 0; line < 20; ++line)
+        From(2, FMakePtr<FmMultiplayBroadcastPlayer>(ShipID(2), 0.f, FcString::Formatted("%d", line), kComms));
+    From(3, FMakePtr<FmMultiplayBroadcastPlayer>(ShipID(3), 0.f, "Bob too", kComms));
+    Update();
+    EXPECT_THAT(HeardBy(3), ElementsAre("0", "1", "2", "3", "4", "Bob too"));
+
+    clock.Advance(std::chrono::seconds(1));
+    for (const char* text : {"a second later", "too soon"})
+        From(2, FMakePtr<FmMultiplayBroadcastPlayer>(ShipID(2), 0.f, text, kComms));
+    Update();
+    EXPECT_THAT(HeardBy(3), ElementsAre("a second later"));
+}
+
 TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
     Join(4);
     for (const uint32_t firer : {ann.ID(), rock.ID(), 0u})
