@@ -242,8 +242,8 @@ TEST_F(ActStoryTest, DestroyingBothWavesClearsTheSystemAndShowsTheScoreSheet) {
             kLineLeft))
             << "The HUD never said that the system is clear";
     }
-    // The sheet counts the five ships of the two waves among the other craft.
-    EXPECT_EQ(NumberAfter(m_desktop.Look(), "OTHER CRAFT"), 5);
+    // The sheet counts the five ships of the two waves among the ships shot down.
+    EXPECT_EQ(NumberAfter(m_desktop.Look(), "SHIPS"), 5);
 
     // The objectives page ticks off both waves, and says that the system is clear.
     const std::vector<Lettering> met = {Page("Destroy the two raiders"), Page("Destroy the corvette and its escort"),

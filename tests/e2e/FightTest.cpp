@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(Sees([&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); },
                          kUntilTheSheet));
         if (kills) {
-            EXPECT_EQ(NumberAfter(m_desktop.Look(), "KILLS"), kills);
+            EXPECT_EQ(NumberAfter(m_desktop.Look(), "SHOT DOWN"), kills);
         }
         const Lettering new_game = Menu("New game");
         ASSERT_TRUE(PressUntil(
@@ -254,12 +254,12 @@ TEST_F(FightTest, ThePlayerShootsDownTheNearestHostileAndTheScoreSheetCountsTheK
     }
     ASSERT_TRUE(shot_down) << "The raiders won every fight";
 
-    // The score sheet's flight column counts the raider among the other craft, a row that comes with the first
+    // The score sheet's flight column counts the raider among the ships shot down, a row that comes with the first
     // kill of its kind. The count is read off the picture that shows the row: the second raider is still at the
     // player, and the next picture may already be the end view. The second raider, flying through the same fire
     // and the missiles, may have fallen too by the time the sheet is up; there are no more than two.
     constexpr int kLooksPerPress = 40;
-    EXPECT_THAT(OtherCraftShotDown(kLooksPerPress), Optional(AllOf(Ge(1), Le(2))));
+    EXPECT_THAT(ShipsShotDown(kLooksPerPress), Optional(AllOf(Ge(1), Le(2))));
 }
 
 TEST_F(FightTest, UnderFireTheCockpitViewStaysClearAndTheHUDReadable) {

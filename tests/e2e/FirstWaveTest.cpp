@@ -65,9 +65,9 @@ protected:
             return kLost;
         if (!four_contacts.IsIn(m_desktop.Look()))
             return kStalled;
-        const std::optional<int64_t> other_craft = OtherCraftShotDown(kLooksPerPress);
-        EXPECT_EQ(other_craft, 2);
-        return other_craft == 2 ? kWon : kStalled;
+        const std::optional<int64_t> ships = ShipsShotDown(kLooksPerPress);
+        EXPECT_EQ(ships, 2);
+        return ships == 2 ? kWon : kStalled;
     }
 };
 

@@ -187,17 +187,17 @@ std::optional<int64_t> GameTest::NumberAfter(const Picture& screen, const char* 
     }
 }
 
-std::optional<int64_t> GameTest::OtherCraftShotDown(int looks_per_press) {
-    std::optional<int64_t> other_craft;
+std::optional<int64_t> GameTest::ShipsShotDown(int looks_per_press) {
+    std::optional<int64_t> ships;
     EXPECT_TRUE(PressUntil(
         "F4",
         [&](const Picture& screen) {
-            other_craft = NumberAfter(screen, "OTHER CRAFT");
-            return other_craft.has_value();
+            ships = NumberAfter(screen, "SHIPS");
+            return ships.has_value();
         },
         looks_per_press))
-        << "The score sheet shows no count of other craft";
-    return other_craft;
+        << "The score sheet shows no count of ships shot down";
+    return ships;
 }
 
 bool GameTest::Logs(const std::string& text) {

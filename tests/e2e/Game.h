@@ -88,9 +88,9 @@ protected:
     /// The whole number that a page shows in the column after the label, read a digit at a time; none where the
     /// label or the number is not there.
     static std::optional<int64_t> NumberAfter(const Picture& screen, const char* label);
-    /// How many of the other craft the score sheet counts as shot down, read once its key has brought it; none
+    /// How many ships the score sheet counts as shot down, read once its key has brought it; none
     /// where the row does not show.
-    [[nodiscard]] std::optional<int64_t> OtherCraftShotDown(int looks_per_press);
+    [[nodiscard]] std::optional<int64_t> ShipsShotDown(int looks_per_press);
 
     Desktop m_desktop;
     std::unique_ptr<Process> m_game;

@@ -51,7 +51,8 @@ private:
     static std::array<FcString, kActs> m_act_titles;
 };
 
-/// The player's statistics for this flight and over the career, with the rating that the score earns. While it
+/// The player's statistics for this flight (since the last launch) and for the game so far, with the rating that
+/// the score earns. What was shot down is counted by kind, ordnance and decoys as well as ships. While it
 /// is shown the HUD's hit and scan-line effects are off; at the end of play it asks for the key that goes on.
 class icHUDScore : public iiHUDList {
     ZELK_CLASS(icHUDScore, iiHUDList)
@@ -71,7 +72,7 @@ public:
     uint32_t Count() const override;
     void Entry(uint32_t index, FcColour& colour, FcString& text, FcString& first_column) const override;
 
-    /// The flight's record and the sum of it and the career's, which each draw works out again.
+    /// The flight's record and the sum of it and the earlier flights' of the game, which each draw works out again.
     void RecomputeTotals();
     const icScoreTable::cStats& Totals() const { return m_totals; }
 

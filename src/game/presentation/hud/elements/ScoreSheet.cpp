@@ -1,4 +1,4 @@
-// The score sheet: the player's statistics as a list page of label, flight and career columns.
+// The score sheet: the player's statistics, for this flight and for the whole game so far.
 
 #include "engine/resources/text/LocalisedText.h"
 #include "game/app/screens/SpaceFlightScreen.h"
@@ -190,7 +190,7 @@ void icHUDScore::Entry(uint32_t index, FcColour& colour, FcString& text, FcStrin
     FcString total;
     Cells(index, label, current, total);
     first_column = label;
-    // A network game keeps no career, so only the flight's column shows.
+    // A network game shows this flight's column only.
     text = FcString(kValueIndent) + Cell(current);
     if (icSpaceFlightScreenOverlay::GameType() == icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER)
         text += Cell(total);

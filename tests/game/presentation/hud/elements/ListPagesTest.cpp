@@ -226,7 +226,7 @@ TEST_F(ListPagesTest, TheScoreSheetShowsKillRowsOnlyForCategoriesWithKills) {
     EXPECT_EQ(rows[7], Text("statistics_shot_accuracy") + "|  " + Cell("25%") + Cell("25%"));
     EXPECT_EQ(rows[14].substr(0, rows[14].find('|')), Text("statistics_rating"));
 
-    // A network game keeps no career: only this flight's column.
+    // A network game shows this flight's column only.
     icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_NETWORK);
     rows = Texts(page);
     EXPECT_EQ(rows[2], Text("statistics_kills") + "|  " + Cell("3"));
