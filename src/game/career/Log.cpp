@@ -163,10 +163,6 @@ FcString TimeStamp(uint32_t milliseconds) {
     return FcString::Formatted("%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
-bool TestBit(const uint64_t (&bits)[2], uint32_t event) {
-    return (bits[event / 64] >> (event % 64)) & 1;
-}
-
 }  // namespace
 
 std::span<const icLog::sEventInfo, icLog::kNumEvents> icLog::Events() {
@@ -191,13 +187,8 @@ void icLog::LogEvent(eEvent event, const FcString& text, int value) {
     }
     m_caution = {line, event, info->announce};
     m_caution_waiting = true;
-    if (info->kind == eKind::Continuous) {
-        // A condition reported every frame is one entry for as long as it lasts.
-        const bool lasting = TestBit(m_reported_this_tick, event) || TestBit(m_reported_last_tick, event);
-        m_reported_this_tick[event / 64] |= uint64_t{1} << (event % 64);
-        if (lasting)
-            return;
-    }
+    if (info->kind == eKind::Continuous && IsLasting(event))
+        return;
     Remember(event, line);
 }
 
@@ -211,11 +202,29 @@ void icLog::LogEventInSystem(eEvent event, const FcString& name, const FcString&
     LogEvent(event, text, value);
 }
 
+namespace {
+
+/// Whether a report at that time still goes on a spell last reported at `last`. A clock that went back, as a new
+/// game's does, ends it.
+bool WithinSpell(uint32_t last, uint32_t now) {
+    return now >= last && now - last < icLog::kSpellGap;
+}
+
+}  // namespace
+
 void icLog::Tick() {
-    for (int i = 0; i < 2; ++i) {
-        m_reported_last_tick[i] = m_reported_this_tick[i];
-        m_reported_this_tick[i] = 0;
-    }
+    const uint32_t now = FnTimeWin32::GameTime();
+    for (uint32_t event = 0; event < kNumEvents; ++event)
+        m_reported[event] = m_reported[event] && WithinSpell(m_last_report[event], now);
+}
+
+bool icLog::IsLasting(eEvent event) {
+    // A condition reported again and again is one entry for as long as it lasts.
+    const uint32_t now = FnTimeWin32::GameTime();
+    const bool lasting = m_reported[event] && WithinSpell(m_last_report[event], now);
+    m_reported[event] = true;
+    m_last_report[event] = now;
+    return lasting;
 }
 
 bool icLog::GetCaution(FcString& text, eEvent& event) {

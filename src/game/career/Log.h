@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -16,9 +17,10 @@ class iiSim;
 /// that the log page shows, stamped with the game time. The log exists while a world is built; callers log
 /// only when Instance is not null.
 ///
-/// Some cautions describe a condition that the game reports every frame (the hull is critical, the ship is
-/// too hot). Those keep the caution slot filled for as long as they are reported, but enter the history once
-/// per spell: again only after a Tick in which they were not reported.
+/// Some cautions describe a condition that the game reports again and again while it lasts (the hull is
+/// critical, the ship is too hot, something lies close ahead). Those keep the caution slot filled for as long as
+/// they are reported, but enter the history once per spell: a spell lasts while the reports come less than
+/// kSpellGap of game time apart, since some come every frame and others only on the frames their test passes.
 class icLog : public iiSingleton<icLog> {
     ZELK_CLASS(icLog, iiSingleton<icLog>)
 
@@ -157,6 +159,8 @@ public:
     /// At most this many messages wait for the HUD, and this many entries stay in the history; the oldest go.
     static constexpr uint32_t kMaxQueuedMessages = 64;
     static constexpr uint32_t kMaxHistory = 256;
+    /// Milliseconds of game time without a report that end a spell of a continuous caution.
+    static constexpr uint32_t kSpellGap = 2000;
 
     static std::span<const sEventInfo, kNumEvents> Events();
     /// Null for a number outside the table.
@@ -177,8 +181,8 @@ public:
     void LogEventWithWorld(eEvent event, const iiSim& sim, int value);
     void LogEventInSystem(eEvent event, const FcString& name, const FcString& system_name, int value);
 
-    /// Once a frame, before the world: ends the spells of continuous cautions that were not reported since the
-    /// last Tick.
+    /// Once a frame, before the world: ends the spells of continuous cautions that were not reported for
+    /// kSpellGap.
     void Tick();
 
     /// Takes the caution waiting in the slot.
@@ -199,11 +203,14 @@ private:
 
     FcString LineFor(const sEventInfo& info, const FcString& text, int value) const;
     void Remember(eEvent event, const FcString& line);
+    /// Notes a report of a continuous caution, and whether it goes on a spell that is already in the history.
+    bool IsLasting(eEvent event);
 
     FcArray<sEntry> m_history;
     FcArray<sPending> m_messages;  ///< Oldest first.
     sPending m_caution;
     bool m_caution_waiting = false;
-    uint64_t m_reported_this_tick[2] = {};  ///< Bit per event: continuous cautions reported since the last Tick.
-    uint64_t m_reported_last_tick[2] = {};
+    /// Per event: whether a continuous caution was reported in this log, and the game time of its last report.
+    std::array<bool, kNumEvents> m_reported{};
+    std::array<uint32_t, kNumEvents> m_last_report{};
 };

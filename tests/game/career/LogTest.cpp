@@ -168,28 +168,42 @@ TEST_F(LogTest, HistoryStampsEachEventWithTheGameTime) {
     EXPECT_EQ(m_log.HistoryCount(), 2u);
 }
 
-TEST_F(LogTest, AConditionReportedEveryFrameIsOneHistoryEntryPerSpell) {
+TEST_F(LogTest, AConditionReportedAgainAndAgainIsOneHistoryEntryPerSpell) {
+    // Some conditions are reported every frame, others only on the frames on which their test passes, as a
+    // proximity warning comes and goes while the ship closes on a station.
     FcString text;
     icLog::eEvent event{};
-    for (int frame = 0; frame < 10; ++frame) {
-        m_log.LogEvent(icLog::E_HullCritical);
-        EXPECT_TRUE(m_log.GetCaution(text, event)) << frame;
-        Frame();
+    for (const uint32_t every : {1u, 3u, 7u}) {
+        for (int frame = 0; frame < 100; ++frame) {
+            if (frame % every == 0) {
+                m_log.LogEvent(icLog::E_HullCritical);
+                EXPECT_TRUE(m_log.GetCaution(text, event)) << "the caution shows at each report";
+            }
+            Frame();
+        }
     }
     EXPECT_EQ(m_log.HistoryCount(), 1u);
 
-    // A frame without it ends the spell; the next report starts another.
-    Frame();
-    Frame();
+    // Once it has been quiet for a while it has cleared, and the next report starts another spell.
+    const uint32_t quiet_frames = icLog::kSpellGap / uint32_t(kFrame.count());
+    m_log.LogEvent(icLog::E_HullCritical);
+    for (uint32_t frame = 0; frame + 1 < quiet_frames; ++frame)
+        Frame();
+    m_log.LogEvent(icLog::E_HullCritical);
+    EXPECT_EQ(m_log.HistoryCount(), 1u) << "a moment short of the gap it still holds";
+    for (uint32_t frame = 0; frame < quiet_frames; ++frame)
+        Frame();
     m_log.LogEvent(icLog::E_HullCritical);
     ASSERT_EQ(m_log.HistoryCount(), 2u);
-    EXPECT_EQ(m_log.HistoryEntry(1).game_time - m_log.HistoryEntry(0).game_time, 12 * 20u);
+    EXPECT_EQ(m_log.HistoryEntry(1).event, icLog::E_HullCritical);
 
-    // An ordinary caution enters the history each time.
+    // Each condition has its spell of its own, and an ordinary caution enters the history each time.
+    m_log.LogEvent(icLog::E_ProximityWarning);
+    EXPECT_EQ(m_log.HistoryCount(), 3u);
     m_log.LogEvent(icLog::E_WeaponDamage);
     Frame();
     m_log.LogEvent(icLog::E_WeaponDamage);
-    EXPECT_EQ(m_log.HistoryCount(), 4u);
+    EXPECT_EQ(m_log.HistoryCount(), 5u);
 }
 
 TEST_F(LogTest, QueueAndHistoryKeepOnlyTheNewest) {

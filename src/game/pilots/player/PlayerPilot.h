@@ -365,6 +365,8 @@ private:
     bool m_autopilot_command_initiated = false;
     float m_autopilot_message_timer = 0;
     uint32_t m_autopilot_message_index = 0;
+    /// By message index: the body that the status was told of while it holds (0 for one that names none).
+    std::array<std::optional<uint32_t>, 4> m_autopilot_told{};
     bool m_show_all_contacts = false;
     bool m_show_player_contact = false;
     uint32_t m_input_disabled = 1;

@@ -71,44 +71,51 @@ void icPlayerPilot::Think(float seconds) {
 void icPlayerPilot::UpdateAutopilotMessages(float seconds) {
     icLog* log = Log();
     const icAITarget& steering = m_autopilot_ai.Target();
-    if (!AutopilotEngaged() || !log || !steering.IsAuxiliaryTarget())
+    if (!AutopilotEngaged() || !log || !steering.IsAuxiliaryTarget()) {
+        // What was told ended with the order; the next order tells its own.
+        m_autopilot_told.fill(std::nullopt);
         return;
+    }
     m_autopilot_message_timer -= seconds;
     if (m_autopilot_message_timer >= 0)
         return;
     m_autopilot_message_timer = -1;
     m_autopilot_message_index = (m_autopilot_message_index + 3) % 4;
     const iiSim* sim = steering.TargetSim();
-    bool logged = false;
+    bool holds = false;
+    icLog::eEvent event = icLog::E_LDSAvoidance;
     switch (m_autopilot_message_index) {
         case 3:
-            if (steering.IsFlagSet(icAITarget::CapsuleJumpTarget) && steering.CapsuleJumpStage() == kQueuingStage &&
-                sim) {
-                log->LogEvent(icLog::E_QueuingForLP, *sim, 0);
-                logged = true;
-            }
+            holds = steering.IsFlagSet(icAITarget::CapsuleJumpTarget) && steering.CapsuleJumpStage() == kQueuingStage &&
+                    sim;
+            event = icLog::E_QueuingForLP;
             break;
         case 2:
-            if (steering.IsCapsuleDriveCharging()) {
-                log->LogEvent(icLog::E_CapsuleDriveCharging, FcString());
-                logged = true;
-            }
+            holds = steering.IsCapsuleDriveCharging();
+            event = icLog::E_CapsuleDriveCharging;
             break;
         case 1:
-            if (steering.IsFlagSet(icAITarget::CapsuleJumpTarget) && sim) {
-                log->LogEvent(icLog::E_UsingLPRoute, *sim, 0);
-                logged = true;
-            }
+            holds = steering.IsFlagSet(icAITarget::CapsuleJumpTarget) && sim;
+            event = icLog::E_UsingLPRoute;
             break;
-        default:
-            if (steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && IsAvoidanceAnnounced(*sim)) {
-                log->LogEvent(icLog::E_LDSAvoidance, *sim, 0);
-                logged = true;
-            }
-            break;
+        default: holds = steering.IsFlagSet(icAITarget::AvoidanceTarget) && sim && IsAvoidanceAnnounced(*sim); break;
     }
-    if (logged)
-        m_autopilot_message_timer = m_ai_inform_update_time;
+    // A status is told once while it holds: again only once it has ceased and come back, or names another body.
+    std::optional<uint32_t>& told = m_autopilot_told[m_autopilot_message_index];
+    if (!holds) {
+        told.reset();
+        return;
+    }
+    const bool named = event != icLog::E_CapsuleDriveCharging;
+    const uint32_t subject = named ? sim->ID() : 0;
+    if (told == subject)
+        return;
+    told = subject;
+    if (named)
+        log->LogEvent(event, *sim, 0);
+    else
+        log->LogEvent(event, FcString());
+    m_autopilot_message_timer = m_ai_inform_update_time;
 }
 
 bool icPlayerPilot::IsAvoidanceAnnounced(const iiSim& sim) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,30 +26,48 @@ TEST_F(AutopilotMessagesTest, SteeringRoundABodyNamesItOnlyWhenTheMapShowsIt) {
     planet->ClearSimFlag(FiSim::kHidden);
 }
 
-TEST_F(AutopilotMessagesTest, OnTheWayToAJumpTheAutopilotTellsWhatItDoesAtMostEveryFourSeconds) {
+TEST_F(AutopilotMessagesTest, OnTheWayToAJumpTheAutopilotTellsEachThingItDoesOnceWhileItLasts) {
     icLog log;
     auto* gate = FCast<icLagrangePointWaypoint>(Body("Home to away"));
     ASSERT_NE(gate, nullptr);
     gate->SetDestination(0);
     list->SetUserNavTarget(gate->ID());
+    const auto fly = [&](int frames) {
+        std::vector<std::pair<int, icLog::eEvent>> told;  // the status messages logged, by frame
+        for (int frame = 0; frame < frames; ++frame) {
+            clock.RunFrames(1, kFrame);
+            const uint32_t before = log.HistoryCount();
+            pilot->Think(kFrameSeconds);
+            for (uint32_t i = before; i < log.HistoryCount(); ++i) {
+                const icLog::eEvent event = log.HistoryEntry(i).event;
+                if (event == icLog::E_UsingLPRoute || event == icLog::E_CapsuleDriveCharging ||
+                    event == icLog::E_QueuingForLP || event == icLog::E_LDSAvoidance)
+                    told.emplace_back(frame, event);
+            }
+        }
+        return told;
+    };
+    const auto times = [](const auto& told, icLog::eEvent event) {
+        return std::count_if(told.begin(), told.end(), [&](const auto& line) { return line.second == event; });
+    };
+
     pilot->SetAutopilot(icPlayerPilot::AP_Approach);
     ASSERT_TRUE(pilot->AutopilotEngaged());
-    std::vector<int> told;  // the frames at which a status message was logged
-    for (int frame = 0; frame < 120; ++frame) {
-        clock.RunFrames(1, kFrame);
-        const uint32_t before = log.HistoryCount();
-        pilot->Think(kFrameSeconds);
-        for (uint32_t i = before; i < log.HistoryCount(); ++i) {
-            const icLog::eEvent event = log.HistoryEntry(i).event;
-            if (event == icLog::E_UsingLPRoute || event == icLog::E_CapsuleDriveCharging ||
-                event == icLog::E_QueuingForLP || event == icLog::E_LDSAvoidance)
-                told.push_back(frame);
-        }
-    }
-    ASSERT_GE(told.size(), 2u);
-    EXPECT_GE(told[0], 39) << "engaging waits one interval first";
+    const auto told = fly(400);  // forty seconds of the route
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(told[0].first, 39) << "engaging waits one interval first";
     for (size_t i = 1; i < told.size(); ++i)
-        EXPECT_GE(told[i] - told[i - 1], 40);
+        EXPECT_GE(told[i].first - told[i - 1].first, 40) << "at most one message every four seconds";
+    EXPECT_EQ(times(told, icLog::E_UsingLPRoute), 1) << "the route is told once for as long as it is flown";
+    for (const icLog::eEvent event : {icLog::E_CapsuleDriveCharging, icLog::E_QueuingForLP, icLog::E_LDSAvoidance})
+        EXPECT_LE(times(told, event), 1) << event;
+
+    // Once the route has ended, a new one is told again.
+    pilot->SetAutopilot(icPlayerPilot::AP_Off);
+    fly(1);
+    pilot->SetAutopilot(icPlayerPilot::AP_Approach);
+    ASSERT_TRUE(pilot->AutopilotEngaged());
+    EXPECT_EQ(times(fly(60), icLog::E_UsingLPRoute), 1);
 }
 
 }  // namespace
