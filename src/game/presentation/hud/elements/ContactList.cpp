@@ -19,15 +19,10 @@ constexpr float kThumbLeft = 3;
 constexpr float kThumbRight = 13;
 constexpr float kThumbAlpha = 0.3f;
 
-/// The mark after the name column: a name too long for it is cut, and marked so.
-char Overflow(const FcString& name) {
-    return name.Length() > icHUDContactList::kNameChars ? '>' : ' ';
-}
-
 }  // namespace
 
 icHUDContactList::icHUDContactList()
-    : iiHUDBlockElement(C_BottomRight), m_name_caption(m_font, float(kNameChars) * m_fonts[m_font].advance + 3) {
+    : iiHUDBlockElement(C_BottomRight), m_name_caption(m_font, float(kNameChars) * m_fonts[m_font].advance) {
     m_mode_mask = kShownInEveryFlight;
     m_name_caption.Restart();
     // The rows start under a head one row high, so the panel holds that and six rows; six rows alone would leave
@@ -42,12 +37,10 @@ FcString icHUDContactList::RowText(const FcString& faction, const FcString& type
     const FcString faction_column = faction.Left(kColumnChars);
     const FcString type_column = type.Left(kColumnChars);
     const FcString range_column = range.Left(kColumnChars);
-    // The target's name scrolls in a caption of its own, so its row leaves the name column blank.
-    if (target)
-        return FcString::Formatted("%-5s %-5s %-5s             %c", faction_column.CString(), type_column.CString(),
-                                   range_column.CString(), Overflow(name));
-    return FcString::Formatted("%-5s %-5s %-5s %-12.12s%c", faction_column.CString(), type_column.CString(),
-                               range_column.CString(), name.CString(), Overflow(name));
+    // The target's name is drawn bright in a caption of its own, so its row leaves the name column blank.
+    const FcString name_column = target ? FcString() : ShortenText(name, kNameChars);
+    return FcString::Formatted("%-5s %-5s %-5s %-*s", faction_column.CString(), type_column.CString(),
+                               range_column.CString(), int(kNameChars), name_column.CString());
 }
 
 void icHUDContactList::Draw() {

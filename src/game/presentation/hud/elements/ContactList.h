@@ -4,8 +4,8 @@
 #include "game/presentation/hud/toolkit/AnimatedText.h"
 
 /// A panel in the bottom right corner that lists the player's sensor contacts as rows of text, six at a time:
-/// faction, type, range and name. The target's row is bright and its full name scrolls in the name column; the
-/// other rows are dim, their names cut to twelve characters. With more than six contacts a thumb shows where
+/// faction, type, range and name. The target's row is bright, the others dim; a name longer than its column is
+/// shortened and ends in a full stop. With more than six contacts a thumb shows where
 /// the rows lie, and the list scrolls to keep the target's row in view. Without a working sensor the panel goes.
 class icHUDContactList : public iiHUDBlockElement {
     ZELK_CLASS(icHUDContactList, iiHUDBlockElement)
@@ -15,7 +15,7 @@ public:
     static constexpr uint32_t m_line_chars = 30;
     static constexpr uint32_t kRows = 6;
     static constexpr uint32_t kColumnChars = 5;  ///< Each of faction, type and range.
-    static constexpr uint32_t kNameChars = 12;
+    static constexpr uint32_t kNameChars = 13;
     static constexpr uint32_t kNameColumn = 18;  ///< Characters before the name.
     static constexpr uint32_t kNoRow = 0xFFFFFFFFu;
     static constexpr float kTop = 19;  ///< The first row, under the title.
@@ -29,9 +29,9 @@ public:
 
     uint32_t Selected() const { return m_selected; }
     uint32_t First() const { return m_first; }
-    const icHUDScrollingText& NameCaption() const { return m_name_caption; }
-    /// The text of a row: faction, type and range, each cut to a column of five, then the name cut to twelve and
-    /// a mark of ">" when it was cut. The target's row leaves the name out, for its caption scrolls there.
+    const icHUDShortenedText& NameCaption() const { return m_name_caption; }
+    /// The text of a row: faction, type and range, each cut to a column of five, then the name shortened to its
+    /// column. The target's row leaves the name out, for its caption stands there.
     static FcString RowText(const FcString& faction, const FcString& type, const FcString& range, const FcString& name,
                             bool target = false);
 
@@ -43,5 +43,5 @@ private:
     uint32_t m_selected = 0;
     uint32_t m_first = 0;
     uint32_t m_last_count = 0;
-    icHUDScrollingText m_name_caption;
+    icHUDShortenedText m_name_caption;
 };

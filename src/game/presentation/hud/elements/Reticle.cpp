@@ -66,8 +66,9 @@ struct sReticleLayout {
     float marker_turn = kPi / 4;
     /// The pointer to a target off the reticle sits this far inside the ring.
     float pointer_inset = 10;
-    /// The captions scroll in a window of this many characters of the small font.
-    float caption_characters = 12;
+    /// The captions hold this many characters of the small font, enough for the names of the act's ships and
+    /// stations; a longer name is shortened.
+    float caption_characters = 16;
     /// The target readout: its hull bar starts above the first line, the text stands clear of the bar, and the
     /// name and the LDS speed stand after four characters (the hull's "100" and a space, the LDS sign).
     float readout_bar_rise = 4;

@@ -80,7 +80,7 @@ public:
     void Draw() override;
 
     const std::array<sStatusIcon, kIconCount>& Icons() const { return m_icons; }
-    const icHUDScrollingText& NameCaption() const { return m_name_caption; }
+    const icHUDShortenedText& NameCaption() const { return m_name_caption; }
     /// The average of the last eight aim points, from the world's origin.
     FcVector AveragedAim() const;
 
@@ -117,8 +117,8 @@ private:
     void DrawStatusIcon(const sStatusIcon& icon) const;
 
     float m_spin = 0;
-    icHUDScrollingText m_name_caption;
-    icHUDScrollingText m_destination_caption;
+    icHUDShortenedText m_name_caption;
+    icHUDShortenedText m_destination_caption;
     float m_aim_weight = 1.0f / kAimSamples;
     std::array<FcVector, kAimSamples> m_aim_history{};
     uint32_t m_aim_index = 0;

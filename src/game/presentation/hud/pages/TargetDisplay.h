@@ -69,8 +69,8 @@ public:
     float Fade() const { return m_fade; }
     float Lock() const { return m_lock; }
     const icHUDTypewriterText& Title() const { return m_title; }
-    const icHUDScrollingText& Line1() const { return m_line1; }
-    const icHUDScrollingText& Line2() const { return m_line2; }
+    const icHUDShortenedText& Line1() const { return m_line1; }
+    const icHUDShortenedText& Line2() const { return m_line2; }
     static const FcString& Text(uint32_t index) { return m_texts[index]; }
     /// Whether a pod of that cargo type matches one of the player's trade offers.
     static bool IsTradeItem(int32_t cargo_type);
@@ -111,8 +111,8 @@ private:
 
     eMFDMode m_mode = MFD_NoTarget;
     icHUDTypewriterText m_title{F_Small, 120};
-    icHUDScrollingText m_line1{F_Small, 120};
-    icHUDScrollingText m_line2{F_Small, 108};
+    icHUDShortenedText m_line1{F_Small, 120};
+    icHUDShortenedText m_line2{F_Small, 108};
     bool m_trade_item = false;
     float m_fade = 0;
     float m_lock = 1;

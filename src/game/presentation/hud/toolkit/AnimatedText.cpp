@@ -60,6 +60,14 @@ void icHUDScrollingText::Draw(uint32_t style, float x, float y) {
     iiHUDElement::DrawClippedText(m_font, style, x - offset, y, x, x + m_box_width, m_text);
 }
 
+FcString icHUDShortenedText::Shown() const {
+    return iiHUDElement::FitText(m_font, m_text, m_box_width);
+}
+
+void icHUDShortenedText::Draw(uint32_t style, float x, float y) {
+    iiHUDElement::DrawText(m_font, style, x, y, Shown());
+}
+
 void icHUDTypewriterText::Restart() {
     m_state = AS_Waiting;
     m_elapsed = 0;

@@ -52,6 +52,19 @@ public:
     void Restart() override;
 };
 
+/// A name in a box that may be too small for it, such as a target's beside the reticle: it does not move, and a
+/// name too long for the box is shortened (iiHUDElement::FitText), so that it reads from its start, whole or
+/// marked as cut, and never as a piece from its middle.
+class icHUDShortenedText : public iiHUDAnimatedText {
+public:
+    using iiHUDAnimatedText::iiHUDAnimatedText;
+
+    void Draw(uint32_t style, float x, float y) override;
+    void Restart() override { m_state = AS_Finished; }
+    /// What Draw shows.
+    FcString Shown() const;
+};
+
 /// A caption typed out a character at a time behind a blinking cursor, which fades once the text is whole.
 class icHUDTypewriterText : public iiHUDAnimatedText {
 public:

@@ -186,6 +186,11 @@ public:
     static float DrawClippedText(uint32_t font, uint32_t style, float x, float y, float clip_left, float clip_right,
                                  const FcString& text);
     static void MeasureText(uint32_t font, const FcString& text, float& width, float& height);
+    /// The text as it fits a box that many characters wide: whole when it fits; otherwise cut, with the spaces
+    /// and stops at the cut dropped, and ended with a full stop, so that it reads as shortened.
+    static FcString ShortenText(const FcString& text, uint32_t characters);
+    /// The same for a box that many pixels wide in the font. Without the font the text stays whole.
+    static FcString FitText(uint32_t font, const FcString& text, float width);
 
     // Backings. Text and sprites are added to what lies beneath them, so over a white hull or a sun they are lost.
     // Text that stands over the world goes on a backing first, which is blended over the scene and darkens it. A

@@ -1,7 +1,9 @@
 // Text in the HUD's three fonts. The small font is set here at a fixed pitch, so that elements can lay out
 // columns by its advance; the other two go through the engine, whose kerning the toolkit has set.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/graphics/font/Glyph.h"
 #include "engine/graphics/renderer/GraphicsEngine.h"
@@ -178,6 +180,40 @@ void iiHUDElement::MeasureText(uint32_t font, const FcString& text, float& width
         return;
     }
     m_fonts[font].font->GetTextSize(text, width, height);
+}
+
+FcString iiHUDElement::ShortenText(const FcString& text, uint32_t characters) {
+    if (text.Length() <= characters)
+        return text;
+    constexpr char kShortened = '.';
+    if (characters <= 1)
+        return text.Left(characters);
+    // "REDOD ANCHORAGE" in eight reads "REDOD A.", never "REDOD ." nor the middle of the name.
+    FcString kept = text.Left(characters - 1);
+    while (!kept.IsEmpty() && std::strchr(" .,:;-", kept[kept.Length() - 1]) != nullptr)
+        kept = kept.Left(kept.Length() - 1);
+    if (kept.IsEmpty())
+        return text.Left(characters);
+    return kept + FcString(kShortened);
+}
+
+FcString iiHUDElement::FitText(uint32_t font, const FcString& text, float width) {
+    if (font >= F_Count || !m_fonts[font].font || m_fonts[font].advance <= 0)
+        return text;
+    if (font == F_Small) {
+        // The last letter needs its glyph, not the spacing after it.
+        const float room = std::max(0.0f, width + m_fonts[font].spacing) / m_fonts[font].advance;
+        return ShortenText(text, uint32_t(std::min(room, float(text.Length()))));
+    }
+    for (uint32_t characters = text.Length(); characters > 0; --characters) {
+        const FcString shortened = ShortenText(text, characters);
+        float shown = 0;
+        float height = 0;
+        MeasureText(font, shortened, shown, height);
+        if (shown <= width)
+            return shortened;
+    }
+    return {};
 }
 
 FcRect<float> iiHUDElement::TextBox(uint32_t font, float x, float y, const FcString& text, uint32_t horizontal,

@@ -75,11 +75,11 @@ TEST_F(SensorPanelsTest, SixContactsNeedNoThumb) {
     EXPECT_LE(list.Y() + list.Height(), 480);
 }
 
-TEST_F(SensorPanelsTest, NamesAreCutAtTwelveCharactersAndMarked) {
-    EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", "800m", "ABCDEFGHIJKL"),
-              FcString("CIV   FTR   800m  ABCDEFGHIJKL "));
+TEST_F(SensorPanelsTest, ANameLongerThanItsColumnIsShortenedFromItsStart) {
     EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", "800m", "ABCDEFGHIJKLM"),
-              FcString("CIV   FTR   800m  ABCDEFGHIJKL>"));
+              FcString("CIV   FTR   800m  ABCDEFGHIJKLM"));
+    EXPECT_EQ(icHUDContactList::RowText("Neutral", "STN", "4000m", "REDOD ANCHORAGE"),
+              FcString("Neutr STN   4000m REDOD ANCHOR."));
 }
 
 TEST_F(SensorPanelsTest, EveryRangeFitsItsColumnSoTheNameAlwaysStandsApart) {
@@ -87,22 +87,22 @@ TEST_F(SensorPanelsTest, EveryRangeFitsItsColumnSoTheNameAlwaysStandsApart) {
         double metres;
         const char* name;
         const char* row;
-        const char* target_row;  ///< The name scrolls in its own caption there.
+        const char* target_row;  ///< The name stands in its own caption there.
     };
     const sCase cases[] = {
         {316, "RAIDER", "CIV   FTR   316m  RAIDER       ", "CIV   FTR   316m               "},
         {2430, "RAIDER", "CIV   FTR   2430m RAIDER       ", "CIV   FTR   2430m              "},
         {99999, "ABCDEFGHIJKL", "CIV   FTR   99.9k ABCDEFGHIJKL ", "CIV   FTR   99.9k              "},
         {9999999, "", "CIV   FTR   9999k              ", "CIV   FTR   9999k              "},
-        {1e12, "ABCDEFGHIJKLM", "CIV   FTR   1Tm   ABCDEFGHIJKL>", "CIV   FTR   1Tm               >"},
-        {3e37, "A NAME OF TWENTY....", "CIV   FTR   999Em A NAME OF TW>", "CIV   FTR   999Em             >"},
+        {1e12, "ABCDEFGHIJKLMN", "CIV   FTR   1Tm   ABCDEFGHIJKL.", "CIV   FTR   1Tm                "},
+        {3e37, "A NAME OF TWENTY....", "CIV   FTR   999Em A NAME OF TW.", "CIV   FTR   999Em              "},
     };
     for (const sCase& c : cases) {
         const FcString range = iiHUDElement::FormatDistance(c.metres);
         EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", range, c.name), FcString(c.row)) << c.metres;
         EXPECT_EQ(icHUDContactList::RowText("CIV", "FTR", range, c.name, true), FcString(c.target_row)) << c.metres;
     }
-    // A faction's full name keeps to its column, so the range stays clear of the target's scrolling name.
+    // A faction's full name keeps to its column, so the range stays clear of the target's name.
     EXPECT_EQ(icHUDContactList::RowText("Redod Pirates", "CORVETTE", "2430m", "RAIDER", true),
               FcString("Redod CORVE 2430m              "));
     EXPECT_EQ(icHUDContactList::RowText("Redod Pirates", "FTR", "2430m", "RAIDER"),

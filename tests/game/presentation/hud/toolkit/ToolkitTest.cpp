@@ -6,6 +6,7 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/pilots/contacts/Contact.h"
+#include "game/presentation/hud/toolkit/AnimatedText.h"
 #include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/factions/Factions.h"
@@ -13,6 +14,7 @@
 #include "game/world/system/Station.h"
 #include "tests/support/FakeSoundDevice.h"
 #include "tests/support/Graphics.h"
+#include "tests/support/SteppedClock.h"
 
 namespace {
 
@@ -134,6 +136,50 @@ TEST_F(ToolkitTest, TheSmallFontIsSetAtAFixedPitch) {
     EXPECT_FLOAT_EQ(vertices[6].x, 100 - advance + 1);
     EXPECT_FLOAT_EQ(vertices[0].y, 20 + 10 - 8);  // The top of the ink: baseline less its height.
     EXPECT_FLOAT_EQ(vertices[0].state.alpha, 1.0f);
+}
+
+TEST(ShortenedTextTest, ANameTooLongForItsBoxReadsFromItsStartAndEndsInAFullStop) {
+    const struct {
+        const char* text;
+        uint32_t characters;
+        const char* shown;
+    } cases[] = {
+        {"REDOD ANCHORAGE", 15, "REDOD ANCHORAGE"},  // fits exactly
+        {"REDOD ANCHORAGE", 13, "REDOD ANCHOR."},
+        {"REDOD ANCHORAGE", 8, "REDOD A."},
+        {"REDOD ANCHORAGE", 7, "REDOD."},                // never a stop after a space
+        {"HOFFER'S GAP, L-POINT", 14, "HOFFER'S GAP."},  // nor after a comma
+        {"RAIDER", 1, "R"},
+        {"RAIDER", 0, ""},
+        {"", 4, ""},
+        {"    ", 2, "  "},  // nothing but spaces is not made a stop
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(iiHUDElement::ShortenText(c.text, c.characters), FcString(c.shown)) << c.text << " " << c.characters;
+}
+
+TEST_F(ToolkitTest, ACaptionShowsTheWholeNameOrAShortenedOneAndNeverMoves) {
+    const float advance = iiHUDElement::m_fonts[0].advance;
+    // The last letter needs no spacing after it.
+    EXPECT_EQ(iiHUDElement::FitText(0, "RAIDER", 6 * advance - 1), FcString("RAIDER"));
+    EXPECT_EQ(iiHUDElement::FitText(0, "RAIDER", 6 * advance - 2), FcString("RAID."));
+
+    SteppedClock clock;
+    clock.StartTimers(std::chrono::milliseconds(50));
+    icHUDShortenedText caption(0, 8 * advance);
+    caption.SetText("REDOD ANCHORAGE");
+    EXPECT_EQ(caption.Text(), FcString("REDOD ANCHORAGE")) << "the caption keeps the whole name";
+    EXPECT_EQ(caption.Shown(), FcString("REDOD A."));
+    // Seconds later it still shows the name from its start, where a ticker would show a piece of the middle.
+    for (int frame = 0; frame < 3; ++frame) {
+        Device().Clear();
+        caption.Draw(iiHUDElement::S_Normal, 10, 10);
+        EXPECT_EQ(VerticesDrawn(), 7u * 6) << "seven letters and the stop, less the space";
+        EXPECT_FLOAT_EQ(Draws()[0].vertices[0].x, 10 + 1);
+        clock.RunFrames(60, std::chrono::milliseconds(50));
+    }
+    caption.SetWidth(20 * advance);
+    EXPECT_EQ(caption.Shown(), FcString("REDOD ANCHORAGE"));
 }
 
 TEST_F(ToolkitTest, TheFontsThatTheMenusShareGetTheirOwnSpacingBackWhenTheHUDGoes) {
