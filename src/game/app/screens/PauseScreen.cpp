@@ -16,6 +16,7 @@ namespace {
 constexpr FcColour kBarColour{1.0f, 0.7490196f, 0.0f};
 /// The word is drawn at half the alpha of the rest.
 constexpr float kWordAlpha = 0.5f;
+constexpr float kWordHeight = 0.25f;  ///< Of the screen, from its top.
 constexpr FcPoint<float> kVersionInset{5, 15};
 
 }  // namespace
@@ -62,8 +63,9 @@ void icPauseScreen::Render() {
         const auto height = static_cast<float>(FcGame::DisplayHeight());
         graphics.SetColour(kBarColour);
         graphics.SetAlpha(kWordAlpha);
-        graphics.DrawText({width / 2, height / 2}, FcLocalisedText::Instance().Field(kPausedKey), m_p_large_font.Get(),
-                          FcRenderState::AL_Centre);
+        // Above the reticle, whose rings and target caption fill the middle of the flight at every resolution.
+        graphics.DrawText({width / 2, height * kWordHeight}, FcLocalisedText::Instance().Field(kPausedKey),
+                          m_p_large_font.Get(), FcRenderState::AL_Centre);
         graphics.SetAlpha(1);
         graphics.DrawText({width - kVersionInset.x, height - kVersionInset.y}, GameVersionText(), m_p_small_font.Get(),
                           FcRenderState::AL_Right);

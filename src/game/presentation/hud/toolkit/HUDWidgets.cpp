@@ -19,7 +19,7 @@ constexpr float kVerticalPitch = 4;
 constexpr uint32_t kFullStyle = 3;
 constexpr uint32_t kRuledStyle = 1;  ///< Drawn over a line, its icon on a backdrop of its own.
 constexpr float kFullAbove = 0.99f;
-constexpr float kIconRoom = 32;  ///< What an icon adds to a panel's width.
+constexpr float kIconRoom = 36;  ///< What an icon adds to a panel's width: itself and a gap before the label.
 
 /// How the panels and gauges lie about their bars, in pixels. A bar's caps are 16 wide and stand out past its ends,
 /// so a measured label's panel is its width less one cap; the label, or first its icon, starts in the left cap.
@@ -29,7 +29,7 @@ struct sWidgetLayout {
     float left_extra = 16;     ///< A panel placed left of x moves by its bar's length and this.
     float label_back = 8;      ///< Where the label starts, back from the bar's start.
     float icon_on = 12;        ///< An icon stands this far on from there,
-    float past_icon = 16;      ///< and the label this far past the icon.
+    float past_icon = 20;      ///< and the label this far past the icon's middle, clear of a round or square one.
     // A gauge: a capped one's icon starts back in the cap, a full-style one's capped bar is shorter, and the bar
     // takes what the icon leaves.
     float gauge_icon_back = 8;
