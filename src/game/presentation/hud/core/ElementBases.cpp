@@ -55,6 +55,10 @@ float Right(float edge, float width) {
     return edge < 0 ? width + edge : edge;
 }
 
+/// Letters between the first column's right edge and the text. The larger fonts are set tighter than their
+/// letters, and one letter's room left a time stamp running into its line.
+constexpr float kColumnGapLetters = 2;
+
 float CharacterAdvance(uint32_t font) {
     if (font == iiHUDElement::F_Small)
         return iiHUDElement::m_fonts[font].advance;
@@ -305,7 +309,8 @@ void iiHUDList::DrawLine(uint32_t index, float y) {
     }
     DrawLineBacking(y, first_column, selected ? m_ticker.Text() : text, selected);
     if (m_column_chars != 0)
-        DrawText(m_font, selected ? S_Bright : S_Normal, m_text_x - advance, y, first_column, H_Right);
+        DrawText(m_font, selected ? S_Bright : S_Normal, m_text_x - kColumnGapLetters * advance, y, first_column,
+                 H_Right);
     if (selected) {
         engine.SetColour(colour);
         m_ticker.Draw(S_Bright, m_text_x, y);
@@ -319,7 +324,8 @@ void iiHUDList::DrawLineBacking(float y, const FcString& first_column, const FcS
     if (scrolling)
         box.right = std::min(box.right, m_text_x + m_ticker.BoxWidth());
     if (m_column_chars != 0 && !first_column.IsEmpty()) {
-        const FcRect<float> column = TextBox(m_font, m_text_x - CharacterAdvance(m_font), y, first_column, H_Right);
+        const FcRect<float> column =
+            TextBox(m_font, m_text_x - kColumnGapLetters * CharacterAdvance(m_font), y, first_column, H_Right);
         box.left = std::min(box.left, column.left);
         box.right = std::max(box.right, column.right);
     }
