@@ -426,7 +426,7 @@ void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, flo
         x = std::clamp(sign * dx * scale, -half_width, half_width);
         y = std::clamp(sign * dy * scale, -half_height, half_height);
     } else {
-        m_name_caption.Draw(S_Normal, std::floor(dx) + kNameCaptionX, std::floor(dy) + kNameCaptionY);
+        m_name_caption.DrawBacked(S_Normal, std::floor(dx) + kNameCaptionX, std::floor(dy) + kNameCaptionY);
     }
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(record.m_colour);
@@ -453,6 +453,8 @@ void icHUDReticle::DrawSubTargetMarker(float x, float y) const {
 
 void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip* ship, float x, float y,
                                      bool caption) {
+    // The words and figures stand on backings, so that a marker or an icon that the target's place puts under the
+    // readout is not read into them; the hull bar comes after them, so that no backing cuts into it.
     const sFont& small = m_fonts[F_Small];
     const sFont& medium = m_fonts[F_Medium];
     const float height = 2 * small.line_height + medium.line_height;
@@ -461,34 +463,45 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
     float text_x = x0;
     float name_x = x0;
     FcGraphicsEngine& engine = Engine();
-    if (record.m_p_sim->MaxHitPoints() > 0 && !record.m_unknown) {
-        const float hull = m_p_hud->TargetHull();
+    const bool has_hull = record.m_p_sim->MaxHitPoints() > 0 && !record.m_unknown;
+    const float hull = m_p_hud->TargetHull();
+    if (has_hull) {
         engine.SetColour(StatusColour(hull));
-        DrawVerticalSegmentBar(x0, y0 - kLayout.readout_bar_rise, height, hull);
         text_x = x0 + kLayout.readout_text_indent;
-        DrawText(F_Small, S_Bright, text_x, y0, FcString::Formatted("%03d", m_p_hud->TargetHullPercent()));
+        DrawBackedText(F_Small, S_Bright, text_x, y0, FcString::Formatted("%03d", m_p_hud->TargetHullPercent()));
         name_x = text_x + kLayout.readout_name_characters * small.advance;
     }
-    engine.SetColour(record.m_colour);
+    DrawReadoutLines(record, ship, text_x, name_x, y0, caption);
+    if (has_hull) {
+        engine.SetColour(StatusColour(hull));
+        DrawVerticalSegmentBar(x0, y0 - kLayout.readout_bar_rise, height, hull);
+    }
+}
+
+void icHUDReticle::DrawReadoutLines(const icHUD::sContact& record, const icShip* ship, float text_x, float name_x,
+                                    float y0, bool caption) {
+    const sFont& small = m_fonts[F_Small];
+    const sFont& medium = m_fonts[F_Medium];
+    Engine().SetColour(record.m_colour);
     if (caption)
-        m_name_caption.Draw(S_Bright, name_x, y0);
+        m_name_caption.DrawBacked(S_Bright, name_x, y0);
     const float y1 = y0 + small.line_height;
     if (!ship || record.m_p_sim->World() != ship->World()) {
-        DrawText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);
+        DrawBackedText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);
         return;
     }
-    DrawText(F_Medium, S_Bright, text_x - kLayout.readout_range_nudge, y1, FormatRange(record.m_distance));
+    DrawBackedText(F_Medium, S_Bright, text_x - kLayout.readout_range_nudge, y1, FormatRange(record.m_distance));
     const float y2 = y1 + medium.line_height;
     float speed_x = text_x;
     if (record.m_p_ship && record.m_p_ship->LDSDrive() && record.m_p_ship->LDSDrive()->State() == icLDSDrive::Running) {
-        DrawText(F_Small, S_Bright, text_x, y2, m_lds_text);
+        DrawBackedText(F_Small, S_Bright, text_x, y2, m_lds_text);
         speed_x = text_x + kLayout.readout_lds_characters * small.advance;
     }
     const float speed = record.m_p_sim->Velocity().Length();
     if (speed > 0) {
         const FcString distance = FormatDistance(speed);
         const bool thousands = distance.Length() > 0 && distance.CString()[distance.Length() - 1] == 'k';
-        DrawText(F_Small, S_Bright, speed_x, y2, distance + (thousands ? "m/s" : "/s"));
+        DrawBackedText(F_Small, S_Bright, speed_x, y2, distance + (thousands ? "m/s" : "/s"));
     }
 }
 

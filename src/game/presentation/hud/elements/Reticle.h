@@ -104,6 +104,9 @@ private:
     void DrawTargetPointer(float dx, float dy, bool behind) const;
     void DrawTargetMarker(const icHUD::sContact& record, float dx, float dy);
     void DrawTargetReadout(const icHUD::sContact& record, const icShip* ship, float x, float y, bool caption);
+    /// The readout's name, range and speed, after its hull figure.
+    void DrawReadoutLines(const icHUD::sContact& record, const icShip* ship, float text_x, float name_x, float y0,
+                          bool caption);
     void DrawSubTargetMarker(float x, float y) const;
     static bool FindAimPoint(const icPlayerPilot& pilot, const icShip& ship, const FcObject& target, FcVector& aim,
                              bool& in_range, bool& in_arc);

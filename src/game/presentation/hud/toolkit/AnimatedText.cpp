@@ -68,6 +68,10 @@ void icHUDShortenedText::Draw(uint32_t style, float x, float y) {
     iiHUDElement::DrawText(m_font, style, x, y, Shown());
 }
 
+void icHUDShortenedText::DrawBacked(uint32_t style, float x, float y) {
+    iiHUDElement::DrawBackedText(m_font, style, x, y, Shown());
+}
+
 void icHUDTypewriterText::Restart() {
     m_state = AS_Waiting;
     m_elapsed = 0;

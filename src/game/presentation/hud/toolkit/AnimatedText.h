@@ -60,6 +60,8 @@ public:
     using iiHUDAnimatedText::iiHUDAnimatedText;
 
     void Draw(uint32_t style, float x, float y) override;
+    /// On a backing, for a caption over the world, so that no icon or glare beneath it shows through.
+    void DrawBacked(uint32_t style, float x, float y);
     void Restart() override { m_state = AS_Finished; }
     /// What Draw shows.
     FcString Shown() const;
