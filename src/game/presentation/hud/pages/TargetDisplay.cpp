@@ -1,5 +1,6 @@
 #include "game/presentation/hud/pages/TargetDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/device/Surface.h"
@@ -72,11 +73,12 @@ constexpr uint32_t kWaypointOverlay = 46, kUnknownOverlay = 48;
 /// Where the display puts its parts inside its block, in pixels from the block's top left.
 struct sTargetLayout {
     float title_inset = 3;
-    /// The lines are narrower than the inset by the room of the compact icon, the second by more.
-    float first_line_cut = 32;
-    float second_line_cut = 48;
-    /// Where the lines start beside the icon; the cargo and comms views have none and start at the edge.
-    float lines_beside_icon = 32;
+    /// The lines are narrower than the inset by the room of the compact icon and a gap, the second by more.
+    float first_line_cut = 36;
+    float second_line_cut = 52;
+    /// Where the lines start beside the icon, a few pixels clear of its 32; the cargo and comms views have none
+    /// and start at the edge.
+    float lines_beside_icon = 36;
     /// From the block's bottom margin the first line rises two line heights and a little more, the second one less
     /// a little.
     float lines_bottom_margin = 4;
@@ -531,7 +533,14 @@ void icHUDTargetMFD::DrawLockOn(const sState& state, const FcVector& lock_point)
     if (!state.subtarget && m_lock <= -1)
         return;
     const float k = std::fabs(m_lock);
-    const float px = lock_point.x, py = lock_point.y + kViewTop;
+    // A sub-target that the view frames near its edge, or below the model, is marked inside the view and above the
+    // lines of words, so that neither the mark nor its cross covers them.
+    const float half = m_sprites[kLockSprite].width / 2;
+    const float lowest =
+        Height() - kLayout.lines_bottom_margin - 2 * m_fonts[F_Small].line_height - kLayout.first_line_rise - half;
+    const float px = std::clamp(lock_point.x, half, kWidth - half);
+    const float py = std::clamp(lock_point.y + kViewTop, kViewTop + half,
+                                std::max(kViewTop + half, std::min(lowest, kViewTop + kWidth - half)));
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(kGreen);
     engine.SetAlpha(kLockAlpha);
