@@ -25,3 +25,7 @@ set_tests_properties(MultiplayerFightTest.ARaiderFiredOnByAPlayerFiresBackAndHur
 # The LDS runs cross tens of thousands of kilometres and more, and slow down over hundreds of frames at their end.
 set_tests_properties(LdsStoryTest.ByHandTheDriveRunsAtTheGiantAtSpeedAndDropsOutShortOfIt
                      LdsStoryTest.TheAutopilotsDriveCarriesTheShipToTheLagrangePoint PROPERTIES TIMEOUT 900)
+# A player shot down by the other reads who did it; the kill takes as long as that of the first story.
+set_tests_properties(
+    MultiplayerFightTest.APlayerShotDownReadsWhoDidItAndHowLongHeWaitsAndThenFliesWithNoCautionOfTheLastLife
+    PROPERTIES TIMEOUT 1200)

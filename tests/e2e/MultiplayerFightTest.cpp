@@ -691,4 +691,33 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
                   : "Benedicta's HUD did not report the raider destroyed");
 }
 
+TEST_F(MultiplayerFightTest, APlayerShotDownReadsWhoDidItAndHowLongHeWaitsAndThenFliesWithNoCautionOfTheLastLife) {
+    FlyBoth("deathmatch");
+
+    // Annabelle fires at Benedicta until Benedicta's own screen, which watches whoever shot her down, names her and
+    // counts down to the next life, in the lettering of the HUD's pages.
+    constexpr int32_t kPageKern = -6;
+    const Lettering shot_down("ocrb_10pt", "Shot down by Annabelle", kPageKern);
+    const Lettering next_life("ocrb_10pt", "Next life in", kPageKern);
+    Hold(*m_benedicta, "equal", kBenedictasThrottle);
+    ASSERT_TRUE(PressUntil(*m_annabelle, "r", screens::ShowsHostileTargeted));
+    bool counted = false;
+    ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture&) {
+        const Picture benedictas = m_benedicta->Look();
+        counted = counted || next_life.IsIn(benedictas);
+        return shot_down.IsIn(benedictas);
+    })) << "the player shot down is not told by whom";
+    EXPECT_TRUE(counted || Reads(*m_benedicta, next_life, kPressAnswer)) << "the wait for the next life is not shown";
+
+    // She flies again: the HUD is back, and the damage of the last life leaves no caution in the new one.
+    ASSERT_TRUE(Sees(*m_benedicta, screens::ShowsReticle, kUntilTheNews));
+    constexpr int32_t kLargeKern = -5;
+    const Lettering weapon_hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
+    const auto end = std::chrono::steady_clock::now() + kPressAnswer;
+    while (std::chrono::steady_clock::now() < end) {
+        EXPECT_FALSE(weapon_hit.IsIn(m_benedicta->Look())) << "the new life shows the last one's hit";
+        std::this_thread::sleep_for(kBetweenLooks);
+    }
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include "engine/utils/object/Registry.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
+#include "game/app/session/LobbyScreens.h"
 #include "game/app/session/MPMasterScreen.h"
+#include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/core/HUDFunctions.h"
@@ -114,18 +116,59 @@ bool JoinServer(FcString address) {
     return true;
 }
 
+/// Where the score page's rows stand on the present screen; the packages' pages place their texts by it.
+iiMultiplayClientScreen::sTableLayout ScoreTable() {
+    return iiMultiplayClientScreen::TableLayout(FcGame::Width(), FcGame::Height());
+}
+int32_t ScoreRowLeft() {
+    return ScoreTable().row_left;
+}
+/// Row 0 is the heading.
+int32_t ScoreRowTop(int32_t row) {
+    return ScoreTable().RowTop(row);
+}
+int32_t ScoreRowWidth() {
+    return ScoreTable().row_width;
+}
+int32_t ScoreRowHeight() {
+    return ScoreTable().row_height;
+}
+
+/// How long the player waits for the next life, which the view of the death counts down. False when no death view
+/// is up.
+bool ClientNextLifeIn(float seconds) {
+    icDirector* director = icDirector::Instance();
+    if (!director || !director->IsDeathViewShown())
+        return false;
+    director->SetNextLifeIn(seconds);
+    return true;
+}
+
 /// The network page's window that shows the servers to join, kept up to date while the page is up.
 bool ShowServersIn(uint32_t window) {
     icNetworkScreen::SetServersWindow(window);
     return true;
 }
 
-const FcPackage::cNativeRegistrar kClientNatives(
-    TelvoPackage(),
-    {ZELK_NATIVE(ClientIsGameEnded), ZELK_NATIVE(ClientEndGameInfoCount), ZELK_NATIVE(ClientEndGameInfoName),
-     ZELK_NATIVE(ClientEndGameInfoTeam), ZELK_NATIVE(ClientEndGameInfoScore), ZELK_NATIVE(ClientEndGameInfoDied),
-     ZELK_NATIVE(ClientPlayerCount), ZELK_NATIVE(ClientKilledCount), ZELK_NATIVE(ClientPlayerScore),
-     ZELK_NATIVE(ClientPlayerStats), ZELK_NATIVE(ShowHUDPage), ZELK_NATIVE(ClientOpenHUDTauntBox),
-     ZELK_NATIVE(ServerAddress), ZELK_NATIVE(JoinServer), ZELK_NATIVE(ShowServersIn)});
+const FcPackage::cNativeRegistrar kClientNatives(TelvoPackage(), {ZELK_NATIVE(ClientIsGameEnded),
+                                                                  ZELK_NATIVE(ClientEndGameInfoCount),
+                                                                  ZELK_NATIVE(ClientEndGameInfoName),
+                                                                  ZELK_NATIVE(ClientEndGameInfoTeam),
+                                                                  ZELK_NATIVE(ClientEndGameInfoScore),
+                                                                  ZELK_NATIVE(ClientEndGameInfoDied),
+                                                                  ZELK_NATIVE(ClientPlayerCount),
+                                                                  ZELK_NATIVE(ClientKilledCount),
+                                                                  ZELK_NATIVE(ClientPlayerScore),
+                                                                  ZELK_NATIVE(ClientPlayerStats),
+                                                                  ZELK_NATIVE(ShowHUDPage),
+                                                                  ZELK_NATIVE(ClientOpenHUDTauntBox),
+                                                                  ZELK_NATIVE(ServerAddress),
+                                                                  ZELK_NATIVE(JoinServer),
+                                                                  ZELK_NATIVE(ShowServersIn),
+                                                                  ZELK_NATIVE(ClientNextLifeIn),
+                                                                  ZELK_NATIVE(ScoreRowLeft),
+                                                                  ZELK_NATIVE(ScoreRowTop),
+                                                                  ZELK_NATIVE(ScoreRowWidth),
+                                                                  ZELK_NATIVE(ScoreRowHeight)});
 
 }  // namespace

@@ -15,6 +15,7 @@ class FcArgs;
 class FcFont;
 class FiSim;
 class FiTextureImage;
+class iiSim;
 class icCockpitAvatar;
 class icPlayerContactList;
 class icShip;
@@ -89,6 +90,8 @@ public:
     /// Counts the player's deaths and kills, and lets the sim die as it would in single player.
     void OnSimDestruction(FiSim* sim, uint32_t last_attacker) override;
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
+    /// The line of the death view: who shot the victim down, as the HUD names him, or that the ship was lost.
+    static FcString ShotDownLine(const iiSim* killer, const iiSim& victim);
     /// Asks the server for the current score table, which the score page shows when it arrives.
     void RequestScores();
     /// The keys of the score page's texts: a title, and a row for each of the first entries of the table, enough for

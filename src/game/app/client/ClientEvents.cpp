@@ -16,9 +16,12 @@
 #include "game/career/Conversation.h"
 #include "game/career/Log.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
 #include "game/presentation/hud/core/HUDFunctions.h"
+#include "game/presentation/hud/toolkit/HUDElement.h"
 #include "game/sims/objects/PowerUp.h"
 #include "game/sims/ship/Ship.h"
+#include "game/world/factions/Faction.h"
 
 namespace {
 
@@ -38,6 +41,10 @@ const char* const kScoresTitle = "mp_scores_title";
 const char* const kFinalScoresTitle = "mp_final_scores_title";
 const char* const kFragsHeading = "mp_frags";
 const char* const kDeathsHeading = "mp_deaths";
+
+/// What the player reads while waiting for the next life: who shot him down, or only that his ship is lost.
+const char* const kShotDownBy = "mp_shot_down_by";
+const char* const kShipLost = "mp_ship_lost";
 
 /// Shown for a line that no sim sent, such as the server's own.
 const char* const kNoSenderName = "***";
@@ -73,6 +80,23 @@ void PlayRequestedSound(const FcString& request) {
 }
 
 }  // namespace
+
+FcString icClient::ShotDownLine(const iiSim* killer, const iiSim& victim) {
+    if (killer && killer->StrongRoot())
+        killer = FCast<iiSim>(killer->StrongRoot());
+    if (!killer || killer == &victim)
+        return FcLocalisedText::String(kShipLost);
+    // A player by his own name; anything else by the name the HUD gives it, and the side it flies for.
+    FcString name;
+    if (icNetworkNames::IsPlayerShipName(killer->Name())) {
+        name = icNetworkNames::PlayerName(killer->Name());
+    } else {
+        name = iiHUDElement::SimDisplayName(*killer);
+        if (const icFaction* faction = killer->Faction(); faction && !faction->IsNeutral())
+            name += " (" + FcLocalisedText::Instance().Field(faction->Name().ToLowerCase()) + ")";
+    }
+    return FcLocalisedText::String(kShotDownBy) + " " + name;
+}
 
 void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eBcastMessageType type) {
     const FiSim* sim = FFind<FiSim>(ResolveProxyID(sender));
@@ -216,6 +240,11 @@ void icClient::OnSimDestruction(FiSim* sim, uint32_t last_attacker) {
         ++m_killed_count;
         if (icPlayerPilot* pilot = icPlayerPilot::Instance())
             pilot->RemoveAutopilot();
+        // Before the package hears of it, so that it can say how long the wait for the next life is.
+        if (icDirector* director = icDirector::Instance()) {
+            const uint32_t killer = last_attacker != 0 ? last_attacker : ship->LastAggressor(false);
+            director->BeginDeathView(killer, ShotDownLine(FFind<iiSim>(killer), *ship));
+        }
         FcArgs none;
         CallScript("ClientPlayerKilled", none);
         if ((ship = FFind<icShip>(id)) && !ship->IsKilled())
@@ -247,7 +276,8 @@ void icClient::AnnounceLeave(const FcString& ship_name) {
     FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship_name).CString());
     if (icLog* log = icLog::Instance())
         log->LogEvent(icLog::E_ScriptEvent, ship_name + kLeftSeparator + kPlayerLeft, 0);
-    IHUDSetPrompt(ship_name, kPlayerLeft, true);
+    // As long as any other prompt: an important one would stay until another replaced it.
+    IHUDSetPrompt(ship_name, kPlayerLeft, false);
 }
 
 void icClient::TakeGivenName(const FcString& name) {

@@ -201,7 +201,7 @@ void iiSPGUIScreen::Render() {
         Super::Render();
         if (icPopUpCommsScreen* panel = icPopUpCommsScreen::Instance())
             panel->Render();
-        if (FcMouse* mouse = FcMouse::Instance())
+        if (FcMouse* mouse = FcMouse::Instance(); mouse && ShowsPointer())
             mouse->Render();
     }
     graphics.Pop();

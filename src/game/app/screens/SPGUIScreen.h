@@ -50,6 +50,8 @@ protected:
     virtual FcString ScriptFunction() const = 0;
     /// The script call's result: false when the page could not be built.
     bool Initialise() override;
+    /// A page that lies over the flight and has nothing to point at leaves the mouse to the flight.
+    virtual bool ShowsPointer() const { return true; }
 
 private:
     static bool IsConversationShown();

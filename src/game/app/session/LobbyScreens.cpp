@@ -1,12 +1,18 @@
 #include "game/app/session/LobbyScreens.h"
 
+#include <algorithm>
+
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
 #include "engine/frame/input/InputMessages.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/gui/windows/PixelDrawing.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
 #include "engine/utils/native/Time.h"
+#include "game/app/client/Client.h"
 #include "game/app/client/NetworkNames.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/skin/Version.h"
@@ -63,6 +69,49 @@ bool iiMultiplayClientScreen::Initialise() {
     FcGUIScreen::Initialise();
     const FcString function = ScriptFunction();
     return !function.IsEmpty() && FcScriptEngine::Instance().CallFunction(function);
+}
+
+iiMultiplayClientScreen::sTableLayout iiMultiplayClientScreen::TableLayout(int32_t width, int32_t height,
+                                                                           int32_t rows_shown) {
+    sTableLayout layout;
+    layout.row_width = kRowWidth;
+    layout.row_height = kRowHeight;
+    layout.row_left = (width - kRowWidth) / 2;
+    // Placed for a full table, so that the rows stay where they are as players come and go.
+    const int32_t full_height = kTableRows * kRowHeight + 2 * kPanelPadding;
+    const int32_t panel_top = std::max(kTopMargin, height / 2 - kAboveCentre - full_height);
+    layout.first_row_top = panel_top + kPanelPadding;
+    const int32_t rows = std::clamp(rows_shown, 1, kTableRows);
+    layout.panel = {layout.row_left - kPanelPadding, panel_top, layout.row_left + kRowWidth + kPanelPadding,
+                    layout.RowTop(rows) + kPanelPadding};
+    return layout;
+}
+
+int32_t iiMultiplayClientScreen::RowsShown() {
+    int32_t rows = 1;
+    while (rows < kTableRows &&
+           !FcLocalisedText::String(FcString::Formatted(icClient::kScoreRowKey, uint32_t(rows))).IsEmpty())
+        ++rows;
+    return rows;
+}
+
+void iiMultiplayClientScreen::Render() {
+    if (IsOverFlight() && FcGame::Instance()) {
+        FcGraphicsEngine& graphics = FcGraphicsEngine::Instance();
+        graphics.Push(FcRenderState::kStateAll);
+        FPrepareForPixelDrawing(graphics);
+        graphics.SetTextureImage(nullptr);
+        graphics.SetColour(FcColour::Black());
+        graphics.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
+        graphics.SetAlpha(kBackingOpacity);
+        graphics.DrawFilledRect(TableLayout(FcGame::Width(), FcGame::Height(), RowsShown()).panel);
+        graphics.Pop();
+    }
+    iiSPGUIScreen::Render();
+}
+
+bool iiMultiplayClientScreen::ShowsPointer() const {
+    return !IsOverFlight();
 }
 
 bool iiMultiplayClientScreen::TickClient() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/utils/maths/Rect.h"
 #include "game/app/screens/SPGUIScreen.h"
 
 // The pages of the multiplayer front end. Most only build their windows; the LAN page owns the server browser,
@@ -40,8 +41,40 @@ public:
     /// Follows the client's package name: the function that builds the windows of the game being joined.
     static inline const char* const kClientFunction = ".ClientGUI";
 
+    /// Where the score table stands on a screen of that size: a heading and a row for each entry, in the menus'
+    /// large lettering, on a dark panel of their own in the upper middle, between the HUD's upper corners and above
+    /// the aim point, which the packages' pages place their rows by.
+    struct sTableLayout {
+        FcRect<int32_t> panel;
+        int32_t row_left = 0;
+        int32_t first_row_top = 0;
+        int32_t row_width = 0;
+        int32_t row_height = 0;
+
+        int32_t RowTop(int32_t row) const { return first_row_top + row * row_height; }
+    };
+    static constexpr int32_t kTableRows = 11;     ///< The heading, and the rows that the client fills.
+    static constexpr int32_t kRowHeight = 17;     ///< The large lettering's line, and a pixel of air.
+    static constexpr int32_t kRowWidth = 400;     ///< A row's 34 characters, with room to spare.
+    static constexpr int32_t kPanelPadding = 5;   ///< Between the panel's edge and the rows.
+    static constexpr int32_t kTopMargin = 24;     ///< Below the ship's status strip across the top.
+    static constexpr int32_t kAboveCentre = 110;  ///< Where there is room, the panel keeps this far above the centre.
+    static constexpr float kBackingOpacity = 0.85f;
+    /// The rows stand where a full table's would; the panel behind them reaches as far down as `rows_shown`, the
+    /// heading's row among them.
+    static sTableLayout TableLayout(int32_t width, int32_t height, int32_t rows_shown = kTableRows);
+    /// The heading and the rows of the table that the client filled.
+    static int32_t RowsShown();
+
+    /// Over the flight, the page's texts stand on the table's dark panel, which hides the flight and the HUD
+    /// beneath, an explosion too.
+    void Render() override;
+
 protected:
     iiMultiplayClientScreen() = default;
+
+    /// Over the flight the mouse stays the flight's: the table has nothing to point at.
+    bool ShowsPointer() const override;
 
     /// The package's ClientGUI; empty without a client, or when the package's name is not one.
     FcString ScriptFunction() const override;

@@ -1,6 +1,7 @@
 #include "game/presentation/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/frame/app/AlwaysHeard.h"
 #include "engine/frame/input/InputMapper.h"
@@ -11,6 +12,7 @@
 #include "engine/sim/world/World.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
+#include "engine/utils/maths/Truncate.h"
 #include "engine/utils/native/Time.h"
 #include "game/career/Comms.h"
 #include "game/pilots/player/PlayerPilot.h"
@@ -30,7 +32,7 @@ ZELK_REGISTER(icDirector, StaticProperty("pan_per_mickey", &m_pan_per_mickey),
               StaticProperty("feedback_url", &m_feedback_url));
 
 const std::array<const char*, icDirector::TEXT_COUNT> icDirector::m_text_keys = {
-    "cam_director_mode", "cam_unknown_focus", "cam_end_of_play"};
+    "cam_director_mode", "cam_unknown_focus", "cam_end_of_play", "cam_next_life_in", "cam_seconds"};
 
 namespace {
 
@@ -105,6 +107,7 @@ void icDirector::Tick() {
     }
 
     TickEndView(FnTimeWin32::AppDeltaTimeSeconds());
+    TickDeathView(seconds);
     ChooseFoci();
     UpdateFoci(seconds);
     ChooseCamera();
@@ -193,9 +196,11 @@ bool icDirector::ChangeMode(eMode mode, bool) {
         case MODE_PLAYER:
             ChangeCamera(m_player_camera);
             m_return_to_player = false;
+            m_death_view = false;
             break;
         case MODE_DIRECTOR: SetLocalisedCaption(m_texts[TEXT_DIRECTOR_MODE], 0); break;
         case MODE_END:
+            m_death_view = false;
             if (icComms* comms = icComms::Instance()) {
                 comms->SetLockedDown(true);
                 comms->Abort(true);
@@ -209,6 +214,54 @@ bool icDirector::ChangeMode(eMode mode, bool) {
         case MODE_CUTSCENE: break;
     }
     return true;
+}
+
+void icDirector::BeginDeathView(uint32_t killer_id, const FcString& line) {
+    if (m_mode == MODE_CUTSCENE || m_mode == MODE_END)
+        return;
+    const icShip* player = PlayerShip();
+    m_dead_ship = player ? player->ID() : 0;
+    // A shot that took the camera from the player is over: the view stays until the next life.
+    m_return_to_player = false;
+    if (!ChangeMode(MODE_DIRECTOR, true))
+        return;
+    m_death_view = true;
+    m_death_line = line;
+    m_next_life_seconds = -1;
+    WatchKiller(killer_id);
+    SetLocalisedCaption({}, 0);
+}
+
+void icDirector::SetNextLifeIn(float seconds) {
+    if (m_death_view)
+        m_next_life_seconds = std::max(seconds, 0.0f);
+}
+
+FcString icDirector::NextLifeLine() const {
+    if (!m_death_view || m_next_life_seconds < 0)
+        return {};
+    const int32_t whole = FTruncate(std::ceil(m_next_life_seconds));
+    return FcString::Formatted("%s %d %s", m_texts[TEXT_NEXT_LIFE_IN].CString(), whole,
+                               m_texts[TEXT_SECONDS].CString());
+}
+
+void icDirector::TickDeathView(float seconds) {
+    if (!m_death_view)
+        return;
+    if (m_next_life_seconds > 0)
+        m_next_life_seconds = std::max(m_next_life_seconds - seconds, 0.0f);
+    const icShip* player = PlayerShip();
+    if (!player || player->ID() == m_dead_ship || player->IsKilled())
+        return;
+    ChangeMode(MODE_PLAYER, true);
+}
+
+bool icDirector::DeathViewIgnores(const iiSim& focus) const {
+    if (!m_death_view || m_end_focus == 0 || focus.ID() == m_end_focus)
+        return false;
+    // Once whoever it watched is gone, the view takes what the idle choice finds.
+    const iiSim* watched = FFind<iiSim>(m_end_focus);
+    return watched && !watched->IsSimFlagSet(FiSim::kDestroyed);
 }
 
 void icDirector::BeginCutscene() {

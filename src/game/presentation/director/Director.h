@@ -156,8 +156,16 @@ public:
     static constexpr float kCaptionScreenShare = 0.75f;
     static constexpr float kCaptionX = 4;
     static constexpr float kCaptionAboveBar = 8;
-    /// "cam_director_mode", "cam_unknown_focus" and "cam_end_of_play".
-    enum eText : uint32_t { TEXT_DIRECTOR_MODE = 0, TEXT_UNKNOWN_FOCUS = 1, TEXT_END_OF_PLAY = 2, TEXT_COUNT };
+    /// "cam_director_mode", "cam_unknown_focus", "cam_end_of_play", and the words round the seconds left of the wait
+    /// for the next life, "cam_next_life_in" and "cam_seconds".
+    enum eText : uint32_t {
+        TEXT_DIRECTOR_MODE = 0,
+        TEXT_UNKNOWN_FOCUS = 1,
+        TEXT_END_OF_PLAY = 2,
+        TEXT_NEXT_LIFE_IN = 3,
+        TEXT_SECONDS = 4,
+        TEXT_COUNT
+    };
     /// Seconds of the end view before the score sheet comes by itself, for a player who presses nothing.
     static constexpr float kEndViewSeconds = 4;
     static constexpr uint32_t kCameraLists = 5;
@@ -221,6 +229,22 @@ public:
     float FadeLevel() const { return m_fade; }
     float LetterboxLevel() const { return m_letterbox; }
     bool ScoreSheetShown() const { return m_score_sheet_shown; }
+
+    // The wait for the next life of a network game, where play goes on after a death.
+
+    /// The player's ship was shot down: until the player flies again the director films whoever did it (the killer
+    /// may be 0, or the player's own ship), or else the wreck, with the line that names him. Nothing happens in a
+    /// cut-scene or at the end of play.
+    void BeginDeathView(uint32_t killer_id, const FcString& line);
+    /// The package's word on when the next life begins; the view then counts the seconds down.
+    void SetNextLifeIn(float seconds);
+    bool IsDeathViewShown() const { return m_death_view; }
+    /// Whoever the view watches, 0 for none.
+    uint32_t DeathViewFocus() const { return m_end_focus; }
+    /// The line that names the killer, shown whole from the first frame: the wait is too short for a typed caption.
+    const FcString& DeathViewLine() const { return m_death_line; }
+    /// The line under the caption, such as "Next life in 3 s"; empty while the wait is not known.
+    FcString NextLifeLine() const;
     /// Overrides every camera's field of view, moving from one value to the other over `seconds`.
     void SetFieldOfView(float from, float to, float seconds);
     /// False, and `field_of_view` untouched, while no override is on.
@@ -277,11 +301,19 @@ private:
     void InstallEndListener();
     /// Remembers who killed the player, whom the end view then watches.
     void CueEndView();
+    /// The end and death views watch that sim's ship, or the player's own ship when it is none or his.
+    void WatchKiller(uint32_t killer_id);
     /// Counts the end view's time, and brings the score sheet when the player has not asked for it.
     void TickEndView(float seconds);
     /// The score sheet, shown once in the end view; the skip key then leaves for the menu.
     void ShowScoreSheet();
     void RemoveEndListener();
+    /// The player has a ship again: the camera goes back to him.
+    void TickDeathView(float seconds);
+    /// Whether a cue about that sim may cut the death view's shot: only those about whoever it watches.
+    bool DeathViewIgnores(const iiSim& focus) const;
+    /// The two lines of the death view, on backings over the picture, where the caption and the lower bar go.
+    void DrawDeathView(float height) const;
     static bool EndListener(FcPtr<FmBase> message, FcObject* target, void* user_data);
 
     eMode m_mode = MODE_PLAYER;
@@ -320,6 +352,10 @@ private:
     bool m_score_sheet_shown = false;
     float m_end_seconds = 0;   ///< Of the end view so far.
     uint32_t m_end_focus = 0;  ///< Whoever killed the player, or the player's own ship.
+    bool m_death_view = false;
+    FcString m_death_line;
+    uint32_t m_dead_ship = 0;        ///< The ship the death view began for.
+    float m_next_life_seconds = -1;  ///< Negative while the wait is not known.
     bool m_fov_override = false;
     float m_fov_progress = 0;
     float m_fov_rate = 0;

@@ -57,6 +57,8 @@ void icDirector::Cue(eEvent event, const iiSim& focus, const iiSim* second) {
     const sEventResponse& next = m_responses[event];
     if (current.m_same_focus_only && m_foci[FOCUS_PRIMARY].m_id != focus.ID())
         return;
+    if (DeathViewIgnores(focus))
+        return;
 
     if (m_mode == MODE_PLAYER) {
         const icShip* player = PlayerShip();

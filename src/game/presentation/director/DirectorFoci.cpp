@@ -86,8 +86,9 @@ void icDirector::ChooseFoci() {
 }
 
 void icDirector::IdleChoice() {
-    // At the end of play the camera stays on whoever won, as long as it flies, and then on the wreck.
-    if (m_mode == MODE_END) {
+    // At the end of play, and while a network game's player waits for the next life, the camera stays on whoever
+    // won, as long as it flies, and then on the wreck.
+    if (m_mode == MODE_END || m_death_view) {
         const iiSim* end_focus = FindSim(m_end_focus);
         if (end_focus && !end_focus->IsSimFlagSet(FiSim::kDestroyed)) {
             Cue(EV_IDLE, *end_focus, nullptr);
@@ -124,13 +125,16 @@ void icDirector::IdleChoice() {
 
 void icDirector::CueEndView() {
     const icShip* player = PlayerShip();
-    m_end_focus = 0;
-    if (!player)
-        return;
-    const iiSim* killer = FindSim(player->LastAggressor(false));
+    WatchKiller(player ? player->LastAggressor(false) : 0);
+}
+
+void icDirector::WatchKiller(uint32_t killer_id) {
+    const icShip* player = PlayerShip();
+    const iiSim* killer = FindSim(killer_id);
+    // A missile or a turret is filmed as the ship it belongs to.
     if (killer && killer->StrongRoot())
         killer = FCast<iiSim>(killer->StrongRoot());
-    m_end_focus = killer && killer != player ? killer->ID() : player->ID();
+    m_end_focus = killer && killer != player ? killer->ID() : player ? player->ID() : 0;
 }
 
 void icDirector::UpdateFoci(float seconds) {

@@ -70,7 +70,7 @@ void icDirector::RenderOverlay() {
         m_fade = std::clamp(m_fade + seconds * m_fade_rate, 0.0f, 1.0f);
     m_letterbox = std::clamp(m_letterbox, 0.0f, 1.0f);
     const bool bars = m_letterbox > 0 && !m_score_sheet_shown;
-    if (m_fade <= 0 && !bars)
+    if (m_fade <= 0 && !bars && !m_death_view)
         return;
 
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
@@ -109,6 +109,24 @@ void icDirector::RenderOverlay() {
                            height - height * kLetterboxHeight - kCaptionAboveBar - text_height);
         }
     }
+    if (m_death_view)
+        DrawDeathView(height);
     engine.SetAlpha(1);
     engine.Pop();
+}
+
+void icDirector::DrawDeathView(float height) const {
+    // Where the caption and the lower bar stand once the bars are in, from the first frame of the view on.
+    const float bar_top = height - height * kLetterboxHeight;
+    float text_width = 0;
+    float text_height = 0;
+    iiHUDElement::MeasureText(kCaptionFont, m_death_line, text_width, text_height);
+    FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
+    engine.SetColour(iiHUDElement::kGreen);
+    engine.SetAlpha(1);
+    iiHUDElement::DrawBackedText(kCaptionFont, iiHUDElement::S_Normal, kCaptionX,
+                                 bar_top - kCaptionAboveBar - text_height, m_death_line);
+    // The wait for the next life counts down in the lower bar, under the line that names the killer.
+    iiHUDElement::DrawBackedText(kCaptionFont, iiHUDElement::S_Normal, kCaptionX, bar_top + kCaptionAboveBar,
+                                 NextLifeLine());
 }

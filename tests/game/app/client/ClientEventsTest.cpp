@@ -12,7 +12,11 @@
 #include "game/career/Conversation.h"
 #include "game/career/Log.h"
 #include "game/pilots/player/PlayerPilot.h"
+#include "game/presentation/director/Director.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/Message.h"
 #include "game/sims/ship/Ship.h"
+#include "game/world/factions/Factions.h"
 #include "tests/game/support/WorldBuilding.h"
 #include "tests/support/LoopbackDevice.h"
 #include "tests/support/Scripts.h"
@@ -294,6 +298,90 @@ TEST_F(NetworkClientTest, APlayerWhoLeftIsAnnouncedByNameAndNotShotDown) {
         << testing::PrintToString(lines);
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("MP_NAME_"), std::string::npos) << line;
+}
+
+TEST_F(NetworkClientTest, APlayersLeavingIsAPromptThatGoesLikeAnyOther) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    icHUD* hud = icHUD::Instance();
+    ASSERT_NE(hud, nullptr);
+    auto* message = FCast<icHUDMessage>(hud->FindElement(icHUDMessage::StaticClassID()));
+    if (!message) {
+        hud->AddElement(std::make_unique<icHUDMessage>());
+        message = FCast<icHUDMessage>(hud->FindElement(icHUDMessage::StaticClassID()));
+    }
+    ASSERT_NE(message, nullptr);
+    FcLocalisedText::Instance().AddField("mp_player_left", "has left the game");
+    icShip& ann = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    client.OnNewPlayer(&ann);
+    client.OnUserMessage(icNetworkNames::kPlayerLeft, ann.ID(), 0, "Ann");
+    client.OnSimDestruction(&ann, 0);
+    EXPECT_STREQ(message->PromptLine2().CString(), "has left the game");
+    EXPECT_FALSE(message->IsPromptImportant());
+    for (int frame = 0; frame < 110; ++frame)
+        message->DrawFor(640, 480, 100, 0.1f);
+    EXPECT_TRUE(message->PromptLine2().IsEmpty()) << "the news of a leaving stays on the screen";
+}
+
+TEST_F(NetworkClientTest, APlayerShotDownWatchesWhoeverDidItNamedUntilHisNextLife) {
+    FcLocalisedText& text = FcLocalisedText::Instance();
+    text.AddField("mp_shot_down_by", "Shot down by");
+    text.AddField("mp_ship_lost", "Your ship was destroyed");
+    text.AddField("cam_next_life_in", "Next life in");
+    text.AddField("cam_seconds", "s");
+    ASSERT_NO_FATAL_FAILURE(Join());
+    icDirector* director = icDirector::Instance();
+    ASSERT_NE(director, nullptr);
+    icShip& ann = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    client.OnNewPlayer(&ann);
+
+    client.OnSimDestruction(player_ship, ann.ID());
+    ASSERT_TRUE(director->IsDeathViewShown());
+    EXPECT_EQ(director->Mode(), icDirector::MODE_DIRECTOR);
+    EXPECT_EQ(director->DeathViewFocus(), ann.ID());
+    EXPECT_STREQ(director->DeathViewLine().CString(), "Shot down by Ann");
+    EXPECT_TRUE(director->NextLifeLine().IsEmpty()) << "a wait that nobody gave is counted";
+    director->SetNextLifeIn(2.5f);
+    EXPECT_STREQ(director->NextLifeLine().CString(), "Next life in 3 s");
+
+    // The camera goes to the killer, and a shot about someone else does not take it away.
+    director->Tick();
+    EXPECT_EQ(director->Focus(), ann.ID());
+    icShip& bob = Spawn("ini:/ships/fighter", "MP_NAME_Bob");
+    director->Cue(icDirector::EV_KILLED, bob, nullptr);
+    EXPECT_EQ(director->Focus(), ann.ID());
+
+    // The next life takes the player back to his own camera.
+    icShip& next = Spawn("ini:/ships/fighter", "MP_NAME_Me");
+    client.SetPlayerShip(&next);
+    director->Tick();
+    EXPECT_FALSE(director->IsDeathViewShown());
+    EXPECT_EQ(director->Mode(), icDirector::MODE_PLAYER);
+    EXPECT_TRUE(director->NextLifeLine().IsEmpty());
+}
+
+TEST_F(NetworkClientTest, TheLineOfADeathNamesTheKillerAsTheHUDDoes) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    FcLocalisedText& text = FcLocalisedText::Instance();
+    text.AddField("mp_shot_down_by", "Shot down by");
+    text.AddField("mp_ship_lost", "Your ship was destroyed");
+    text.AddField("raider", "Raider");
+    text.AddField("blue fleet", "Blue Fleet");
+    const bool own_factions = icFactions::Instance() == nullptr;
+    if (own_factions)
+        icFactions::Create();
+    icShip& ann = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    icShip& raider = Spawn("ini:/ships/fighter", "raider");
+    raider.SetFaction(icFactions::Instance()->CreateFaction("Blue Fleet", 1));
+    struct sCase {
+        const iiSim* killer;
+        const char* line;
+    };
+    for (const sCase& c : {sCase{&ann, "Shot down by Ann"}, sCase{&raider, "Shot down by RAIDER (Blue Fleet)"},
+                           sCase{nullptr, "Your ship was destroyed"}, sCase{player_ship, "Your ship was destroyed"}})
+        EXPECT_STREQ(icClient::ShotDownLine(c.killer, *player_ship).CString(), c.line);
+    raider.SetFaction(nullptr);
+    if (own_factions)
+        icFactions::Destroy();
 }
 
 TEST_F(NetworkClientTest, RespawnOfThePlayersShipStopsItsDriftAndTellsThePackage) {

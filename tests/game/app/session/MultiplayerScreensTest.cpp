@@ -6,6 +6,7 @@
 #include "engine/sim/net/ControlMessages.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
+#include "game/app/session/LobbyScreens.h"
 #include "game/career/Comms.h"
 #include "game/career/Inventory.h"
 #include "game/career/Loadout.h"
@@ -161,6 +162,49 @@ TEST_F(MultiplayerScreensTest, OverTheFlightAClientPageLeavesTheClientToTheFligh
     icClient::Instance()->OnRejected("mp_reject_server_full", false);
     RunFrames(3);
     EXPECT_EQ(Stack(), "icMainMenuScreen");
+}
+
+TEST_F(MultiplayerScreensTest, OverTheFlightTheScoresLeaveTheMouseToTheFlight) {
+    StartOnTheMenu();
+    Game().PushScreen("icSpaceFlightScreen");
+    RunFrames(3);
+    ASSERT_NE(icClient::Instance(), nullptr);
+    Game().AddOverlayScreen("icMultiplayScreenInGame");
+    RunFrames(3);
+    ASSERT_EQ(Stack(),
+              "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
+    EXPECT_FALSE(Input().ShowsPointer());
+}
+
+TEST(ScoreTableLayoutTest, AFullTableStandsOnItsPanelAboveTheAimPointAtEverySize) {
+    using Screen = iiMultiplayClientScreen;
+    struct sSize {
+        int32_t width;
+        int32_t height;
+    };
+    // The speed and the target's range stand level with the aim point, half a line of the large lettering above it.
+    constexpr int32_t kReadoutsAboveCentre = 12;
+    for (const sSize size : {sSize{640, 480}, sSize{800, 600}, sSize{1024, 768}, sSize{1600, 1200}}) {
+        const Screen::sTableLayout layout = Screen::TableLayout(size.width, size.height);
+        const FcRect<int32_t>& panel = layout.panel;
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        EXPECT_GE(panel.left, 0);
+        EXPECT_LE(panel.right, size.width);
+        EXPECT_GE(panel.top, Screen::kTopMargin);
+        EXPECT_LT(panel.bottom, size.height / 2 - kReadoutsAboveCentre);
+        for (int32_t row = 0; row < Screen::kTableRows; ++row) {
+            EXPECT_GE(layout.RowTop(row), panel.top) << row;
+            EXPECT_LE(layout.RowTop(row) + layout.row_height, panel.bottom) << row;
+            EXPECT_GE(layout.row_left, panel.left);
+            EXPECT_LE(layout.row_left + layout.row_width, panel.right);
+        }
+    }
+    // A table of three players reaches no further than its last row, which stands where a full table's does.
+    const Screen::sTableLayout full = Screen::TableLayout(1024, 768);
+    const Screen::sTableLayout short_table = Screen::TableLayout(1024, 768, 4);
+    EXPECT_EQ(short_table.RowTop(3), full.RowTop(3));
+    EXPECT_EQ(short_table.panel.bottom, full.RowTop(4) + Screen::kPanelPadding);
+    EXPECT_LT(short_table.panel.bottom, full.panel.bottom);
 }
 
 TEST_F(MultiplayerScreensTest, AGameThatEndsWhileThePDAIsOpenClosesItAndOpensNoOtherOverTheEnd) {

@@ -1,6 +1,7 @@
 #include "game/presentation/hud/elements/Message.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -8,6 +9,7 @@
 #include "game/career/Log.h"
 #include "game/presentation/hud/core/HUD.h"
 #include "game/presentation/hud/toolkit/HUDMaths.h"
+#include "game/sims/ship/Ship.h"
 
 ZELK_REGISTER(icHUDMessage, StaticProperty("message_delay", &m_message_delay),
               StaticProperty("prompt_delay", &m_prompt_delay),
@@ -68,8 +70,19 @@ void icHUDMessage::SetPrompt(const FcString& first_key, const FcString& second_k
 }
 
 void icHUDMessage::Draw() {
-    if (m_p_hud)
-        DrawFor(m_p_hud->Width(), m_p_hud->Height(), m_p_hud->HullPercent(), FnTimeWin32::GameDeltaTimeSeconds());
+    if (!m_p_hud)
+        return;
+    const icShip* ship = iiSim::PlayerShip();
+    FollowShip(ship ? ship->ID() : 0);
+    DrawFor(m_p_hud->Width(), m_p_hud->Height(), m_p_hud->HullPercent(), FnTimeWin32::GameDeltaTimeSeconds());
+}
+
+void icHUDMessage::FollowShip(uint32_t ship_id) {
+    if (std::exchange(m_ship_id, ship_id) == ship_id)
+        return;
+    m_caution_time = -1;
+    m_caution_percent = false;
+    m_caution_text = m_caution_shown = FcString();
 }
 
 void icHUDMessage::DrawFor(float width, float height, int32_t hull_percent, float frame_seconds) {

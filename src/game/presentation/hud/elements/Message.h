@@ -32,6 +32,9 @@ public:
     void Draw() override;
     /// The draw over a screen of that size with the ship's hull at that percentage.
     void DrawFor(float width, float height, int32_t hull_percent, float frame_seconds);
+    /// The player flies that ship (0 for none). A ship other than the last one drops the caution that was shown: a
+    /// network game's next life would read its whole hull into the last life's damage.
+    void FollowShip(uint32_t ship_id);
 
     const FcString& PromptLine1() const { return m_prompt_line1; }
     const FcString& PromptLine2() const { return m_prompt_line2; }
@@ -64,4 +67,5 @@ private:
     bool m_prompt_important = false;
     std::array<sMessage, kMessages> m_messages;
     uint32_t m_next_message = 0;
+    uint32_t m_ship_id = 0;
 };

@@ -60,6 +60,22 @@ TEST_F(MessageTest, DamageCautionsShowTheHullUnlessItIsWhole) {
     EXPECT_TRUE(m_message->CautionShown().IsEmpty());
 }
 
+TEST_F(MessageTest, ANewLifeShowsNoCautionOfTheLastOne) {
+    m_message->FollowShip(1);
+    m_log.LogEvent(icLog::E_WeaponDamage, "HIT");
+    Frames(1, 40);
+    ASSERT_TRUE(m_message->CautionShown().EndsWith("HIT 40%"));
+    // The ship is lost within the caution's two seconds, and the next life flies another with a whole hull.
+    m_message->FollowShip(0);
+    m_message->FollowShip(2);
+    Frames(1, 100);
+    EXPECT_TRUE(m_message->CautionShown().IsEmpty()) << m_message->CautionShown().CString();
+    // Its own damage still shows.
+    m_log.LogEvent(icLog::E_WeaponDamage, "HIT");
+    Frames(1, 90);
+    EXPECT_TRUE(m_message->CautionShown().EndsWith("HIT 90%"));
+}
+
 TEST_F(MessageTest, AReportedConditionStaysWhileItIsReported) {
     for (int i = 0; i < 5; ++i) {
         m_log.LogEvent(icLog::E_HullCritical);
