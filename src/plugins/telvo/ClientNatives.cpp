@@ -114,9 +114,10 @@ bool JoinServer(FcString address) {
     return true;
 }
 
-/// The network page's window that shows the servers to join, kept up to date while the page is up.
-bool ShowServersIn(uint32_t window) {
-    icNetworkScreen::SetServersWindow(window);
+/// The network page's windows that show the servers to join and, above them, why the last game ended; the game keeps
+/// both up to date while the page is up.
+bool ShowServersIn(uint32_t servers_window, uint32_t notice_window) {
+    icNetworkScreen::SetServersWindow(servers_window, notice_window);
     return true;
 }
 
