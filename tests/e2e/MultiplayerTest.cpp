@@ -37,11 +37,23 @@ protected:
                 Awaits([&] { return m_server->Output().find(std::string(name) + " joined") != std::string::npos; }));
     }
 
-    /// The game's word for a link that is gone, in the middle of the screen: in the HUD's spacing while the world
-    /// stands, in the font's own once it has gone.
-    static bool ShowsNotConnected(const Picture& screen) {
+    /// One of the game's words about its link to the server: in the HUD's spacing while the world stands, in the
+    /// font's own once it has gone.
+    static bool ShowsMessage(const Picture& screen, const char* text) {
         constexpr int32_t kHUDSpacing = -5;
-        return Menu("Not connected").IsIn(screen) || Lettering("ocrb_18pt", "Not connected", kHUDSpacing).IsIn(screen);
+        return Menu(text).IsIn(screen) || Lettering("ocrb_18pt", text, kHUDSpacing).IsIn(screen);
+    }
+    static bool ShowsNotConnected(const Picture& screen) { return ShowsMessage(screen, "Not connected"); }
+
+    /// How often the text stands in the picture, each place below the last.
+    static int Count(const Picture& screen, const Lettering& text) {
+        int count = 0;
+        FcRect<int32_t> rest(0, 0, screen.Width(), screen.Height());
+        while (const std::optional<FcRect<int32_t>> found = text.Find(screen, rest)) {
+            ++count;
+            rest = FcRect<int32_t>(0, found->top + 1, screen.Width(), screen.Height());
+        }
+        return count;
     }
 
     /// The other player's name in the contact list, which the HUD writes in capitals.
@@ -163,6 +175,27 @@ TEST_F(MultiplayerTest, AJoinWithNoServerSaysSoAndEveryFailedJoinLeavesTheSamePa
     EXPECT_TRUE(Reads(*alice, Menu("New game")));
 }
 
+TEST_F(MultiplayerTest, AJoinSaysAtOnceWhatItJoinsAndEscapeGivesItUpWithNoWordOfFailure) {
+    const std::string address = "127.0.0.1:" + std::to_string(m_search_port + 7);
+    sPlayer* alice = AddPlayer("Alice", address);
+    ASSERT_TRUE(alice);
+    const Lettering joining = Menu(("Joining " + address + " ...").c_str());
+
+    Join(*alice);
+    constexpr std::chrono::seconds kAtOnce{1};
+    ASSERT_TRUE(Reads(*alice, joining, kAtOnce));
+    alice->Press("Escape");
+    ASSERT_TRUE(Reads(*alice, Menu("Join")));
+    EXPECT_FALSE(Menu("No server answered").IsIn(alice->Look()));
+    EXPECT_FALSE(joining.IsIn(alice->Look()));
+
+    // Left alone, the join is given up after the handshake time of five seconds, not the twenty it used to take.
+    Join(*alice);
+    ASSERT_TRUE(Reads(*alice, joining, kAtOnce));
+    constexpr std::chrono::seconds kHandshakeAndSome{12};
+    EXPECT_TRUE(Reads(*alice, Menu(("No server answered at " + address).c_str()), kHandshakeAndSome));
+}
+
 TEST_F(MultiplayerTest, AJoinToAFullServerSaysThatNoPlaceIsLeft) {
     ASSERT_TRUE(StartServer("deathmatch", {"-server_max_players", "1"}));
     m_alice = AddPlayer("Alice");
@@ -280,6 +313,45 @@ TEST_F(MultiplayerTest, WhenTheServerEndsTheGameBothSeeTheFinalTableAndThenTheNe
     }
     // The next game is joined from there.
     EXPECT_TRUE(JoinAndFly(*m_alice));
+}
+
+TEST_F(MultiplayerTest, LeavingTheFlightThreeTimesLeavesOneNetworkPageOnTheStack) {
+    // Developer mode lists the stack of screens in the lower left.
+    m_developer_mode = true;
+    ASSERT_TRUE(StartServer("deathmatch"));
+    m_alice = AddPlayer("Alice");
+    ASSERT_TRUE(m_alice);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(JoinAndFly(*m_alice)) << round;
+        // The flight takes the key a little after it first shows, so it is pressed until the page comes.
+        ASSERT_TRUE(Awaits([&] {
+            m_alice->Press("F10");
+            return Reads(*m_alice, Menu("Join"), std::chrono::seconds(3));
+        })) << round;
+    }
+    const Lettering page("ocrb_8pt", "icNetworkScreen");
+    const Lettering pda("ocrb_8pt", "icPDAOverlayManager");
+    ASSERT_TRUE(Reads(*m_alice, page));
+    const Picture screen = m_alice->Look();
+    EXPECT_EQ(Count(screen, page), 1);
+    EXPECT_EQ(Count(screen, pda), 1);
+}
+
+TEST_F(MultiplayerTest, AServerThatFallsSilentIsReportedAndLeftWithinThePlayersTimeOut) {
+    ASSERT_TRUE(StartServer("deathmatch"));
+    m_alice = AddPlayer("Alice");
+    ASSERT_TRUE(m_alice);
+    ASSERT_TRUE(JoinAndFly(*m_alice));
+    ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice joined") != std::string::npos; }));
+
+    m_server->Kill();
+    // Two seconds of silence, and a little for the frame that tells.
+    EXPECT_TRUE(Sees(
+        *m_alice, [](const Picture& screen) { return ShowsMessage(screen, "The link to the server is interrupted"); },
+        std::chrono::seconds(6)));
+    // The players' time-out is ten seconds; the world does not stand frozen for a minute.
+    ASSERT_TRUE(Reads(*m_alice, Menu("The link to the server was lost"), std::chrono::seconds(20)));
+    EXPECT_TRUE(Menu("Join").IsIn(m_alice->Look()));
 }
 
 }  // namespace

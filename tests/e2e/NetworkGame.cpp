@@ -148,7 +148,13 @@ void NetworkGameTest::Choose(const sPlayer& player, int32_t y) const {
 }
 
 void NetworkGameTest::Join(sPlayer& player) {
-    if (!Menu("Join").IsIn(player.Look())) {
+    // One look may fall on a frame where the page's glare crosses its buttons: the player waits for either menu.
+    bool at_page = false;
+    ASSERT_TRUE(Sees(player, [&](const Picture& screen) {
+        at_page = Menu("Join").IsIn(screen);
+        return at_page || Menu("New game").IsIn(screen);
+    }));
+    if (!at_page) {
         Choose(player, kFirstRowMiddle + kMultiplayerRow * kRowHeight);
         ASSERT_TRUE(Reads(player, Menu("Join")));
     }

@@ -59,6 +59,10 @@ public:
     bool IsInSession() const override { return m_machine != 0; }
     uint32_t HostPort() const override { return 0; }
     void DisconnectPlayer(uint8_t machine) override;
+    void SetPlayerInGame(uint8_t machine) override { in_game.push_back(machine); }
+    uint32_t Silence(uint8_t machine) const override {
+        return IsInSession() && m_peers.contains(machine) ? silence : 0;
+    }
 
     void Update() override;
     void Send(uint8_t machine, uint32_t target, FcPtr<FmBase> message, sDelivery delivery) override;
@@ -73,10 +77,12 @@ public:
     FcString refusing;        ///< "SetProtocol", "ConnectHost" or "HostSession".
     uint32_t backlog = 0;
     std::optional<uint32_t> latency;
+    uint32_t silence = 0;  ///< Milliseconds, of every machine that there is a link to.
 
     // What a test may read.
     std::optional<uint32_t> protocol;
     std::vector<uint8_t> disconnected;
+    std::vector<uint8_t> in_game;  ///< The machines said to be playing, in order.
 
 private:
     struct sArrival {

@@ -184,6 +184,12 @@ void fcLinks::Hear(uint32_t link) {
     hearing.taken = m_outboxes[link].taken;
 }
 
+uint32_t fcLinks::Silence(uint32_t link) const {
+    if (Peers()[link].state != ENET_PEER_STATE_CONNECTED)
+        return 0;
+    return FnTimeWin32::SystemMilliseconds() - m_hearings[link].heard_at;
+}
+
 void fcLinks::CutSilentLinks() {
     const uint32_t now = FnTimeWin32::SystemMilliseconds();
     for (uint32_t link = 0; link < Peers().size(); ++link) {

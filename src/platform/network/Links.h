@@ -77,6 +77,8 @@ public:
     uint32_t RoundTrip(uint32_t link) const { return m_p_host->peers[link].roundTripTime; }
     /// The address and port of the other side.
     FcEndpoint Remote(uint32_t link) const;
+    /// Milliseconds since the other side was last heard from, by the last Poll; 0 for a link that is not up.
+    uint32_t Silence(uint32_t link) const;
 
 private:
     /// When the other side of a link was last heard from. ENet itself notices a silent link only when a frame is due to

@@ -16,14 +16,13 @@ uint32_t fcNetworkDeviceENet::m_port = 26800;
 uint32_t fcNetworkDeviceENet::m_search_port = 26850;
 FcString fcNetworkDeviceENet::m_search_address = "255.255.255.255";
 uint32_t fcNetworkDeviceENet::m_timeout = 60'000;
-uint32_t fcNetworkDeviceENet::m_join_timeout = 20'000;
 uint32_t fcNetworkDeviceENet::m_player_timeout = 10'000;
 uint32_t fcNetworkDeviceENet::m_handshake_timeout = 5'000;
 uint32_t fcNetworkDeviceENet::m_links_per_address = 4;
 
 ZELK_REGISTER(fcNetworkDeviceENet, StaticProperty("port", &m_port), StaticProperty("search_port", &m_search_port),
               StaticProperty("search_address", &m_search_address), StaticProperty("timeout", &m_timeout),
-              StaticProperty("join_timeout", &m_join_timeout), StaticProperty("player_timeout", &m_player_timeout),
+              StaticProperty("player_timeout", &m_player_timeout),
               StaticProperty("handshake_timeout", &m_handshake_timeout),
               StaticProperty("links_per_address", &m_links_per_address));
 
@@ -123,7 +122,7 @@ bool fcNetworkDeviceENet::JoinSession(uint32_t session, uint32_t listener) {
     const fcSessionSearch::sSession* found = m_search.Session(session);
     if (!m_initialised || IsInSession() || !found)
         return false;
-    auto joined = std::make_unique<fcClientSession>(m_timeout, m_join_timeout);
+    auto joined = std::make_unique<fcClientSession>(m_timeout, m_handshake_timeout);
     if (!joined->Join(found->server, Greeting()))
         return false;
     m_p_session = std::move(joined);

@@ -59,6 +59,7 @@ public:
     void SendControl(uint8_t machine, FcPtr<FmBase> message) override;
     uint32_t SendQueueLength(uint8_t machine) const override { return m_p_session ? m_p_session->Backlog(machine) : 0; }
     uint32_t PlayerLatency(uint8_t machine) const override { return m_p_session ? m_p_session->RoundTrip(machine) : 0; }
+    uint32_t Silence(uint8_t machine) const override { return m_p_session ? m_p_session->Silence(machine) : 0; }
     bool MeasuresLatency() const override { return true; }
 
 private:
@@ -70,11 +71,12 @@ private:
     static FcString m_search_address;
     /// Milliseconds. The first is long, since a machine that is loading a world may not answer for quite a while.
     static uint32_t m_timeout;
-    static uint32_t m_join_timeout;
-    /// The time-out of a link to a machine that the server has in play.
+    /// The time-out of a link between a server and a machine that plays on it, either way.
     static uint32_t m_player_timeout;
     /// How long a machine that has joined a hosted session may take to confirm its number, and how many links a
-    /// hosted session takes from one address. Both keep strangers from filling it with links that lead nowhere.
+    /// hosted session takes from one address. Both keep strangers from filling it with links that lead nowhere. A
+    /// join waits no longer than the handshake for its number either: a server that has not given it by then would
+    /// drop the link anyway.
     static uint32_t m_handshake_timeout;
     static uint32_t m_links_per_address;
 

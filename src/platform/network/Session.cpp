@@ -28,3 +28,8 @@ uint32_t fiSession::RoundTrip(uint8_t machine) const {
     const std::optional<uint32_t> link = LinkTo(machine);
     return link ? m_links.RoundTrip(*link) : 0;
 }
+
+uint32_t fiSession::Silence(uint8_t machine) const {
+    const std::optional<uint32_t> link = LinkTo(machine);
+    return link ? m_links.Silence(*link) : 0;
+}

@@ -34,6 +34,8 @@ public:
     virtual void Send(uint8_t machine, FmBase& message);
     uint32_t Backlog(uint8_t machine) const;
     uint32_t RoundTrip(uint8_t machine) const;
+    /// Milliseconds since anything came from the machine.
+    uint32_t Silence(uint8_t machine) const;
     /// The silence, in milliseconds, after which the link to the machine ends.
     void SetTimeout(uint8_t machine, uint32_t milliseconds);
 

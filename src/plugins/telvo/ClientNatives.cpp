@@ -118,7 +118,7 @@ bool JoinServer(FcString address) {
 
 /// Where the score page's rows stand on the present screen; the packages' pages place their texts by it.
 iiMultiplayClientScreen::sTableLayout ScoreTable() {
-    return iiMultiplayClientScreen::TableLayout(FcGame::Width(), FcGame::Height());
+    return iiMultiplayClientScreen::TableLayout(FcGame::DisplayWidth(), FcGame::DisplayHeight());
 }
 int32_t ScoreRowLeft() {
     return ScoreTable().row_left;
@@ -144,9 +144,10 @@ bool ClientNextLifeIn(float seconds) {
     return true;
 }
 
-/// The network page's window that shows the servers to join, kept up to date while the page is up.
-bool ShowServersIn(uint32_t window) {
-    icNetworkScreen::SetServersWindow(window);
+/// The network page's windows that show the servers to join and, above them, why the last game ended; the game keeps
+/// both up to date while the page is up.
+bool ShowServersIn(uint32_t servers_window, uint32_t notice_window) {
+    icNetworkScreen::SetServersWindow(servers_window, notice_window);
     return true;
 }
 

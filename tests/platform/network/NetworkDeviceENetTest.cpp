@@ -206,6 +206,26 @@ TEST_F(NetworkDeviceENetTest, PlayerWhoseGameIsGoneIsDroppedAtThePlayerTimeOutAn
     EXPECT_THAT(left, ElementsAre(gone));
 }
 
+TEST_F(NetworkDeviceENetTest, ServerThatFallsSilentIsCountedAndLostToItsPlayerAtThePlayerTimeOut) {
+    const uint8_t machine = Join(m_first);
+    Seat(m_first, machine);
+    m_first.Device().SetPlayerInGame(kServer);
+    EXPECT_EQ(m_first.Device().Silence(kServer), 0u);
+    EXPECT_EQ(m_first.Device().Silence(machine), 0u) << "there is no link to another client";
+
+    // The server's process is stopped: nothing comes from it any more.
+    m_first.pump = [this] { m_first.Device().Update(); };
+    m_clock.Advance(2500ms);
+    m_first.Device().Update();
+    EXPECT_EQ(m_first.Device().Silence(kServer), 2500u);
+    m_clock.Advance(7500ms);
+    m_first.Device().Update();
+    EXPECT_TRUE(m_first.inbox.empty());
+    m_clock.Advance(1ms);
+    EXPECT_TRUE(m_first.Await<FmNetworkSessionLost>());
+    EXPECT_EQ(m_first.Device().Silence(kServer), 0u);
+}
+
 TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {
     ConnectFlood flood(Server().HostPort());
     for (Station* station : {&m_server, &m_first})
@@ -216,13 +236,13 @@ TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {
     EXPECT_EQ(Join(m_first), 2);
 }
 
-TEST_F(NetworkDeviceENetTest, JoinThatNobodyAnswersIsLost) {
+TEST_F(NetworkDeviceENetTest, JoinThatNobodyAnswersIsLostAfterTheHandshakeTime) {
     const TestSocket silent;
     EXPECT_FALSE(m_first.Device().JoinSession(0, m_first.ID()));
     EXPECT_FALSE(m_first.Device().ConnectHost("127.0.0.1:port"));
     ASSERT_TRUE(m_first.Join(silent.Port()));
 
-    m_clock.Advance(20s);
+    m_clock.Advance(5s);
     UpdateAll();
     EXPECT_TRUE(m_first.inbox.empty());
     m_clock.Advance(1ms);

@@ -174,8 +174,12 @@ void FcClient::KeepAliveWhileLoading() {
 void FcClient::BeginPlaying() {
     if (!m_p_world)
         return RejectWorld();
-    if (IsNetGame())
+    if (IsNetGame()) {
         SendControlMessage(FMakePtr<FmMultiplayClientReady>(ID()));
+        // From now on the server has this machine in play, and drops it after the players' silence: a server that
+        // falls as silent is given up as soon.
+        m_p_network_device->SetPlayerInGame(m_server_player);
+    }
     m_state = eState::Playing;
     m_p_world->Start();
 }
@@ -197,6 +201,10 @@ void FcClient::AdaptUpdateRate() {
     const bool congested = m_p_network_device->SendQueueLength(m_server_player) > m_send_queue_threshold;
     m_update_rate = std::clamp(congested ? m_update_rate / 2 : m_update_rate * 2, 1u, kMaxUpdateRate);
     g_update_rate.SetValue(static_cast<int32_t>(m_update_rate));
+}
+
+uint32_t FcClient::ServerSilence() const {
+    return m_p_network_device && m_server_player != 0 ? m_p_network_device->Silence(m_server_player) : 0;
 }
 
 uint32_t FcClient::PingTime() const {

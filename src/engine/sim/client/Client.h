@@ -79,6 +79,8 @@ public:
     eState State() const { return m_state; }
     /// This machine's number in the session.
     uint8_t ClientUID() const { return m_client_uid; }
+    /// How long nothing has come from the server, in milliseconds: 0 outside a network game, or with no link to it.
+    uint32_t ServerSilence() const;
     virtual uint32_t ProtocolVersion() const { return 0; }
     uint32_t PingTime() const;
 

@@ -94,8 +94,12 @@ public:
     virtual void DisconnectPlayer(uint8_t machine) = 0;
     /// The machine has its world and is playing: from now on a silence of the device's shorter time-out for players
     /// drops it, so that the others do not fly on beside a ship that nobody steers. A machine that is still loading
-    /// may go quiet for much longer.
+    /// may go quiet for much longer. A client says it of the server once it plays, so that a server that has gone
+    /// silent loses its players as soon as it would lose them.
     virtual void SetPlayerInGame(uint8_t /*machine*/) {}
+    /// How long nothing at all has come from the machine, not even the transport's own keep-alives, in milliseconds.
+    /// 0 where there is no link to it, and on a device that cannot tell.
+    virtual uint32_t Silence(uint8_t /*machine*/) const { return 0; }
 
     // Messages.
 

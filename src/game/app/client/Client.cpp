@@ -13,6 +13,7 @@
 #include "engine/graphics/renderer/RenderState.h"
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/maths/Truncate.h"
@@ -42,6 +43,11 @@ constexpr uint32_t kFogState = FcRenderState::kStateFogEnabled;
 constexpr float kPortraitShare = 0.125f;
 constexpr int32_t kCommsMargin = 5;
 constexpr int32_t kCommsBottomMargin = 20;
+/// The word of an interrupted link stands this share of the screen's height from its top.
+constexpr float kInterruptionHeightShare = 0.3f;
+const char* const kJoining = "mp_client_joining";
+const char* const kStillWaiting = " ...";
+const char* const kLinkInterrupted = "mp_link_interrupted";
 
 /// The HUD, the overlay and the comms text are drawn without fog, which the world's pass may leave on.
 class FogOff {
@@ -153,9 +159,34 @@ void icClient::Render(FiSim* viewpoint) {
                 ReleaseLoadingResources();
             break;
         case eState::Rejected: RenderMessage(FcLocalisedText::String("mp_client_rejected")); break;
-        case eState::Playing: RenderPlay(viewpoint); break;
-        case eState::Joining: break;
+        case eState::Playing:
+            RenderPlay(viewpoint);
+            // Above the reticle, where it hides nothing that the player flies by.
+            if (IsLinkInterrupted())
+                RenderMessageAt(FcLocalisedText::String(kLinkInterrupted),
+                                std::floor(static_cast<float>(FcGame::DisplayHeight()) * kInterruptionHeightShare));
+            break;
+        case eState::Joining:
+            if (IsNetGame())
+                RenderMessage(JoiningText());
+            break;
     }
+}
+
+bool icClient::IsLinkInterrupted() const {
+    return IsNetGame() && State() == eState::Playing && ServerSilence() > kInterruptionMilliseconds;
+}
+
+FcString icClient::JoiningText() {
+    const FcGame* game = FcGame::Instance();
+    FcString server = game ? game->ServerAddress() : FcString();
+    // Without an address the join goes to the first session that the search found.
+    if (FiNetworkDevice* device = FiNetworkDevice::Instance(); server.IsEmpty() && device) {
+        const FcList<FcString> sessions = device->Sessions();
+        if (!sessions.IsEmpty())
+            server = *sessions.begin();
+    }
+    return FcLocalisedText::String(kJoining) + " " + server + kStillWaiting;
 }
 
 void icClient::RenderPlay(FiSim* viewpoint) {
@@ -238,6 +269,10 @@ void icClient::RenderDirectorView() {
 }
 
 void icClient::RenderMessage(const FcString& text) {
+    RenderMessageAt(text, static_cast<float>(FcGame::DisplayHeight() / 2));
+}
+
+void icClient::RenderMessageAt(const FcString& text, float middle) {
     // Without its font the client has nothing to draw a message with.
     if (!m_p_font)
         return;
@@ -249,7 +284,7 @@ void icClient::RenderMessage(const FcString& text) {
     float height = 0;
     m_p_font->GetTextSize(text, width, height);
     const float x = std::floor(static_cast<float>(FcGame::DisplayWidth() / 2) - width * 0.5f);
-    const float y = std::floor(static_cast<float>(FcGame::DisplayHeight() / 2) - height * 0.5f);
+    const float y = std::floor(middle - height * 0.5f);
     graphics.DrawText({x, y}, text, m_p_font.Get(), FcRenderState::AL_Left);
 }
 

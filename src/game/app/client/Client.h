@@ -105,8 +105,23 @@ public:
     void OnDisconnect() override;
     void OnSessionLost() override;
 
-    /// Why the last network game was left, in words for the player; empty once taken, or when nothing went wrong.
-    static FcString TakeLeavingReason() { return std::exchange(m_leaving_reason, FcString()); }
+    /// Why a network game was left, in words for the player, and whether it went wrong, as against a game that the
+    /// server ended.
+    struct sLeavingReason {
+        FcString text;
+        bool failure = false;
+    };
+    /// Why the last network game was left; empty once taken, or when the player chose to leave.
+    static sLeavingReason TakeLeavingReason() { return std::exchange(m_leaving_reason, sLeavingReason()); }
+
+    /// After this long without a word from the server, the player is told that the link is interrupted. The link is
+    /// given up after the network device's time-out for players.
+    static constexpr uint32_t kInterruptionMilliseconds = 2000;
+    /// Whether the server of the game in play has been silent for that long.
+    bool IsLinkInterrupted() const;
+    /// What a join says while it waits for the server: the address that the game was started for, or the name of
+    /// the session found on the local network.
+    static FcString JoiningText();
 
     /// Calls a function of the running game's package, at once or as a task spread over frames. Nothing is called
     /// while the server has named no package, or one whose name could reach another package's functions.
@@ -179,7 +194,9 @@ private:
     static void ShowScoreTable(const FtScoreTable& scores, const char* title);
 
     /// What the player is told about a link that ended in the present state.
-    FcString LeavingReason() const;
+    sLeavingReason LeavingReason() const;
+    /// Off the PDA and whatever else lies over a flight whose link has ended, so that the flight can leave.
+    void CloseScreensOverLostGame() const;
     /// In a network game every ship that another machine flies is an enemy on the HUD and to the targeting keys.
     void MarkOthersHostile(icPlayerContactList& contacts) const;
     /// A fighting ship, as opposed to a cargo pod or a gunstar.
@@ -224,6 +241,8 @@ private:
     static void FindFilesRecursive(const FcString& folder, const FcString& pattern, FcList<FcString>& files);
 
     void RenderPlay(FiSim* viewpoint);
+    /// A message whose middle stands that many pixels from the top of the screen.
+    void RenderMessageAt(const FcString& text, float middle);
     /// The director's overlay and the comms text, over a view from outside the cockpit.
     static void RenderDirectorView();
     static bool IsScoreSheetShown();
@@ -253,6 +272,6 @@ private:
     /// The loading bar's frame lies this many pixels, and two more, below the line that the screen is divided at.
     static constexpr int32_t m_loading_gap = 20;
     static std::unique_ptr<icCockpitAvatar> m_p_cockpit;
-    static FcString m_leaving_reason;
+    static sLeavingReason m_leaving_reason;
     static uint32_t m_build_nesting;
 };

@@ -296,33 +296,45 @@ void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target
     icNetworkFire::Apply(ResolveProxyID(firer_id), weapon, ResolveProxyID(target_id), target_name);
 }
 
-FcString icClient::m_leaving_reason;
+icClient::sLeavingReason icClient::m_leaving_reason;
 
-FcString icClient::LeavingReason() const {
+icClient::sLeavingReason icClient::LeavingReason() const {
     const FcGame* game = FcGame::Instance();
     const FcString address = game ? game->ServerAddress() : FcString();
+    const auto failure = [](const FcString& text) { return sLeavingReason{text, true}; };
     // A server that answered and turned the join away is no server that fell silent, nor a link that broke.
     const FiNetworkDevice* device = FiNetworkDevice::Instance();
     switch (device ? device->JoinRefusal() : FiNetworkDevice::eRefusal::None) {
-        case FiNetworkDevice::eRefusal::Full: return FcLocalisedText::String(kServerFull) + " " + address;
-        case FiNetworkDevice::eRefusal::Refused: return FcLocalisedText::String(kServerOfAnotherGame) + " " + address;
-        case FiNetworkDevice::eRefusal::ShutDown: return FcLocalisedText::String(kServerShutDown);
+        case FiNetworkDevice::eRefusal::Full: return failure(FcLocalisedText::String(kServerFull) + " " + address);
+        case FiNetworkDevice::eRefusal::Refused:
+            return failure(FcLocalisedText::String(kServerOfAnotherGame) + " " + address);
+        case FiNetworkDevice::eRefusal::ShutDown: return failure(FcLocalisedText::String(kServerShutDown));
         case FiNetworkDevice::eRefusal::None: break;
     }
     if (State() == eState::Joining)
-        return FcLocalisedText::String(kNoServerAnswered) + " " + address;
-    return FcLocalisedText::String(IsGameEnded() ? kServerEndedGame : kLinkLost);
+        return failure(FcLocalisedText::String(kNoServerAnswered) + " " + address);
+    if (IsGameEnded())
+        return {FcLocalisedText::String(kServerEndedGame), false};
+    return failure(FcLocalisedText::String(kLinkLost));
+}
+
+void icClient::CloseScreensOverLostGame() const {
+    // A game that the server ended has closed them already, for its final table.
+    if (State() == eState::Playing && !IsGameEnded())
+        icSpaceFlightScreenOverlay::CloseScreensOverFlight();
 }
 
 void icClient::OnDisconnect() {
     // A link that ends twice, or after a refusal, keeps the first reason.
     if (State() != eState::Disconnected && State() != eState::Rejected)
         m_leaving_reason = LeavingReason();
+    CloseScreensOverLostGame();
     FcClient::OnDisconnect();
 }
 
 void icClient::OnSessionLost() {
     if (State() != eState::Disconnected && State() != eState::Rejected)
         m_leaving_reason = LeavingReason();
+    CloseScreensOverLostGame();
     FcClient::OnSessionLost();
 }

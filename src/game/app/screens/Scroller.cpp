@@ -44,7 +44,7 @@ bool icScroller::Create(const FcString& text_request, const FcRect<int>& rect) {
     if (m_manager_users == 0) {
         m_p_factory = std::make_unique<icWindowAvatarFactory>();
         m_p_manager = std::make_unique<FcWindowManager>(m_p_factory.get(), FcString());
-        m_p_manager->CreateWindowFrame({0, 0, FcGame::Width(), FcGame::Height()});
+        m_p_manager->CreateWindowFrame({0, 0, FcGame::DisplayWidth(), FcGame::DisplayHeight()});
     }
     FcWindow* top = TopOfManager(m_p_manager.get());
     if (!top) {

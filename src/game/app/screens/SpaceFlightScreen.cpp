@@ -162,7 +162,8 @@ bool icSpaceFlightScreenOverlay::InitialiseClient() {
 
 void icSpaceFlightScreenOverlay::Tick() {
     icClient* client = icClient::Instance();
-    if (!client)
+    // Once the flight is on its way out, nothing may send it out a second time and take the page beneath with it.
+    if (!client || m_leaving)
         return;
     if (!client->IsInitialised()) {
         if (!InitialiseClient()) {
@@ -219,10 +220,28 @@ void icSpaceFlightScreenOverlay::LeaveForNetworkScreen() {
     ReturnToNetworkScreen();
 }
 
+icSpaceFlightScreenOverlay* icSpaceFlightScreenOverlay::CurrentOverlay() {
+    const FcGame* game = FcGame::Instance();
+    const auto* flight = game ? FCast<icSpaceFlightScreen>(game->CurrentScreen()) : nullptr;
+    if (!flight)
+        return nullptr;
+    for (const std::unique_ptr<FiScreen>& overlay : flight->Overlays()) {
+        if (auto* own = FCast<icSpaceFlightScreenOverlay>(overlay.get()))
+            return own;
+    }
+    return nullptr;
+}
+
 void icSpaceFlightScreenOverlay::ReturnToNetworkScreen() {
     FcGame* game = FcGame::Instance();
     if (!game)
         return;
+    // The flight leaves once: a second pop in the same frame would take the page beneath it too.
+    if (icSpaceFlightScreenOverlay* overlay = CurrentOverlay()) {
+        if (overlay->m_leaving)
+            return;
+        overlay->m_leaving = true;
+    }
     game->PopScreen();
     // The PDA that the flight was joined from lies beneath it: its network page is built again, so that it tells
     // why the game ended, and the stack stays as it was before the join, however often one fails.
@@ -253,6 +272,13 @@ void icSpaceFlightScreenOverlay::Render() {
         client->Render(nullptr);
 }
 
+bool icSpaceFlightScreenOverlay::IsJoining() {
+    const icClient* client = icClient::Instance();
+    if (!IsNetworkGame() || !client || !client->IsInitialised())
+        return false;
+    return client->State() == FcClient::eState::Joining || client->State() == FcClient::eState::Connected;
+}
+
 bool icSpaceFlightScreenOverlay::IsBuildingWorld() const {
     const icClient* client = icClient::Instance();
     if (!client)
@@ -278,7 +304,13 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
             if (!IsNetworkGame())
                 TogglePause();
             break;
-        case CMD_PDA: OpenPDA(); break;
+        case CMD_PDA:
+            // While the server has yet to answer, the PDA's key gives the join up.
+            if (IsJoining())
+                LeaveForNetworkScreen();
+            else
+                OpenPDA();
+            break;
         case CMD_SCORES: ShowScores(); break;
         default: break;
     }
@@ -386,12 +418,8 @@ void icSpaceFlightScreenOverlay::QuitToBase() {
         game->SetScreen(kBaseScreen);
         return;
     }
-    FcScriptEngine::Instance().CallFunction("Telvo.ClientSetRequestedToCycle", FcArgs::Of(0));
-    game->PopScreen();
-    if (IsScreenClass(kPDAManager)) {
-        game->PushScreen(kPDAManager);
-        AddOverlayIfKnown(*game, kNetworkScreen);
-    }
+    // Back to the page that the game was joined from, rather than another one over it.
+    LeaveForNetworkScreen();
 }
 
 void icSpaceFlightScreenOverlay::QuitToPDA() {

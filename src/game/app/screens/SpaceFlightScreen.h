@@ -91,7 +91,8 @@ private:
     bool InitialiseClient();
     /// A network game that was refused goes back to the network page; a single-player one to the main menu.
     void LeaveRejectedFlight();
-    void LeaveForNetworkScreen();
+    /// A player who leaves a network game, or whose game ended or failed, is back at the network page.
+    static void LeaveForNetworkScreen();
     void TogglePause();
     void OpenPDA();
     /// Asks for the current scores, which the score page shows when they come; the page's own key closes it.
@@ -100,6 +101,10 @@ private:
     static bool IsOverlayShown(const char* class_name);
     /// Whether the client is building a world, which nothing may interrupt.
     bool IsBuildingWorld() const;
+    /// Whether a network game waits for its server to let it in, before the world is built.
+    static bool IsJoining();
+    /// The overlay of the flight that is the current screen, or null.
+    static icSpaceFlightScreenOverlay* CurrentOverlay();
 
     static eGameType m_game_type;
     static bool m_network_lobbied;
@@ -108,6 +113,7 @@ private:
     bool m_paused = false;
     bool m_pause_screen = false;     ///< The pause screen and the message filter are installed.
     bool m_pause_after_pda = false;  ///< The PDA was opened over the player's pause, which it gives back.
+    bool m_leaving = false;          ///< The flight has been sent back to the network page.
 };
 
 /// Flying in space: the overlay that owns the client, under whatever overlays the flight opens.

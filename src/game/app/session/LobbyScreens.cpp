@@ -104,7 +104,7 @@ void iiMultiplayClientScreen::Render() {
         graphics.SetColour(FcColour::Black());
         graphics.SetBlend(FcGraphicsEngine::B_AlphaPlusInvAlpha);
         graphics.SetAlpha(kBackingOpacity);
-        graphics.DrawFilledRect(TableLayout(FcGame::Width(), FcGame::Height(), RowsShown()).panel);
+        graphics.DrawFilledRect(TableLayout(FcGame::DisplayWidth(), FcGame::DisplayHeight(), RowsShown()).panel);
         graphics.Pop();
     }
     iiSPGUIScreen::Render();

@@ -68,9 +68,11 @@ FcString icNetworkScreen::ScriptFunction() const {
 }
 
 uint32_t icNetworkScreen::m_servers_window = 0;
+uint32_t icNetworkScreen::m_notice_window = 0;
 
 icNetworkScreen::~icNetworkScreen() {
     m_servers_window = 0;
+    m_notice_window = 0;
 }
 
 bool icNetworkScreen::Initialise() {
@@ -78,7 +80,9 @@ bool icNetworkScreen::Initialise() {
     EnsureNetworkDevice();
     if (!FcClient::WasRejected()) {
         FcLocalisedText& texts = FcLocalisedText::Instance();
-        texts.AddField(kNoticeKey, icClient::TakeLeavingReason());
+        const icClient::sLeavingReason reason = icClient::TakeLeavingReason();
+        texts.AddField(kNoticeKey, reason.text);
+        m_failure_shown = reason.failure && !reason.text.IsEmpty();
         BeginServerSearch();
         m_shown_servers = DescribeServers();
         texts.AddField(kServersKey, m_shown_servers);
@@ -94,6 +98,7 @@ void icNetworkScreen::Tick() {
     if (FcServerBrowser* browser = FcServerBrowser::Instance())
         browser->Tick();
     ShowServers();
+    ForgetOldFailure();
 }
 
 void icNetworkScreen::BeginServerSearch() {
@@ -145,6 +150,19 @@ FcString icNetworkScreen::DescribeServers() {
     return text;
 }
 
+bool icNetworkScreen::OffersAJoin() {
+    FiNetworkDevice* device = FiNetworkDevice::Instance();
+    const FcGame* game = FcGame::Instance();
+    if (!device || !game)
+        return false;
+    // Join goes to the first session: the server named, which bears a name of its own once it has answered, or else
+    // the first server found nearby.
+    const FcList<FcString> sessions = device->Sessions();
+    if (sessions.IsEmpty() || *sessions.begin() == game->ServerAddress())
+        return false;
+    return device->SessionPlayers(0) < device->SessionMaxPlayers(0);
+}
+
 void icNetworkScreen::ShowServers() {
     if (m_servers_window == 0)
         return;
@@ -154,4 +172,14 @@ void icNetworkScreen::ShowServers() {
     m_shown_servers = servers;
     FcLocalisedText::Instance().AddField(kServersKey, servers);
     FcScriptEngine::Instance().CallFunction(kGuiSetText, FcArgs::Of(m_servers_window, FcString(kServersKey)));
+}
+
+void icNetworkScreen::ForgetOldFailure() {
+    // The failure said that the server could not be joined: once one answers that can, it is old news.
+    if (!m_failure_shown || !OffersAJoin())
+        return;
+    m_failure_shown = false;
+    FcLocalisedText::Instance().AddField(kNoticeKey, FcString());
+    if (m_notice_window != 0)
+        FcScriptEngine::Instance().CallFunction(kGuiSetText, FcArgs::Of(m_notice_window, FcString(kNoticeKey)));
 }

@@ -25,7 +25,7 @@ public:
 ///
 /// The page names the server that Join goes to, with its players, as the server describes itself when asked; with
 /// no server named, the servers that answer on the local network. Above that it says why the last game ended,
-/// when the player did not choose to leave it.
+/// when the player did not choose to leave it; a failure is said only until a server answers that can be joined.
 class icNetworkScreen : public iiSPGUIScreen {
     ZELK_CLASS(icNetworkScreen, iiSPGUIScreen)
 
@@ -41,10 +41,16 @@ public:
     ~icNetworkScreen() override;
     void Tick() override;
 
-    /// The window in which the page shows the servers; the script names it as it builds the page.
-    static void SetServersWindow(uint32_t window) { m_servers_window = window; }
+    /// The windows in which the page shows the servers and the notice above them; the script names them as it
+    /// builds the page.
+    static void SetServersWindow(uint32_t servers_window, uint32_t notice_window) {
+        m_servers_window = servers_window;
+        m_notice_window = notice_window;
+    }
     /// What the page says of the servers that the device's search has found so far.
     static FcString DescribeServers();
+    /// Whether a server that Join would go to has answered, with a place left.
+    static bool OffersAJoin();
 
 protected:
     FcString ScriptFunction() const override;
@@ -57,8 +63,13 @@ private:
     static void BeginServerSearch();
     void ShowServers();
 
+    /// Takes the notice of a failed game down once it is old news.
+    void ForgetOldFailure();
+
     static uint32_t m_servers_window;
+    static uint32_t m_notice_window;
     FcString m_shown_servers;
+    bool m_failure_shown = false;  ///< The notice tells of a game that went wrong.
 };
 
 /// A placeholder page with a notice that its script builds.

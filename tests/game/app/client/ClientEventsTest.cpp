@@ -130,6 +130,33 @@ TEST_F(NetworkClientTest, KillsAreCountedAndToldToThePackage) {
     EXPECT_TRUE(player_ship->IsKilled());
 }
 
+TEST_F(NetworkClientTest, AJoinNamesTheServerItWaitsFor) {
+    FcLocalisedText::Instance().AddField("mp_client_joining", "Joining");
+    // Started with no address, the game joins the first session found nearby.
+    EXPECT_EQ(icClient::JoiningText(), "Joining Duel ...");
+}
+
+TEST_F(NetworkClientTest, InPlayTheServerIsAPlayersLinkAndTwoSecondsOfItsSilenceInterruptIt) {
+    // Before the world is built, a silence is the server's to wait out.
+    device.silence = 2500;
+    client.InitialiseMultiPlayer(0);
+    client.Start();
+    client.Tick();
+    device.Receive(FiNetworkDevice::kServerMachine,
+                   FMakePtr<FmMultiplayWorldInfo>(77, icClient::kProtocolVersion, "ini:/maps/duel", "Duel", "", false));
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Ready);
+    EXPECT_FALSE(client.IsLinkInterrupted());
+    EXPECT_TRUE(device.in_game.empty());
+
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Playing);
+    EXPECT_EQ(device.in_game, (std::vector<uint8_t>{FiNetworkDevice::kServerMachine}));
+    EXPECT_TRUE(client.IsLinkInterrupted());
+    device.silence = icClient::kInterruptionMilliseconds;
+    EXPECT_FALSE(client.IsLinkInterrupted());
+}
+
 TEST_F(NetworkClientTest, TheShipThePackageGivesThePlayerIsThisMachinesAndNamedForThePlayer) {
     const FcString saved = icClient::m_player_name;
     HearOfWorld("Duel", "ini:/maps/duel");

@@ -18,7 +18,12 @@
 
 namespace {
 
-constexpr std::string_view kScheme = "[Game.Quit]\nKeyboard, Q\n[Multiplayer.Score]\nKeyboard, S\n";
+constexpr std::string_view kScheme =
+    "[Game.Quit]\nKeyboard, Q\n[Multiplayer.Score]\nKeyboard, S\n[SpaceFlight.PDA]\nKeyboard, Escape\n"
+    "[SpaceFlight.Quit]\nKeyboard, F10\n";
+/// The stack at the network page, as the main menu opens it.
+constexpr std::string_view kAtTheNetworkPage = "icMainMenuScreen icMPMasterScreen icPDAOverlayManager(icNetworkScreen)";
+const char* const kNotice = "mp_network_notice";
 
 /// The network pages say which was built, and the rejection page its reason.
 constexpr std::string_view kNetworkGUI =
@@ -34,7 +39,11 @@ protected:
         WritePackage("inetworkgui", kNetworkGUI);
         Configure("network_device", FcString(LoopbackDevice::m_static_class_name));
     }
-    ~MultiplayerScreensTest() override { FcClient::WasRejected(); }
+    ~MultiplayerScreensTest() override {
+        FcClient::WasRejected();
+        icClient::TakeLeavingReason();
+        icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
+    }
 
     void StartOnTheMenu() {
         Start(kScheme);
@@ -47,7 +56,37 @@ protected:
         client.OnRejected(reason, false);
     }
 
+    /// At the network page, with a server to join in the loopback device's session.
+    void OpenTheNetworkPage() {
+        StartOnTheMenu();
+        server.HostSession("Arena", 0, 8);
+        Game().PushScreen("icMPMasterScreen");
+        RunFrames(3);
+        ASSERT_EQ(Stack(), kAtTheNetworkPage);
+    }
+
+    /// Joins from the network page, as its Join does; the server has yet to let the player in.
+    void Join() {
+        icSpaceFlightScreenOverlay::JoinNetworkGame(0);
+        Game().PushScreen("icSpaceFlightScreen");
+        RunFrames(3);
+        ASSERT_NE(icClient::Instance(), nullptr);
+        ASSERT_EQ(icClient::Instance()->State(), FcClient::eState::Connected);
+    }
+
+    /// The game that was joined ends in the handshake, as the server lets the client go, after its word that the
+    /// game is over when `ended`.
+    void LoseTheGame(bool ended) {
+        if (ended)
+            server.SendControl(icClient::Instance()->ClientUID(),
+                               FMakePtr<FmMultiplayEndGame>(0, FtScoreTable(), FcString(), FcString(), FcString()));
+        server.CloseSession();
+        RunFrames(3);
+        ASSERT_EQ(Stack(), kAtTheNetworkPage);
+    }
+
     ScopedScripts scripts;
+    LoopbackDevice server;
 };
 
 TEST_F(MultiplayerScreensTest, MasterOpensTheNetworkPageAndMakesTheDeviceOnce) {
@@ -232,6 +271,60 @@ TEST_F(MultiplayerScreensTest, AGameThatEndsWhileThePDAIsOpenClosesItAndOpensNoO
     RunFrames(2);
     EXPECT_EQ(Stack(), flight);
     icSpaceFlightScreenOverlay::SetGameType(icSpaceFlightScreenOverlay::GAME_SINGLE_PLAYER);
+}
+
+TEST_F(MultiplayerScreensTest, LeavingAFlightWithItsKeyGoesBackToThePageItWasJoinedFrom) {
+    OpenTheNetworkPage();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Join();
+        Tap(kKeyF10);
+        RunFrames(2);
+        EXPECT_EQ(Stack(), kAtTheNetworkPage);
+    }
+}
+
+TEST_F(MultiplayerScreensTest, EscapeGivesUpAJoinWithNoWordOfFailureAndAFlightLeavesOnce) {
+    OpenTheNetworkPage();
+    Join();
+    Input().Tap(kKeyEscape);
+    RunFrames(3);
+    EXPECT_EQ(Stack(), kAtTheNetworkPage);
+    EXPECT_EQ(FcLocalisedText::String(kNotice), "");
+
+    // The flight's key comes in the frame after the session ended, before the flight has left by itself: it leaves
+    // once, and the page stays.
+    Join();
+    server.CloseSession();
+    RunFrames(1);
+    Input().Tap(kKeyF10);
+    RunFrames(3);
+    EXPECT_EQ(Stack(), kAtTheNetworkPage);
+}
+
+TEST_F(MultiplayerScreensTest, AFailureIsSaidUntilAServerAnswersThatCanBeJoinedAndTheEndOfAGameStays) {
+    FcLocalisedText::Instance().AddField("mp_link_lost", "Lost");
+    FcLocalisedText::Instance().AddField("mp_server_ended_game", "Ended");
+    OpenTheNetworkPage();
+    Join();
+    LoseTheGame(false);
+    EXPECT_EQ(FcLocalisedText::String(kNotice), "Lost");
+
+    // A server that is full is no news to a failure either.
+    LoopbackDevice full;
+    full.HostSession("Arena", 0, 0);
+    RunFrames(2);
+    EXPECT_EQ(FcLocalisedText::String(kNotice), "Lost");
+    full.CloseSession();
+    server.HostSession("Arena", 0, 8);
+    RunFrames(2);
+    EXPECT_EQ(FcLocalisedText::String(kNotice), "");
+
+    Join();
+    LoseTheGame(true);
+    server.HostSession("Arena", 0, 8);
+    RunFrames(2);
+    EXPECT_EQ(FcLocalisedText::String(kNotice), "Ended");
 }
 
 }  // namespace
