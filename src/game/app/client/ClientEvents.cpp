@@ -82,7 +82,8 @@ void icClient::ForwardBroadcastMessage(const FcString& sent, uint32_t sender, eB
     FcString name = sim ? sim->Name().Left(icNetworkNames::kMaxShownLength) : FcString();
     if (name.IsEmpty())
         name = kNoSenderName;
-    // No line on the screen shows more, and the comms, the log and the prompt each keep what they show.
+    // No line on the screen shows more, and the comms, the log and the prompt each keep what they show. A sound's
+    // request is a name, which a cut would turn into another.
     const FcString text = sent.Left(icNetworkNames::kMaxShownLength);
     switch (type) {
         case eBcastMessageType::CommsLine: SayOnComms(sender_id, name, text); break;
@@ -91,7 +92,7 @@ void icClient::ForwardBroadcastMessage(const FcString& sent, uint32_t sender, eB
                 log->LogEvent(icLog::E_ScriptEvent, name + kLogSeparator + text, 0);
             break;
         case eBcastMessageType::Prompt: IHUDSetPrompt(name, text, false); break;
-        case eBcastMessageType::SoundStream: PlayRequestedSound(text); break;
+        case eBcastMessageType::SoundStream: PlayRequestedSound(sent); break;
         case eBcastMessageType::None: break;
     }
 }
