@@ -307,6 +307,9 @@ TEST_F(NetworkClientTest, ThousandsOfLinesNamesAndLeavingsTakeNoMoreThanAFixedMo
         client.OnNewPlayer(&ship);
         client.OnUserMessage(icNetworkNames::kPlayerLeft, id, 0, "");
         client.OnUserMessage(icNetworkNames::kPlayerLeft, id + 0x10000, 0, "");
+        // Players who leave with no ship, and a server that keeps renaming this player, each add no lasting text.
+        client.OnUserMessage(icNetworkNames::kPlayerLeft, 0, 0, FcString::Formatted("Gone%u", i));
+        client.OnUserMessage(icNetworkNames::kPlayerNamed, 0, 0, FcString::Formatted("Me%u", i));
         // The last ship's word, and that of the one before while the world has yet to delete it.
         EXPECT_LE(client.LeftShipCount(), 2u) << i;
         if (i % 2)
@@ -323,7 +326,11 @@ TEST_F(NetworkClientTest, ThousandsOfLinesNamesAndLeavingsTakeNoMoreThanAFixedMo
     client.Tick();
     EXPECT_EQ(client.PlayerNameCount(), 0u);
     EXPECT_EQ(client.LeftShipCount(), 0u);
-    EXPECT_EQ(texts.TotalMemory(), texts_before);
+    // Only this player's name, as the server gave it last, is left.
+    EXPECT_EQ(FcLocalisedText::String(FcString::Formatted("MP_NAME_Me%u", kRounds - 1)),
+              FcString::Formatted("Me%u", kRounds - 1));
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Me0"), "MP_NAME_Me0");
+    EXPECT_LE(texts.TotalMemory(), texts_before + name_bytes);
 
     const icConversation* chat = icComms::Instance()->CurrentConversation();
     ASSERT_NE(chat, nullptr);
