@@ -8,7 +8,12 @@ void icConversation::Begin() {
 }
 
 void icConversation::Say(uint32_t speaker_id, const FcString& name, const FcString& text, bool) {
-    m_lines.Add({speaker_id, name, text});
+    const sLine& said = m_lines.Add({speaker_id, name.Left(kMaxLineLength), text.Left(kMaxLineLength)});
+    m_bytes += BytesOf(said);
+    while (m_lines.Count() > kMaxLines || m_bytes > kMaxBytes) {
+        m_bytes -= BytesOf(m_lines[0]);
+        m_lines.RemoveOrdered(0);
+    }
     if (icComms* comms = icComms::Instance())
         comms->OnLineSaid(*this);
 }

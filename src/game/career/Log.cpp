@@ -177,7 +177,7 @@ void icLog::LogEvent(eEvent event, const FcString& text, int value) {
     const sEventInfo* info = FindEvent(event);
     if (!info)
         return;
-    const FcString line = LineFor(*info, text, value);
+    const FcString line = LineFor(*info, text, value).Left(kMaxLineLength);
     if (info->kind == eKind::Message) {
         if (m_messages.Count() == kMaxQueuedMessages)
             m_messages.RemoveOrdered(0);

@@ -161,6 +161,9 @@ public:
     static constexpr uint32_t kMaxHistory = 256;
     /// Milliseconds of game time without a report that end a spell of a continuous caution.
     static constexpr uint32_t kSpellGap = 2000;
+    /// A line is cut to this many characters, more than any line of the HUD or the log page shows: a script's or
+    /// another machine's text may be any length.
+    static constexpr uint32_t kMaxLineLength = 255;
 
     static std::span<const sEventInfo, kNumEvents> Events();
     /// Null for a number outside the table.

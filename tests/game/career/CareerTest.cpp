@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,37 @@ TEST_F(CommsConversationTest, LinesJoinTheCurrentConversationAndNameItsSpeaker) 
     EXPECT_EQ(m_comms.CurrentConversation(), nullptr);
     EXPECT_EQ(m_comms.ConversationSimID(), 0u);
     EXPECT_EQ(m_comms.Speaker(), "");
+}
+
+TEST_F(CommsConversationTest, AConversationKeepsItsLatestLinesByCountAndByBytes) {
+    icConversation* chat = m_comms.CreateConversation(0, false);
+    chat->Begin();
+    const FcString long_text(std::string(64 * 1024, 'x'));
+    struct sCase {
+        const char* what;
+        FcString text;
+        uint32_t most_lines;
+    };
+    const sCase cases[] = {
+        {"short lines, by count", "hello", icConversation::kMaxLines},
+        {"long lines, by bytes", long_text, icConversation::kMaxBytes / (2 * icConversation::kMaxLineLength)},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t i = 0; i < 5000; ++i)
+            chat->Say(0, FcString::Formatted("Pilot%u", i) + c.text, FcString::Formatted("%u ", i) + c.text, false);
+        EXPECT_EQ(chat->Lines().Count(), c.most_lines);
+        EXPECT_LE(chat->Bytes(), icConversation::kMaxBytes);
+        uint32_t bytes = 0;
+        for (const icConversation::sLine& line : chat->Lines()) {
+            EXPECT_LE(line.text.Length(), icConversation::kMaxLineLength);
+            bytes += line.name.Length() + line.text.Length();
+        }
+        EXPECT_EQ(bytes, chat->Bytes());
+        // The newest is the one on show, and the oldest went.
+        EXPECT_EQ(chat->Lines().Last().text.Left(5), "4999 ");
+        EXPECT_EQ(m_comms.Speaker().Left(9), "Pilot4999");
+    }
 }
 
 TEST_F(CommsConversationTest, ALineShowsForItsTimeExceptWhilePausedAndUntilAborted) {

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,22 @@ TEST_F(LogTest, QueueAndHistoryKeepOnlyTheNewest) {
     bool announce = false;
     ASSERT_TRUE(m_log.GetMessage(text, announce));
     EXPECT_EQ(text, FcString::Formatted("line %u", icLog::kMaxHistory + 5 - icLog::kMaxQueuedMessages));
+}
+
+TEST_F(LogTest, LongLinesAreCutSoThatTheLogHoldsAFixedMostOfText) {
+    const FcString sixty_four_kib(std::string(64 * 1024, 'x'));
+    for (uint32_t i = 0; i < icLog::kMaxHistory + 5; ++i)
+        m_log.LogEvent(icLog::E_ScriptEvent, FcString::Formatted("%u+ +", i) + sixty_four_kib, 0);
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; i < m_log.HistoryCount(); ++i)
+        bytes += m_log.HistoryEntry(i).text.Length();
+    EXPECT_EQ(bytes, uint64_t{icLog::kMaxHistory} * icLog::kMaxLineLength);
+    EXPECT_EQ(m_log.HistoryEntry(0).text.Left(4), "5 xx");
+
+    FcString text;
+    bool announce = false;
+    ASSERT_TRUE(m_log.GetMessage(text, announce));
+    EXPECT_EQ(text.Length(), icLog::kMaxLineLength);
 }
 
 TEST_F(LogTest, AnEventInASystemNamesTheSystemAfterTheSim) {

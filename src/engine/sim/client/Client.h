@@ -136,6 +136,12 @@ public:
     uint32_t ResolveProxyID(uint32_t id) const override;
     FiSimMemento* MementoFromSim(uint32_t sim_id) const override;
     void RemoveFromProxyTable(const FiSim& sim) override;
+    /// The replicas of the server's sims in the world now, not counting those destroyed.
+    uint32_t ReplicaCount() const { return m_server_ids.Count(); }
+    /// More than any real game makes: a server that announces further sims is not believed, and they are not made.
+    static constexpr uint32_t kMaxReplicas = 1024;
+    /// A replica's name is cut to this many characters, more than any line on the screen shows.
+    static constexpr uint32_t kMaxReplicaNameLength = 255;
     /// Makes the sim a purely local one. It is for the game's override to destroy it.
     void OnSimDestruction(FiSim* sim, uint32_t last_attacker) override;
     void OnCollision(FiSim& sim, FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
@@ -217,6 +223,8 @@ private:
     /// Takes a local identifier out of all three tables.
     void Forget(uint32_t sim_id);
     void CreateReplica(const FmMultiplayCreateSim& create);
+    /// Whether there is room for another replica; the first refusal of each spell at the limit is traced.
+    bool HasRoomForReplica(const FmMultiplayCreateSim& create);
     void ReceiveUpdate(const FmMultiplayUpdateSim& update);
     void ReceiveRespawn(const FmMultiplayRespawnSim& respawn);
     void ReceivePlayerID(uint32_t server_id);
@@ -260,6 +268,7 @@ private:
     FcMap<uint32_t, uint32_t> m_server_ids;
     /// By local identifier.
     FcMap<uint32_t, std::unique_ptr<FiSimMemento>> m_mementos;
+    bool m_refusing_replicas = false;  ///< The last announcement found the replicas at their limit.
 
     FcList<uint32_t> m_players;
     uint32_t m_own_player_id = 0;

@@ -7,6 +7,7 @@
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Trace.h"
 
 void FcClient::OnServerMessage(FcPtr<FmBase> message) {
     if (m_state != eState::Playing || !m_p_world)
@@ -45,7 +46,7 @@ void FcClient::OnServerMessage(FcPtr<FmBase> message) {
 
 void FcClient::CreateReplica(const FmMultiplayCreateSim& create) {
     const uint32_t server_id = create.Sender();
-    if (m_proxies.Contains(server_id))
+    if (m_proxies.Contains(server_id) || !HasRoomForReplica(create))
         return;
 
     FcString rejection;
@@ -64,6 +65,8 @@ void FcClient::CreateReplica(const FmMultiplayCreateSim& create) {
     FcBitArchive packet = create.Packet();
     sim->ReadCreatePacket(packet);
     sim->ReadUpdatePacket(packet, create.TimeStamp());
+    if (sim->Name().Length() > kMaxReplicaNameLength)
+        sim->SetName(sim->Name().Left(kMaxReplicaNameLength));
 
     m_server_ids[sim->ID()] = server_id;
     std::unique_ptr<FiSimMemento> memento = sim->CreateMemento();
@@ -72,6 +75,18 @@ void FcClient::CreateReplica(const FmMultiplayCreateSim& create) {
 
     if (IsPlayerSim(sim))
         OnNewPlayer(sim);
+}
+
+bool FcClient::HasRoomForReplica(const FmMultiplayCreateSim& create) {
+    const bool full = m_server_ids.Count() >= kMaxReplicas;
+    if (full && !m_refusing_replicas) {
+        // Once a spell: a server that floods announcements must not flood the log too.
+        FDebugTraceEngine(kTraceAlways,
+                          "Client refuses the sim \"%.64s\" of the server: it holds %u replicas already\n",
+                          create.TemplateName().CString(), m_server_ids.Count());
+    }
+    m_refusing_replicas = full;
+    return !full;
 }
 
 void FcClient::ReceiveUpdate(const FmMultiplayUpdateSim& update) {

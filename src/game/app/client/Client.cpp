@@ -123,6 +123,7 @@ void icClient::Tick() {
     }
     if (icComms* comms = icComms::Instance())
         comms->Tick();
+    ForgetGoneShips();
 }
 
 void icClient::MarkOthersHostile(icPlayerContactList& contacts) const {

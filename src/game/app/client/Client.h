@@ -7,6 +7,7 @@
 #include "engine/sim/client/Client.h"
 #include "engine/utils/containers/Array.h"
 #include "engine/utils/containers/List.h"
+#include "engine/utils/containers/Map.h"
 #include "engine/utils/containers/Set.h"
 #include "engine/utils/object/Ptr.h"
 #include "game/app/client/NetworkNames.h"
@@ -92,6 +93,10 @@ public:
     void OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) override;
     /// The line of the death view: who shot the victim down, as the HUD names him, or that the ship was lost.
     static FcString ShotDownLine(const iiSim* killer, const iiSim& victim);
+    /// What the client keeps of other players: the texts that show their names, and the ships whose players the
+    /// server has said left. Each entry goes with its ship, and all with the world.
+    uint32_t PlayerNameCount() const { return m_name_fields.Count(); }
+    uint32_t LeftShipCount() const { return m_left_ships.Count(); }
     /// Asks the server for the current score table, which the score page shows when it arrives.
     void RequestScores();
     /// The keys of the score page's texts: a title, and a row for each of the first entries of the table, enough for
@@ -190,6 +195,11 @@ private:
     static void AnnounceLeave(const FcString& ship_name);
     /// The server admits this player under another name than his own, when another player has that.
     void TakeGivenName(const FcString& name);
+    /// Lets go of what is kept of ships that have gone; and of every other player, when the world goes.
+    void ForgetGoneShips();
+    void ForgetPlayers();
+    /// Removes the text of that lower-case key unless a ship that is here, or this player, is known by it.
+    void ForgetNameUnlessShown(const FcString& key);
     /// Puts the table in the texts of the score page, under the title of that key.
     static void ShowScoreTable(const FtScoreTable& scores, const char* title);
 
@@ -258,9 +268,12 @@ private:
     FcPtr<FcFont> m_p_font;
     bool m_blackout = false;
     bool m_scores_requested = false;  ///< The score page opens when the table arrives.
-    static constexpr uint32_t kLeftShipsTableSize = 17;
+    static constexpr uint32_t kPlayerTableSize = 17;
     /// Ships whose players the server has said left, until the ships go.
-    FcSet<uint32_t> m_left_ships{kLeftShipsTableSize};
+    FcSet<uint32_t> m_left_ships{kPlayerTableSize};
+    /// The lower-case key of the text that shows its player's name, by another player's ship. The text stays while
+    /// the ship does, so that the HUD names it while it explodes; the ship that comes back brings the name again.
+    FcMap<uint32_t, FcString> m_name_fields{kPlayerTableSize};
 
     static sLoadProgress m_load_progress;
     static FcString m_load_caption;

@@ -1,6 +1,8 @@
 // What the game makes of the events of a network game. Each becomes its effects in play and a call of the running
 // game package's function of the same name, which decides the scores, messages and respawn screens.
 
+#include <algorithm>
+
 #include "engine/frame/app/Game.h"
 #include "engine/frame/media/SoundStreamManager.h"
 #include "engine/frame/script/Args.h"
@@ -98,12 +100,15 @@ FcString icClient::ShotDownLine(const iiSim* killer, const iiSim& victim) {
     return FcLocalisedText::String(kShotDownBy) + " " + name;
 }
 
-void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eBcastMessageType type) {
+void icClient::ForwardBroadcastMessage(const FcString& sent, uint32_t sender, eBcastMessageType type) {
     const FiSim* sim = FFind<FiSim>(ResolveProxyID(sender));
     const uint32_t sender_id = sim ? sim->ID() : 0;
-    FcString name = sim ? sim->Name() : FcString();
+    FcString name = sim ? sim->Name().Left(icNetworkNames::kMaxShownLength) : FcString();
     if (name.IsEmpty())
         name = kNoSenderName;
+    // No line on the screen shows more, and the comms, the log and the prompt each keep what they show. A sound's
+    // request is a name, which a cut would turn into another.
+    const FcString text = sent.Left(icNetworkNames::kMaxShownLength);
     switch (type) {
         case eBcastMessageType::CommsLine: SayOnComms(sender_id, name, text); break;
         case eBcastMessageType::LogEntry:
@@ -111,7 +116,7 @@ void icClient::ForwardBroadcastMessage(const FcString& text, uint32_t sender, eB
                 log->LogEvent(icLog::E_ScriptEvent, name + kLogSeparator + text, 0);
             break;
         case eBcastMessageType::Prompt: IHUDSetPrompt(name, text, false); break;
-        case eBcastMessageType::SoundStream: PlayRequestedSound(text); break;
+        case eBcastMessageType::SoundStream: PlayRequestedSound(sent); break;
         case eBcastMessageType::None: break;
     }
 }
@@ -174,8 +179,11 @@ void icClient::OnNewPlayer(FiSim* sim) {
     if (const icShip* ship = FCast<icShip>(sim)) {
         // The field shows the player's name wherever the ship's is shown. A name that is not a player ship's
         // could be the key of any text, so it gets none.
-        if (icNetworkNames::IsPlayerShipName(ship->Name()))
-            FcLocalisedText::Instance().AddField(ship->Name(), icNetworkNames::PlayerName(ship->Name()));
+        if (icNetworkNames::IsPlayerShipName(ship->Name())) {
+            const FcString player = icNetworkNames::PlayerName(ship->Name()).Left(icNetworkNames::kMaxShownLength);
+            FcLocalisedText::Instance().AddField(ship->Name(), player);
+            m_name_fields[ship->ID()] = ship->Name().ToLowerCase();
+        }
         FcArgs args = FcArgs::Of(ship->ID());
         CallScript("ClientPlayerEnter", args);
     }
@@ -188,10 +196,48 @@ void icClient::OnPlayerLeave(FiSim* sim) {
         const FcString name = ship->Name();
         FcArgs args = FcArgs::Of(id);
         CallScript("ClientPlayerLeave", args);
-        // The field stays: the HUD's messages and the log name the ship after it has gone, and a player who comes
-        // back brings the same name.
+        // The name's text stays while the ship does (see ForgetGoneShips).
     }
     FcClient::OnPlayerLeave(sim);
+}
+
+void icClient::ForgetGoneShips() {
+    FcArray<uint32_t> gone;
+    for (const uint32_t id : m_left_ships) {
+        if (!FFind<icShip>(id))
+            gone.Add(id);
+    }
+    for (const uint32_t id : gone)
+        m_left_ships.Remove(id);
+
+    gone.Clear();
+    for (const auto& [id, key] : m_name_fields) {
+        if (!FFind<icShip>(id))
+            gone.Add(id);
+    }
+    for (const uint32_t id : gone) {
+        const FcString key = m_name_fields.Get(id);
+        m_name_fields.Remove(id);
+        ForgetNameUnlessShown(key);
+    }
+}
+
+void icClient::ForgetNameUnlessShown(const FcString& key) {
+    // A player shot down is back in another ship under the same name before the wreck has gone, and this
+    // machine's own player is known by the name that the server gave.
+    const bool shown = std::any_of(m_name_fields.begin(), m_name_fields.end(),
+                                   [&key](const auto& entry) { return entry.value == key; });
+    const bool own =
+        !m_given_name.IsEmpty() && key == (FcString(icNetworkNames::kPlayerNamePrefix) + m_given_name).ToLowerCase();
+    if (!shown && !own)
+        FcLocalisedText::Instance().RemoveField(key);
+}
+
+void icClient::ForgetPlayers() {
+    for (const auto& [id, key] : m_name_fields)
+        FcLocalisedText::Instance().RemoveField(key);
+    m_name_fields.RemoveAll();
+    m_left_ships.Clear();
 }
 
 bool icClient::IsPlayerSim(FiSim* sim) {
@@ -203,15 +249,20 @@ void icClient::OnUserMessage(uint32_t type, uint32_t first_id, uint32_t second_i
     // The game's own messages are not the package's to read.
     if (type == icNetworkNames::kPlayerLeft && first_id == 0) {
         // A player who left while waiting for his next life, with no ship to go.
-        const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + data;
+        const FcString player = data.Left(icNetworkNames::kMaxShownLength);
+        const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + player;
         if (icNetworkNames::IsPlayerShipName(ship_name)) {
-            FcLocalisedText::Instance().AddField(ship_name, data);
+            // The log and the prompt take the name's text at once, so it need not stay.
+            FcLocalisedText::Instance().AddField(ship_name, player);
             AnnounceLeave(ship_name);
+            ForgetNameUnlessShown(ship_name.ToLowerCase());
         }
         return;
     }
     if (type == icNetworkNames::kPlayerLeft) {
-        m_left_ships.Insert(first_id);
+        // Only of a ship that is here: word of any other would be kept for nothing.
+        if (FFind<icShip>(first_id))
+            m_left_ships.Insert(first_id);
         return;
     }
     if (type == icNetworkNames::kPlayerNamed)
@@ -282,10 +333,13 @@ void icClient::AnnounceLeave(const FcString& ship_name) {
 
 void icClient::TakeGivenName(const FcString& name) {
     const FcString ship_name = FcString(icNetworkNames::kPlayerNamePrefix) + name;
-    if (!icNetworkNames::IsPlayerShipName(ship_name))
+    if (!icNetworkNames::IsPlayerShipName(ship_name) || name.Length() > icNetworkNames::kMaxShownLength)
         return;
-    // The next lives are announced by it too, and the ship flying now is the one the others know by it.
-    m_given_name = name;
+    // The next lives are announced by it too, and the ship flying now is the one the others know by it. The name
+    // given before goes, so that a server that keeps renaming the player does not grow the texts.
+    const FcString previous = std::exchange(m_given_name, name);
+    if (!previous.IsEmpty())
+        ForgetNameUnlessShown((FcString(icNetworkNames::kPlayerNamePrefix) + previous).ToLowerCase());
     FcLocalisedText::Instance().AddField(ship_name, name);
     if (icShip* ship = FFind<icShip>(m_own_ship_id))
         ship->SetName(ship_name);

@@ -25,6 +25,9 @@ public:
     /// The user message by which the server tells a player the name he plays under, when it is not the one that his
     /// ship brought because another player has it. It names no sim; its data is the name, without the prefix.
     static constexpr uint32_t kPlayerNamed = 0x4B530003;
+    /// A text from another machine that is shown, such as a line of chat or a player's name, is cut to this many
+    /// characters, more than any line on the screen holds.
+    static constexpr uint32_t kMaxShownLength = 255;
 
     /// Letters, digits and "_" only, and at least one of them.
     static bool IsPackageName(const FcString& name);

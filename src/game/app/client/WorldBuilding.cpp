@@ -366,6 +366,7 @@ void icClient::TearDownWorld(bool entered) {
         RunExitScripts();
     }
     FcScriptEngine::Instance().HaltAllTasks();
+    ForgetPlayers();
     FcLocalisedText::Instance().Remove(kLDSIText);
     icFFEffects::Destroy();
     icVisualEffects::Destroy();

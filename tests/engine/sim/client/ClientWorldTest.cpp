@@ -1,6 +1,9 @@
+#include <string>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/ScriptedPeers.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -37,6 +40,31 @@ TEST_F(ClientWorldTest, MakesOneReplicaOfEachSimAnnounced) {
     EXPECT_EQ(client.PlayerID(0), ship.ID());
     EXPECT_EQ(client.PlayerID(1), 0u);
     EXPECT_THAT(Update(), IsEmpty());
+}
+
+TEST_F(ClientWorldTest, RefusesReplicasPastItsLimitOnceTracedAndCutsTheirNames) {
+    TraceCapture trace(kTraceAlways);
+    const FcString long_name(std::string(4096, 'n'));
+    const uint32_t kFirstID = 0x01001000;
+    for (uint32_t i = 0; i < FcClient::kMaxReplicas + 10; ++i)
+        device.Receive(FiNetworkDevice::kServerMachine, Announcement(kFirstID + i, "ini:/rock", long_name));
+    client.Tick();
+    EXPECT_EQ(client.ReplicaCount(), FcClient::kMaxReplicas);
+    EXPECT_EQ(client.World()->SimCount(), FcClient::kMaxReplicas);
+    EXPECT_EQ(client.ResolveProxyID(kFirstID + FcClient::kMaxReplicas), 0u);
+    const FiSim* first = FFind<FiSim>(client.ResolveProxyID(kFirstID));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name(), long_name.Left(FcClient::kMaxReplicaNameLength));
+    const std::string refusal = "refuses the sim \"ini:/rock\"";
+    EXPECT_EQ(trace.Text().find(refusal), trace.Text().rfind(refusal)) << trace.Text();
+    EXPECT_NE(trace.Text().find(refusal), std::string::npos) << trace.Text();
+
+    // One that goes makes room for the next.
+    FromServer(FMakePtr<FmMultiplayDestroySim>(kFirstID, 0.f));
+    const uint32_t next_id = kFirstID + FcClient::kMaxReplicas + 20;
+    FromServer(Announcement(next_id, "ini:/rock", "rock"));
+    EXPECT_NE(client.ResolveProxyID(next_id), 0u);
+    EXPECT_EQ(client.ReplicaCount(), FcClient::kMaxReplicas);
 }
 
 TEST_F(ClientWorldTest, ASimAnnouncedAgainOutlivesItsOldReplica) {

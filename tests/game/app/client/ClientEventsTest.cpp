@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -281,12 +282,97 @@ TEST_F(NetworkClientTest, PlayersNamesAreShownWhileTheyPlayAndNoOtherTextIsTouch
     EXPECT_EQ(FcLocalisedText::String("MP_NAME_"), "MP_NAME_");
     EXPECT_EQ(scripts.texts, (std::vector<std::string>{"enter", "enter", "enter"}));
 
-    // The name outlives the player's stay, for the HUD's messages and the log that name the ship afterwards.
+    // The name outlives the player's stay for as long as the ship does, which the HUD names while it explodes.
     for (icShip* ship : {&ann, &impostor, &nameless})
         client.OnPlayerLeave(ship);
+    client.Tick();
     EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "Ann");
+    for (icShip* ship : {&ann, &impostor, &nameless}) {
+        client.World()->RemoveSim(ship);
+        FiSim::Delete(ship);
+    }
+    client.Tick();
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "MP_NAME_Ann");
     EXPECT_EQ(FcLocalisedText::String("gui_title"), "Kavri");
+    EXPECT_EQ(client.PlayerNameCount(), 0u);
     text.RemoveField("gui_title");
+}
+
+TEST_F(NetworkClientTest, APlayerBackInANewShipKeepsTheNameAfterTheWreckGoesAndTheWorldTakesItWith) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    icShip& wreck = Spawn("ini:/ships/fighter", "MP_NAME_Ann");
+    client.OnNewPlayer(&wreck);
+    icShip& back = Spawn("ini:/ships/fighter", "MP_NAME_ann");
+    client.OnNewPlayer(&back);
+    client.World()->RemoveSim(&wreck);
+    FiSim::Delete(&wreck);
+    client.Tick();
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "ann");
+
+    client.Terminate();
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Ann"), "MP_NAME_Ann");
+    EXPECT_EQ(client.PlayerNameCount(), 0u);
+}
+
+TEST_F(NetworkClientTest, ThousandsOfLinesNamesAndLeavingsTakeNoMoreThanAFixedMost) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    client.Tick();
+    ASSERT_EQ(client.State(), FcClient::eState::Playing);
+    FcLocalisedText& texts = FcLocalisedText::Instance();
+    const uint32_t texts_before = texts.TotalMemory();
+    ASSERT_GT(texts_before, 0u);
+    // What the texts take for one player's name, at the most.
+    const uint32_t name_bytes = 2 * (FcClient::kMaxReplicaNameLength + 16);
+    const std::string long_text(64 * 1024, 'x');
+
+    const uint32_t kRounds = 3000;
+    for (uint32_t i = 0; i < kRounds; ++i) {
+        // Short lines and 64 KiB ones, to the comms, the log and the prompt.
+        const FcString line = FcString::Formatted("%u ", i) + FcString(i % 2 ? long_text : std::string("gg"));
+        for (const auto type : {eBcastMessageType::CommsLine, eBcastMessageType::LogEntry, eBcastMessageType::Prompt})
+            client.ForwardBroadcastMessage(line, 0, type);
+
+        // A new player, each with a name of its own, comes and leaves; word of a ship that is not here is not kept.
+        icShip& ship = Spawn("ini:/ships/fighter", FcString::Formatted("MP_NAME_Player%u", i).CString());
+        const uint32_t id = ship.ID();
+        client.OnNewPlayer(&ship);
+        client.OnUserMessage(icNetworkNames::kPlayerLeft, id, 0, "");
+        client.OnUserMessage(icNetworkNames::kPlayerLeft, id + 0x10000, 0, "");
+        // Players who leave with no ship, and a server that keeps renaming this player, each add no lasting text.
+        client.OnUserMessage(icNetworkNames::kPlayerLeft, 0, 0, FcString::Formatted("Gone%u", i));
+        client.OnUserMessage(icNetworkNames::kPlayerNamed, 0, 0, FcString::Formatted("Me%u", i));
+        // The last ship's word, and that of the one before while the world has yet to delete it.
+        EXPECT_LE(client.LeftShipCount(), 2u) << i;
+        if (i % 2)
+            client.OnSimDestruction(&ship, 0);
+        else
+            FFind<icShip>(id)->Destroy();
+        clock.RunFrames(1, kFrame);
+        client.Tick();
+        EXPECT_LE(client.PlayerNameCount(), 2u) << i;
+        if (i % 500 == 0) {
+            EXPECT_LE(texts.TotalMemory(), texts_before + name_bytes) << i;
+        }
+    }
+    client.Tick();
+    EXPECT_EQ(client.PlayerNameCount(), 0u);
+    EXPECT_EQ(client.LeftShipCount(), 0u);
+    // Only this player's name, as the server gave it last, is left.
+    EXPECT_EQ(FcLocalisedText::String(FcString::Formatted("MP_NAME_Me%u", kRounds - 1)),
+              FcString::Formatted("Me%u", kRounds - 1));
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Me0"), "MP_NAME_Me0");
+    EXPECT_LE(texts.TotalMemory(), texts_before + name_bytes);
+
+    const icConversation* chat = icComms::Instance()->CurrentConversation();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_LE(chat->Lines().Count(), icConversation::kMaxLines);
+    EXPECT_LE(chat->Bytes(), icConversation::kMaxBytes);
+    EXPECT_EQ(chat->Lines().Last().text.Left(5), FcString::Formatted("%u ", kRounds - 1));
+    const icLog& log = *icLog::Instance();
+    uint64_t log_bytes = 0;
+    for (uint32_t entry = 0; entry < log.HistoryCount(); ++entry)
+        log_bytes += log.HistoryEntry(entry).text.Length();
+    EXPECT_LE(log_bytes, uint64_t{icLog::kMaxHistory} * icLog::kMaxLineLength);
 }
 
 TEST_F(NetworkClientTest, APlayerWhoLeftIsAnnouncedByNameAndNotShotDown) {
