@@ -35,9 +35,11 @@ const char* const kServerEndedGame = "mp_server_ended_game";
 const char* const kServerShutDown = "mp_server_shut_down";
 const char* const kLinkLost = "mp_link_lost";
 constexpr uint32_t kTraceAlways = 0;
-/// What a HUD message says of a player who left, after the player's name.
-const char* const kLeftSeparator = "+ +";
+/// Between a player's name and what a HUD message says of him.
+const char* const kNameSeparator = "+ +";
 const char* const kPlayerLeft = "mp_player_left";
+/// What a HUD message says of the name that the server gave this player, after the name.
+const char* const kPlayerNamed = "mp_player_named";
 /// Keys of the score page's headings.
 const char* const kScoresTitle = "mp_scores_title";
 const char* const kFinalScoresTitle = "mp_final_scores_title";
@@ -326,7 +328,7 @@ void icClient::AnnounceLeave(const FcString& ship_name) {
     // The ship's name reads as its player's through the field that its arrival added.
     FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship_name).CString());
     if (icLog* log = icLog::Instance())
-        log->LogEvent(icLog::E_ScriptEvent, ship_name + kLeftSeparator + kPlayerLeft, 0);
+        log->LogEvent(icLog::E_ScriptEvent, ship_name + kNameSeparator + kPlayerLeft, 0);
     // As long as any other prompt: an important one would stay until another replaced it.
     IHUDSetPrompt(ship_name, kPlayerLeft, false);
 }
@@ -344,6 +346,10 @@ void icClient::TakeGivenName(const FcString& name) {
     if (icShip* ship = FFind<icShip>(m_own_ship_id))
         ship->SetName(ship_name);
     FDebugTraceLevel(kTraceAlways, "The server admitted this player as %s\n", name.CString());
+    // Nowhere else would the player learn that the others see him by another name than the one he set.
+    if (icLog* log = icLog::Instance())
+        log->LogEvent(icLog::E_ScriptEvent, ship_name + kNameSeparator + kPlayerNamed, 0);
+    IHUDSetPrompt(ship_name, kPlayerNamed, false);
 }
 
 void icClient::OnFire(uint32_t firer_id, const FcString& weapon, uint32_t target_id, const FcString& target_name) {

@@ -1,8 +1,10 @@
 #include "game/app/server/Server.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
+#include <string>
 
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/net/GameMessages.h"
@@ -62,6 +64,34 @@ FcString RaidersProblem(const FcString& description, bool flown) {
             return FcString::Formatted("its %s \"%s\" is not a number; the usual one is used", key, value.CString());
     }
     return {};
+}
+
+/// Text tables join keys with it, so that a name holding one would not read as itself wherever it is shown.
+constexpr char kKeyJoin = '+';
+/// Stands for a character of a name that cannot be shown as it is.
+constexpr char kUnshowable = '?';
+
+bool IsShowable(unsigned char c) {
+    // Latin-1's control characters would act on the terminal that shows the server's lines, and on no screen do they
+    // draw anything a player could read.
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    return !control && c != kKeyJoin;
+}
+
+/// The name that a player's ship asks for, as the others can be shown it: cut to length, with what cannot be shown
+/// replaced and no blanks round it; the default name where nothing is left.
+FcString ShowableName(const FcString& asked) {
+    std::string name(asked.View().substr(0, icServer::kMaxNameLength));
+    const auto unshowable = [](unsigned char c) { return !IsShowable(c); };
+    std::ranges::replace_if(name, unshowable, kUnshowable);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name.empty() ? FcString(icNetworkNames::kDefaultPlayerName) : FcString(name);
+}
+
+/// The part of a name by which it is told apart from the others: what a score table shows, case aside.
+FcString DistinctPart(std::string_view name) {
+    return FcString(name.substr(0, icServer::kDistinctNameLength)).ToLowerCase();
 }
 
 }  // namespace
@@ -255,9 +285,8 @@ void icServer::OnNewPlayer(FiSim* sim) {
     // The name is given once, with the first ship: the next lives keep it, whatever their ships bring.
     const auto [entry, arrived] = m_player_names.try_emplace(client->player);
     if (arrived) {
-        FcString wanted = icNetworkNames::ShownName(sim->Name());
-        if (wanted.IsEmpty())
-            wanted = icNetworkNames::kDefaultPlayerName;
+        // Whatever the machine put in the name, it reaches the terminal and every player's screen only as text.
+        const FcString wanted = ShowableName(icNetworkNames::ShownName(sim->Name()));
         entry->second = UniqueName(wanted);
         if (entry->second == wanted)
             IServerReport("%s joined, as player %u\n", entry->second.CString(), client->player);
@@ -270,11 +299,12 @@ void icServer::OnNewPlayer(FiSim* sim) {
 }
 
 FcString icServer::UniqueName(const FcString& wanted) const {
-    // Names that differ only in case would read alike in the HUD's capitals.
+    // Names that differ only in case read alike in the HUD's capitals, and those that differ only past what a score
+    // table shows read alike there.
     const auto taken = [this](const FcString& name) {
-        const FcString key = name.ToLowerCase();
+        const FcString key = DistinctPart(name.View());
         return std::ranges::any_of(m_player_names,
-                                   [&](const auto& entry) { return entry.second.ToLowerCase() == key; });
+                                   [&](const auto& entry) { return DistinctPart(entry.second.View()) == key; });
     };
     if (!taken(wanted))
         return wanted;
@@ -282,7 +312,9 @@ FcString icServer::UniqueName(const FcString& wanted) const {
         const FcString suffix = FcString::Formatted(" %u", number);
         // The number must show where the name is cut short.
         const size_t room = kDistinctNameLength > suffix.Length() ? kDistinctNameLength - suffix.Length() : 0;
-        const FcString candidate = FcString(wanted.View().substr(0, room)) + suffix;
+        std::string_view kept = wanted.View().substr(0, room);
+        kept = kept.substr(0, kept.find_last_not_of(' ') + 1);
+        const FcString candidate = FcString(kept) + suffix;
         if (!taken(candidate))
             return candidate;
     }

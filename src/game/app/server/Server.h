@@ -33,6 +33,8 @@ public:
     static constexpr int32_t kSuicidePenalty = 1;
     /// A score table's rows show this many characters of a name, within which two players' names differ.
     static constexpr uint32_t kDistinctNameLength = 20;
+    /// The longest name that a player is let in under; a longer one is cut to it.
+    static constexpr uint32_t kMaxNameLength = 32;
 
     icServer();
     ~icServer() override;
@@ -91,7 +93,8 @@ private:
     void PlaceNewLife(FiSim& sim, const Client& client);
     /// The name that the other players know, without the mark of a player's ship.
     static FcString ShownName(const Client& client);
-    /// The wanted name, or that name with the first number after it that makes it one that no player has.
+    /// The wanted name, or that name with the first number after it that makes it one that no player has: no two
+    /// names are alike, case aside, in the part of them that a score table shows.
     FcString UniqueName(const FcString& wanted) const;
     /// Gives the ship its player's name, and tells the player where his game named it otherwise.
     void NameShip(FiSim& sim, Client& client, const FcString& name);

@@ -193,9 +193,16 @@ TEST_F(NetworkClientTest, TheNameThatTheServerGivesIsThePlayersForTheRestOfTheGa
     client.SetPlayerShip(&first);
     ASSERT_EQ(first.Name(), "MP_NAME_Alice");
 
+    FcLocalisedText::Instance().AddField("mp_player_named", "is your name here");
     client.OnUserMessage(icNetworkNames::kPlayerNamed, 0, 0, "Alice 2");
     EXPECT_EQ(first.Name(), "MP_NAME_Alice 2");
     EXPECT_EQ(FcLocalisedText::String("MP_NAME_Alice 2"), "Alice 2");
+    // The player reads it.
+    std::vector<std::string> lines;
+    bool announce = false;
+    for (FcString line; icLog::Instance()->GetMessage(line, announce);)
+        lines.emplace_back(line.CString());
+    EXPECT_EQ(lines, std::vector<std::string>{"Alice 2 is your name here"});
     icShip& next = Spawn("ini:/ships/fighter", "spawned");
     client.SetPlayerShip(&next);
     EXPECT_EQ(next.Name(), "MP_NAME_Alice 2");

@@ -296,7 +296,20 @@ TEST_F(ServerTest, EachPlayerIsAdmittedUnderANameNoOtherHasAndIsToldSo) {
         {6, "MP_NAME_Player", "Player 2"},
         {7, "MP_NAME_ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
         {8, "MP_NAME_ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQR 2"},
+        {9, "MP_NAME_ABCDEFGHIJKLMNOPQRSTUVWXY!", "ABCDEFGHIJKLMNOPQR 3"},
+        // What cannot be shown as itself, on a terminal or through the text tables, is replaced; blanks round go.
+        {10, "MP_NAME_\x1b[2J Eve\r\n", "?[2J Eve??"},
+        {11, "MP_NAME_  C++  ", "C??"},
+        {12, "MP_NAME_Zo\xeb\x9b", "Zo\xeb?"},
+        {13, "\aBell", "?Bell"},
+        // Where nothing is left, the default name; where far too much, it is cut.
+        {14, "MP_NAME_   ", "Player 3"},
+        {15, "MP_NAME_xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+        // A name cut short to make room for the number leaves no blank before it.
+        {16, "MP_NAME_ABCDEFGHIJKLMNOPQ RSTU", "ABCDEFGHIJKLMNOPQ RSTU"},
+        {17, "MP_NAME_abcdefghijklmnopq rstu", "abcdefghijklmnopq 2"},
     };
+    testing::internal::CaptureStderr();
     for (const auto& [player, ship_name, given] : cases) {
         SCOPED_TRACE(given);
         device.Notify(FMakePtr<FmNetworkClientJoin>(0, player));
@@ -326,6 +339,13 @@ TEST_F(ServerTest, EachPlayerIsAdmittedUnderANameNoOtherHasAndIsToldSo) {
         ASSERT_NE(proxy, nullptr);
         EXPECT_EQ(proxy->Name(), FcString("MP_NAME_") + given);
     }
+    // Whoever runs the server reads every arrival, and nothing that acts on his terminal.
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_NE(terminal.find("Player 3 joined, as player 14, since another player is called Player"), std::string::npos)
+        << terminal;
+    EXPECT_EQ(std::ranges::count_if(terminal, [](unsigned char c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }),
+              std::ranges::count(terminal, '\n'))
+        << terminal;
 
     // A next life keeps the name, whatever its ship brings.
     ProxyOf(ShipID(3))->Destroy();
@@ -336,7 +356,7 @@ TEST_F(ServerTest, EachPlayerIsAdmittedUnderANameNoOtherHasAndIsToldSo) {
     // A name is free again once its player has gone.
     device.Notify(FMakePtr<FmNetworkClientLeave>(0, 2));
     device.Update();
-    EXPECT_EQ(JoinWithShip(9, "MP_NAME_Alice").Name(), "MP_NAME_Alice");
+    EXPECT_EQ(JoinWithShip(18, "MP_NAME_Alice").Name(), "MP_NAME_Alice");
 }
 
 TEST_F(ServerTest, NothingIsAnsweredToAMachineThatHasNotBeenLetIn) {
