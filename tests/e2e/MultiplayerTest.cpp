@@ -222,6 +222,8 @@ TEST_F(MultiplayerTest, ASecondPlayerOfTheSameNameIsGivenAnotherAndBothAreToldAp
     ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice joined") != std::string::npos; }));
     ASSERT_TRUE(JoinAndFly(*other_alice));
     ASSERT_TRUE(Awaits([&] { return m_server->Output().find("Alice 2 joined") != std::string::npos; }));
+    // The second reads it on her own screen.
+    EXPECT_TRUE(Reads(*other_alice, Small("is your name in this game")));
 
     // Each sees the other by the name the server gave.
     EXPECT_TRUE(Sees(*m_alice, [&](const Picture&) { return ListsContact(*m_alice, "ALICE 2"); }));
