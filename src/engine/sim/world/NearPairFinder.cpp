@@ -216,20 +216,25 @@ void FcNearPairFinder::FindBetween(const sNode& a, const sNode& b) {
         return;
     }
     for (uint32_t i = a.begin; i < a.end; ++i) {
-        if (BoundsOf(m_cubes[i]).MayPair(b.bounds))
-            FindAmong(m_cubes[i], b.begin, b.end);
+        const sBounds bounds = BoundsOf(m_cubes[i]);
+        if (bounds.MayPair(b.bounds))
+            FindAmong(m_cubes[i], bounds, b.begin, b.end);
     }
 }
 
 void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end) {
+    FindAmong(cube, BoundsOf(cube), begin, end);
+}
+
+void FcNearPairFinder::FindAmong(const sCube& cube, const sBounds& bounds, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i)
-        Pair(cube, m_cubes[i]);
+        Pair(cube, bounds, m_cubes[i]);
 }
 
 /// The test is the one by which the searches rule out whole nodes, to the last bit: a nearness worked out another
 /// way rounds differently, and a pair at the limit would be found or not by where its cubes fell in the tree.
-void FcNearPairFinder::Pair(const sCube& a, const sCube& b) {
-    if (BoundsOf(a).MayPair(BoundsOf(b)))
+void FcNearPairFinder::Pair(const sCube& a, const sBounds& a_bounds, const sCube& b) {
+    if (a_bounds.MayPair(BoundsOf(b)))
         m_pairs.push_back({std::min(a.number, b.number), std::max(a.number, b.number)});
 }
 

@@ -142,14 +142,15 @@ private:
     void ListInCell(uint64_t cell, uint32_t cube);
     /// Pairs a crowd's cube without a margin with the others that it meets.
     void FindInGrid(const sCube& cube);
-    /// Records the pair if the two meet.
-    void Pair(const sCube& a, const sCube& b);
+    /// Records the pair if the two meet; `a_bounds` are a's, worked out once for all the cubes that it is tried with.
+    void Pair(const sCube& a, const sBounds& a_bounds, const sCube& b);
     uint32_t Join(uint32_t low, uint32_t high);
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);
     void FindWithin(const sNode& node);
     void FindBetween(const sNode& a, const sNode& b);
     void FindAmong(const sCube& cube, uint32_t begin, uint32_t end);
+    void FindAmong(const sCube& cube, const sBounds& bounds, uint32_t begin, uint32_t end);
     void SortPairsBy(uint32_t sPair::*key);
 
     std::vector<sCube> m_cubes;

@@ -167,14 +167,15 @@ void FcNearPairFinder::FindInGrid(const sCube& cube) {
     }
     const auto number = static_cast<uint64_t>(cell[0] + m_grid_cells[0] * (cell[1] + m_grid_cells[1] * cell[2]));
     const size_t mask = m_cells.size() - 1;
+    const sBounds bounds = BoundsOf(cube);
     for (size_t slot = HashSlot(number, m_cells.size()); m_cells[slot] != 0; slot = (slot + 1) & mask) {
         const uint32_t first = m_cells[slot];
         if (m_listings[first - 1].cell != number)
             continue;
         for (uint32_t listing = first; listing != 0; listing = m_listings[listing - 1].next)
-            Pair(cube, m_cubes[m_listings[listing - 1].cube]);
+            Pair(cube, bounds, m_cubes[m_listings[listing - 1].cube]);
         break;
     }
     for (const uint32_t other : m_wide)
-        Pair(cube, m_cubes[other]);
+        Pair(cube, bounds, m_cubes[other]);
 }

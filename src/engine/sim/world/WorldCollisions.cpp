@@ -36,6 +36,12 @@ bool HearsPotentialCollisions(const FiSim& sim) {
     return !sim.IsSimFlagSet(FiSim::kNoPotentialCollisions);
 }
 
+/// Parts of one body never collide. Most sims have no parent and are their own root, which is asked of every pair
+/// near each other, so only those with a parent are walked up.
+bool AreOneBody(const FiSim& a, const FiSim& b) {
+    return a.Parent() || b.Parent() ? a.Root() == b.Root() : &a == &b;
+}
+
 bool BothExist(uint32_t first, uint32_t second) {
     return FObjectExists(first) && FObjectExists(second);
 }
@@ -153,7 +159,7 @@ void FcWorld::ResolveCollidees() {
 }
 
 void FcWorld::CheckPair(FiSim* a, FiSim* b) {
-    if (!a || !b || (a->CollisionMask() & b->CollisionMask()) || a->Root() == b->Root())
+    if (!a || !b || (a->CollisionMask() & b->CollisionMask()) || AreOneBody(*a, *b))
         return;
 
     const FcVector offset = FPositionSubtract(a->Position(), b->Position());

@@ -315,10 +315,10 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     if (StrongParent())
         return;
     icAITarget* steering = AITarget();
-    // Asked once for both: in a crowd this runs for every pair of ships within the avoidance range.
-    const icShip* player_ship = PlayerShip();
-    const bool player = player_ship == this;
-    if (!player && (!steering || (uint32_t(steering->Data().Flags()) & kAvoidingTargets) == 0))
+    // In a crowd this runs for every pair of ships within the avoidance range, so which is the player's ship is
+    // asked only of a ship that would not steer round the other anyway, and then of the few near enough to matter.
+    const bool steers_round = steering && (uint32_t(steering->Data().Flags()) & kAvoidingTargets) != 0;
+    if (!steers_round && !IsPlayerShip())
         return;
     const float radius = icAITarget::AvoidanceFunction(other.BoundsRadius(), BoundsRadius());
     const FcVector closing = Velocity() - other.Velocity();
@@ -335,6 +335,8 @@ void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
     const auto* game_sim = FCast<iiSim>(&other);
     if (!game_sim || !m_should_avoid[game_sim->Type()])
         return;
+    const icShip* player_ship = PlayerShip();
+    const bool player = player_ship == this;
     const bool other_is_player = player_ship && static_cast<const iiSim*>(player_ship) == game_sim;
     if (other.BoundsRadius() < icAITarget::m_min_avoidance_factor * BoundsRadius() && !other_is_player)
         return;

@@ -266,6 +266,43 @@ TEST_F(ShipTest, AnAIShipHearsOfARockInItsWayButNotOfAMine) {
     ship.DetachPilot();
 }
 
+TEST_F(ShipTest, AnAIShipHearsOfWhatBothCoursesBringWithinItsLookAheadAndNoMore) {
+    WriteFile("sims/rock.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 10\nradius = 50\n"
+              "type = T_Asteroid\n");
+    icShip& ship = SpawnShip();
+    auto* pilot = new icAIPilot;
+    ship.AttachPilot(pilot);
+    icAITarget::cData steer;
+    steer.SetPositionTarget();
+    steer.m_target_vector = {0, 0, 5000};
+    pilot->Target().SetData(steer);
+    constexpr float kLookAhead = 8;
+    struct Case {
+        float own_speed, other_speed, seconds;  ///< Along the ship's way; the other comes on when below 0.
+        bool heard;
+    };
+    // Both moving: met sooner than either's own speed alone would bring them together, so a bound drawn from one
+    // ship's speed would pass over the first cases.
+    for (const Case& c : {Case{100, -150, 7.5f, true}, Case{100, -150, 8.5f, false}, Case{40, -400, 7.8f, true},
+                          Case{100, 60, 7.5f, true}, Case{0, -250, 7.9f, true}, Case{0, -250, 8.2f, false}}) {
+        std::unique_ptr<FiSim> rock = FiSim::Create("ini:/sims/rock");
+        ASSERT_TRUE(rock);
+        ship.SetVelocity({0, 0, c.own_speed});
+        rock->SetVelocity({0, 0, c.other_speed});
+        // No threat yet, and the controller looks that far ahead.
+        pilot->Target().SetAvoidanceParameters({}, kLookAhead, 0, 0);
+        const float radius = icAITarget::AvoidanceFunction(rock->BoundsRadius(), ship.BoundsRadius());
+        ship.OnPotentialCollision(*rock, {0, 0, radius + (c.own_speed - c.other_speed) * c.seconds});
+        EXPECT_EQ(pilot->Target().AvoidanceSim(), c.heard ? rock->ID() : 0u)
+            << c.own_speed << " " << c.other_speed << " " << c.seconds;
+        if (c.heard) {
+            EXPECT_NEAR(pilot->Target().BestSmallestCollisionTime(), c.seconds, 0.1f);
+        }
+    }
+    ship.DetachPilot();
+}
+
 TEST_F(ShipTest, AKilledShipDriftsAndTellsItsPilotToLeaveLDS) {
     struct LDSPilot : TestPilot {
         bool LDSEngaged() const override { return true; }
