@@ -172,6 +172,9 @@ public:
     const std::vector<iiHUDElement*>& Underlays() const { return m_underlays; }
     const std::vector<iiHUDElement*>& Overlays() const { return m_overlays; }
     const std::vector<iiHUDElement*>& Blocks(uint32_t corner) const { return m_blocks[corner]; }
+    /// The corner panels of the corners given as a mask of their bits (1 << corner) that this frame shows and that
+    /// share some area with the box, in screen pixels as last placed: an overlay keeps its words off them.
+    std::vector<FcRect<float>> BlocksMeeting(uint32_t corners, const FcRect<float>& box) const;
     const std::vector<iiHUDElement*>& Menus() const { return m_menus; }
 
     /// One contact of the player's sensor as the elements draw it. The pointers hold for the frame in which the

@@ -141,6 +141,21 @@ void icHUD::DrawBlocks() {
     }
 }
 
+std::vector<FcRect<float>> icHUD::BlocksMeeting(uint32_t corners, const FcRect<float>& box) const {
+    std::vector<FcRect<float>> met;
+    for (uint32_t corner = 0; corner < iiHUDBlockElement::C_Count; ++corner) {
+        if ((corners & (1u << corner)) == 0)
+            continue;
+        for (const iiHUDElement* element : m_blocks[corner]) {
+            const auto& block = static_cast<const iiHUDBlockElement&>(*element);
+            const FcRect<float> area{block.X(), block.Y(), block.X() + block.Width(), block.Y() + block.Height()};
+            if (element->IsShownIn(m_mode) && area.Overlaps(box))
+                met.push_back(area);
+        }
+    }
+    return met;
+}
+
 void icHUD::DrawFor(const icShip& ship, float frame_seconds) {
     FcGraphicsEngine& engine = Engine();
     // A hit dims the display for a moment through the engine's global alpha, which would otherwise stay on

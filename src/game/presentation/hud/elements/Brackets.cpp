@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/native/Time.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerLDA.h"
+#include "game/presentation/hud/menu/MenuNode.h"
 #include "game/sims/ship/Ship.h"
 
 ZELK_REGISTER(icHUDBrackets);
@@ -26,6 +28,27 @@ constexpr float kNarrowest = 2;
 
 bool IsNavigation(uint32_t type) {
     return type == iiSim::T_Waypoint || type == iiSim::T_LagrangePoint;
+}
+
+/// What a mark's sprites reach beyond the box or the point that they mark, in pixels.
+constexpr float kMarkReach = 8;
+
+/// Where the open menu's caption stands at the centre of the screen, with room round it; empty while the menu is
+/// shut. Marks of contacts there are not drawn, so that the caption reads alone.
+FcRect<float> MenuCaptionBox(const icHUD& hud) {
+    const iiHUDMenuNode* node = hud.IsMenuOpen() ? hud.CurrentNode() : nullptr;
+    if (!node)
+        return {};
+    const FcRect<float> box = iiHUDElement::TextBox(iiHUDElement::F_Large, hud.Width() / 2, hud.Height() / 2,
+                                                    FcLocalisedText::Instance().Field(node->CaptionKey()),
+                                                    iiHUDElement::H_Centre, iiHUDElement::V_Centre);
+    return {box.left - kMarkReach, box.top - kMarkReach, box.right + kMarkReach, box.bottom + kMarkReach};
+}
+
+/// Whether a mark round the box, or an icon at a point when the box is one, would cover the caption.
+bool CoversCaption(const FcRect<float>& box, const FcRect<float>& caption) {
+    return caption.Overlaps(
+        {box.left - kMarkReach, box.top - kMarkReach, box.right + kMarkReach, box.bottom + kMarkReach});
 }
 
 }  // namespace
@@ -96,9 +119,14 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
     engine.Begin(FcGraphicsEngine::PT_Triangles);
     const FcArray<icHUD::sContact>& records = hud.Contacts();
     const icHUD::sContact* target = hud.Target();
+    const FcRect<float> caption = MenuCaptionBox(hud);
     for (const icHUD::sContact& record : records) {
         if (&record == target || !record.m_on_screen ||
             (record.m_p_sim && record.m_p_sim->IsSimFlagSet(FiSim::kHidden)))
+            continue;
+        const FcRect<float> point{record.m_screen.x, record.m_screen.y, record.m_screen.x, record.m_screen.y};
+        const bool icon = record.m_unknown || IsNavigation(record.m_type);
+        if (CoversCaption(icon ? point : Collapsed(record.m_screen_box), caption))
             continue;
         engine.SetColour(record.m_colour);
         if (record.m_unknown)
@@ -125,7 +153,8 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
         progress = m_time / kCloseSeconds;
     }
 
-    if (target && target->m_p_sim && target->m_on_screen && !target->m_unknown && !IsNavigation(target->m_type)) {
+    if (target && target->m_p_sim && target->m_on_screen && !target->m_unknown && !IsNavigation(target->m_type) &&
+        !CoversCaption(Collapsed(target->m_screen_box), caption)) {
         engine.SetColour(target->m_colour);
         const FcRect<float> box = Collapsed(target->m_screen_box);
         engine.Begin(FcGraphicsEngine::PT_Triangles);

@@ -1,7 +1,9 @@
 #include "game/presentation/hud/elements/Message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -115,14 +117,47 @@ void icHUDMessage::TakeCaution(int32_t hull_percent) {
 
 void icHUDMessage::DrawCaution(float width, float height, int32_t hull_percent) {
     m_caution_shown = FcString();
+    m_caution_box = {};
+    m_lift = 0;
     if (m_caution_time < 0)
         return;
     m_caution_shown = m_caution_text;
     if (m_caution_percent)
         m_caution_shown += FcString::Formatted(" %d%%", hull_percent);
     FcGraphicsEngine::Instance().SetColour(kOrange);
-    DrawBackedText(F_Large, BlinkStyle(m_caution_flash_frequency, S_Dim), width / 2, height / 2 + kCautionBelowCentre,
-                   m_caution_shown, H_Centre, V_Top);
+    const FcRect<float> box =
+        TextBox(F_Large, width / 2, height / 2 + kCautionBelowCentre, m_caution_shown, H_Centre, V_Top);
+    m_caution_box = ClearOfPanels(box, width);
+    m_lift = box.top - m_caution_box.top;
+    DrawBackedText(F_Large, BlinkStyle(m_caution_flash_frequency, S_Dim),
+                   (m_caution_box.left + m_caution_box.right) / 2, m_caution_box.top, m_caution_shown, H_Centre, V_Top);
+}
+
+FcRect<float> icHUDMessage::ClearOfPanels(const FcRect<float>& box, float width) const {
+    // On a short display the line under the centre reaches among the panels of the bottom corners, such as the
+    // contact list at 640 by 480. It moves aside, away from the panel, where the screen has room for it there;
+    // otherwise it rises above the highest panel that it would cover, over the menu's lowest tab.
+    constexpr uint32_t kBottomCorners =
+        (1u << iiHUDBlockElement::C_BottomLeft) | (1u << iiHUDBlockElement::C_BottomRight);
+    if (!m_p_hud)
+        return box;
+    const std::vector<FcRect<float>> panels = m_p_hud->BlocksMeeting(kBottomCorners, box);
+    if (panels.empty())
+        return box;
+    float shift = 0;
+    for (const FcRect<float>& panel : panels) {
+        const bool on_right = (panel.left + panel.right) / 2 > width / 2;
+        shift = on_right ? std::min(shift, panel.left - kPanelClearance - box.right)
+                         : std::max(shift, panel.right + kPanelClearance - box.left);
+    }
+    const FcRect<float> aside{box.left + shift, box.top, box.right + shift, box.bottom};
+    if (aside.left >= kMargin && aside.right <= width - kMargin &&
+        m_p_hud->BlocksMeeting(kBottomCorners, aside).empty())
+        return aside;
+    float lift = 0;
+    for (const FcRect<float>& panel : panels)
+        lift = std::max(lift, box.bottom + kPanelClearance - panel.top);
+    return {box.left, box.top - lift, box.right, box.bottom - lift};
 }
 
 std::pair<FcString, FcString> icHUDMessage::WrapPromptLine(const FcString& line, float most) {
@@ -165,8 +200,10 @@ void icHUDMessage::DrawPrompt(float width, float height, float frame_seconds) {
     const auto line = [&](float y, const FcString& text) {
         DrawBackedText(F_Small, style, x, y, text, H_Centre, V_Top, shade);
     };
-    line(height / 2 + kPromptBelowCentre + LineHeight(F_Large), m_prompt_line1);
-    float y = height / 2 + kPromptBelowCentre + kPromptGap + LineHeight(F_Small) + LineHeight(F_Large);
+    // The prompt keeps its place under the caution line, however far that rose.
+    const float top = height / 2 + kPromptBelowCentre - m_lift;
+    line(top + LineHeight(F_Large), m_prompt_line1);
+    float y = top + kPromptGap + LineHeight(F_Small) + LineHeight(F_Large);
     float line_width = 0;
     float line_height = 0;
     MeasureText(F_Small, m_prompt_line2, line_width, line_height);

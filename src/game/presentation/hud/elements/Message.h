@@ -18,6 +18,7 @@ public:
     static constexpr float kPromptBelowCentre = 128;
     static constexpr float kPromptGap = 3;
     static constexpr float kMargin = 8;
+    static constexpr float kPanelClearance = 4;  ///< Between the caution line and a corner panel below it.
 
     struct sMessage {
         FcString text;
@@ -41,6 +42,8 @@ public:
     bool IsPromptImportant() const { return m_prompt_important; }
     /// The caution line as shown, or empty.
     const FcString& CautionShown() const { return m_caution_shown; }
+    /// Where the caution line stood as last drawn, in screen pixels; empty with no caution.
+    const FcRect<float>& CautionBox() const { return m_caution_box; }
     const std::array<sMessage, kMessages>& Messages() const { return m_messages; }
     /// Where the second prompt line breaks so that no part is wider than `most` in the small font.
     static std::pair<FcString, FcString> WrapPromptLine(const FcString& line, float most);
@@ -49,6 +52,8 @@ private:
     static uint32_t BlinkStyle(float period, uint32_t normal);
     void TakeCaution(int32_t hull_percent);
     void DrawCaution(float width, float height, int32_t hull_percent);
+    /// Where the caution line in that box stands clear of the bottom corners' panels on a screen that wide.
+    FcRect<float> ClearOfPanels(const FcRect<float>& box, float width) const;
     void DrawPrompt(float width, float height, float frame_seconds);
     void DrawMessages(float height, float frame_seconds);
 
@@ -61,6 +66,8 @@ private:
     bool m_caution_percent = false;
     FcString m_caution_text;
     FcString m_caution_shown;
+    FcRect<float> m_caution_box;
+    float m_lift = 0;  ///< How far the caution line, and the prompt under it, rose this frame.
     float m_prompt_time = 0;
     FcString m_prompt_line1;
     FcString m_prompt_line2;

@@ -47,6 +47,7 @@ constexpr float kArrowsSeeking = 30;
 constexpr float kArrowTurnMilliseconds = 3000;
 constexpr float kNameCaptionX = 14;
 constexpr float kNameCaptionY = -4;
+constexpr float kNameClearance = 4;   ///< Between the readout's name and a panel beyond it.
 constexpr uint32_t kSensorCraft = 1;  ///< The sensor types aimed at: craft and the like.
 constexpr uint32_t kSensorInert = 2;
 const FcColour kPureRed{1, 0, 0};
@@ -478,13 +479,27 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
     }
 }
 
+float icHUDReticle::NameRoom(float x, float y) const {
+    // On a narrow display the panels of the right-hand corners come in as far as the readout, the shields' at
+    // 640 by 480: the name then ends short of the first that it would run into.
+    constexpr uint32_t kRightCorners = (1u << iiHUDBlockElement::C_TopRight) | (1u << iiHUDBlockElement::C_BottomRight);
+    const float room = m_name_caption.BoxWidth();
+    const float left = m_p_hud->Width() / 2 + x;
+    const float top = m_p_hud->Height() / 2 + y;
+    const FcRect<float> box{left, top, left + room, top + m_fonts[F_Small].line_height};
+    float right = box.right;
+    for (const FcRect<float>& panel : m_p_hud->BlocksMeeting(kRightCorners, box))
+        right = std::min(right, panel.left - kNameClearance);
+    return std::max(0.0f, right - left);
+}
+
 void icHUDReticle::DrawReadoutLines(const icHUD::sContact& record, const icShip* ship, float text_x, float name_x,
                                     float y0, bool caption) {
     const sFont& small = m_fonts[F_Small];
     const sFont& medium = m_fonts[F_Medium];
     Engine().SetColour(record.m_colour);
     if (caption)
-        m_name_caption.DrawBacked(S_Bright, name_x, y0);
+        DrawBackedText(F_Small, S_Bright, name_x, y0, FitText(F_Small, m_name_caption.Text(), NameRoom(name_x, y0)));
     const float y1 = y0 + small.line_height;
     if (!ship || record.m_p_sim->World() != ship->World()) {
         DrawBackedText(F_Medium, S_Bright, text_x, y1, m_contact_texts[CT_OutsystemRange]);

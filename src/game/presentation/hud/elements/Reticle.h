@@ -104,6 +104,8 @@ private:
     void DrawTargetPointer(float dx, float dy, bool behind) const;
     void DrawTargetMarker(const icHUD::sContact& record, float dx, float dy);
     void DrawTargetReadout(const icHUD::sContact& record, const icShip* ship, float x, float y, bool caption);
+    /// The width that the readout's name may take from there, in the reticle's frame, short of the corner panels.
+    float NameRoom(float x, float y) const;
     /// The readout's name, range and speed, after its hull figure.
     void DrawReadoutLines(const icHUD::sContact& record, const icShip* ship, float text_x, float name_x, float y0,
                           bool caption);

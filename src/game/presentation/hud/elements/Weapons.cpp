@@ -84,6 +84,7 @@ icHUDWeapons::icHUDWeapons() : iiHUDBlockElement(C_TopLeft) {
         m_no_missiles_text.MakeUpperCase();
     }
     SetSize(kWidth, 0);
+    m_caption.SetCursorShown(false);
 }
 
 void icHUDWeapons::Draw() {

@@ -114,6 +114,13 @@ void icHUDTypewriterText::Draw(uint32_t style, float x, float y) {
     if (m_state == AS_Finished)
         return;
 
+    if (m_cursor_shown)
+        DrawCursor(x + drawn, y, fade);
+    if (m_cursor_count != 0 && ++m_cursor_count == kCursorFrames + 1)
+        m_cursor_fade_start = m_elapsed;
+}
+
+void icHUDTypewriterText::DrawCursor(float x, float y, float fade) const {
     FcGraphicsEngine& engine = FcGraphicsEngine::Instance();
     const iiHUDElement::sFont& font = iiHUDElement::m_fonts[std::min<uint32_t>(m_font, iiHUDElement::F_Large)];
     const float size = (font.advance + font.line_height) / 2;
@@ -123,7 +130,5 @@ void icHUDTypewriterText::Draw(uint32_t style, float x, float y) {
     engine.SetZWrite(false);
     engine.SetCull(FcGraphicsEngine::C_None);
     engine.SetAlpha((kCursorFade - fade) / kCursorFade);
-    engine.DrawFilledRect(x + drawn + 3, y + 2, x + drawn + 3 + size, y + size);
-    if (m_cursor_count != 0 && ++m_cursor_count == kCursorFrames + 1)
-        m_cursor_fade_start = m_elapsed;
+    engine.DrawFilledRect(x + 3, y + 2, x + 3 + size, y + size);
 }

@@ -77,5 +77,14 @@ public:
     using iiHUDAnimatedText::iiHUDAnimatedText;
 
     void Draw(uint32_t style, float x, float y) override;
-    void Restart() override;
+    void Restart() override;  /// A caption typed over its own whole text, drawn dim beneath it, goes without the
+                              /// cursor, which would only
+    /// hide the letter that comes next. The typing and its timing are the same either way.
+    void SetCursorShown(bool shown) { m_cursor_shown = shown; }
+
+private:
+    /// The cursor after text that ends at x, fading by `fade` seconds.
+    void DrawCursor(float x, float y, float fade) const;
+
+    bool m_cursor_shown = true;
 };

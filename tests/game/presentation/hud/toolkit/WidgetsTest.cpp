@@ -179,4 +179,27 @@ TEST_F(WidgetsTest, ATypedCaptionWithAHoldTimeGoesOnceItsCursorHasFaded) {
     }
 }
 
+TEST_F(WidgetsTest, ACaptionTypedOverItsOwnTextHasNoCursorToHideALetter) {
+    for (const bool cursor : {true, false}) {
+        icHUDTypewriterText caption(0, 300);
+        caption.SetCursorShown(cursor);
+        caption.SetText("MISSILES");
+        // During the wait before the typing only the cursor would show, blinking.
+        int drawn = 0;
+        for (int frame = 0; frame < 20; ++frame)
+            drawn += Frame(caption) ? 1 : 0;
+        EXPECT_EQ(drawn > 0, cursor) << cursor;
+        // The typing is the same either way, and the whole text stays.
+        int frames = 0;
+        while (caption.State() != iiHUDAnimatedText::AS_Running && frames < 100) {
+            Frame(caption);
+            ++frames;
+        }
+        EXPECT_LE(frames, 2) << cursor;
+        for (int frame = 0; frame < 100; ++frame)
+            Frame(caption);
+        EXPECT_TRUE(Frame(caption)) << cursor;
+    }
+}
+
 }  // namespace
