@@ -187,7 +187,9 @@ FcString icClient::JoiningText() {
         if (!sessions.IsEmpty())
             server = *sessions.begin();
     }
-    return FcLocalisedText::String(kJoining) + " " + server + kStillWaiting;
+    // A lobby's session may bear no name that this machine knows.
+    const FcString joining = FcLocalisedText::String(kJoining);
+    return (server.IsEmpty() ? joining : joining + " " + server) + kStillWaiting;
 }
 
 void icClient::RenderPlay(FiSim* viewpoint) {

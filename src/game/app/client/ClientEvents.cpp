@@ -31,6 +31,10 @@ namespace {
 const char* const kNoServerAnswered = "mp_no_server_answered";
 const char* const kServerFull = "mp_server_full";
 const char* const kServerOfAnotherGame = "mp_server_of_another_game";
+/// The same, of a join to the first server found on the local network, which has no address to name.
+const char* const kNoServerAnsweredNearby = "mp_no_server_answered_nearby";
+const char* const kServerFullNearby = "mp_server_full_nearby";
+const char* const kServerOfAnotherGameNearby = "mp_server_of_another_game_nearby";
 const char* const kServerEndedGame = "mp_server_ended_game";
 const char* const kServerShutDown = "mp_server_shut_down";
 const char* const kLinkLost = "mp_link_lost";
@@ -362,17 +366,21 @@ icClient::sLeavingReason icClient::LeavingReason() const {
     const FcGame* game = FcGame::Instance();
     const FcString address = game ? game->ServerAddress() : FcString();
     const auto failure = [](const FcString& text) { return sLeavingReason{text, true}; };
+    // Said of the server named when the game started, or of the one found nearby.
+    const auto failure_at = [&](const char* key, const char* nearby_key) {
+        return failure(address.IsEmpty() ? FcLocalisedText::String(nearby_key)
+                                         : FcLocalisedText::String(key) + " " + address);
+    };
     // A server that answered and turned the join away is no server that fell silent, nor a link that broke.
     const FiNetworkDevice* device = FiNetworkDevice::Instance();
     switch (device ? device->JoinRefusal() : FiNetworkDevice::eRefusal::None) {
-        case FiNetworkDevice::eRefusal::Full: return failure(FcLocalisedText::String(kServerFull) + " " + address);
-        case FiNetworkDevice::eRefusal::Refused:
-            return failure(FcLocalisedText::String(kServerOfAnotherGame) + " " + address);
+        case FiNetworkDevice::eRefusal::Full: return failure_at(kServerFull, kServerFullNearby);
+        case FiNetworkDevice::eRefusal::Refused: return failure_at(kServerOfAnotherGame, kServerOfAnotherGameNearby);
         case FiNetworkDevice::eRefusal::ShutDown: return failure(FcLocalisedText::String(kServerShutDown));
         case FiNetworkDevice::eRefusal::None: break;
     }
     if (State() == eState::Joining)
-        return failure(FcLocalisedText::String(kNoServerAnswered) + " " + address);
+        return failure_at(kNoServerAnswered, kNoServerAnsweredNearby);
     if (IsGameEnded())
         return {FcLocalisedText::String(kServerEndedGame), false};
     return failure(FcLocalisedText::String(kLinkLost));

@@ -137,6 +137,19 @@ TEST_F(NetworkClientTest, AJoinNamesTheServerItWaitsFor) {
     EXPECT_EQ(icClient::JoiningText(), "Joining Duel ...");
 }
 
+TEST_F(NetworkClientTest, AServerFoundNearbyThatNeverAnswersIsSaidToWithNoAddressLeftBlank) {
+    FcLocalisedText::Instance().AddField("mp_no_server_answered", "No server answered at");
+    FcLocalisedText::Instance().AddField("mp_no_server_answered_nearby", "No server answered on the local network");
+    // Started with no address, the game joined the first session found nearby, which then fell silent.
+    client.InitialiseMultiPlayer(0);
+    client.Start();
+    ASSERT_EQ(client.State(), FcClient::eState::Joining);
+    client.OnSessionLost();
+    const icClient::sLeavingReason reason = icClient::TakeLeavingReason();
+    EXPECT_EQ(reason.text, "No server answered on the local network");
+    EXPECT_TRUE(reason.failure);
+}
+
 TEST_F(NetworkClientTest, InPlayTheServerIsAPlayersLinkAndTwoSecondsOfItsSilenceInterruptIt) {
     // Before the world is built, a silence is the server's to wait out.
     device.silence = 2500;
