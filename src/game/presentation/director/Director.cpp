@@ -21,6 +21,7 @@
 #include "game/presentation/hud/core/HUDFunctions.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/effects/FFEffects.h"
+#include "game/world/effects/VisualEffects.h"
 
 ZELK_REGISTER(icDirector, StaticProperty("pan_per_mickey", &m_pan_per_mickey),
               StaticProperty("tilt_per_mickey", &m_tilt_per_mickey),
@@ -115,12 +116,16 @@ void icDirector::Tick() {
 
     iiCamera* camera = m_cameras[m_camera].get();
     // Every camera writes its field of view afresh in its update, so the player's zoom never builds up.
+    float magnification = 1;
     if (const icPlayerPilot* pilot = icPlayerPilot::Instance();
         camera && pilot && CameraFlags().IsSet(CF_PLAYER_VIEW)) {
         const float zoom = pilot->ZoomFactor();
-        if (zoom != 1 && zoom > 0)
+        if (zoom != 1 && zoom > 0) {
             camera->Zoom(zoom);
+            magnification = zoom;
+        }
     }
+    icVisualEffects::SetMagnification(magnification);
     if (camera)
         camera->UpdateGraphicsFocus(m_foci[FOCUS_PRIMARY], m_foci[FOCUS_SECONDARY]);
     UpdateShake(seconds);

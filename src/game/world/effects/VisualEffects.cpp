@@ -67,6 +67,10 @@ void icVisualEffects::CreateEffect(eEffect kind, FiSim& sim, const FcGenericVect
     const float tan_half_fov = FcGraphicsEngine::Instance().Camera().m_tan_half_fov;
     if (apparent < m_cull_detail * tan_half_fov)
         return;
+    // A magnified view narrows the field, so an effect that already fills the plain view, such as a hit on the
+    // player's own ship a few metres from the eye, would blot out the whole picture many times over.
+    if (m_magnification > 1 && apparent > tan_half_fov * m_magnification)
+        return;
 
     const FiSceneNode* prototype = Prototype(kind, apparent >= m_low_detail * tan_half_fov);
     if (!prototype)

@@ -48,6 +48,9 @@ public:
     void CreateEffect(eEffect kind, FiSim& sim, const FcGenericVector<float>& position,
                       const FcGenericUnitQuaternion<float>& orientation, float scale);
 
+    /// How many times the player's zoom magnifies this frame's view, 1 when it does not; the director sets it.
+    static void SetMagnification(float factor) { m_magnification = factor; }
+
 private:
     static constexpr uint32_t kMaxHighDetail = 3;
 
@@ -64,6 +67,7 @@ private:
     /// variant is.
     static inline float m_cull_detail = 0.005f;
     static inline float m_low_detail = 0.04f;
+    static inline float m_magnification = 1;
 
     std::array<sKind, EffectCount> m_kinds;
 };

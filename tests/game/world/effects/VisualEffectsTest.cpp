@@ -20,6 +20,7 @@ protected:
         m_sim.AttachAvatar(std::make_unique<FcSceneNode>());
     }
     ~VisualEffectsTest() override {
+        icVisualEffects::SetMagnification(1);
         icVisualEffects::Destroy();
         m_world.RemoveSim(&m_sim);
     }
@@ -80,6 +81,29 @@ TEST_F(VisualEffectsTest, HowBigAnEffectLooksDecidesWhetherAndInWhatDetailItIsMa
     };
     for (const auto& test : cases)
         EXPECT_EQ(Start(test.distance, test.kind, test.scale), test.expected) << test.distance << " " << test.kind;
+}
+
+TEST_F(VisualEffectsTest, AMagnifiedViewLeavesOutTheEffectsAtTheEyeAndKeepsTheFarOnes) {
+    WriteScene("hull_impact_high_0");
+    icVisualEffects::Create();
+    // A hit on the player's own ship, a few metres from the eye, shows in the plain view.
+    EXPECT_EQ(Start(5, icVisualEffects::ProjectileImpact), "hull_impact_high_0");
+
+    constexpr float kZoom = 10;
+    Engine().SetPinholeCamera({}, FcVector::AxisZ(), FcVector::AxisY(), 1 / kZoom);
+    icVisualEffects::SetMagnification(kZoom);
+    const struct {
+        double distance;
+        const char* expected;
+    } cases[] = {
+        {0, ""},
+        {5, ""},
+        {20, ""},  // filling the plain view edge to edge, it would be all that the magnified one shows
+        {100, "hull_impact_high_0"},
+        {6000, "hull_impact_high_0"},  // too small to make in the plain view, but magnified it is seen
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(Start(test.distance, icVisualEffects::ProjectileImpact), test.expected) << test.distance;
 }
 
 TEST_F(VisualEffectsTest, TheCloneIsPlacedInTheSimsFrame) {
