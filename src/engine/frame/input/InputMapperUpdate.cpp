@@ -51,8 +51,14 @@ void FcInputMapper::Update() {
     std::vector<tCommand*> commands(m_commands.Count());
     std::ranges::transform(m_commands, commands.begin(), [](const auto& command) { return command.get(); });
     for (tCommand* command : commands) {
-        if (!command->recipients.empty())
+        if (!command->recipients.empty()) {
             Evaluate(*command);
+            continue;
+        }
+        // No one reads the command, so none would see its keys let go: what another binding took is given back
+        // now, or the first press after its next registration would still count as taken.
+        for (tInputID& binding : command->bindings)
+            binding.taken = false;
     }
 }
 

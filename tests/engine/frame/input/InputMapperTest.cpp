@@ -118,6 +118,21 @@ TEST_F(InputMapperTest, GreaterModifiersTakeTheInputWhicheverCommandComesFirst) 
         m_input->Press(kKeyA);
         EXPECT_THAT(Frame(plain), ElementsAre(kPressed));
         EXPECT_THAT(specific.Take(), IsEmpty());
+        m_input->Release(kKeyA);
+        m_input->RunFrame();
+
+        // The same, with the plain command unread while the keys go up, as a page's keys are while it is closed:
+        // its first press when it is read again is still its own.
+        m_input->Press(kKeyRightControl);
+        m_input->Press(kKeyA);
+        m_input->RunFrame();
+        Mapper().UnregisterRecipient(plain.ID());
+        m_input->Release(kKeyRightControl);
+        m_input->Release(kKeyA);
+        m_input->RunFrame();
+        ASSERT_TRUE(Mapper().Register(plain.ID(), "Plain", 42, kPressed | kHeld));
+        m_input->Press(kKeyA);
+        EXPECT_THAT(Frame(plain), ElementsAre(kPressed));
     }
 }
 
