@@ -120,6 +120,18 @@ TEST_F(PlayerPilotTest, EachTapOfAThrottleKeyMovesTheThrottleAStep) {
     Tick();
     EXPECT_LT(pilot->ThrottleSetting(), before);
     EXPECT_GT(pilot->ThrottleSetting(), before - 0.05f);
+
+    // A stick's small moves, each from the middle, go at the rate and take no steps.
+    Move(P::A_ThrottleDelta, 0.0f);
+    Tick();
+    const float steady = pilot->ThrottleSetting();
+    for (int wobble = 0; wobble < 5; ++wobble) {
+        Move(P::A_ThrottleDelta, 0.01f);
+        Tick();
+        Move(P::A_ThrottleDelta, 0.0f);
+        Tick();
+    }
+    EXPECT_NEAR(pilot->ThrottleSetting(), steady, 0.01f);
 }
 
 TEST_F(PlayerPilotTest, FlightAssistHoldOutranksTheToggle) {
