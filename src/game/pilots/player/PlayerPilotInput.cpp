@@ -121,8 +121,8 @@ void icPlayerPilot::HandleLinearMessage(uint32_t command, float value) {
             // Only a key gives the whole of the axis at once; a stick bound here in a scheme of the player's own
             // moves the setting at its rate alone, or its wobble about the middle would be a stream of steps. Nor
             // does a tap move it while the game's clock stands.
-            const bool pressed = std::fabs(value) >= 1 &&
-                                 (m_last_throttle_delta == 0 || (value > 0) != (m_last_throttle_delta > 0));
+            const bool pressed =
+                std::fabs(value) >= 1 && (m_last_throttle_delta == 0 || (value > 0) != (m_last_throttle_delta > 0));
             m_last_throttle_delta = value;
             if (pressed && change != 0 && std::fabs(change) < kThrottleTapStep)
                 change = value > 0 ? kThrottleTapStep : -kThrottleTapStep;
