@@ -217,11 +217,12 @@ protected:
     void Point(int32_t x, int32_t y) const {
         m_desktop.Do({"mousemove", std::to_string(kWindowLeft + x), std::to_string(kWindowTop + y)});
     }
-    /// Chooses a row of a menu column, as Choose does in a window that covers the desktop.
-    void ChooseInWindow(int32_t row) {
+    /// Chooses a row of a menu column, as Choose does in a window that covers the desktop; by default the window
+    /// is of the desktop's size.
+    void ChooseInWindow(int32_t row, int32_t width = Desktop::kWidth, int32_t height = Desktop::kHeight) {
         Point(kPointerRest, kPointerRest);
         const Picture before = m_desktop.Look();
-        Point(Desktop::kWidth / 2, kFirstRowMiddle + row * kRowHeight);
+        Point(width / 2, height / 3 + kFirstRowMiddle - Desktop::kHeight / 3 + row * kRowHeight);
         EXPECT_TRUE(Sees([&](const Picture& screen) { return screen.Difference(before) > 0; }));
         m_desktop.Press("Return");
     }
@@ -302,14 +303,13 @@ std::function<bool(const Picture&)> IsLaidOutFor(const sDisplayArea& area, const
     };
 }
 
-TEST_F(WindowOnALargerDesktopTest, AResolutionAppliedInAWindowKeepsThePagesLaidOutForTheWindow) {
+TEST_F(WindowOnALargerDesktopTest, AResolutionAppliedInAWindowResizesItAndEveryPageFollows) {
     ASSERT_TRUE(Start());
-    const sDisplayArea window{kWindowLeft, kWindowTop, Desktop::kWidth, Desktop::kHeight};
     ChooseInWindow(kOptions);
     ASSERT_TRUE(Reads(Menu("Apply")));
 
-    // The resolution row goes down from the window's own 1024x768 to 800x600, and Apply keeps it for the next
-    // start; the window stays as it is, and so does every page shown in it.
+    // The resolution row goes down from the window's own 1024x768 to 800x600, and Apply gives the window that size
+    // at once, where it stands, and keeps it for the next start. Every page shown after it is laid out for it.
     Point(kPointerRest, kPointerRest);
     ASSERT_TRUE(Sees(ShowsPointerAtRest));
     constexpr int kLooksPerPress = 200;
@@ -319,14 +319,18 @@ TEST_F(WindowOnALargerDesktopTest, AResolutionAppliedInAWindowKeepsThePagesLaidO
     ASSERT_TRUE(PressUntil(
         "Left", [&](const Picture& screen) { return smaller.IsIn(screen); }, kLooksPerPress));
     ChooseInWindow(kApplyRow);
+    constexpr int32_t kWidth = 800;
+    constexpr int32_t kHeight = 600;
+    const sDisplayArea window{kWindowLeft, kWindowTop, kWidth, kHeight};
     EXPECT_TRUE(Sees(IsLaidOutFor(window, "Apply", kFromAThird, kApplyRow)));
 
+    // The main menu letters its rows smaller on a smaller display, so it is read by where its first row stands.
     m_desktop.Press("Escape");
-    EXPECT_TRUE(Sees(IsLaidOutFor(window, "New game", kFromAThird, kNewGame))) << "the main menu";
-    ChooseInWindow(kMultiplayer);
+    EXPECT_TRUE(Sees(ShowsButtonTextAt(window, kFromAThird, kNewGame))) << "the main menu";
+    ChooseInWindow(kMultiplayer, kWidth, kHeight);
     EXPECT_TRUE(Sees(IsLaidOutFor(window, "Join", kFromTheMiddle, 0))) << "the network page";
     m_desktop.Press("Escape");
-    EXPECT_TRUE(Sees(IsLaidOutFor(window, "New game", kFromAThird, kNewGame)));
+    EXPECT_TRUE(Sees(ShowsButtonTextAt(window, kFromAThird, kNewGame)));
     QuitFromFlight();
     const std::string settings = ReadFile("zelk.ini");
     EXPECT_THAT(settings, HasSubstr("width = 800"));

@@ -1,5 +1,6 @@
 #include "platform/host/GameHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -100,6 +101,10 @@ bool fcGameHost::OpenWindow() {
         return Fail(FcString::Formatted("Cannot create a window: %s", SDL_GetError()));
     FKeepDriverForLeakChecker();
     SDL_SetWindowMinimumSize(m_p_window, kMinimumWidth, kMinimumHeight);
+    m_game.SetWindowSizer([window = m_p_window](int32_t new_width, int32_t new_height) {
+        SDL_SetWindowSize(window, std::max<int32_t>(new_width, kMinimumWidth),
+                          std::max<int32_t>(new_height, kMinimumHeight));
+    });
     return true;
 }
 

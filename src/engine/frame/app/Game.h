@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/frame/app/App.h"
 #include "engine/frame/screens/Screen.h"
@@ -96,12 +98,16 @@ public:
     /// Unless forced, it leaves a device alone that already runs that way. When the new mode fails the old one is
     /// brought back. False only when the device was stopped and could not be started.
     bool RestartGraphics(bool force);
+    /// How the host gives its window a new size: the engine draws into a window that it does not own. A window's
+    /// size changed in the settings is then put in place by the next RestartGraphics, and the window reports its
+    /// new size as after any resize. Without one a window keeps its size until the next start.
+    void SetWindowSizer(std::function<void(int32_t width, int32_t height)> sizer) { m_window_sizer = std::move(sizer); }
 
-    /// The display the settings ask for; in a window, the size it opens at.
+    /// The display the settings ask for; in a window, its size.
     static int32_t Width() { return m_width; }
     static int32_t Height() { return m_height; }
-    /// The size of the picture that the running device draws, which pages are laid out for: a window keeps its
-    /// size when the settings change, and full screen may start at another mode than asked. The settings' size
+    /// The size of the picture that the running device draws, which pages are laid out for: a window resized by
+    /// hand differs from the settings, and full screen may start at another mode than asked. The settings' size
     /// while no device runs.
     static int32_t DisplayWidth();
     static int32_t DisplayHeight();
@@ -179,6 +185,7 @@ private:
     bool RestoreDisplay(const FcList<FiGraphicsDevice::Driver>& drivers);
     void RevertDisplaySettings() const;
     static void SetModeSettings(const FiGraphicsDevice::DisplayMode& mode);
+    void SizeWindowToSettings();
 
     static FcString m_graphics_device;
     static FcString m_sound_device;
@@ -198,6 +205,10 @@ private:
     FcString m_start_up_failure;
 
     void* m_p_window = nullptr;
+    std::function<void(int32_t, int32_t)> m_window_sizer;
+    /// The window's size as the settings last gave it, which the host opened the window at; a size changed since
+    /// is put in place, and a window resized by hand is otherwise left as it is.
+    std::optional<std::pair<int32_t, int32_t>> m_window_size;
     std::optional<sDisplay> m_display;  ///< The last one that started.
 
     FcTimer m_frame_timer;

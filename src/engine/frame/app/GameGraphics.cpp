@@ -101,6 +101,7 @@ bool FcGame::RestartGraphics(bool force) {
     requested.Trace("Requesting");
     if (!force && IsRunning(requested)) {
         FDebugTraceEngine(kTraceDetail, "No changes to graphics mode required\n");
+        SizeWindowToSettings();
         return true;
     }
 
@@ -111,7 +112,25 @@ bool FcGame::RestartGraphics(bool force) {
         return true;
     }
     chosen->Trace("Selected");
-    return StartDisplay(*chosen) || RestoreDisplay(drivers);
+    if (!StartDisplay(*chosen) && !RestoreDisplay(drivers))
+        return false;
+    SizeWindowToSettings();
+    return true;
+}
+
+void FcGame::SizeWindowToSettings() {
+    const std::pair size{m_width, m_height};
+    if (!m_window_size) {
+        m_window_size = size;
+        return;
+    }
+    const FiGraphicsDevice* device = FiGraphicsDevice::Instance();
+    if (m_full_screen || !m_window_sizer || *m_window_size == size || m_width <= 0 || m_height <= 0 || !device ||
+        !device->IsInitialised())
+        return;
+    m_window_size = size;
+    FDebugTraceEngine(kTraceDetail, "Sizing the window to %dx%d\n", m_width, m_height);
+    m_window_sizer(m_width, m_height);
 }
 
 /// Its driver has nothing but a name.

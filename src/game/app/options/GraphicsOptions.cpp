@@ -248,6 +248,9 @@ void icOptions::ApplyResolution() const {
         configuration.SetValue(kVideoSection, "height", static_cast<int32_t>(mode.m_height));
         configuration.SetValue(kVideoSection, "bit_depth", static_cast<int32_t>(mode.m_depth));
         FcGame::StaticClass()->LoadConfiguration();
+        // In a window the mode is the window's size, which it takes at once.
+        if (FcGame* game = FcGame::Instance())
+            game->RestartGraphics(false);
         return;
     }
 }

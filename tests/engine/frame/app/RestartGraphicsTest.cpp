@@ -97,4 +97,31 @@ TEST_F(RestartGraphicsTest, DeviceThatCouldNotBeRestoredIsNotTakenToBeRunning) {
     ExpectFullScreen("Main", {640, 480, 32});
 }
 
+TEST_F(RestartGraphicsTest, AWindowsSizeChangedInTheSettingsIsPutInPlaceOnce) {
+    Configure("full_screen", false);
+    Configure("width", 1024);
+    Configure("height", 768);
+    std::vector<std::pair<int32_t, int32_t>> sized;
+    Game().SetWindowSizer([&](int32_t width, int32_t height) { sized.emplace_back(width, height); });
+    Start();
+    // The host opened the window at the settings' size.
+    EXPECT_TRUE(sized.empty());
+
+    Configure("width", 800);
+    Configure("height", 600);
+    EXPECT_TRUE(Game().RestartGraphics(false));
+    EXPECT_TRUE(Device().windowed);
+    // Applied again, the window is left as it is, in case it was resized by hand meanwhile.
+    EXPECT_TRUE(Game().RestartGraphics(false));
+    EXPECT_THAT(sized, testing::ElementsAre(std::pair(800, 600)));
+
+    // Full screen has the mode's size; back in a window at that size, the window takes it.
+    Request("Main", {640, 480, 32});
+    EXPECT_TRUE(Game().RestartGraphics(false));
+    EXPECT_EQ(sized.size(), 1u);
+    Configure("full_screen", false);
+    EXPECT_TRUE(Game().RestartGraphics(false));
+    EXPECT_THAT(sized, testing::ElementsAre(std::pair(800, 600), std::pair(640, 480)));
+}
+
 }  // namespace
