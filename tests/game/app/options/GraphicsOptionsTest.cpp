@@ -126,8 +126,8 @@ TEST_F(GraphicsOptionsTest, ResolutionRowShowsTheModeInUseAndAppliesTheOneChosen
     EXPECT_EQ(Device().BitDepth(), 32u);
     EXPECT_EQ(FcConfig::Instance().Integer("FcGame", "width"), 1024);
 
-    // In a window the settings keep it, for full screen and for the window of the next start, and the device is
-    // left to the display options' own restart.
+    // In a window the settings keep it, for full screen and for the window's size, and the device goes into the
+    // window once: the display options' own restart after it finds nothing left to change.
     FFind<FcWindow>(page.Option("full")->m_control)->Deselect();
     page.OnLeft(list);
     Device().Clear();
@@ -136,7 +136,9 @@ TEST_F(GraphicsOptionsTest, ResolutionRowShowsTheModeInUseAndAppliesTheOneChosen
     EXPECT_FALSE(FcGame::m_full_screen);
     EXPECT_EQ(FcGame::Width(), 640);
     EXPECT_EQ(FcConfig::Instance().Integer("FcGame", "bit_depth"), 16);
-    EXPECT_EQ(std::count(Device().calls.begin(), Device().calls.end(), "Initialise"), 0);
+    EXPECT_EQ(std::count(Device().calls.begin(), Device().calls.end(), "Initialise"), 1);
+    EXPECT_TRUE(FcGame::Instance()->RestartGraphics(false));
+    EXPECT_EQ(std::count(Device().calls.begin(), Device().calls.end(), "Initialise"), 1);
 }
 
 TEST_F(GraphicsOptionsTest, DefaultsReplaceTheSettingsOnlyFromAWholeConfiguration) {
