@@ -143,9 +143,10 @@ FcGame::sDisplay FcGame::RequestedDisplay() {
 }
 
 bool FcGame::IsRunning(const sDisplay& display) const {
+    // A window's size is the window's matter, so no mode tells two windowed displays apart.
     return m_display && FiGraphicsDevice::Instance()->IsInitialised() &&
-           m_display->driver.m_name == display.driver.m_name && m_display->mode == display.mode &&
-           m_display->full_screen == display.full_screen;
+           m_display->driver.m_name == display.driver.m_name && m_display->full_screen == display.full_screen &&
+           (!display.full_screen || m_display->mode == display.mode);
 }
 
 std::optional<FcGame::sDisplay> FcGame::ChooseDisplay(const FcList<Driver>& drivers, const sDisplay& requested) const {
