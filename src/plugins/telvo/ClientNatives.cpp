@@ -120,6 +120,10 @@ bool JoinServer(FcString address) {
 iiMultiplayClientScreen::sTableLayout ScoreTable() {
     return iiMultiplayClientScreen::TableLayout(FcGame::DisplayWidth(), FcGame::DisplayHeight());
 }
+/// The lettering the rows are set in, which the screen's size chooses.
+FcString ScoreFont() {
+    return ScoreTable().font;
+}
 int32_t ScoreRowLeft() {
     return ScoreTable().row_left;
 }
@@ -167,6 +171,7 @@ const FcPackage::cNativeRegistrar kClientNatives(TelvoPackage(), {ZELK_NATIVE(Cl
                                                                   ZELK_NATIVE(JoinServer),
                                                                   ZELK_NATIVE(ShowServersIn),
                                                                   ZELK_NATIVE(ClientNextLifeIn),
+                                                                  ZELK_NATIVE(ScoreFont),
                                                                   ZELK_NATIVE(ScoreRowLeft),
                                                                   ZELK_NATIVE(ScoreRowTop),
                                                                   ZELK_NATIVE(ScoreRowWidth),

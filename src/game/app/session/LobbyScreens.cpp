@@ -1,6 +1,7 @@
 #include "game/app/session/LobbyScreens.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/frame/app/Game.h"
 #include "engine/frame/input/InputMapper.h"
@@ -16,6 +17,11 @@
 #include "game/app/client/NetworkNames.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/skin/Version.h"
+#include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/OrbRadar.h"
+#include "game/presentation/hud/elements/Reticle.h"
+#include "game/presentation/hud/pages/TargetDisplay.h"
 
 ZELK_REGISTER(icMultiplayLANScreen);
 ZELK_REGISTER(icMultiplayOptionsScreen);
@@ -73,18 +79,37 @@ bool iiMultiplayClientScreen::Initialise() {
 
 iiMultiplayClientScreen::sTableLayout iiMultiplayClientScreen::TableLayout(int32_t width, int32_t height,
                                                                            int32_t rows_shown) {
+    const auto full_height = [](const sLettering& lettering) {
+        return kTableRows * lettering.row_height + 2 * kPanelPadding;
+    };
+    // The large lettering where a full table of it keeps clear of the HUD's upper corners and of the reticle.
+    const bool large_fits = kLargeLettering.row_width + 2 * kPanelPadding <= width - 2 * UpperCornerReach() &&
+                            kTopMargin + full_height(kLargeLettering) <= height / 2 - ReticleReach();
+    const sLettering& lettering = large_fits ? kLargeLettering : kSmallLettering;
+
     sTableLayout layout;
-    layout.row_width = kRowWidth;
-    layout.row_height = kRowHeight;
-    layout.row_left = (width - kRowWidth) / 2;
+    layout.font = lettering.font;
+    layout.row_width = lettering.row_width;
+    layout.row_height = lettering.row_height;
+    layout.row_left = (width - lettering.row_width) / 2;
     // Placed for a full table, so that the rows stay where they are as players come and go.
-    const int32_t full_height = kTableRows * kRowHeight + 2 * kPanelPadding;
-    const int32_t panel_top = std::max(kTopMargin, height / 2 - kAboveCentre - full_height);
+    const int32_t panel_top = std::max(kTopMargin, height / 2 - kAboveCentre - full_height(lettering));
     layout.first_row_top = panel_top + kPanelPadding;
     const int32_t rows = std::clamp(rows_shown, 1, kTableRows);
-    layout.panel = {layout.row_left - kPanelPadding, panel_top, layout.row_left + kRowWidth + kPanelPadding,
+    layout.panel = {layout.row_left - kPanelPadding, panel_top, layout.row_left + lettering.row_width + kPanelPadding,
                     layout.RowTop(rows) + kPanelPadding};
     return layout;
+}
+
+int32_t iiMultiplayClientScreen::UpperCornerReach() {
+    const float widest = std::max(icHUDTargetMFD::kWidth, icHUDOrbRadar::kWidth);
+    return int32_t(std::ceil(icHUD::kBlockMargin + iiHUDBlockElement::kLeftInset + widest + icHUD::kBlockInset));
+}
+
+int32_t iiMultiplayClientScreen::ReticleReach() {
+    // The markers' ring, and the width of its line.
+    constexpr float kRingLine = 6;
+    return int32_t(std::ceil(icHUDReticle::kMarkerRadius + kRingLine));
 }
 
 int32_t iiMultiplayClientScreen::RowsShown() {

@@ -41,11 +41,13 @@ public:
     /// Follows the client's package name: the function that builds the windows of the game being joined.
     static inline const char* const kClientFunction = ".ClientGUI";
 
-    /// Where the score table stands on a screen of that size: a heading and a row for each entry, in the menus'
-    /// large lettering, on a dark panel of their own in the upper middle, between the HUD's upper corners and above
-    /// the aim point, which the packages' pages place their rows by.
+    /// Where the score table stands on a screen of that size: a heading and a row for each entry on a dark panel of
+    /// their own in the upper middle, between the HUD's upper corner panels and above the reticle, which the
+    /// packages' pages place their rows by. A screen with room for it takes the menus' large lettering, a smaller
+    /// one the lettering of the HUD's readouts.
     struct sTableLayout {
         FcRect<int32_t> panel;
+        const char* font = nullptr;
         int32_t row_left = 0;
         int32_t first_row_top = 0;
         int32_t row_width = 0;
@@ -53,13 +55,25 @@ public:
 
         int32_t RowTop(int32_t row) const { return first_row_top + row * row_height; }
     };
+    /// A lettering of the table: its font, and a row's height and width, which hold its 34 characters.
+    struct sLettering {
+        const char* font;
+        int32_t row_height;
+        int32_t row_width;
+    };
+    /// The large lettering's line and a pixel of air, with room to spare.
+    static constexpr sLettering kLargeLettering{"font:/fonts/ocrb_18pt", 17, 400};
+    static constexpr sLettering kSmallLettering{"font:/fonts/ocrb_10pt", 11, 260};
     static constexpr int32_t kTableRows = 11;     ///< The heading, and the rows that the client fills.
-    static constexpr int32_t kRowHeight = 17;     ///< The large lettering's line, and a pixel of air.
-    static constexpr int32_t kRowWidth = 400;     ///< A row's 34 characters, with room to spare.
-    static constexpr int32_t kPanelPadding = 5;   ///< Between the panel's edge and the rows.
+    static constexpr int32_t kPanelPadding = 4;   ///< Between the panel's edge and the rows.
     static constexpr int32_t kTopMargin = 24;     ///< Below the ship's status strip across the top.
     static constexpr int32_t kAboveCentre = 110;  ///< Where there is room, the panel keeps this far above the centre.
     static constexpr float kBackingOpacity = 0.85f;
+    /// How far in from either side the HUD's upper corner panels reach, their frames included: the widest of them,
+    /// the target display and the radar, between the display's margin and their frames.
+    static int32_t UpperCornerReach();
+    /// How far above the screen's centre the reticle's markers reach.
+    static int32_t ReticleReach();
     /// The rows stand where a full table's would; the panel behind them reaches as far down as `rows_shown`, the
     /// heading's row among them.
     static sTableLayout TableLayout(int32_t width, int32_t height, int32_t rows_shown = kTableRows);

@@ -191,7 +191,9 @@ void icDirector::OnButton(uint32_t command, uint32_t state) {
 }
 
 void icDirector::CycleCamera(uint32_t button) {
-    if (m_mode == MODE_CUTSCENE || m_mode == MODE_END)
+    // While a network game's player waits for the next life, the camera stays on whoever shot him down, as it does
+    // at the end of play: his own cameras would show a wreck, and the wait would go unsaid.
+    if (m_mode == MODE_CUTSCENE || m_mode == MODE_END || m_death_view)
         return;
     if (m_mode == MODE_DIRECTOR && !ChangeMode(MODE_PLAYER, true))
         return;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame/input/InputMapper.h"
+#include "engine/frame/input/InputMessages.h"
 #include "engine/frame/media/SoundStreamManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/ControlMessages.h"
@@ -482,6 +484,14 @@ TEST_F(NetworkClientTest, APlayerShotDownWatchesWhoeverDidItNamedUntilHisNextLif
     icShip& bob = Spawn("ini:/ships/fighter", "MP_NAME_Bob");
     director->Cue(icDirector::EV_KILLED, bob, nullptr);
     EXPECT_EQ(director->Focus(), ann.ID());
+    // Nor do the camera keys, as at the end of play: the wait and who did it stay on the screen.
+    for (const uint32_t camera_key : {0u, 1u, 2u, 3u, 4u, 16u}) {
+        director->OnMessage(FMakePtr<FmInputButton>(camera_key, FcInputMapper::PRESSED));
+        director->Tick();
+        EXPECT_TRUE(director->IsDeathViewShown()) << camera_key;
+        EXPECT_EQ(director->Mode(), icDirector::MODE_DIRECTOR) << camera_key;
+        EXPECT_EQ(director->Focus(), ann.ID()) << camera_key;
+    }
 
     // The next life takes the player back to his own camera.
     icShip& next = Spawn("ini:/ships/fighter", "MP_NAME_Me");

@@ -215,22 +215,28 @@ TEST_F(MultiplayerScreensTest, OverTheFlightTheScoresLeaveTheMouseToTheFlight) {
     EXPECT_FALSE(Input().ShowsPointer());
 }
 
-TEST(ScoreTableLayoutTest, AFullTableStandsOnItsPanelAboveTheAimPointAtEverySize) {
+TEST(ScoreTableLayoutTest, AFullTableStandsOnItsPanelClearOfTheHUDAtEverySize) {
     using Screen = iiMultiplayClientScreen;
     struct sSize {
         int32_t width;
         int32_t height;
+        const char* font;
     };
-    // The speed and the target's range stand level with the aim point, half a line of the large lettering above it.
-    constexpr int32_t kReadoutsAboveCentre = 12;
-    for (const sSize size : {sSize{640, 480}, sSize{800, 600}, sSize{1024, 768}, sSize{1600, 1200}}) {
+    // The upper corner panels, the target display and the radar, 128 pixels wide, stand 6 pixels in from the sides,
+    // the left one 8 more, and their frames reach 8 pixels beyond them; the reticle's ring reaches 84 pixels above
+    // the centre.
+    constexpr int32_t kCornerReach = 6 + 8 + 128 + 8;
+    constexpr int32_t kRingAboveCentre = 84;
+    for (const sSize size : {sSize{640, 480, "font:/fonts/ocrb_10pt"}, sSize{800, 600, "font:/fonts/ocrb_10pt"},
+                             sSize{1024, 768, "font:/fonts/ocrb_18pt"}, sSize{1600, 1200, "font:/fonts/ocrb_18pt"}}) {
         const Screen::sTableLayout layout = Screen::TableLayout(size.width, size.height);
         const FcRect<int32_t>& panel = layout.panel;
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
-        EXPECT_GE(panel.left, 0);
-        EXPECT_LE(panel.right, size.width);
+        EXPECT_STREQ(layout.font, size.font);
+        EXPECT_GT(panel.left, kCornerReach);
+        EXPECT_LT(panel.right, size.width - kCornerReach);
         EXPECT_GE(panel.top, Screen::kTopMargin);
-        EXPECT_LT(panel.bottom, size.height / 2 - kReadoutsAboveCentre);
+        EXPECT_LT(panel.bottom, size.height / 2 - kRingAboveCentre);
         for (int32_t row = 0; row < Screen::kTableRows; ++row) {
             EXPECT_GE(layout.RowTop(row), panel.top) << row;
             EXPECT_LE(layout.RowTop(row) + layout.row_height, panel.bottom) << row;
