@@ -306,9 +306,11 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
             break;
         case CMD_PDA:
             // While the server has yet to answer, the PDA's key gives the join up.
+            // The score page takes the key to close itself: a PDA opened beneath it as well was left with nothing
+            // on it, since the page's close took the PDA's page instead of its own.
             if (IsJoining())
                 LeaveForNetworkScreen();
-            else
+            else if (!IsOverlayShown(kScoresPage))
                 OpenPDA();
             break;
         case CMD_SCORES: ShowScores(); break;

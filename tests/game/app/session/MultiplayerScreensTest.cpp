@@ -334,3 +334,21 @@ TEST_F(MultiplayerScreensTest, AFailureIsSaidUntilAServerAnswersThatCanBeJoinedA
 }
 
 }  // namespace
+
+TEST_F(MultiplayerScreensTest, EscapeOverTheScoresInFlightOpensNoPDA) {
+    StartOnTheMenu();
+    Game().PushScreen("icSpaceFlightScreen");
+    RunFrames(3);
+    ASSERT_NE(icClient::Instance(), nullptr);
+    Game().AddOverlayScreen("icMultiplayScreenInGame");
+    RunFrames(3);
+    ASSERT_EQ(Stack(),
+              "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
+
+    // The page closes itself on the key, by its package's script, which this game has not got; a PDA opened as
+    // well was left with nothing on it.
+    Input().Tap(kKeyEscape);
+    RunFrames(3);
+    EXPECT_EQ(Stack(),
+              "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen icMultiplayScreenInGame)");
+}
