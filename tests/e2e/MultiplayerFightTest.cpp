@@ -52,6 +52,10 @@ constexpr double kLeastApart = 20;
 /// How late a client's world may show the server's ship: the server's update interval, the way over the network
 /// and a frame or two of a busy machine, in seconds.
 constexpr double kReplicationLag = 0.5;
+/// How far apart two worlds may show the velocity of a ship that flies straight, in metres a second, and the most
+/// that a raider's thrusters change it by in a second.
+constexpr double kLeastSpeedApart = 10;
+constexpr double kHardestThrust = 100;
 /// Looks in a row, a while apart, in which both players' targets stand together; and the while.
 constexpr int32_t kLooksTogether = 5;
 constexpr auto kBetweenLooksTogether = 1s;
@@ -60,10 +64,11 @@ constexpr FcRect<int32_t> kDebugPage(0, 30, 400, 80);
 constexpr int32_t kDebugValueColumn = 150;
 /// Where the developers' page names its sim, over the view.
 constexpr FcRect<int32_t> kDebugTargetName(330, 10, 400, 34);
-/// Fights that a player may lose to the raiders before winning one.
-constexpr int kAttempts = 3;
-/// Times that two players sharing a target may find that they no longer do, in a fight, before a kill.
-constexpr int kMostPartings = 10;
+/// How long rounds of a fight may go on before one counts, well within the story's time-out.
+constexpr std::chrono::minutes kUntilARoundCounts{45};
+/// Looks in a row that must agree before a target is taken to have left the page: a line of the HUD that crosses
+/// the page may spoil a digit of one look.
+constexpr int32_t kLooksToTell = 3;
 
 class MultiplayerFightTest : public NetworkGameTest {
 protected:
@@ -391,13 +396,46 @@ protected:
             return FDistance(motion->position, expected) >
                    kLeastApart + last.velocity.Length() * (kReplicationLag + since);
         }
+
+        /// Follows the raider on a look at the page; true once the page has shown some other sim, or none, in
+        /// enough looks in a row, as it does when the raider is gone, and from then on.
+        bool Left(const Picture& screen) {
+            if (left)
+                return true;
+            const std::optional<sMotion> motion = TargetMotion(screen);
+            if (IsNot(motion) || (seen && !RaiderInspected(screen))) {
+                left = ++others >= kLooksToTell;
+                return left;
+            }
+            others = 0;
+            if (motion)
+                Saw(*motion);
+            return false;
+        }
+
+        int32_t others = 0;  ///< Looks in a row that showed some other sim.
+        bool left = false;
     };
+
+    /// How a round of the fight over one raider ended, as the two players' screens show it.
+    enum class eOutcome { Fighting, AnnabellesLeft, BenedictasLeft, AnnabelleDown, BenedictaDown };
+    static eOutcome FightOutcome(const Picture& annabelles_screen, const Picture& benedictas_screen, sTrack& annabelles,
+                                 sTrack& benedictas) {
+        if (!screens::ShowsHUD(annabelles_screen))
+            return eOutcome::AnnabelleDown;
+        if (!screens::ShowsHUD(benedictas_screen))
+            return eOutcome::BenedictaDown;
+        if (annabelles.Left(annabelles_screen))
+            return eOutcome::AnnabellesLeft;
+        return benedictas.Left(benedictas_screen) ? eOutcome::BenedictasLeft : eOutcome::Fighting;
+    }
 
     /// Both players' targets, where the developers' page on each can be read.
     struct sTargets {
         sMotion annabelles;
         sMotion benedictas;
-        double tolerance = 0;  ///< How far apart the two may stand and still be one raider, in metres.
+        double tolerance = 0;        ///< How far apart the two may stand and still be one raider, in metres.
+        double speed_tolerance = 0;  ///< And how far apart their velocities may be, in metres a second.
     };
     std::optional<sTargets> LookAtTargets() const {
         const auto first = std::chrono::steady_clock::now();
@@ -414,10 +452,13 @@ protected:
         // Each world shows the server's raider a moment late, by the update interval and the way over the network,
         // and the two looks are a moment apart too: the raider may have moved that far meanwhile.
         const double speed = std::max(annabelle->velocity.Length(), benedicta->velocity.Length());
-        return sTargets{*annabelle, *benedicta, kLeastApart + speed * (kReplicationLag + between.count())};
+        const double late = kReplicationLag + between.count();
+        return sTargets{*annabelle, *benedicta, kLeastApart + speed * late, kLeastSpeedApart + kHardestThrust * late};
     }
+    /// Two raiders of a dogfight may fly close together a while, but seldom on one course at one speed.
     static bool AreTogether(const sTargets& targets) {
-        return FDistance(targets.annabelles.position, targets.benedictas.position) <= targets.tolerance;
+        return FDistance(targets.annabelles.position, targets.benedictas.position) <= targets.tolerance &&
+               FDistance(targets.annabelles.velocity, targets.benedictas.velocity) <= targets.speed_tolerance;
     }
 
     /// Benedicta steps through her contacts until her target stands where Annabelle's does, in that many looks in a
@@ -460,7 +501,7 @@ protected:
                 if (++steps % kStepsBeforeNearest == 0)
                     m_annabelle->Press("r");
                 else
-                    m_benedicta->Press("Page_Down");
+                    m_benedicta->Press("y");
                 std::this_thread::sleep_for(kPressAnswer);
             }
         }
@@ -628,67 +669,73 @@ TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
             << player->name << " cannot read where the target is";
     }
 
-    // Both have one raider targeted, and Annabelle fires at it until her HUD reports a raider destroyed as her target
-    // leaves where it was, which a target does only when it is gone. Each player's page is followed on her own screen,
-    // whose world moves the raider smoothly; should Benedicta's target leave first with no loss, the two look for one
-    // raider again. The raiders may shoot Annabelle down first, and then she flies again and tries once more.
-    bool shot_down = false;
+    // Rounds of a fight, until one ends with the raider that both had targeted shot down by Annabelle while
+    // Benedicta looked on. The raiders fight both players, so a round may end with either of them shot down, or with
+    // the raider lost to another raider before Annabelle gets it; then the two look for one raider again. Only a
+    // round that Benedicta saw through to its end counts, and that one decides.
+    const auto deadline = std::chrono::steady_clock::now() + kUntilARoundCounts;
     std::string seen;
-    sTrack annabelles;
-    sTrack benedictas;
-    int partings = 0;
-    for (int attempt = 0; attempt < kAttempts && !shot_down;) {
-        ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
-        ASSERT_TRUE(TargetTogether(kLooksTogether, seen)) << "the two find no raider to share: " << seen;
-        bool lost = false;
-        bool left = false;
-        annabelles = {};
-        benedictas = {};
-        ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
-            lost = !screens::ShowsHUD(screen);
-            if (lost)
-                return true;
-            const std::optional<sMotion> hers = TargetMotion(screen);
-            const std::optional<sMotion> others = TargetMotion(m_benedicta->Look());
-            left = annabelles.IsNot(hers) || benedictas.IsNot(others);
-            if (left)
-                return true;
-            if (hers)
-                annabelles.Saw(*hers);
-            if (others)
-                benedictas.Saw(*others);
-            return false;
-        }));
-        if (lost) {
-            seen += "Annabelle shot down; ";
-            ++attempt;
+    for (int round = 1; std::chrono::steady_clock::now() < deadline; ++round) {
+        seen += "round " + std::to_string(round) + ": ";
+        if (!TargetTogether(kLooksTogether, seen)) {
+            seen += "no raider shared; ";
             continue;
         }
-        // The two worlds lose it an update or so apart, and the report follows.
-        shot_down = Sees(
-            *m_annabelle,
-            [&](const Picture& screen) {
-                return ReportsDestroyed(screen, "Raider") && annabelles.IsNot(TargetMotion(screen));
-            },
-            kPressAnswer);
-        seen += shot_down ? "" : "parted; ";
-        ASSERT_TRUE(shot_down || ++partings <= kMostPartings)
-            << "the two never kept one raider through a fight: " << seen;
-    }
-    ASSERT_TRUE(shot_down) << "the raiders won every time";
+        // Annabelle fires at it until it leaves her page, which a target does only when it is gone, or until
+        // Benedicta's leaves hers first. Each is followed on her own screen, whose world moves it smoothly.
+        sTrack annabelles;
+        sTrack benedictas;
+        eOutcome outcome = eOutcome::Fighting;
+        const bool ended = FireUntil(*m_annabelle, [&](const Picture& screen) {
+            outcome = FightOutcome(screen, m_benedicta->Look(), annabelles, benedictas);
+            return outcome != eOutcome::Fighting;
+        });
+        if (!ended || outcome == eOutcome::AnnabelleDown || outcome == eOutcome::BenedictaDown) {
+            seen += !ended                               ? "no end to the fight; "
+                    : outcome == eOutcome::AnnabelleDown ? "Annabelle shot down; "
+                                                         : "Benedicta shot down; ";
+            continue;
+        }
+        // The two worlds lose it an update or so apart, so Benedicta's may go a look before Annabelle's; then
+        // Annabelle's goes too, as her HUD reports a raider destroyed. A raider that only Benedicta lost was
+        // another than Annabelle's.
+        if (!Sees(
+                *m_annabelle,
+                [&](const Picture& screen) {
+                    return screens::ShowsHUD(screen) && annabelles.Left(screen) && ReportsDestroyed(screen, "Raider");
+                },
+                kPressAnswer)) {
+            seen += outcome == eOutcome::BenedictasLeft ? "Benedicta's left alone; "
+                                                        : "Annabelle's left with no loss reported; ";
+            continue;
+        }
 
-    // It went in Benedicta's world in the same update of the server: her HUD reports it destroyed, and her target is
-    // no longer that raider.
-    bool heard = false;
-    EXPECT_TRUE(Sees(
-        *m_benedicta,
-        [&](const Picture& screen) {
-            heard = heard || ReportsDestroyed(screen, "Raider");
-            return heard && benedictas.IsNot(TargetMotion(screen));
-        },
-        kUntilTheNews))
-        << (heard ? "Benedicta still has the raider that Annabelle shot down"
-                  : "Benedicta's HUD did not report the raider destroyed");
+        // It went in Benedicta's world in the same update of the server: her HUD reports it destroyed, and her page
+        // is no longer on that raider. Only her own loss can void the round now.
+        bool heard = false;
+        bool down = false;
+        bool gone = false;
+        const bool over = Sees(
+            *m_benedicta,
+            [&](const Picture& screen) {
+                down = !screens::ShowsHUD(screen);
+                if (down)
+                    return true;
+                heard = heard || ReportsDestroyed(screen, "Raider");
+                gone = benedictas.Left(screen) && heard;
+                return gone;
+            },
+            kUntilTheNews);
+        if (over && down) {
+            seen += "Benedicta shot down as it went; ";
+            continue;
+        }
+        EXPECT_TRUE(gone) << (heard ? "Benedicta still has the raider that Annabelle shot down"
+                                    : "Benedicta's HUD did not report the raider destroyed")
+                          << "; " << seen;
+        return;
+    }
+    FAIL() << "no round ended with the raider shot down while both looked on: " << seen;
 }
 
 TEST_F(MultiplayerFightTest, APlayerShotDownReadsWhoDidItAndHowLongHeWaitsAndThenFliesWithNoCautionOfTheLastLife) {

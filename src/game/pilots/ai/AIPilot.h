@@ -133,7 +133,7 @@ public:
     /// Whether this pilot is the player's pilot, or the autopilot inside it.
     static bool IsPlayersPilot(const iiPilot* pilot);
     /// Whether the sim is a ship that a player flies: the player's own, or on a network game's server any of the
-    /// ships that the clients fly there, but not their cargo pods and gunstars.
+    /// ships that the clients fly there, but not their missiles, decoys, cargo pods and gunstars.
     static bool IsPlayersShip(const iiSim& sim);
     /// The strength that the reactions and the attack agent weigh: hit points times threat over the most hit
     /// points, the threat alone while the most hit points are unset.

@@ -5,6 +5,8 @@
 
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/sim/server/Server.h"
+#include "engine/sim/server/ServerResolver.h"
 #include "engine/utils/maths/Scalar.h"
 #include "engine/utils/object/Value.h"
 #include "game/pilots/ai/AIAttackAgent.h"
@@ -22,10 +24,14 @@ bool icAIPilot::IsPlayersShip(const iiSim& sim) {
     const icShip* ship = FCast<icShip>(&sim);
     if (!ship)
         return false;
-    // A server flies no player's pilot: each player's ship there follows the one that his client flies.
-    if (iiSim::IsServerSession())
-        return ship->IsServerProxyOfClientSim() && ship->Type() != iiSim::T_CargoPod &&
-               ship->Type() != iiSim::T_Gunstar;
+    // A server flies no player's pilot: each player's ship there follows the one that his client flies, and the
+    // server knows it as that client's ship. What else the client launched, its missiles, decoys and cargo pods,
+    // is its proxy too, but no player.
+    if (iiSim::IsServerSession()) {
+        const FcServerResolver* resolver = FcServerResolver::Instance();
+        const FcServer* server = resolver ? resolver->Server() : nullptr;
+        return server && ship->IsServerProxyOfClientSim() && server->ClientIndexFromID(ship->ID()) >= 0;
+    }
     return IsPlayersPilot(ship->Pilot());
 }
 

@@ -634,6 +634,32 @@ TEST_F(ServerFleetsTest, ARaiderGoesForAPlayerWhoIsTheNearestEnemyItsSensorsHold
     EXPECT_FALSE(IsAnswering(raider)) << "she never fired";
 }
 
+TEST_F(ServerFleetsTest, WhatAPlayersShipLetGoIsNoPlayerToTheRaiders) {
+    WriteFile("objects/pod.ini", "[Class]\nname = icCargoPod\n[Properties]\nhit_points = 10\n");
+    ASSERT_TRUE(Host());
+    Play(1);
+    icShip& raider = *Raiders()[0];
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    ann.SetPosition(raider.Position() + FcDoubleVector(0, 0, -900));
+    // Her client makes the pod on the server as it makes her ship, and sets it down right behind the raider.
+    icShip& pod = Announce(2, ShipID(2) + 1, "MP_NAME_Ann", "ini:/objects/pod");
+    pod.SetPosition(raider.Position() + FcDoubleVector(0, 0, -50));
+    EXPECT_TRUE(icAIPilot::IsPlayersShip(ann));
+    EXPECT_FALSE(icAIPilot::IsPlayersShip(pod));
+    EXPECT_FALSE(icAIPilot::IsPlayersShip(raider));
+
+    // Its blows are not hers, and she, not the nearer pod, is whom the raider looks round for.
+    raider.ApplyDamage(1, iiSim::DS_Weapon, pod.ID());
+    EXPECT_FALSE(IsAnswering(raider));
+    bool turned = false;
+    for (int update = 0; update < 60 && !turned; ++update) {
+        Update();
+        ASSERT_NE(TargetOf(raider), pod.ID());
+        turned = TargetOf(raider) == ann.ID();
+    }
+    EXPECT_TRUE(turned) << "it still goes for " << TargetOf(raider);
+}
+
 TEST_F(ServerFleetsTest, AClientThatJoinsIsSentEveryRaider) {
     ASSERT_TRUE(Host());
     Play(1);
