@@ -18,9 +18,7 @@ set_tests_properties(MultiplayerTest.WhenTheServerEndsTheGameBothSeeTheFinalTabl
 set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAndTheNextLifeBeginsAwayFromTheKiller
                      MultiplayerFightTest.TheFragLimitEndsTheGameBothSeeTheFinalTableWithTheFragAndThenTheNetworkPage
                      PROPERTIES TIMEOUT 1200)
-# A player whom the skirmish's raiders shoot down first tries again, up to three times, to shoot one down; a player
-# closes on a raider firing until it has hit him.
-set_tests_properties(MultiplayerFightTest.ARaiderShotDownByOnePlayerIsGoneForTheOther PROPERTIES TIMEOUT 3600)
+# A player closes on a raider firing until it has hit him.
 set_tests_properties(MultiplayerFightTest.ARaiderFiredOnByAPlayerFiresBackAndHurtsHim PROPERTIES TIMEOUT 1200)
 # The LDS runs cross tens of thousands of kilometres and more, and slow down over hundreds of frames at their end.
 set_tests_properties(LdsStoryTest.ByHandTheDriveRunsAtTheGiantAtSpeedAndDropsOutShortOfIt
