@@ -47,7 +47,8 @@ void FcStatusReporter::ProcessQueries(uint32_t now) {
         for (const std::string& datagram : answer)
             bytes += datagram.size();
         // Half an answer is no use to anybody, so it goes whole or not at all.
-        if (bytes == 0 || !m_budget.Spend(query->sender.address, static_cast<uint32_t>(bytes), now))
+        const auto received = static_cast<uint32_t>(query->text.size());
+        if (bytes == 0 || !m_budget.Spend(query->sender.address, received, static_cast<uint32_t>(bytes), now))
             continue;
         for (const std::string& datagram : answer)
             m_socket.Send(query->sender, datagram);

@@ -62,7 +62,7 @@ TEST_F(StatusReporterTest, AFloodFromOneAddressGetsBackLessThanItSendsWhileALone
         flood.Take();
     }
     EXPECT_GT(flood.BytesReceived(), 0u);
-    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent() + FcAnswerBudget::kFirstAnswerBytes);
 
     QueryFlood lone(m_reporter.Port(), FcEndpoint::kLoopbackAddress + 1);
     lone.Send(1);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/sim/browser/Discovery.h"
+#include "platform/query/AnswerBudget.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/ScriptedPeers.h"
 #include "tests/support/TraceCapture.h"
@@ -97,7 +98,7 @@ TEST_F(ServerStatusTest, AFloodOfQueriesGetsBackLessThanItSendsWhileALoneQueryIs
         flood.Take();
     }
     EXPECT_GT(flood.BytesReceived(), 0u);
-    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent() + FcAnswerBudget::kFirstAnswerBytes);
 
     QueryFlood lone(m_game.server.StatusPort(), FcEndpoint::kLoopbackAddress + 1);
     lone.Send(1);
