@@ -2,6 +2,7 @@
 
 #include "engine/sim/net/ControlMessages.h"
 #include "engine/sim/net/NetworkMessages.h"
+#include "platform/query/AnswerBudget.h"
 #include "platform/query/StatusText.h"
 #include "tests/support/Datagrams.h"
 #include "tests/support/Station.h"
@@ -347,7 +348,8 @@ TEST_F(NetworkDeviceENetTest, AFloodOfSearchesGetsBackLessThanItSendsWhileALoneS
         flood.Take();
     }
     EXPECT_GT(flood.BytesReceived(), 0u);
-    EXPECT_LE(flood.BytesReceived(), flood.BytesSent());
+    // Beyond what it sent, an address gets no more than one first answer.
+    EXPECT_LE(flood.BytesReceived(), flood.BytesSent() + FcAnswerBudget::kFirstAnswerBytes);
 
     QueryFlood lone(*search_port, FcEndpoint::kLoopbackAddress + 1);
     lone.Send(1);
