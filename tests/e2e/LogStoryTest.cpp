@@ -1,5 +1,7 @@
 // The event log as a player reads it: a warning that the game gives again and again while it holds is one line.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include <gmock/gmock.h>
@@ -34,19 +36,28 @@ TEST_F(LogStoryTest, AProximityWarningIsLoggedOnceWhileItHolds) {
         "t", [&](const Picture& screen) { return station.IsIn(screen); }, kLooksPerPress))
         << "The station was not targeted";
     m_desktop.Press("ctrl+j");
-    constexpr int kThrottleUp = 2000;
-    Hold("equal", kThrottleUp);
-    const Lettering caution{"ocrb_18pt", "PROXIMITY WARNING", -5};
-    ASSERT_TRUE(Sees([&](const Picture& screen) { return caution.IsIn(screen); })) << "The ship gave no warning";
 
-    // The caution shows for as long as the warning holds; the log has a line for it once. The ship may bounce off
-    // the station and close on it again, which is a new warning, but a line for every report filled the page.
+    // The log page stays open over the flight, and shows each line as the log takes it. A warning that comes back
+    // after two seconds without it is a new one to the log, as when the ship bounces off the station and creeps back
+    // at it; but the ship drives in for longer than a second, warned on frame after frame, and in that time the log
+    // takes no second line.
     const Lettering title = Page("EVENT LOG");
     ASSERT_TRUE(PressInFlightUntil(
         "l", [&](const Picture& screen) { return title.IsIn(screen); }, kLooksPerPress));
-    const int32_t lines = Lines(m_desktop.Look(), Page("PROXIMITY WARNING"));
-    EXPECT_GE(lines, 1);
-    EXPECT_LE(lines, 2);
+    const Lettering line = Page("PROXIMITY WARNING");
+    ASSERT_EQ(Lines(m_desktop.Look(), line), 0);
+    constexpr int kThrottleUp = 2000;
+    Hold("equal", kThrottleUp);
+    ASSERT_TRUE(Sees([&](const Picture& screen) { return line.IsIn(screen); })) << "The ship gave no warning";
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kWithinOneSpell = std::chrono::milliseconds(1500);
+    // A new line blinks for a while, so each look counts what it can, and the most that any look saw is what the
+    // page holds.
+    const Clock::time_point first_line = Clock::now();
+    int32_t most = 0;
+    while (Clock::now() - first_line < kWithinOneSpell)
+        most = std::max(most, Lines(m_desktop.Look(), line));
+    EXPECT_EQ(most, 1);
     m_desktop.Press("l");
 }
 

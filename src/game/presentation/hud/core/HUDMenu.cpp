@@ -2,6 +2,7 @@
 
 #include "engine/frame/input/InputDevice.h"
 #include "engine/frame/input/InputMapper.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/utils/object/Registry.h"
 #include "game/career/Comms.h"
@@ -152,6 +153,16 @@ void icHUD::MenuCommand(uint32_t command) {
         const FcPtr<iiHUDMenuNode> node = m_p_current_node;
         node->Command(command);
     }
+}
+
+FcRect<float> icHUD::MenuCaptionBox() const {
+    // The menu reticle writes the current node's caption in the large lettering at the centre of the screen.
+    const iiHUDMenuNode* node = m_menu_open ? m_p_current_node.Get() : nullptr;
+    if (!node)
+        return {};
+    return iiHUDElement::TextBox(iiHUDElement::F_Large, m_width / 2, m_height / 2,
+                                 FcLocalisedText::Instance().Field(node->CaptionKey()), iiHUDElement::H_Centre,
+                                 iiHUDElement::V_Centre);
 }
 
 void icHUD::SetMenuNodeEnabled(const FcString& key, bool enabled) {

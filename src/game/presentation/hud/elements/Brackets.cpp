@@ -3,11 +3,9 @@
 #include <cmath>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
-#include "engine/resources/text/LocalisedText.h"
 #include "engine/utils/native/Time.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/pilots/player/PlayerLDA.h"
-#include "game/presentation/hud/menu/MenuNode.h"
 #include "game/sims/ship/Ship.h"
 
 ZELK_REGISTER(icHUDBrackets);
@@ -33,15 +31,11 @@ bool IsNavigation(uint32_t type) {
 /// What a mark's sprites reach beyond the box or the point that they mark, in pixels.
 constexpr float kMarkReach = 8;
 
-/// Where the open menu's caption stands at the centre of the screen, with room round it; empty while the menu is
-/// shut. Marks of contacts there are not drawn, so that the caption reads alone.
+/// The open menu's caption with room round it; empty while the menu is shut. Marks of contacts there are not drawn.
 FcRect<float> MenuCaptionBox(const icHUD& hud) {
-    const iiHUDMenuNode* node = hud.IsMenuOpen() ? hud.CurrentNode() : nullptr;
-    if (!node)
+    const FcRect<float> box = hud.MenuCaptionBox();
+    if (box.IsEmpty())
         return {};
-    const FcRect<float> box = iiHUDElement::TextBox(iiHUDElement::F_Large, hud.Width() / 2, hud.Height() / 2,
-                                                    FcLocalisedText::Instance().Field(node->CaptionKey()),
-                                                    iiHUDElement::H_Centre, iiHUDElement::V_Centre);
     return {box.left - kMarkReach, box.top - kMarkReach, box.right + kMarkReach, box.bottom + kMarkReach};
 }
 

@@ -238,8 +238,15 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     engine.SetTexture(m_textures[TX_Sprites]);
     engine.SetTextureFilter(FcGraphicsEngine::TF_Linear);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
+    // Like the brackets, the dots leave the open menu's caption to read alone.
+    const FcRect<float> caption = hud.MenuCaptionBox();
+    const auto covers_caption = [&](float x, float y) {
+        const iiHUDElement::sSprite& dot = m_sprites[kMarker];
+        return caption.Overlaps({x - dot.hot_x, y - dot.hot_y, x - dot.hot_x + dot.width, y - dot.hot_y + dot.height});
+    };
     for (const sTrail& trail : m_trails) {
-        if (!trail.record || &trail == target_trail || !trail.record->m_on_screen)
+        if (!trail.record || &trail == target_trail || !trail.record->m_on_screen ||
+            covers_caption(trail.record->m_screen.x, trail.record->m_screen.y))
             continue;
         engine.SetAlpha(1 - trail.lost_time / kLostSeconds);
         engine.SetColour(trail.record->m_colour);
@@ -247,7 +254,7 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     }
     if (target_trail) {
         for (uint32_t i = 0; i < tips.size(); ++i) {
-            if (!tips_shown[i])
+            if (!tips_shown[i] || covers_caption(tips[i].x, tips[i].y))
                 continue;
             engine.SetAlpha(1 - target_trail->lost_time / kLostSeconds);
             engine.SetColour(target->m_colour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/input/InputMapper.h"
@@ -21,13 +22,19 @@
 /// A fight seen through the whole HUD: the player's ship, with a sensor, two point defences and a cannon,
 /// among as many other ships as asked, spread ahead and about it and flying past, the first of them the target.
 /// Frame moves them, senses them and runs the HUD's update and draw in the world's camera; the caller brackets it
-/// with the graphics engine's frame.
+/// with the graphics engine's frame. The HUD is made of the elements given, by default those of a fight.
 class cHUDFight {
 public:
     static inline const FcVector kEye{0, 3, -12};
     static inline const FcVector kLookAt{0, 0, 200};
 
-    explicit cHUDFight(uint32_t others) {
+    static FcArray<FcString> FightElements() {
+        return {"icHUDBrackets", "icHUDContrails",      "icHUDReferenceGrid", "icHUDOrbRadar",   "icHUDShields",
+                "icHUDClock",    "icHUDWeapons",        "icHUDContactList",   "icHUDReticle",    "icHUDShipStatus",
+                "icHUDDebug",    "icHUDEditBoxElement", "icHUDMessage",       "icHUDMenuReticle"};
+    }
+
+    explicit cHUDFight(uint32_t others, FcArray<FcString> elements = FightElements()) {
         m_world.SetAsActiveWorld();
         m_world.SetRenderingRange(100000);
         m_player = AddShip({0, 0, 0}, {}, {0, 0, 120});
@@ -59,10 +66,7 @@ public:
         m_pilot->DisableInput(false);
         m_player->AttachPilot(m_pilot.get());
         m_pilot->RecacheWeapons();
-        icHUD::SetElementNames({"icHUDBrackets", "icHUDContrails", "icHUDReferenceGrid", "icHUDOrbRadar",
-                                "icHUDShields", "icHUDClock", "icHUDWeapons", "icHUDContactList", "icHUDReticle",
-                                "icHUDShipStatus", "icHUDDebug", "icHUDEditBoxElement", "icHUDMessage",
-                                "icHUDMenuReticle"});
+        icHUD::SetElementNames(std::move(elements));
         m_hud = std::make_unique<icHUD>();
     }
     ~cHUDFight() {
