@@ -389,6 +389,32 @@ TEST_F(HostilePeerTest, CannotActAsAnotherPlayer) {
     ExpectTheOthersToPlayOn();
 }
 
+// Every other client makes each shot that the server passes on.
+TEST_F(HostilePeerTest, CannotFloodTheOthersWithShotsOrFireFromTheirShips) {
+    GivePassword(kPassword);
+    m_eve.Say<FmMultiplayClientReady>(0);
+    Synchronise();
+    m_eve.Await<FmMultiplayCreateSim>();
+    m_server.Do("spawn drone Drone 0 0 -100");
+    Create(++m_next_id, "ini:/ship", "Eve");
+    Synchronise();
+    ASSERT_TRUE(m_ann.Answers("where Eve", "300 0 0"));
+
+    for (const char* other : {"Ann", "Drone"})
+        m_eve.Say<FmMultiplayFire>(std::stoul(m_server.Do(std::string("id ") + other)), kLate, "forged", 0, "Bob");
+    constexpr uint32_t kFlood = 5 * FcServer::Client::kFireBurst;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t shot = 0; shot < kFlood; ++shot)
+        m_eve.Say<FmMultiplayFire>(m_next_id, kLate, "flood", 0, "Bob");
+    Synchronise();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    ExpectTheOthersToPlayOn();
+    const auto heard = static_cast<uint32_t>(std::ranges::count(m_ann.Events(), "Eve fires flood at Bob"));
+    EXPECT_GE(heard, FcServer::Client::kFireBurst);
+    EXPECT_LE(heard, FcServer::Client::kFireBurst + FcServer::Client::kFireRate * (seconds + 1));
+}
+
 TEST_F(HostilePeerTest, CannotNameATemplateOutsideTheGame) {
     TestSim::WriteTemplate("secret");
     GivePassword(kPassword);

@@ -15,6 +15,7 @@ class FcServerStatus;
 class FcWorld;
 class FmMultiplayClientInfo;
 class FmMultiplayControlPing;
+class FmMultiplayFire;
 class FmMultiplayUpdateSim;
 class FmMultiplayUser;
 
@@ -45,6 +46,9 @@ public:
 
     /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds.
     static constexpr uint32_t kMaxPlayerBroadcastLength = 256;
+    /// The longest weapon or target part named in a shot relayed from a player, in characters: several times the
+    /// longest name of a ship's system in the game.
+    static constexpr uint32_t kMaxFireNameLength = 64;
 
     struct sUserMessage {
         uint32_t id = 0;
@@ -323,6 +327,11 @@ private:
     void ReceivePingAnswer(Client& client, const FmMultiplayControlPing& answer);
 
     bool IsOtherPlayersSim(const Client& client, uint32_t id) const;
+    /// Whether one of the other clients created the sim, which goes by the server's identifier.
+    bool IsOtherClientsSim(const Client& client, uint32_t id) const;
+    /// Whether a shot from the client is one that its player may have fired, and then counts it.
+    bool MayRelayFire(Client& client, uint32_t firer, const FmMultiplayFire& fire);
+    void ReceiveFire(Client& client, const FmMultiplayFire& fire);
     /// Whether a broadcast from the client is one that a player may have relayed to the others, and then counts it.
     bool MayRelayBroadcast(Client& client, uint32_t sender, const FcString& text, eBcastMessageType type);
     /// What a client may not do in the name of another's player sim: move it, fire and talk.
@@ -330,6 +339,8 @@ private:
     void AdoptPlayerSim(Client& client, FiSim& sim);
     void DeleteProxy(Client& client, uint32_t client_sim_id);
     void ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& update);
+    /// The client sends the updates of that sim of the server's, and so flies it now.
+    void NoteFlier(Client& client, uint32_t server_id);
     void ReceiveCollision(Client& client, const FcPtr<FmBase>& collision);
     void ReceiveUserMessage(const FmMultiplayUser& message);
     /// A sim named by a client in either numbering, in the server's: the identifier of a sim here stays as it is.

@@ -23,4 +23,5 @@ void FtServerClient::Forget(uint32_t server_id) {
     known_sims.Remove(server_id);
     resend_requests.RemoveValue(server_id);
     respawns_in_flight.Remove(server_id);
+    flown_sims.Remove(server_id);
 }

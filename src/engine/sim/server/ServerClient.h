@@ -8,6 +8,7 @@
 #include "engine/sim/server/KnownSims.h"
 #include "engine/utils/containers/List.h"
 #include "engine/utils/containers/Map.h"
+#include "engine/utils/containers/Set.h"
 #include "engine/utils/native/TokenBucket.h"
 #include "engine/utils/object/Message.h"
 #include "engine/utils/text/String.h"
@@ -76,6 +77,21 @@ struct FtServerClient {
     /// How many broadcasts the player may still have relayed: a few at once, as a taunt or two and a line would
     /// come, then one a second.
     FcTokenBucket broadcast_allowance{5, 1};
+
+    // Every shot, or every volley of a linked group, is one fire message. The fastest fire of any ship of the game
+    // is a fighter's: two plasma cannons of 0.25 s, which a player who gives his weapons all the power that the
+    // settings allow makes three times as fast, 24 shots a second, with missiles every second and decoys every
+    // 1.5 s besides: under 26 a second. A line that stalls hands over at once all that it held, and a player whose
+    // line is silent for longer than its time-out (10 s) is dropped, so no honest burst holds more than about 260.
+
+    /// Shots a second that a player may have relayed, more than twice the fastest that any ship can fire.
+    static constexpr uint32_t kFireRate = 60;
+    /// Shots at once, more than twice what the longest stall that a player survives can hold.
+    static constexpr uint32_t kFireBurst = 600;
+    /// How many shots the player may still have relayed.
+    FcTokenBucket fire_allowance{kFireBurst, kFireRate};
+    /// The sims of the server's that the player flies: those that he was the last to send updates of.
+    FcSet<uint32_t> flown_sims;
 
     FcString player_name;
     FcString team_name = "none";

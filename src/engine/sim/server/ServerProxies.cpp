@@ -38,12 +38,7 @@ void FcServer::ReceiveAction(Client& client, const FcPtr<FmBase>& message) {
     if (auto* update = FCast<FmMultiplayUpdateSim>(message)) {
         ReceiveUpdate(client, update);
     } else if (const auto* fire = FCast<FmMultiplayFire>(message)) {
-        // A ship that has just respawned fires under its client's identifier until it hears the server's; the
-        // others know it only by the server's, and its own client must not hear the shot back.
-        const uint32_t firer = ServerIDOf(sender);
-        const uint32_t target = ServerIDOf(fire->TargetID());
-        OnFire(firer, fire->WeaponName(), target, fire->TargetName());
-        AddFireMessage(firer, fire->WeaponName(), target, fire->TargetName());
+        ReceiveFire(client, *fire);
     } else if (const auto* chat = FCast<FmMultiplayBroadcastPlayer>(message)) {
         if (MayRelayBroadcast(client, sender, chat->BcastMessage(), chat->MessageType())) {
             m_broadcasts.AddTail({chat->BcastMessage(), client.PlayerSimID(), false, {}, chat->MessageType()});
@@ -68,6 +63,41 @@ bool FcServer::MayRelayBroadcast(Client& client, uint32_t sender, const FcString
     const bool is_own_ship = ship != 0 && (sender == ship || sender == client.IDForClient(ship));
     return is_spoken && is_own_ship && text.Length() <= kMaxPlayerBroadcastLength &&
            client.broadcast_allowance.Spend(1, FnTimeWin32::SystemMilliseconds());
+}
+
+void FcServer::ReceiveFire(Client& client, const FmMultiplayFire& fire) {
+    // A ship that has just respawned fires under its client's identifier until it hears the server's; the
+    // others know it only by the server's, and its own client must not hear the shot back.
+    const uint32_t firer = client.proxies.Get(fire.Sender(), fire.Sender());
+    if (!MayRelayFire(client, firer, fire))
+        return;
+    const uint32_t target = ServerIDOf(fire.TargetID());
+    OnFire(firer, fire.WeaponName(), target, fire.TargetName());
+    AddFireMessage(firer, fire.WeaponName(), target, fire.TargetName());
+}
+
+// Every client that is told of a shot makes it. So a player fires only from his own sims and from those of the
+// server's that he has taken over and flies, since otherwise one player could turn any ship on any other; with no
+// longer names than a ship's systems have; and no oftener than the fastest ship can, or one player could fill every
+// other player's line and world with shots.
+bool FcServer::MayRelayFire(Client& client, uint32_t firer, const FmMultiplayFire& fire) {
+    bool is_own = client.proxy_ids.Contains(firer);
+    if (!is_own && client.flown_sims.Contains(firer) && !IsOtherClientsSim(client, firer)) {
+        const FiSim* sim = FFind<FiSim>(firer);
+        const FiSim::eNetRole role = sim ? sim->NetRole() : FiSim::eNetRole::Local;
+        is_own = role == FiSim::eNetRole::ReportingReplica || role == FiSim::eNetRole::Proxy;
+    }
+    return is_own && fire.WeaponName().Length() <= kMaxFireNameLength &&
+           fire.TargetName().Length() <= kMaxFireNameLength &&
+           client.fire_allowance.Spend(1, FnTimeWin32::SystemMilliseconds());
+}
+
+bool FcServer::IsOtherClientsSim(const Client& client, uint32_t id) const {
+    for (const auto& [player, other] : m_clients) {
+        if (&other != &client && other.proxy_ids.Contains(id))
+            return true;
+    }
+    return false;
 }
 
 bool FcServer::IsOtherPlayersSim(const Client& client, uint32_t id) const {
@@ -138,8 +168,20 @@ void FcServer::ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& 
     if (is_own) {
         MementoFromSim(id)->SetNetworkDelay(ClientNetworkDelay(client));
         client.last_update_time = update->TimeStamp();
+    } else {
+        NoteFlier(client, id);
     }
     sim->SendMessage(update);
+}
+
+void FcServer::NoteFlier(Client& client, uint32_t server_id) {
+    if (!client.flown_sims.Insert(server_id))
+        return;
+    // A sim has one pilot at a time: whoever takes it over last.
+    for (auto& [player, other] : m_clients) {
+        if (&other != &client)
+            other.flown_sims.Remove(server_id);
+    }
 }
 
 bool FcServer::IsBeforeRespawn(Client& client, uint32_t server_id) const {

@@ -19,6 +19,9 @@ constexpr auto kComms = eBcastMessageType::CommsLine;
 /// Ann plays on machine 2 and Bob on machine 3, and both know a rock of the server's.
 class ServerWorldTest : public testing::Test, public HostedGame {
 protected:
+    /// The player sends an update of the sim, as one does who has taken it over.
+    void TakeOver(uint8_t player, const FiSim& sim) { From(player, VelocityUpdate(sim.ID(), 1, {1, 0, 0})); }
+
     /// The texts of the broadcasts in the last update.
     std::vector<std::string> HeardBy(uint8_t player) const {
         std::vector<std::string> texts;
@@ -280,15 +283,88 @@ TEST_F(ServerWorldTest, RelaysAPlayersBroadcastsNoOftenerThanAnybodyTalks) {
 
 TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
     Join(4);
-    for (const uint32_t firer : {ann.ID(), rock.ID(), 0u})
+    rock.SetNetRole(eNetRole::ReportingReplica);
+    TakeOver(2, rock);
+    for (const uint32_t firer : {ann.ID(), rock.ID()})
         From(2, FMakePtr<FmMultiplayFire>(firer, 0.f, "gun", bob.ID(), "Bob"));
     Update(2);
 
-    EXPECT_THAT(server.TakeEvents(),
-                ElementsAre("Ann fires gun at Bob", "rock fires gun at Bob", "nobody fires gun at Bob"));
-    EXPECT_EQ(SentTo(2).All<FmMultiplayFire>().size(), 2u);
-    EXPECT_EQ(SentTo(3).All<FmMultiplayFire>().size(), 3u);
+    EXPECT_THAT(server.TakeEvents(), ElementsAre("Ann fires gun at Bob", "rock fires gun at Bob"));
+    EXPECT_EQ(SentTo(2).All<FmMultiplayFire>().size(), 1u);
+    EXPECT_EQ(SentTo(3).All<FmMultiplayFire>().size(), 2u);
     EXPECT_THAT(SentTo(4).All<FmMultiplayFire>(), IsEmpty());
+}
+
+// Each shot that goes on is made by every other client, and may be aimed at anybody.
+TEST_F(ServerWorldTest, RelaysOnlyShotsFromSimsThatThePlayerFlies) {
+    FiSim& drone = server.Spawn("ini:/rock", "drone");
+    FiSim& buoy = server.Spawn("ini:/rock", "buoy");
+    for (FiSim* sim : {&drone, &rock})
+        sim->SetNetRole(eNetRole::ReportingReplica);
+    Update();
+    TakeOver(3, drone);
+    TakeOver(2, buoy);  // A sim of the server's own, which no client flies.
+    TakeOver(2, rock);
+    TakeOver(3, rock);
+    const std::string longest(FcServer::kMaxFireNameLength, 'x');
+    const struct {
+        uint32_t firer;
+        std::string weapon;
+        std::string part;
+    } cases[] = {
+        {ann.ID(), "gun", ""},
+        {ShipID(2), longest, longest},
+        {ann.ID(), longest + "x", ""},
+        {ann.ID(), "gun", longest + "x"},
+        {drone.ID(), "gun", ""},
+        {buoy.ID(), "gun", ""},
+        {rock.ID(), "gun", ""},
+        {0, "gun", ""},
+        {12345, "gun", ""},
+    };
+    for (const auto& [firer, weapon, part] : cases)
+        From(2, FMakePtr<FmMultiplayFire>(firer, 0.f, FcString(weapon), 0, FcString(part)));
+    From(3, FMakePtr<FmMultiplayFire>(rock.ID(), 0.f, "gun", 0, ""));
+    Update();
+
+    std::vector<FcString> heard;
+    for (const auto* fire : SentTo(3).All<FmMultiplayFire>())
+        heard.push_back(FFind<FiSim>(fire->Sender())->Name() + " " + fire->WeaponName().Left(3));
+    EXPECT_THAT(heard, ElementsAre("Ann gun", "Ann xxx", "rock gun"));
+    ASSERT_EQ(SentTo(2).All<FmMultiplayFire>().size(), 1u);
+    EXPECT_EQ(SentTo(2).First<FmMultiplayFire>().Sender(), rock.ID());
+}
+
+TEST_F(ServerWorldTest, AFloodOfFireIsCutToWhatTheFastestShipFiresWhileTheOthersShotsAllGoOn) {
+    using Client = FcServer::Client;
+    const auto fire = [this](uint8_t player, uint32_t shots) {
+        for (uint32_t shot = 0; shot < shots; ++shot)
+            From(player, FMakePtr<FmMultiplayFire>(ShipID(player), 0.f, "gun", 0, ""));
+    };
+    const auto relayed = [this](uint8_t to, const FiSim& firer) {
+        return static_cast<uint32_t>(
+            std::ranges::count_if(SentTo(to).All<FmMultiplayFire>(),
+                                  [&](const FmMultiplayFire* shot) { return shot->Sender() == firer.ID(); }));
+    };
+    const auto next_second = [this] { clock.Advance(std::chrono::seconds(1) - std::chrono::milliseconds(101)); };
+
+    // Ann floods; Bob fires as fast as any ship can, and once his line has been silent for as long as it may be.
+    constexpr uint32_t kFastestShotsASecond = 26;
+    constexpr uint32_t kLongestStall = 10;
+    for (const uint32_t allowed : {Client::kFireBurst, Client::kFireRate}) {
+        fire(2, 2 * Client::kFireBurst);
+        fire(3, kFastestShotsASecond);
+        Update();
+        EXPECT_EQ(relayed(3, ann), allowed);
+        EXPECT_EQ(relayed(2, bob), kFastestShotsASecond);
+        next_second();
+    }
+    for (const uint32_t seconds : {1u, 1u, kLongestStall, 1u, 1u}) {
+        fire(3, kFastestShotsASecond * seconds);
+        Update();
+        EXPECT_EQ(relayed(2, bob), kFastestShotsASecond * seconds);
+        next_second();
+    }
 }
 
 TEST_F(ServerWorldTest, AShotUnderTheClientsIdentifierGoesOnUnderTheServers) {
