@@ -1,5 +1,7 @@
 #include "platform/network/ClientSession.h"
 
+#include <utility>
+
 #include "engine/sim/net/MessageFrame.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/net/NetworkMessages.h"
@@ -54,13 +56,19 @@ FcPtr<FmBase> fcClientSession::Interpret(const fcLinks::sEvent& event) {
         m_refusal = RefusalOf(event.farewell);
         return End(event.farewell);
     }
-    if (m_state == eState::Joined)
+    if (m_state == eState::Joined) {
+        if (!std::exchange(m_heard_since_number, true))
+            m_links.SetTimeout(kServerLink, m_timeout);
         return FDecodeMessage(event.frame, FiNetworkDevice::kServerMachine);
+    }
 
     if (event.frame.size() != sizeof m_machine || event.frame.front() < kFirstClient)
         return End(fcLinks::eFarewell::Refused);
     m_machine = event.frame.front();
     m_state = eState::Joined;
+    // A server that gives the number and then says nothing more is as good as one that never answered: the join
+    // waits for its first word no longer than for the number.
+    m_links.SetTimeout(kServerLink, m_join_timeout);
     return FMakePtr<FmNetworkClientJoin>(0, m_machine);
 }
 

@@ -8,7 +8,8 @@
 class fcClientSession : public fiSession {
 public:
     /// Both in milliseconds.
-    fcClientSession(uint32_t timeout, uint32_t join_timeout) : fiSession(timeout), m_join_timeout(join_timeout) {}
+    fcClientSession(uint32_t timeout, uint32_t join_timeout)
+        : fiSession(timeout), m_timeout(timeout), m_join_timeout(join_timeout) {}
 
     /// Only begins the join, whose outcome arrives as a notice.
     bool Join(const FcEndpoint& server, uint32_t greeting);
@@ -27,6 +28,9 @@ private:
     FcPtr<FmBase> End(fcLinks::eFarewell farewell);
 
     eState m_state = eState::Joining;
+    /// Whether anything has come from the server since it gave this machine its number.
+    bool m_heard_since_number = false;
+    uint32_t m_timeout = 0;
     uint32_t m_join_timeout = 0;
     uint32_t m_join_time = 0;
     uint16_t m_host_port = 0;

@@ -157,6 +157,9 @@ TEST_F(NetworkDeviceENetTest, OnlyPlayersTakePlacesAndTheFirstToBeLetInTakesTheL
 
 TEST_F(NetworkDeviceENetTest, LinkThatNeverConfirmsItsNumberIsDroppedAfterTheHandshakeTime) {
     const uint8_t player = Join(m_first);
+    // As a server does, it speaks first, so that the player does not give it up either.
+    Server().SendControl(player, FMakePtr<FmText>(0, "Your password?"));
+    m_first.Await<FmText>();
     m_first.Say<FmText>(0, "This acknowledges the welcome");
     m_server.Await<FmText>();
     const Lurker lurker(Server().HostPort(), [this] { UpdateAll(); });
@@ -225,6 +228,26 @@ TEST_F(NetworkDeviceENetTest, ServerThatFallsSilentIsCountedAndLostToItsPlayerAt
     m_clock.Advance(1ms);
     EXPECT_TRUE(m_first.Await<FmNetworkSessionLost>());
     EXPECT_EQ(m_first.Device().Silence(kServer), 0u);
+}
+
+TEST_F(NetworkDeviceENetTest, ServerThatFallsSilentAfterGivingTheNumberIsLostAfterTheHandshakeTime) {
+    // The first is given its number and hears nothing more; the second hears from the server once, and then the
+    // server's process is stopped for both.
+    Join(m_first);
+    Seat(m_second, Join(m_second));
+    m_first.pump = [this] { m_first.Device().Update(); };
+    m_second.pump = [this] { m_second.Device().Update(); };
+
+    m_clock.Advance(5s);
+    m_first.Device().Update();
+    EXPECT_TRUE(m_first.inbox.empty());
+    m_clock.Advance(1ms);
+    EXPECT_TRUE(m_first.Await<FmNetworkSessionLost>());
+    // One that has heard the server's first word waits as long as any link does.
+    m_clock.Advance(6s);
+    m_second.Device().Update();
+    EXPECT_TRUE(m_second.inbox.empty());
+    EXPECT_EQ(m_second.Device().Silence(kServer), 11001u);
 }
 
 TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {

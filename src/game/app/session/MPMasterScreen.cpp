@@ -3,6 +3,8 @@
 #include "engine/frame/app/Game.h"
 #include "engine/frame/script/Args.h"
 #include "engine/frame/script/ScriptEngine.h"
+#include "engine/graphics/font/Font.h"
+#include "engine/gui/windows/Window.h"
 #include "engine/resources/text/HTMLParser.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/browser/ServerBrowser.h"
@@ -93,6 +95,29 @@ bool icNetworkScreen::Initialise() {
     return FcScriptEngine::Instance().CallFunction(kRejectionFunction, args);
 }
 
+void icNetworkScreen::SetServersWindow(uint32_t servers_window, uint32_t notice_window) {
+    m_servers_window = servers_window;
+    m_notice_window = notice_window;
+    FitToDisplay(servers_window, FcLocalisedText::String(kServersKey));
+    FitToDisplay(notice_window, FcLocalisedText::String(kNoticeKey));
+}
+
+void icNetworkScreen::FitToDisplay(uint32_t window, const FcString& text) {
+    FcWindow* line = FFind<FcWindow>(window);
+    if (!line)
+        return;
+    const auto room = static_cast<float>(FcGame::DisplayWidth() - 2 * kLineMargin);
+    for (const char* request : kLineFonts) {
+        line->SetFont(request);
+        float width = 0;
+        float height = 0;
+        if (const FcFont* font = line->FontResource())
+            font->GetTextSize(text, width, height);
+        if (width <= room)
+            return;
+    }
+}
+
 void icNetworkScreen::Tick() {
     iiSPGUIScreen::Tick();
     if (FcServerBrowser* browser = FcServerBrowser::Instance())
@@ -172,6 +197,7 @@ void icNetworkScreen::ShowServers() {
     m_shown_servers = servers;
     FcLocalisedText::Instance().AddField(kServersKey, servers);
     FcScriptEngine::Instance().CallFunction(kGuiSetText, FcArgs::Of(m_servers_window, FcString(kServersKey)));
+    FitToDisplay(m_servers_window, servers);
 }
 
 void icNetworkScreen::ForgetOldFailure() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/app/screens/SPGUIScreen.h"
 #include "game/app/session/MasterScreen.h"
 
@@ -35,6 +37,10 @@ public:
     /// The keys whose texts the page shows; the screen sets them.
     static inline const char* const kNoticeKey = "mp_network_notice";
     static inline const char* const kServersKey = "mp_network_servers";
+    /// The page's lettering, then smaller ones for a line that it would make too wide.
+    static constexpr std::array<const char*, 3> kLineFonts{"font:/fonts/ocrb_18pt", "font:/fonts/ocrb_10pt",
+                                                           "font:/fonts/ocrb_8pt"};
+    static constexpr int32_t kLineMargin = 8;  ///< Kept clear at either side of the display.
     /// At most this many servers of the local network are named.
     static constexpr uint32_t kListedServers = 3;
 
@@ -43,10 +49,10 @@ public:
 
     /// The windows in which the page shows the servers and the notice above them; the script names them as it
     /// builds the page.
-    static void SetServersWindow(uint32_t servers_window, uint32_t notice_window) {
-        m_servers_window = servers_window;
-        m_notice_window = notice_window;
-    }
+    static void SetServersWindow(uint32_t servers_window, uint32_t notice_window);
+    /// A line of the page that would be wider than the display, as a server's whole description is at 800 by 600,
+    /// is set in the largest smaller lettering that fits, or the smallest; one that fits keeps the page's own.
+    static void FitToDisplay(uint32_t window, const FcString& text);
     /// What the page says of the servers that the device's search has found so far.
     static FcString DescribeServers();
     /// Whether a server that Join would go to has answered, with a place left.

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame/input/InputMessages.h"
+#include "engine/graphics/font/Font.h"
+#include "engine/gui/controls/StaticWindow.h"
+#include "engine/gui/windows/WindowManager.h"
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/ControlMessages.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/LobbyScreens.h"
+#include "game/app/session/MPMasterScreen.h"
+#include "game/app/skin/WindowAvatarFactory.h"
 #include "game/career/Comms.h"
 #include "game/career/Inventory.h"
 #include "game/career/Loadout.h"
 #include "game/career/ScoreTable.h"
 #include "game/world/factions/Factions.h"
 #include "tests/game/support/GameApp.h"
+#include "tests/support/Files.h"
+#include "tests/support/Graphics.h"
 #include "tests/support/LoopbackDevice.h"
 #include "tests/support/Scripts.h"
 
@@ -88,6 +95,37 @@ protected:
     ScopedScripts scripts;
     LoopbackDevice server;
 };
+
+TEST_F(MultiplayerScreensTest, APageLineTooWideForTheDisplayTakesTheLargestLetteringThatFits) {
+    // The page's three sizes, as cells 24, 12 and 8 wide, with ink 2 narrower.
+    for (const auto& [file, advance] : {std::pair{"fonts/ocrb_18pt.zrf", 24}, std::pair{"fonts/ocrb_10pt.zrf", 12},
+                                        std::pair{"fonts/ocrb_8pt.zrf", 8}}) {
+        FcFontWriter font = TestFont();
+        for (auto& [code, glyph] : font.glyphs) {
+            glyph.cell.right = advance;
+            glyph.black_box.right = advance - 1;
+        }
+        WriteFile(file, font.Bytes());
+    }
+    StartOnTheMenu();
+    icWindowAvatarFactory factory;
+    FcWindowManager manager(&factory, "");
+    FcStaticWindow line(&manager);
+    const auto cell = [&] {
+        float width = 0;
+        float height = 0;
+        line.FontResource()->GetTextSize("M", width, height);
+        return width + 2;
+    };
+    const int32_t room = FcGame::DisplayWidth() - 2 * icNetworkScreen::kLineMargin;
+    // The last is too wide for any, and takes the smallest.
+    for (const auto& [letters, expected] : {std::pair{room / 24, 24.0f}, std::pair{room / 24 + 1, 12.0f},
+                                            std::pair{room / 12 + 1, 8.0f}, std::pair{room / 8 + 1, 8.0f}}) {
+        icNetworkScreen::FitToDisplay(line.ID(), FcString(std::string(size_t(letters), 'M').c_str()));
+        ASSERT_NE(line.FontResource(), nullptr);
+        EXPECT_EQ(cell(), expected) << letters << " letters";
+    }
+}
 
 TEST_F(MultiplayerScreensTest, MasterOpensTheNetworkPageAndMakesTheDeviceOnce) {
     StartOnTheMenu();
