@@ -54,6 +54,10 @@ void TestSim::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
         m_hooks.potential_collision(other, offset);
 }
 
+FiSim::sHeed TestSim::PotentialCollisionHeed(uint32_t others) const {
+    return m_hooks.heed ? m_hooks.heed(others) : Super::PotentialCollisionHeed(others);
+}
+
 void TestSim::OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) {
     Super::OnCollision(other, point, normal);
     if (m_hooks.collision)

@@ -29,6 +29,8 @@ public:
         std::function<void(float seconds)> think;
         std::function<void(bool interesting)> interest;
         std::function<void(const FiSim& other, const FcVector& offset)> potential_collision;
+        /// Without one, the sim heeds everything.
+        std::function<sHeed(uint32_t others)> heed;
         std::function<void(FiSim& other, const FcDoubleVector& point, const FcVector& normal)> collision;
         std::function<void(FiSim& other, const FcDoubleVector& point, const FcVector& normal)> network_collision;
         std::function<void(FiSim& child)> detach_child;
@@ -54,6 +56,7 @@ public:
 
     void Think(float seconds) override;
     void OnPotentialCollision(const FiSim& other, const FcVector& offset) override;
+    sHeed PotentialCollisionHeed(uint32_t others) const override;
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
 

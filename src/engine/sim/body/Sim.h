@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/utils/containers/Array.h"
@@ -249,6 +250,19 @@ public:
     void PrefetchPassLines() const { FPrefetch<kPassLines * kCacheLineSize, kCacheLineSize>(this); }
     /// The other sim is within the world's potential collision range, at that offset from this one.
     virtual void OnPotentialCollision(const FiSim& /*other*/, const FcVector& /*offset*/) {}
+    /// How far off a sim heeds a potential collision. It heeds none with another sim that lies further off, on some
+    /// axis, than their two clearances and the distances that both travel at their present velocities within the
+    /// longest look-ahead of the sims in the pass; so the world tells it of no such sim, nor two sims of each other
+    /// when neither heeds anything, unless they touch. One that cannot say so has no end of clearance, and hears of
+    /// everything in the potential collision range.
+    struct sHeed {
+        float clearance = std::numeric_limits<float>::infinity();  ///< Metres: its share of the distance kept.
+        float look_ahead = 0;                                      ///< Seconds.
+        bool heeding = true;  ///< False when it heeds nothing in this pass, though others may heed it.
+    };
+    /// What the sim heeds in the coming pass of the collision checks, in which up to `others` sims may be reported
+    /// to it. Asked before the pass, so it holds for the whole pass, whatever those reports change.
+    virtual sHeed PotentialCollisionHeed(uint32_t /*others*/) const { return {}; }
     /// The normal points from the sim with the higher identifier to the one with the lower.
     virtual bool IsCollidingWith(const FiSim& other, FcDoubleVector& point, FcVector& normal) const;
     virtual void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal);

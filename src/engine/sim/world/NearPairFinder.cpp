@@ -20,21 +20,12 @@ void FcNearPairFinder::sBox::Add(const sBox& other) {
     max = FComponentMax(max, other.max);
 }
 
-FcNearPairFinder::sBox FcNearPairFinder::BoxOf(const sCube& cube) const {
-    const double half_width = ShapeOf(cube).half_width;
-    const FcDoubleVector corner(half_width, half_width, half_width);
-    return {cube.centre - corner, cube.centre + corner};
-}
-
 void FcNearPairFinder::sBounds::Add(const sBounds& other) {
     box.Add(other.box);
+    reach.Add(other.reach);
     margin = std::max(margin, other.margin);
     mask &= other.mask;
-}
-
-FcNearPairFinder::sBounds FcNearPairFinder::BoundsOf(const sCube& cube) const {
-    const sShape& shape = ShapeOf(cube);
-    return {BoxOf(cube), shape.margin, shape.mask};
+    listens = listens || other.listens;
 }
 
 void FcNearPairFinder::Clear() {
@@ -51,8 +42,9 @@ uint32_t FcNearPairFinder::FindShape(const sShape& shape) {
             return m_last_shapes[0];
         }
     }
-    const uint64_t bits =
-        std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^ shape.mask;
+    const uint64_t bits = std::bit_cast<uint64_t>(shape.half_width) ^ std::bit_cast<uint64_t>(shape.margin) ^
+                          std::rotl(std::bit_cast<uint64_t>(shape.reach), 32) ^ shape.mask ^
+                          (uint64_t(shape.listens) << 32);
     uint32_t& recent = m_recent_shapes[HashSlot(bits, m_recent_shapes.size())];
     if (recent == 0 || !(m_shapes[recent - 1] == shape)) {
         m_shapes.push_back(shape);
@@ -63,10 +55,12 @@ uint32_t FcNearPairFinder::FindShape(const sShape& shape) {
 }
 
 void FcNearPairFinder::Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask,
-                           double margin) {
+                           double margin, double reach, bool listens) {
     // Nor does one of a size below every other, which the tests of the boxes would let pair with one of no end.
-    if (FFinite(centre) && half_width > -std::numeric_limits<double>::infinity() && !std::isnan(margin))
-        m_cubes.push_back({centre, number, ShapeNumber({half_width, std::max(margin, 0.0), mask})});
+    if (!FFinite(centre) || !(half_width > -std::numeric_limits<double>::infinity()) || std::isnan(margin))
+        return;
+    reach = std::isnan(reach) ? std::numeric_limits<double>::infinity() : std::max(reach, half_width);
+    m_cubes.push_back({centre, number, ShapeNumber({half_width, std::max(margin, 0.0), reach, mask, listens})});
 }
 
 std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
@@ -75,7 +69,8 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
     if (m_cubes.empty())
         return {};
 
-    // The cubes go in three runs: those with a margin and those without, which make the tree, and the crowd.
+    // The cubes go in four runs: those with a margin that listen, those with one that do not, and those without,
+    // which make the tree, and the crowd.
     const uint32_t crowd_bit = CrowdBit();
     const auto first = m_cubes.begin();
     const auto crowd = static_cast<uint32_t>(
@@ -83,17 +78,22 @@ std::span<const FcNearPairFinder::sPair> FcNearPairFinder::FindPairs() {
         first);
     const auto with_margin = static_cast<uint32_t>(
         std::partition(first, first + crowd, [&](const sCube& cube) { return ShapeOf(cube).margin > 0; }) - first);
+    const auto listening = static_cast<uint32_t>(
+        std::partition(first, first + with_margin, [&](const sCube& cube) { return ShapeOf(cube).listens; }) - first);
 
     if (crowd > 0) {
-        // The node at 0 stands for "no child", so the root goes first and is filled in last.
+        // The node at 0 stands for "no child", so the root goes first and is filled in last. Each run has a part of
+        // the tree to itself.
         m_nodes.emplace_back();
-        if (with_margin == 0 || with_margin == crowd) {
-            m_nodes[0] = m_nodes[Build(0, crowd)];
-        } else {
-            const uint32_t low = Build(0, with_margin);
-            const uint32_t high = Build(with_margin, crowd);
-            m_nodes[0] = m_nodes[Join(low, high)];
+        const std::array<uint32_t, 4> runs = {0, listening, with_margin, crowd};
+        uint32_t root = 0;
+        for (size_t run = 0; run + 1 < runs.size(); ++run) {
+            if (runs[run] == runs[run + 1])
+                continue;
+            const uint32_t part = Build(runs[run], runs[run + 1]);
+            root = root == 0 ? part : Join(root, part);
         }
+        m_nodes[0] = m_nodes[root];
         FindWithin(m_nodes[0]);
         const bool gridded = BuildGrid(crowd);
         m_stack.resize(m_nodes.size() + 1);
@@ -229,13 +229,6 @@ void FcNearPairFinder::FindAmong(const sCube& cube, uint32_t begin, uint32_t end
 void FcNearPairFinder::FindAmong(const sCube& cube, const sBounds& bounds, uint32_t begin, uint32_t end) {
     for (uint32_t i = begin; i < end; ++i)
         Pair(cube, bounds, m_cubes[i]);
-}
-
-/// The test is the one by which the searches rule out whole nodes, to the last bit: a nearness worked out another
-/// way rounds differently, and a pair at the limit would be found or not by where its cubes fell in the tree.
-void FcNearPairFinder::Pair(const sCube& a, const sBounds& a_bounds, const sCube& b) {
-    if (a_bounds.MayPair(BoundsOf(b)))
-        m_pairs.push_back({std::min(a.number, b.number), std::max(a.number, b.number)});
 }
 
 /// A stable counting sort, since in a crowd nearly every pair is near.

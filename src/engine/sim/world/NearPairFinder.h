@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,12 @@
 /// from afar find each other, while a crowd of those that do not pairs only with what it touches. The cubes with a
 /// margin and those without fill separate halves of the tree, so that the crowd is weighed against the others by
 /// their true sizes.
+///
+/// A cube may also have a reach, never less than its half width, beyond which it is concerned with nothing: two
+/// cubes pair only when they also come within their two reaches of each other. So sims that hear of each other from
+/// afar, but can say that they will not meet for a long while, are not paired for it. And a cube with a margin may
+/// not listen this time: two that do not listen pair only when they touch, since neither cares to hear of the other.
+/// Those fill a part of the tree of their own, which is weighed against itself by their true sizes.
 ///
 /// The largest crowd whose masks share a bit, such as a battle's shots, can never pair among itself, so it stays
 /// out of the tree: each of its cubes only looks for what it meets among the others. A crowd's cube without a margin
@@ -36,8 +43,10 @@ public:
     void Clear();
     /// A cube that is nowhere, or whose size or margin is not a number, overlaps nothing. Two cubes whose masks share
     /// a bit never pair, as two sims with such collision masks never meet: a crowd of shots costs nothing among
-    /// itself. A margin below 0 counts as 0.
-    void Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask = 0, double margin = 0);
+    /// itself. A margin below 0 counts as 0; a reach below the half width counts as the half width, and one that
+    /// is not a number as none at all.
+    void Add(uint32_t number, const FcDoubleVector& centre, double half_width, uint32_t mask = 0, double margin = 0,
+             double reach = std::numeric_limits<double>::infinity(), bool listens = true);
 
     /// The overlapping pairs, ordered by first number and then by second. Valid until the next search.
     std::span<const sPair> FindPairs();
@@ -65,12 +74,16 @@ private:
         /// To the bit, so that a cube keeps the very size and margin that it was given.
         bool operator==(const sShape& other) const {
             return std::bit_cast<uint64_t>(half_width) == std::bit_cast<uint64_t>(other.half_width) &&
-                   std::bit_cast<uint64_t>(margin) == std::bit_cast<uint64_t>(other.margin) && mask == other.mask;
+                   std::bit_cast<uint64_t>(margin) == std::bit_cast<uint64_t>(other.margin) &&
+                   std::bit_cast<uint64_t>(reach) == std::bit_cast<uint64_t>(other.reach) && mask == other.mask &&
+                   listens == other.listens;
         }
 
         double half_width = 0;
         double margin = 0;
+        double reach = 0;
         uint32_t mask = 0;
+        bool listens = true;
     };
     /// Half a cache line, since the searches fill and sort thousands of them afresh every time.
     struct sCube {
@@ -81,15 +94,19 @@ private:
     static_assert(sizeof(sCube) == 32);
     /// What a node's cubes have in common, which rules out pairs between whole nodes at once.
     struct sBounds {
-        /// Two cubes can pair only across the lesser margin, so two nodes are no nearer to pairing than that.
+        /// Two cubes can pair only across the lesser margin, when one of them listens, and within their reaches,
+        /// so two nodes are no nearer to pairing than that.
         bool MayPair(const sBounds& other) const {
-            return (mask & other.mask) == 0 && box.IsWithin(other.box, 2 * std::min(margin, other.margin));
+            const double across = listens | other.listens ? 2 * std::min(margin, other.margin) : 0;
+            return ((mask & other.mask) == 0) & box.IsWithin(other.box, across) & reach.IsWithin(other.reach, 0);
         }
         void Add(const sBounds& other);
 
-        sBox box;           ///< Round the cubes at their own sizes, without their margins.
-        double margin = 0;  ///< The largest of the cubes.
-        uint32_t mask = 0;  ///< The bits that every cube's mask has.
+        sBox box;              ///< Round the cubes at their own sizes, without their margins.
+        sBox reach;            ///< Round the cubes grown to their reaches.
+        double margin = 0;     ///< The largest of the cubes.
+        uint32_t mask = 0;     ///< The bits that every cube's mask has.
+        bool listens = false;  ///< Whether any of the cubes does.
     };
     struct sNode {
         bool IsLeaf() const { return low == 0; }
@@ -103,8 +120,17 @@ private:
     };
 
     const sShape& ShapeOf(const sCube& cube) const { return m_shapes[cube.shape]; }
-    sBox BoxOf(const sCube& cube) const;
-    sBounds BoundsOf(const sCube& cube) const;
+    /// Inline, as the searches work them out for every cube that they try.
+    sBox BoxOf(const sCube& cube) const {
+        const double half_width = ShapeOf(cube).half_width;
+        const FcDoubleVector corner(half_width, half_width, half_width);
+        return {cube.centre - corner, cube.centre + corner};
+    }
+    sBounds BoundsOf(const sCube& cube) const {
+        const sShape& shape = ShapeOf(cube);
+        const FcDoubleVector reach(shape.reach, shape.reach, shape.reach);
+        return {BoxOf(cube), {cube.centre - reach, cube.centre + reach}, shape.margin, shape.mask, shape.listens};
+    }
     /// Where in m_shapes the shape is, added if it is not among those seen lately. Sims of a kind come in runs, or
     /// two kinds take turns, so the last two shapes are tried first, the very last without a call.
     uint32_t ShapeNumber(const sShape& shape) {
@@ -143,7 +169,12 @@ private:
     /// Pairs a crowd's cube without a margin with the others that it meets.
     void FindInGrid(const sCube& cube);
     /// Records the pair if the two meet; `a_bounds` are a's, worked out once for all the cubes that it is tried with.
-    void Pair(const sCube& a, const sBounds& a_bounds, const sCube& b);
+    /// The test is the one by which the searches rule out whole nodes, to the last bit: a nearness worked out another
+    /// way rounds differently, and a pair at the limit would be found or not by where its cubes fell in the tree.
+    void Pair(const sCube& a, const sBounds& a_bounds, const sCube& b) {
+        if (a_bounds.MayPair(BoundsOf(b)))
+            m_pairs.push_back({std::min(a.number, b.number), std::max(a.number, b.number)});
+    }
     uint32_t Join(uint32_t low, uint32_t high);
     uint32_t Build(uint32_t begin, uint32_t end);
     uint32_t Split(uint32_t begin, uint32_t end);

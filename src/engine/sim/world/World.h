@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,6 +194,9 @@ private:
     virtual void RespondToCollisions();
     uint32_t Collidee(uint32_t number) const;
     std::span<const FcNearPairFinder::sPair> FindNearPairs();
+    /// Asks the collidees that hear of potential collisions what they heed in this pass, and answers the longest
+    /// look-ahead of those that can say.
+    double GatherHeeds();
     /// Finds the collidees' sims again, after something has gone.
     void ResolveCollidees();
     /// A pass over thousands of sims asks for the lines of the sim this many places on as it reaches each, so that
@@ -238,6 +242,12 @@ private:
     /// count beside it: a collision may delete sims, and the pointers are trusted only while nothing has gone.
     std::vector<FiSim*> m_collidee_sims;
     std::vector<FiSim*> m_static_collidee_sims;  ///< Where the few static ones wait to go before the mobile ones.
+    /// What each collidee heeds of potential collisions, by its number, for one search.
+    struct sHeed {
+        float clearance = std::numeric_limits<float>::infinity();
+        bool heeding = true;
+    };
+    std::vector<sHeed> m_heeds;
     uint64_t m_collidee_removals = 0;
     FcArray<sContact> m_contacts;
 

@@ -1,5 +1,9 @@
 // The collision passes of the tick, and the placing of sims where they collide with nothing.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/world/PlacementGrid.h"
 #include "engine/sim/world/World.h"
@@ -34,6 +38,13 @@ bool IsWithinReach(const FcVector& offset, float reach) {
 
 bool HearsPotentialCollisions(const FiSim& sim) {
     return !sim.IsSimFlagSet(FiSim::kNoPotentialCollisions);
+}
+
+/// How far off, in metres, a sim heeds anything in this pass, given the longest look-ahead of all: the others may
+/// be coming at it as fast as it goes itself. Not a number where it cannot be said, which bounds nothing.
+double HeedReach(const FiSim& sim, float clearance, double look_ahead) {
+    const double speed = FcDoubleVector(sim.Velocity()).Length();
+    return (double(clearance) + speed * look_ahead) * kSearchMargin;
 }
 
 /// Parts of one body never collide. Most sims have no parent and are their own root, which is asked of every pair
@@ -113,15 +124,38 @@ std::span<const FcNearPairFinder::sPair> FcWorld::FindNearPairs() {
     m_pair_finder.Clear();
     if (FcRegistry::Instance().RemovalCount() != m_collidee_removals)
         ResolveCollidees();
+    const double look_ahead = GatherHeeds();
     for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
         PrefetchAhead(m_collidee_sims, m_collidee_sims.size(), number);
         if (const FiSim* sim = m_collidee_sims[number]) {
             const double half_width = std::max(sim->BoundsRadius(), 0.f) * kSearchMargin;
-            const double margin = HearsPotentialCollisions(*sim) ? half_range * kSearchMargin : 0;
-            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask(), margin);
+            const bool hears = HearsPotentialCollisions(*sim);
+            const double margin = hears ? half_range * kSearchMargin : 0;
+            // One that hears nothing meets only what it touches, which its half width alone decides.
+            const sHeed& heed = m_heeds[number];
+            const double reach = hears ? HeedReach(*sim, heed.clearance, look_ahead) : half_width;
+            m_pair_finder.Add(number, sim->Position(), half_width, sim->CollisionMask(), margin, reach, heed.heeding);
         }
     }
     return m_pair_finder.FindPairs();
+}
+
+double FcWorld::GatherHeeds() {
+    m_heeds.assign(m_collidee_sims.size(), {});
+    const auto hearers = static_cast<uint32_t>(
+        std::ranges::count_if(m_collidee_sims, [](const FiSim* sim) { return sim && HearsPotentialCollisions(*sim); }));
+    double look_ahead = 0;
+    for (uint32_t number = 0; number < m_collidee_sims.size(); ++number) {
+        const FiSim* sim = m_collidee_sims[number];
+        if (!sim || !HearsPotentialCollisions(*sim))
+            continue;
+        const FiSim::sHeed heed = sim->PotentialCollisionHeed(hearers - 1);
+        m_heeds[number] = {heed.clearance, heed.heeding};
+        // The look-ahead of one that heeds everything bounds nothing, and one that is not a number bounds no one.
+        if (heed.heeding && heed.clearance < std::numeric_limits<float>::infinity() && !(heed.look_ahead <= look_ahead))
+            look_ahead = std::isnan(heed.look_ahead) ? std::numeric_limits<double>::infinity() : heed.look_ahead;
+    }
+    return look_ahead;
 }
 
 bool FcWorld::CheckCollisions() {

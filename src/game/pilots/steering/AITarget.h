@@ -367,6 +367,9 @@ public:
                                 uint32_t sim);
     /// How far apart two bodies of these radii should pass.
     static float AvoidanceFunction(float other_radius, float own_radius);
+    /// A body's share of that distance: the shares of two bodies together are never less than what it keeps
+    /// between them, either way round.
+    static float AvoidanceShare(float radius);
     /// Moves a sim out of whatever it would be put inside.
     static void ForceSimPositionToBeSafe(iiSim& sim);
     /// Whether a body at this position relative to a sphere, moving at this velocity, comes within the

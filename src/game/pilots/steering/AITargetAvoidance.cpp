@@ -36,6 +36,10 @@ float icAITarget::AvoidanceFunction(float other_radius, float own_radius) {
     return separation;
 }
 
+float icAITarget::AvoidanceShare(float radius) {
+    return std::max(kOtherRadiusShare, kOwnRadiusShare) * std::fabs(radius) + m_minimum_avoidance_radius / 2;
+}
+
 void icAITarget::SetAvoidanceParameters(const FcGenericVector<float>& vector, float collision_time, float urgency,
                                         uint32_t sim) {
     m_avoidance_vector = vector;

@@ -161,6 +161,10 @@ void iiSim::Integrate(float seconds) {
         FiSim::Integrate(seconds);
 }
 
+FiSim::sHeed iiSim::PotentialCollisionHeed(uint32_t /*others*/) const {
+    return {icShip::PotentialCollisionClearance(BoundsRadius()), 0, false};
+}
+
 void iiSim::OnMovingOutOfRange() {
     if (FiSceneNode* avatar = Avatar())
         avatar->OnHide();

@@ -139,6 +139,8 @@ public:
     void Simulate(float seconds) override;
     void OnMovingOutOfRange() override;
     bool ProcessContact(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
+    /// Of the game's sims only ships steer round anything, and they heed this one within their clearance of it.
+    sHeed PotentialCollisionHeed(uint32_t others) const override;
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     std::unique_ptr<FiSimMemento> CreateMemento() const override;
     void UpdateMemento(FiSimMemento& memento) const override;

@@ -34,6 +34,10 @@ public:
     void OnCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     bool OnExplode() const override;
     void OnPotentialCollision(const FiSim&, const FcVector&) override {}
+    /// It steers round nothing, while ships still steer round it.
+    sHeed PotentialCollisionHeed(uint32_t /*others*/) const override {
+        return {PotentialCollisionClearance(BoundsRadius()), 0, false};
+    }
 
     bool IsAntimatterWeapon() const { return std::abs(m_antimatter_radius) >= kTolerance; }
     bool IsBoosting() const { return m_age <= kBoostTime; }

@@ -74,6 +74,11 @@ public:
     /// A ship without a pilot rides no trolley, and is answered without the call.
     bool IsWeaklyParented() const override { return m_p_pilot && IsOnTrolley(); }
     void OnPotentialCollision(const FiSim& other, const FcVector& offset) override;
+    sHeed PotentialCollisionHeed(uint32_t others) const override;
+    /// How far, beyond what the two travel, a ship heeds a body of that radius: the body's share of the distance that
+    /// the ship keeps from it, and of the slack in finding where their courses meet. With the ship's own share it
+    /// covers them both.
+    static float PotentialCollisionClearance(float radius);
     void OnNetworkCollision(FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
     std::unique_ptr<FiSimMemento> CreateMemento() const override;
     void UpdateMemento(FiSimMemento& memento) const override;
@@ -222,6 +227,8 @@ private:
     void ApplyThrusterBurns(FcVector force, FcVector torque);
     void UpdateAvatarChannels(const FcVector& force, const FcVector& torque) const;
     void CountDownDisruption(float seconds);
+    /// Whether the ship, flown with that controller, does anything about a potential collision at all.
+    bool HeedsPotentialCollisions(const icAITarget* steering) const;
     void SimulateSystems(float seconds);
     void SimulateHeat(float seconds);
     void SortSystems();

@@ -311,14 +311,38 @@ void icShip::SimulateHeat(float seconds) {
     }
 }
 
-void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
+bool icShip::HeedsPotentialCollisions(const icAITarget* steering) const {
     if (StrongParent())
-        return;
-    icAITarget* steering = AITarget();
+        return false;
     // In a crowd this runs for every pair of ships within the avoidance range, so which is the player's ship is
     // asked only of a ship that would not steer round the other anyway, and then of the few near enough to matter.
     const bool steers_round = steering && (uint32_t(steering->Data().Flags()) & kAvoidingTargets) != 0;
-    if (!steers_round && !IsPlayerShip())
+    return steers_round || IsPlayerShip();
+}
+
+float icShip::PotentialCollisionClearance(float radius) {
+    return icAITarget::AvoidanceShare(radius) + kInterceptSlack / 2;
+}
+
+/// Whatever the ship heeds of another ship, the other heeds as much of it, so its clearance counts even when it
+/// heeds nothing itself.
+FiSim::sHeed icShip::PotentialCollisionHeed(uint32_t others) const {
+    sHeed heed{PotentialCollisionClearance(BoundsRadius()), 0, false};
+    const icAITarget* steering = AITarget();
+    if (!HeedsPotentialCollisions(steering))
+        return heed;
+    heed.heeding = true;
+    // As OnPotentialCollision looks ahead, at the latest: a threat that the controller takes may be held up to the
+    // tolerance later than the last, once for each of the others.
+    const float held = steering ? steering->BestSmallestCollisionTime() : 0;
+    heed.look_ahead =
+        std::max(held, icAITarget::m_max_avoidance_time) + kThreatTimeTolerance * (static_cast<float>(others) + 1);
+    return heed;
+}
+
+void icShip::OnPotentialCollision(const FiSim& other, const FcVector& offset) {
+    icAITarget* steering = AITarget();
+    if (!HeedsPotentialCollisions(steering))
         return;
     const float radius = icAITarget::AvoidanceFunction(other.BoundsRadius(), BoundsRadius());
     const FcVector closing = Velocity() - other.Velocity();

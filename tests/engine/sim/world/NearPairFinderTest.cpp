@@ -18,7 +18,14 @@ struct Cube {
     double half_width = 0;
     uint32_t mask = 0;
     double margin = 0;
+    double reach = INFINITY;
+    bool listens = true;
 };
+
+/// How far off the cube is concerned with anything, as the finder is told to take it.
+double ReachOf(const Cube& cube) {
+    return std::isnan(cube.reach) ? INFINITY : std::max(cube.reach, cube.half_width);
+}
 
 using Pairs = std::vector<std::tuple<uint32_t, uint32_t>>;
 
@@ -29,7 +36,9 @@ Pairs EveryPair(const std::vector<Cube>& cubes) {
         for (uint32_t j = i + 1; j < cubes.size(); ++j) {
             const Cube& a = cubes[i];
             const Cube& b = cubes[j];
-            const double reach = a.half_width + b.half_width + 2 * std::min(a.margin, b.margin);
+            const double across = a.listens || b.listens ? 2 * std::min(a.margin, b.margin) : 0;
+            const double near = a.half_width + b.half_width + across;
+            const double reach = std::min(near, ReachOf(a) + ReachOf(b));
             const FcDoubleVector apart = a.centre - b.centre;
             if ((a.mask & b.mask) == 0 && std::abs(apart.x) <= reach && std::abs(apart.y) <= reach &&
                 std::abs(apart.z) <= reach)
@@ -42,7 +51,8 @@ Pairs EveryPair(const std::vector<Cube>& cubes) {
 Pairs Found(FcNearPairFinder& finder, const std::vector<Cube>& cubes) {
     finder.Clear();
     for (uint32_t i = 0; i < cubes.size(); ++i)
-        finder.Add(i, cubes[i].centre, cubes[i].half_width, cubes[i].mask, cubes[i].margin);
+        finder.Add(i, cubes[i].centre, cubes[i].half_width, cubes[i].mask, cubes[i].margin, cubes[i].reach,
+                   cubes[i].listens);
     Pairs pairs;
     for (const FcNearPairFinder::sPair& pair : finder.FindPairs())
         pairs.emplace_back(pair.first, pair.second);
@@ -51,24 +61,61 @@ Pairs Found(FcNearPairFinder& finder, const std::vector<Cube>& cubes) {
 
 }  // namespace
 
-TEST(NearPairFinderTest, ItFindsWhatEveryPairWouldShowWhateverTheMixOfMarginsAndMasks) {
+TEST(NearPairFinderTest, ItFindsWhatEveryPairWouldShowWhateverTheMixOfMarginsMasksAndReaches) {
     FcRandom random(7);
     FcNearPairFinder finder;
     // Crowds that all have margins, that have none, and every mix between, so that either half of the tree may
-    // be empty; whole numbers put many pairs exactly at a limit.
-    for (const int with_margin : {0, 1, 3, 10}) {
-        std::vector<Cube> cubes;
-        for (int i = 0; i < 400; ++i) {
-            Cube& cube = cubes.emplace_back();
-            for (const int axis : {0, 1, 2})
-                cube.centre[axis] = 1e6 + random.Int(-20, 20);
-            cube.half_width = random.Int(0, 5);
-            cube.mask = i % 4 == 0 ? 2 : i % 9 == 0 ? 3 : 0;
-            cube.margin = random.Int(0, 9) < with_margin ? random.Int(1, 6) : 0;
+    // be empty, with and without reaches short of the margins; whole numbers put many pairs exactly at a limit.
+    for (const bool reaching : {false, true}) {
+        for (const int with_margin : {0, 1, 3, 10}) {
+            std::vector<Cube> cubes;
+            for (int i = 0; i < 400; ++i) {
+                Cube& cube = cubes.emplace_back();
+                for (const int axis : {0, 1, 2})
+                    cube.centre[axis] = 1e6 + random.Int(-20, 20);
+                cube.half_width = random.Int(0, 5);
+                cube.mask = i % 4 == 0 ? 2 : i % 9 == 0 ? 3 : 0;
+                cube.margin = random.Int(0, 9) < with_margin ? random.Int(1, 6) : 0;
+                // Some short of the half width, which counts as the half width, and some without an end; and some
+                // that do not listen.
+                if (reaching && i % 5 != 0)
+                    cube.reach = random.Int(-1, 9);
+                cube.listens = !reaching || i % 3 != 0;
+            }
+            const Pairs expected = EveryPair(cubes);
+            EXPECT_GT(expected.size(), 800u);
+            EXPECT_EQ(Found(finder, cubes), expected) << with_margin << " " << reaching;
         }
-        const Pairs expected = EveryPair(cubes);
-        EXPECT_GT(expected.size(), 800u);
-        EXPECT_EQ(Found(finder, cubes), expected) << with_margin;
+    }
+}
+
+TEST(NearPairFinderTest, CubesWithMarginsPairOnlyWithinTheirTwoReachesAndWhenOneListens) {
+    // Two cubes of half widths 1 and 2 and margins of 100, the second on the first's right at that distance.
+    struct sCase {
+        double left_reach, right_reach, distance;
+        bool paired;
+        bool left_listens = true, right_listens = true;
+    };
+    const sCase cases[] = {
+        {INFINITY, INFINITY, 203, true, false, true},
+        {INFINITY, INFINITY, 203, false, false, false},  // neither listens, so they must touch
+        {INFINITY, INFINITY, 3, true, false, false},
+        {INFINITY, INFINITY, 3.5, false, false, false},
+        {10, 15, 25, true},
+        {10, 15, std::nextafter(25.0, 26.0), false},
+        {10, INFINITY, 203, true},  // the margins still bound it
+        {10, INFINITY, 203.5, false},
+        {0, 0, 3, true},  // a reach short of the half width is the half width
+        {0, 0, 3.5, false},
+        {NAN, 0, 150, true},  // one that is not a number bounds nothing
+        {10, 15, -25, true},
+        {10, 15, -25.5, false},
+    };
+    FcNearPairFinder finder;
+    for (const sCase& c : cases) {
+        const std::vector<Cube> cubes = {{{0, 0, 0}, 1, 0, 100, c.left_reach, c.left_listens},
+                                         {{c.distance, 0, 0}, 2, 0, 100, c.right_reach, c.right_listens}};
+        EXPECT_EQ(Found(finder, cubes).size(), c.paired ? 1u : 0u) << c.distance;
     }
 }
 
@@ -169,6 +216,9 @@ TEST(NearPairFinderTest, TwoCubesPairAmongManyAsTheyWouldAlone) {
             cube.mask = kind < 6 ? (kind == 0 ? 3 : 1) : (kind == 6 ? 2 : 0);
             cube.half_width = scale * 0.5 * random.Int(-1, 8);
             cube.margin = random.Int(0, 4) == 0 ? scale * random.Int(0, 5) : 0;
+            if (random.Int(0, 2) == 0)
+                cube.reach = scale * random.Int(0, 12);
+            cube.listens = random.Int(0, 3) != 0;
         }
         Pairs alone;
         for (uint32_t i = 0; i < cubes.size(); ++i) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <tuple>
 
 #include "engine/sim/collision/Collider.h"
@@ -13,12 +16,26 @@ enum eEventKind { kNear, kHit };
 /// Who hears of whom.
 using Event = std::tuple<eEventKind, const FiSim*, const FiSim*>;
 
+bool Hears(const FiSim& sim) {
+    return !sim.IsSimFlagSet(FiSim::kNoPotentialCollisions);
+}
+
 /// The pair checks, done by looking at every pair of spheres in turn.
 struct DoubleLoop {
     explicit DoubleLoop(const FcWorld& world) : range(world.PotentialCollisionRange()) {
         for (const FiSim* sim : world.Sims()) {
             if (sim->CanCollide())
                 (sim->IsSimFlagSet(FiSim::kNeverStatic) ? mobile : still).push_back(sim);
+        }
+        const auto hearers = static_cast<uint32_t>(
+            std::ranges::count_if(world.Sims(), [](const FiSim* sim) { return sim->CanCollide() && Hears(*sim); }));
+        for (const FiSim* sim : world.Sims()) {
+            if (sim->CanCollide() && Hears(*sim))
+                heeds[sim] = sim->PotentialCollisionHeed(hearers - 1);
+        }
+        for (const auto& [sim, heed] : heeds) {
+            if (heed.heeding && std::isfinite(heed.clearance))
+                look_ahead = std::max(look_ahead, heed.look_ahead);
         }
         for (const FiSim* a : still) {
             for (const FiSim* b : mobile)
@@ -35,9 +52,10 @@ struct DoubleLoop {
             return;
         const FcVector d = FPositionSubtract(a->Position(), b->Position());
         const float reach = a->BoundsRadius() + b->BoundsRadius();
-        const bool heard =
-            !a->IsSimFlagSet(FiSim::kNoPotentialCollisions) && !b->IsSimFlagSet(FiSim::kNoPotentialCollisions);
-        if (heard && std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) < reach + range)
+        const bool heard = Hears(*a) && Hears(*b);
+        const float apart = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+        if (heard && apart < reach + range && apart <= HeedReach(a) + HeedReach(b) &&
+            (heeds.at(a).heeding || heeds.at(b).heeding || apart <= reach))
             events.insert(events.end(), {{kNear, b, a}, {kNear, a, b}});
         const bool within_reach = std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)}) <= reach;
         collider_checks += within_reach && d.LengthSquared() <= FSquare(reach);
@@ -45,7 +63,14 @@ struct DoubleLoop {
             events.insert(events.end(), {{kHit, b, a}, {kHit, a, b}});
     }
 
+    /// How far off the sim heeds anything, never less than its size.
+    float HeedReach(const FiSim* sim) const {
+        return std::max(heeds.at(sim).clearance + sim->Velocity().Length() * look_ahead, sim->BoundsRadius());
+    }
+
     float range = 0;
+    std::map<const FiSim*, FiSim::sHeed> heeds;
+    float look_ahead = 0;
     std::vector<const FiSim*> still;
     std::vector<const FiSim*> mobile;
     std::vector<Event> events;
@@ -77,6 +102,13 @@ TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
                 // A crowd that hears of nothing near it still hits what it touches.
                 if (i % 3 == 2)
                     sim->SetSimFlag(FiSim::kNoPotentialCollisions);
+                // Some that heed only what is near, some of those not even what they touch, and some nothing at
+                // all, that hear of each other only as they touch.
+                if (i % 4 == 1) {
+                    const auto clearance = static_cast<float>(random.Int(-3, 30));
+                    const bool heeding = random.Int(0, 2) != 0;
+                    sim->Hooks().heed = [=](uint32_t) { return FiSim::sHeed{clearance, 0, heeding}; };
+                }
                 sim->SetCollisionMask(i % 5 ? FiSim::kCollidesWithAll : FiSim::kOrdnanceMask);
                 sim->Hooks().potential_collision = [&, sim](const FiSim& other, const FcVector& offset) {
                     ASSERT_EQ(offset, FPositionSubtract(other.Position(), sim->Position()));
@@ -97,6 +129,64 @@ TEST_F(WorldCollisionsTest, PairsAreVisitedAsByADoubleLoop) {
         EXPECT_TRUE(events == expected.events) << range;
         EXPECT_EQ(statistics.collider_checks.Value(), expected.collider_checks);
         EXPECT_EQ(statistics.pair_checks.Value(), mobile * mobile / 2 + mobile * expected.still.size());
+    }
+}
+
+TEST_F(WorldCollisionsTest, SimsThatSayHowFarTheyHeedAreToldOnlyOfWhatComesWithinIt) {
+    // Two sims moving side by side, clear of each other by 10 and 15 metres, the one on the left of the other at the
+    // distance, and a third far off whose look-ahead may be the longest. The distances are covered in the longest.
+    struct sCase {
+        float left_speed, right_speed;
+        float left_look_ahead, right_look_ahead, third_look_ahead;
+        float right_clearance;
+        double distance;
+        bool told;
+        bool left_heeds = true, right_heeds = true;
+    };
+    const sCase cases[] = {
+        {0, 0, 2, 5, 0, 15, 25, true, false, true},    // one heeds the other
+        {0, 0, 2, 5, 0, 15, 20, false, false, false},  // neither heeds the other, though they lie close
+        {0, 0, 2, 5, 0, 15, 2, true, false, false},    // but they touch
+        {0, 0, 2, 5, 0, 15, 25, true},
+        {0, 0, 2, 5, 0, 15, 25.1, false},
+        {3, 4, 2, 5, 0, 15, 60, true},  // 25 + 7 * 5
+        {3, 4, 2, 5, 0, 15, 60.1, false},
+        {3, 4, 2, 5, 9, 15, 88, true},  // 25 + 7 * 9
+        {3, 4, 2, 5, 9, 15, 88.1, false},
+        {3, 4, 2, 5, 0, INFINITY, 5000, true},  // it heeds everything
+        {3, 4, 2, NAN, 0, 15, 5000, true},      // a look-ahead that is not a number bounds nothing
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        world = std::make_unique<FcWorld>();
+        world->SetAsActiveWorld();
+        world->Start();
+        world->SetPotentialCollisionRange(1e4);
+        TestSim& left = Spawn();
+        TestSim& right = Spawn({c.distance, 0, 0});
+        TestSim& third = Spawn({0, 0, 1e6});
+        // Across the line between them, which the distance is measured along.
+        left.SetVelocity({0, c.left_speed, 0});
+        right.SetVelocity({0, 0, -c.right_speed});
+        for (TestSim* sim : {&left, &right, &third})
+            sim->SetSimFlag(FiSim::kNeverStatic);
+        std::vector<uint32_t> others;
+        const auto heeding = [&](float clearance, float look_ahead, bool heeds) {
+            return [&others, clearance, look_ahead, heeds](uint32_t count) {
+                others.push_back(count);
+                return FiSim::sHeed{clearance, look_ahead, heeds};
+            };
+        };
+        left.Hooks().heed = heeding(10, c.left_look_ahead, c.left_heeds);
+        right.Hooks().heed = heeding(c.right_clearance, c.right_look_ahead, c.right_heeds);
+        third.Hooks().heed = heeding(0, c.third_look_ahead, true);
+        int told = 0;
+        left.Hooks().potential_collision = [&](const FiSim& other, auto&) { told += &other == &right; };
+        right.Hooks().potential_collision = [&](const FiSim& other, auto&) { told += &other == &left; };
+        Tick();
+
+        EXPECT_EQ(told, c.told ? 2 : 0);
+        EXPECT_EQ(others, std::vector<uint32_t>(3, 2));
     }
 }
 

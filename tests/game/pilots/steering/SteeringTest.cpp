@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -638,6 +639,17 @@ TEST(SteeringRulesTest, SeparationKeepsAFloorForRealBodies) {
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(10, 4), 20);
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(0, 4), 5);
     EXPECT_FLOAT_EQ(icAITarget::AvoidanceFunction(20, 10), 34.5f);
+}
+
+TEST(SteeringRulesTest, TwoBodiesSharesCoverTheSeparationEitherWayRound) {
+    // At the floor, at large sizes and at none, where the floor does not hold.
+    for (const auto& [a, b] :
+         {std::pair{10.f, 4.f}, {0.f, 4.f}, {0.f, 0.f}, {20.f, 10.f}, {500.f, 3.f}, {1e4f, 1e4f}}) {
+        const float shares = icAITarget::AvoidanceShare(a) + icAITarget::AvoidanceShare(b);
+        EXPECT_GE(shares, icAITarget::AvoidanceFunction(a, b)) << a << " " << b;
+        EXPECT_GE(shares, icAITarget::AvoidanceFunction(b, a)) << a << " " << b;
+    }
+    EXPECT_FLOAT_EQ(icAITarget::AvoidanceShare(8), 20);
 }
 
 TEST(SteeringRulesTest, InterceptFindsWhereAPathEntersTheSphere) {

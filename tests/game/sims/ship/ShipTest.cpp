@@ -303,6 +303,58 @@ TEST_F(ShipTest, AnAIShipHearsOfWhatBothCoursesBringWithinItsLookAheadAndNoMore)
     ship.DetachPilot();
 }
 
+TEST_F(ShipTest, AShipTakesAThreatFromAnotherOnlyWithinWhatTheTwoSayTheyHeed) {
+    // The world passes over two sims further apart than their heeds, so no threat may come from beyond them: ships
+    // of whatever size and a rock, at whatever speeds and on whatever courses, head on or not, and however much later
+    // than the last each threat taken in the pass is held.
+    WriteFile("ships/hulk.ini",
+              "[Class]\nname = icShip\n[Properties]\nhit_points = 10\nwidth = 150\nheight = 80\nlength = 400\n");
+    WriteFile("sims/rock.ini",
+              "[Class]\nname = iiSim\n[Properties]\nhit_points = 10\nradius = 50\ntype = T_Asteroid\n");
+    const std::unique_ptr<FiSim> rock = FiSim::Create("ini:/sims/rock");
+    ASSERT_TRUE(rock);
+    constexpr uint32_t kOthers = 60;
+    constexpr float kHeldLater = 0.008f;  ///< The most by which a threat taken may be later than the last.
+    icShip& ship = SpawnShip();
+    auto* pilot = new icAIPilot;
+    ship.AttachPilot(pilot);
+    icAITarget::cData steer;
+    steer.SetPositionTarget();
+    steer.m_target_vector = {0, 0, 5000};
+    pilot->Target().SetData(steer);
+    FcRandom random(17);
+    int taken_near_the_edge = 0;
+    for (FiSim* const other_sim : {static_cast<FiSim*>(&SpawnShip("ini:/ships/fighter", {0, 0, 1e6})),
+                                   static_cast<FiSim*>(&SpawnShip("ini:/ships/bare", {0, 0, 1e6})),
+                                   static_cast<FiSim*>(&SpawnShip("ini:/ships/hulk", {0, 0, 1e6})), rock.get()}) {
+        FiSim& other = *other_sim;
+        for (int trial = 0; trial < 500; ++trial) {
+            const FcVector way = random.UnitVector();
+            const bool head_on = trial % 2 == 0;
+            const FcVector place = head_on ? way : random.UnitVector();
+            ship.SetVelocity(way * random.Float(0, 400));
+            other.SetVelocity((head_on ? -way : random.UnitVector()) * random.Float(0, 400));
+            pilot->Target().SetAvoidanceParameters({}, icAITarget::m_max_avoidance_time, 0, 0);
+            const FiSim::sHeed own = ship.PotentialCollisionHeed(kOthers);
+            const FiSim::sHeed others = other.PotentialCollisionHeed(kOthers);
+            const float heeded =
+                own.clearance + others.clearance +
+                (ship.Velocity().Length() + other.Velocity().Length()) * std::max(own.look_ahead, others.look_ahead);
+            const FcVector offset = place * heeded * random.Float(0.8f, 1.2f);
+            // Threats taken before this one in the pass, each held a little later than the one before.
+            const float held = icAITarget::m_max_avoidance_time + kHeldLater * float(random.Int(0, kOthers));
+            pilot->Target().SetAvoidanceParameters({}, held, 0, 0);
+            ship.OnPotentialCollision(other, offset);
+            if (pilot->Target().AvoidanceSim() == other.ID()) {
+                EXPECT_LE(offset.Length(), heeded) << other.ClassName() << " " << trial;
+                taken_near_the_edge += offset.Length() > 0.9f * heeded;
+            }
+        }
+    }
+    EXPECT_GT(taken_near_the_edge, 20);
+    ship.DetachPilot();
+}
+
 TEST_F(ShipTest, AKilledShipDriftsAndTellsItsPilotToLeaveLDS) {
     struct LDSPilot : TestPilot {
         bool LDSEngaged() const override { return true; }
