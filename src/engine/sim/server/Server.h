@@ -43,8 +43,9 @@ public:
         eBcastMessageType type = eBcastMessageType::None;
     };
 
-    /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds.
-    static constexpr uint32_t kMaxPlayerBroadcastLength = 256;
+    /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds, and
+    /// no more than a client shows of a line.
+    static constexpr uint32_t kMaxPlayerBroadcastLength = 255;
 
     struct sUserMessage {
         uint32_t id = 0;
