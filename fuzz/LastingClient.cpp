@@ -5,33 +5,20 @@
 // of it must stay within fixed bounds, so that its memory levels off however long the run; each input ends by
 // checking those bounds.
 
-#include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "engine/resources/manager/ResourceManager.h"
-#include "engine/sim/body/Sim.h"
+#include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/body/SimMemento.h"
-#include "engine/sim/net/ControlMessages.h"
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
-#include "engine/utils/object/Registry.h"
-#include "engine/utils/streams/DiskFile.h"
-#include "game/app/client/Client.h"
+#include "fuzz/ClientMachine.h"
 #include "game/app/client/NetworkNames.h"
-#include "game/career/Comms.h"
 #include "game/career/Conversation.h"
 #include "game/career/Log.h"
 #include "game/world/system/SolarSystem.h"
-#include "game/world/system/SystemFile.h"
-#include "tests/support/LoopbackDevice.h"
-#include "tests/support/SteppedClock.h"
 
 namespace {
 
@@ -40,7 +27,6 @@ constexpr std::chrono::milliseconds kFrame{250};
 /// few inputs.
 constexpr int kFramesAfterInput = 2;
 constexpr int kMaxEvents = 64;
-constexpr uint32_t kServerObjectID = 77;
 /// The server's sims are its machine's, and the bytes pick one of this many of them.
 constexpr uint32_t kServerSims = 0x01000000;
 constexpr uint32_t kIdentifierMask = 0x1FFF;
@@ -71,25 +57,11 @@ enum eEvent : uint8_t {
     E_Events
 };
 
-/// What is left of the input, read from the front; an empty input reads as zeros.
-class cBytes {
+/// The input, with what a hostile server's messages are made of.
+class cBytes : public cFuzzBytes {
 public:
-    explicit cBytes(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    using cFuzzBytes::cFuzzBytes;
 
-    bool IsEmpty() const { return m_bytes.empty(); }
-    uint8_t Byte() {
-        if (m_bytes.empty())
-            return 0;
-        const uint8_t value = m_bytes.front();
-        m_bytes = m_bytes.subspan(1);
-        return value;
-    }
-    uint32_t Word() {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value << 8 | Byte();
-        return value;
-    }
     /// One of the server's sims, or with the top bit of the first byte none.
     uint32_t ServerID() {
         const uint32_t high = Byte();
@@ -116,28 +88,14 @@ public:
             text += pattern;
         return FcString(std::string_view(text).substr(0, wanted));
     }
-
-private:
-    std::string_view Take(size_t wanted) {
-        const size_t length = std::min(wanted, m_bytes.size());
-        const std::string_view text(reinterpret_cast<const char*>(m_bytes.data()), length);
-        m_bytes = m_bytes.subspan(length);
-        return text;
-    }
-
-    std::span<const uint8_t> m_bytes;
 };
 
 /// The content's system of Ossian stands in for the map that the server names.
 class cClient : public icClient {
 protected:
     FcWorld* CreateWorld(const FcString&, const FcString&) override {
-        icSystemFile file;
-        FcDiskFile disk;
-        if (!disk.Open(FcString(ZELK_OSSIAN_SYSTEM), FiFile::kRead) || !file.Read(disk))
-            std::abort();
         auto* system = new icSolarSystem;
-        system->Build(file, "map:/geog/farreach/ossian");
+        system->Build(OssianFile(), "map:/geog/farreach/ossian");
         system->SetAsActiveWorld();
         return system;
     }
@@ -146,38 +104,25 @@ protected:
 /// The game that lasts the whole run: a client that has joined, built its world and plays.
 struct sGame {
     sGame() {
-        clock.StartTimers(kFrame);
-        host.HostSession("Fuzz", 0, 8);
-        FiNetworkDevice::m_p_instance = &device;
-        icComms::Create();
-        client.InitialiseMultiPlayer(0);
-        client.Start();
-        client.Tick();
-        device.Receive(FiNetworkDevice::kServerMachine,
-                       FMakePtr<FmMultiplayWorldInfo>(kServerObjectID, icClient::kProtocolVersion, "ini:/maps/fuzz",
-                                                      "iFuzz", "", false));
-        client.Tick();
-        client.Tick();
+        machine.Join(client, "ini:/maps/fuzz", "iFuzz");
         if (client.State() != FcClient::eState::Playing || !client.World())
             std::abort();
         // What the client sends is no part of the test, and would pile up.
-        device.discarding = true;
+        machine.device.discarding = true;
+        texts_at_start = FcLocalisedText::Instance().KeyCount();
     }
 
-    SteppedClock clock;
-    LoopbackDevice host;
-    LoopbackDevice device;
+    sClientMachine machine{kFrame};
     icLog log;
     cClient client;
+    /// The keys of the texts once the world is built.
+    uint32_t texts_at_start = 0;
 };
 
 sGame* g_game = nullptr;
 
 void StartContent() {
-    FcResourceManager::m_search_paths = {FcString(ZELK_SAMPLE_CONTENT)};
-    FcResourceManager::Instance().Initialise();
-    FiSim::SetAvatarLoading(false);
-    FiSim::CreateCache();
+    StartSampleContent();
     // A template that the client would refuse ends the game, which no input must do here.
     for (const char* request : kTemplates) {
         FcString rejection;
@@ -205,7 +150,7 @@ FcPtr<FmBase> Announcement(uint32_t id, const char* request, const FcString& nam
 }
 
 void FromServer(const FcPtr<FmBase>& message) {
-    g_game->device.Receive(FiNetworkDevice::kServerMachine, message);
+    g_game->machine.device.Receive(FiNetworkDevice::kServerMachine, message);
 }
 
 void Play(cBytes& bytes) {
@@ -260,12 +205,12 @@ void Play(cBytes& bytes) {
                     const auto score = static_cast<int16_t>(bytes.Byte());
                     table.AddTail({name, "", score, 0, static_cast<int16_t>(bytes.Byte())});
                 }
-                FromServer(FMakePtr<FmMultiplayScores>(kServerObjectID, Now(), table, bytes.Text()));
+                FromServer(FMakePtr<FmMultiplayScores>(sClientMachine::kServerObjectID, Now(), table, bytes.Text()));
                 break;
             }
             case E_Tick:
             case E_Events:
-                g_game->clock.RunFrames(1, kFrame);
+                g_game->machine.clock.RunFrames(1, kFrame);
                 client.Tick();
                 break;
         }
@@ -287,6 +232,11 @@ void CheckBounds() {
         if (chat->Lines().Count() > icConversation::kMaxLines || chat->Bytes() > icConversation::kMaxBytes)
             std::abort();
     }
+    // Beyond the texts there were at the start: the score page's, this player's name as the server gave it, and the
+    // names of the players whose ships are here.
+    constexpr uint32_t kGameTexts = icClient::kScoreRows + 2;
+    if (FcLocalisedText::Instance().KeyCount() > g_game->texts_at_start + kGameTexts + client.PlayerNameCount())
+        std::abort();
     const icLog& log = g_game->log;
     for (uint32_t entry = 0; entry < log.HistoryCount(); ++entry) {
         if (log.HistoryEntry(entry).text.Length() > icLog::kMaxLineLength)
@@ -306,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cBytes bytes({data, size});
     Play(bytes);
     for (int frame = 0; frame < kFramesAfterInput; ++frame) {
-        g_game->clock.RunFrames(1, kFrame);
+        g_game->machine.clock.RunFrames(1, kFrame);
         g_game->client.Tick();
     }
     CheckBounds();

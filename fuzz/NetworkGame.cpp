@@ -4,26 +4,15 @@
 // Every name that a peer can send also goes through the checks that guard files, resources and script functions,
 // which must hold what they promise.
 
-#include <span>
-#include <string_view>
-
-#include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/body/Subsim.h"
-#include "engine/sim/net/ControlMessages.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/object/Registry.h"
-#include "engine/utils/streams/DiskFile.h"
-#include "game/app/client/Client.h"
+#include "fuzz/ClientMachine.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
 #include "game/app/server/Server.h"
-#include "game/career/Comms.h"
 #include "game/career/Log.h"
 #include "game/sims/ship/Ship.h"
 #include "game/world/system/SolarSystem.h"
-#include "game/world/system/SystemFile.h"
-#include "tests/support/LoopbackDevice.h"
-#include "tests/support/SteppedClock.h"
 
 namespace {
 
@@ -44,61 +33,14 @@ enum eEvent : uint8_t {
     E_Events
 };
 
-/// What is left of the input, read from the front; an empty input reads as zeros.
-class cBytes {
-public:
-    explicit cBytes(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-
-    bool IsEmpty() const { return m_bytes.empty(); }
-    uint8_t Byte() {
-        if (m_bytes.empty())
-            return 0;
-        const uint8_t value = m_bytes.front();
-        m_bytes = m_bytes.subspan(1);
-        return value;
-    }
-    uint32_t Word() {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value = value << 8 | Byte();
-        return value;
-    }
-    /// A length byte and that many bytes.
-    FcString Text() {
-        const size_t length = std::min<size_t>(Byte(), m_bytes.size());
-        const std::string_view text(reinterpret_cast<const char*>(m_bytes.data()), length);
-        m_bytes = m_bytes.subspan(length);
-        return FcString(text);
-    }
-
-private:
-    std::span<const uint8_t> m_bytes;
-};
-
 /// The server, with the operation that a client's reported shot reaches.
 class cServer : public icServer {
 public:
     using icServer::OnFire;
 };
 
-/// The content's system of Ossian, read once: its bodies are built again for every input.
-const icSystemFile& OssianFile() {
-    static icSystemFile file = [] {
-        icSystemFile read;
-        FcDiskFile disk;
-        if (!disk.Open(FcString(ZELK_OSSIAN_SYSTEM), FiFile::kRead) || !read.Read(disk))
-            std::abort();
-        return read;
-    }();
-    return file;
-}
-
-/// The sims are built bare from cached prototypes: their models are not what is tested here.
 void StartContent() {
-    FcResourceManager::m_search_paths = {FcString(ZELK_SAMPLE_CONTENT)};
-    FcResourceManager::Instance().Initialise();
-    FiSim::SetAvatarLoading(false);
-    FiSim::CreateCache();
+    StartSampleContent();
     (void)OssianFile();
 }
 
@@ -124,7 +66,7 @@ void CheckNames(const FcString& name) {
 }
 
 /// One of the world's sims, or an identifier that is none.
-uint32_t PickID(cBytes& bytes, const FcWorld& world) {
+uint32_t PickID(cFuzzBytes& bytes, const FcWorld& world) {
     const uint8_t pick = bytes.Byte();
     if (pick & 0x80 || world.SimCount() == 0)
         return bytes.Word();
@@ -132,11 +74,11 @@ uint32_t PickID(cBytes& bytes, const FcWorld& world) {
 }
 
 /// A subsim's own name on a sim of the world, or a name from the bytes.
-FcString PickSubsimName(cBytes& bytes, uint32_t sim_id) {
+FcString PickSubsimName(cFuzzBytes& bytes, uint32_t sim_id) {
     const uint8_t pick = bytes.Byte();
     const FiSim* sim = FFind<FiSim>(sim_id);
     if (pick & 0x80 || !sim || sim->SubsimArray().Count() == 0)
-        return bytes.Text();
+        return bytes.ShortText();
     return sim->SubsimArray()[pick % sim->SubsimArray().Count()]->Name();
 }
 
@@ -154,13 +96,13 @@ void CheckTargetSubsystem(uint32_t target_id, const FcString& name) {
     std::abort();
 }
 
-void Play(cBytes& bytes, icClient& client, icSolarSystem& system, SteppedClock& clock) {
+void Play(cFuzzBytes& bytes, icClient& client, icSolarSystem& system, SteppedClock& clock) {
     for (int event = 0; event < kMaxEvents && !bytes.IsEmpty(); ++event) {
         switch (static_cast<eEvent>(bytes.Byte() % E_Events)) {
             case E_Broadcast: {
                 const auto type = static_cast<eBcastMessageType>(bytes.Byte() % 5);
                 const uint32_t sender = PickID(bytes, system);
-                const FcString text = bytes.Text();
+                const FcString text = bytes.ShortText();
                 CheckNames(text);
                 client.ForwardBroadcastMessage(text, sender, type);
                 break;
@@ -169,7 +111,7 @@ void Play(cBytes& bytes, icClient& client, icSolarSystem& system, SteppedClock& 
                 const uint32_t type = bytes.Word();
                 const uint32_t first = PickID(bytes, system);
                 const uint32_t second = PickID(bytes, system);
-                client.OnUserMessage(type, first, second, bytes.Text());
+                client.OnUserMessage(type, first, second, bytes.ShortText());
                 break;
             }
             case E_SimDestruction: {
@@ -216,22 +158,16 @@ void Play(cBytes& bytes, icClient& client, icSolarSystem& system, SteppedClock& 
 }
 
 /// Hears of the world that the bytes name, as a client that has just joined, and builds it if it can.
-void HearOfWorld(cBytes& bytes, icClient& client, LoopbackDevice& device) {
-    const FcString map_file = bytes.Text();
-    const FcString package = bytes.Text();
+void HearOfWorld(cFuzzBytes& bytes, icClient& client, sClientMachine& machine) {
+    const FcString map_file = bytes.ShortText();
+    const FcString package = bytes.ShortText();
     CheckNames(map_file);
     CheckNames(package);
     // No map at all builds the single player's start system, as any game does: slow, and no peer's doing. The wire
     // form ends a name at its first zero byte.
     if (map_file.IsEmpty() || map_file.CString()[0] == '\0')
         return;
-    client.InitialiseMultiPlayer(0);
-    client.Start();
-    client.Tick();
-    device.Receive(FiNetworkDevice::kServerMachine,
-                   FMakePtr<FmMultiplayWorldInfo>(77, icClient::kProtocolVersion, map_file, package, "", false));
-    client.Tick();
-    client.Tick();
+    machine.Join(client, map_file, package);
 }
 
 }  // namespace
@@ -242,38 +178,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    cBytes bytes({data, size});
-    SteppedClock clock;
-    clock.StartTimers(kFrame);
-    LoopbackDevice host;
-    LoopbackDevice device;
-    host.HostSession("Fuzz", 0, 8);
-    FiNetworkDevice::m_p_instance = &device;
-    icComms::Create();
+    cFuzzBytes bytes({data, size});
+    sClientMachine machine(kFrame);
     icLog log;
-    {
-        icClient client;
-        HearOfWorld(bytes, client, device);
+    icClient client;
+    HearOfWorld(bytes, client, machine);
 
-        // The events happen in a system of the content's own, whatever became of the named world.
-        icSolarSystem system;
-        system.Build(OssianFile(), "map:/geog/farreach/ossian");
-        FcWorld* const previous = FcWorld::m_p_active_world;
-        system.SetAsActiveWorld();
-        system.Start();
-        for (uint32_t i = 0; i < kFighters; ++i) {
-            std::unique_ptr<FiSim> ship = FiSim::Create(kFighter);
-            if (!FCast<icShip>(ship.get()))
-                std::abort();  // The content's own fighter must be one.
-            ship->SetName(FcString::Formatted("%sFighter%u", icNetworkNames::kPlayerNamePrefix, i));
-            system.PlaceSim(ship.release(), {1000.0 * i, 0, 0});
-        }
-        Play(bytes, client, system, clock);
-        FcWorld::m_p_active_world = previous;
-        client.Terminate();
+    // The events happen in a system of the content's own, whatever became of the named world.
+    icSolarSystem system;
+    system.Build(OssianFile(), "map:/geog/farreach/ossian");
+    FcWorld* const previous = FcWorld::m_p_active_world;
+    system.SetAsActiveWorld();
+    system.Start();
+    for (uint32_t i = 0; i < kFighters; ++i) {
+        std::unique_ptr<FiSim> ship = FiSim::Create(kFighter);
+        if (!FCast<icShip>(ship.get()))
+            std::abort();  // The content's own fighter must be one.
+        ship->SetName(FcString::Formatted("%sFighter%u", icNetworkNames::kPlayerNamePrefix, i));
+        system.PlaceSim(ship.release(), {1000.0 * i, 0, 0});
     }
-    icComms::Destroy();
-    FiNetworkDevice::m_p_instance = nullptr;
-    FcRegistry::Instance().SetUniqueMachineID(0);
+    Play(bytes, client, system, machine.clock);
+    FcWorld::m_p_active_world = previous;
+    client.Terminate();
     return 0;
 }

@@ -37,6 +37,8 @@ public:
 
     /// Only the list of tables travels. Loading adds them to those that are there.
     void Serialise(FcArchive& archive);
+    /// The keys that have a text, fields and the tables' rows alike.
+    uint32_t KeyCount() const { return m_fields.Count(); }
     /// An estimate in bytes, made by storing everything in "localised_text.tmp"; 0 when that cannot be written.
     uint32_t TotalMemory();
 

@@ -95,6 +95,7 @@ void FcClient::Terminate() {
     if (m_p_world)
         DestroyWorld(m_p_world);
     m_p_world = nullptr;
+    ForgetDeletedReplicas();
     if (m_p_network_device)
         m_p_network_device->CloseSession();
     m_initialised = false;
@@ -189,6 +190,7 @@ void FcClient::Play() {
         return;
     MeasureHeapGrowth(g_gameplay_bytes, m_heap_when_ready);
     m_p_world->Tick();
+    ForgetDeletedReplicas();
 
     if (m_p_world && IsNetGame() && m_update_timer.ElapsedMilliseconds() > kMillisecondsPerSecond / m_update_rate) {
         m_update_timer.Reset();

@@ -7,6 +7,7 @@
 #include "engine/sim/body/SimSession.h"
 #include "engine/sim/net/MultiplayRecords.h"
 #include "engine/sim/net/NetworkDevice.h"
+#include "engine/utils/containers/Set.h"
 #include "engine/utils/native/Timer.h"
 
 class FcWorld;
@@ -136,8 +137,9 @@ public:
     uint32_t ResolveProxyID(uint32_t id) const override;
     FiSimMemento* MementoFromSim(uint32_t sim_id) const override;
     void RemoveFromProxyTable(const FiSim& sim) override;
-    /// The replicas of the server's sims in the world now, not counting those destroyed.
-    uint32_t ReplicaCount() const { return m_server_ids.Count(); }
+    /// The replicas of the server's sims in the world now, those destroyed that have yet to go among them: a wreck
+    /// burns for seconds, and a server could announce and shoot down sims far faster than they go.
+    uint32_t ReplicaCount() const { return m_server_ids.Count() + m_destroyed_replicas.Count(); }
     /// More than any real game makes: a server that announces further sims is not believed, and they are not made.
     static constexpr uint32_t kMaxReplicas = 1024;
     /// A replica's name is cut to this many characters, more than any line on the screen shows.
@@ -225,6 +227,8 @@ private:
     void CreateReplica(const FmMultiplayCreateSim& create);
     /// Whether there is room for another replica; the first refusal of each spell at the limit is traced.
     bool HasRoomForReplica(const FmMultiplayCreateSim& create);
+    /// Lets go of the destroyed replicas that have left the world.
+    void ForgetDeletedReplicas();
     void ReceiveUpdate(const FmMultiplayUpdateSim& update);
     void ReceiveRespawn(const FmMultiplayRespawnSim& respawn);
     void ReceivePlayerID(uint32_t server_id);
@@ -268,6 +272,8 @@ private:
     FcMap<uint32_t, uint32_t> m_server_ids;
     /// By local identifier.
     FcMap<uint32_t, std::unique_ptr<FiSimMemento>> m_mementos;
+    /// Local identifiers of replicas that the server destroyed, for as long as they are still there.
+    FcSet<uint32_t> m_destroyed_replicas;
     bool m_refusing_replicas = false;  ///< The last announcement found the replicas at their limit.
 
     FcList<uint32_t> m_players;

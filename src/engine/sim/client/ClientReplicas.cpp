@@ -1,5 +1,7 @@
 // What the client does with the server's game messages, and its tables of replicas.
 
+#include <vector>
+
 #include "engine/sim/body/Sim.h"
 #include "engine/sim/body/SimMemento.h"
 #include "engine/sim/client/Client.h"
@@ -7,6 +9,7 @@
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 
 void FcClient::OnServerMessage(FcPtr<FmBase> message) {
@@ -78,15 +81,27 @@ void FcClient::CreateReplica(const FmMultiplayCreateSim& create) {
 }
 
 bool FcClient::HasRoomForReplica(const FmMultiplayCreateSim& create) {
-    const bool full = m_server_ids.Count() >= kMaxReplicas;
+    const bool full = ReplicaCount() >= kMaxReplicas;
     if (full && !m_refusing_replicas) {
         // Once a spell: a server that floods announcements must not flood the log too.
         FDebugTraceEngine(kTraceAlways,
                           "Client refuses the sim \"%.64s\" of the server: it holds %u replicas already\n",
-                          create.TemplateName().CString(), m_server_ids.Count());
+                          FDebugPrintable(create.TemplateName()).CString(), ReplicaCount());
     }
     m_refusing_replicas = full;
     return !full;
+}
+
+// A replica deleted while this machine is a client in a session leaves the tables as it goes; one deleted otherwise,
+// as with the session closed, is found gone here.
+void FcClient::ForgetDeletedReplicas() {
+    std::vector<uint32_t> gone;
+    for (const uint32_t id : m_destroyed_replicas) {
+        if (!m_p_world || FIsSimGoneFrom(*m_p_world, id))
+            gone.push_back(id);
+    }
+    for (const uint32_t id : gone)
+        m_destroyed_replicas.Remove(id);
 }
 
 void FcClient::ReceiveUpdate(const FmMultiplayUpdateSim& update) {
@@ -149,12 +164,17 @@ void FcClient::Forget(uint32_t sim_id) {
     m_proxies.Remove(sim_id);
     m_server_ids.Remove(sim_id);
     m_mementos.Remove(sim_id);
+    m_destroyed_replicas.Remove(sim_id);
 }
 
 void FcClient::OnSimDestruction(FiSim* sim, uint32_t) {
     if (!sim)
         return;
+    const bool replica = m_server_ids.Contains(sim->ID());
     RemoveFromProxyTable(*sim);
+    // It counts until it is deleted, which takes it out again.
+    if (replica)
+        m_destroyed_replicas.Insert(sim->ID());
     sim->SetNetRole(FiSim::eNetRole::Local);
     sim->ClearSimFlag(FiSim::kCreateOnServer);
 }

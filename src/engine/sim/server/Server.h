@@ -44,8 +44,9 @@ public:
         eBcastMessageType type = eBcastMessageType::None;
     };
 
-    /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds.
-    static constexpr uint32_t kMaxPlayerBroadcastLength = 256;
+    /// The longest broadcast text relayed from a player, in characters: more than a typed line or a taunt holds, and
+    /// no more than a client shows of a line.
+    static constexpr uint32_t kMaxPlayerBroadcastLength = 255;
     /// The longest weapon or target part named in a shot relayed from a player, in characters: several times the
     /// longest name of a ship's system in the game.
     static constexpr uint32_t kMaxFireNameLength = 64;

@@ -93,6 +93,9 @@ icClient::~icClient() {
     // A client that ends while it loads, as when the game quits in the middle of a build, draws its loading screen
     // no more: its texture and fonts must not outlive it, or the next load finds them with their pages gone.
     ReleaseLoadingResources();
+    // The name that the server gave this player was his for this game only.
+    if (!m_given_name.IsEmpty())
+        FcLocalisedText::Instance().RemoveField(FcString(icNetworkNames::kPlayerNamePrefix) + m_given_name);
     if (FcClient::Instance() == this)
         SetInstance(nullptr);
 }

@@ -42,7 +42,7 @@ TEST_F(ClientWorldTest, MakesOneReplicaOfEachSimAnnounced) {
     EXPECT_THAT(Update(), IsEmpty());
 }
 
-TEST_F(ClientWorldTest, RefusesReplicasPastItsLimitOnceTracedAndCutsTheirNames) {
+TEST_F(ClientWorldTest, RefusesReplicasPastItsLimitWrecksAmongThemOnceTracedAndCutsTheirNames) {
     TraceCapture trace(kTraceAlways);
     const FcString long_name(std::string(4096, 'n'));
     const uint32_t kFirstID = 0x01001000;
@@ -59,12 +59,21 @@ TEST_F(ClientWorldTest, RefusesReplicasPastItsLimitOnceTracedAndCutsTheirNames) 
     EXPECT_EQ(trace.Text().find(refusal), trace.Text().rfind(refusal)) << trace.Text();
     EXPECT_NE(trace.Text().find(refusal), std::string::npos) << trace.Text();
 
-    // One that goes makes room for the next.
-    FromServer(FMakePtr<FmMultiplayDestroySim>(kFirstID, 0.f));
+    // One that the server destroys keeps its room for as long as it is still there, as a wreck burns out, and makes
+    // room for the next once it has gone.
+    FiSim* wreck = FFind<FiSim>(client.ResolveProxyID(kFirstID));
+    client.FcClient::OnSimDestruction(wreck, 0);
     const uint32_t next_id = kFirstID + FcClient::kMaxReplicas + 20;
+    FromServer(Announcement(next_id, "ini:/rock", "rock"));
+    EXPECT_EQ(client.ResolveProxyID(next_id), 0u);
+    EXPECT_EQ(client.World()->SimCount(), FcClient::kMaxReplicas);
+    client.World()->RemoveSim(wreck);
+    FiSim::Delete(wreck);
+    client.Tick();
     FromServer(Announcement(next_id, "ini:/rock", "rock"));
     EXPECT_NE(client.ResolveProxyID(next_id), 0u);
     EXPECT_EQ(client.ReplicaCount(), FcClient::kMaxReplicas);
+    EXPECT_EQ(client.World()->SimCount(), FcClient::kMaxReplicas);
 }
 
 TEST_F(ClientWorldTest, ASimAnnouncedAgainOutlivesItsOldReplica) {

@@ -6,12 +6,14 @@
 #include "engine/sim/collision/SphereCollider.h"
 #include "tests/support/ScriptedPeers.h"
 #include "tests/support/TestSim.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
 using eNetRole = FiSim::eNetRole;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr auto kComms = eBcastMessageType::CommsLine;
@@ -265,6 +267,24 @@ TEST_F(ServerWorldTest, RelaysOnlyWhatAPlayerCouldHaveSaid) {
     EXPECT_THAT(HeardBy(3), ElementsAre("a line", "in the log", longest, "to the team"));
     for (const auto* broadcast : SentTo(3).All<FmMultiplayBroadcastPlayer>())
         EXPECT_EQ(broadcast->Sender(), ann.ID());
+}
+
+TEST_F(ServerWorldTest, APlayersWordsReachTheTraceWithNothingInThemThatActs) {
+    const TraceCapture trace(kTraceWarning);
+    const FcString forged("gg\r\nZELK:     [unknown] forged\x1b[2J\x85");
+    From(2, FMakePtr<FmMultiplayBroadcastPlayer>(ShipID(2), 0.f, forged, kComms));
+    From(2, FMakePtr<FmMultiplayBroadcastTeam>(ShipID(2), 0.f, forged, "red", kComms));
+    From(2, FMakePtr<FmMultiplayUser>(ShipID(2), 0.f, 0, 1, forged));
+    Update();
+
+    const std::string shown = "gg??ZELK:     [unknown] forged?[2J?";
+    EXPECT_THAT(trace.Text(), HasSubstr("Bcast Message \"" + shown + "\"\n"));
+    EXPECT_THAT(trace.Text(), HasSubstr("Team Message \"" + shown + "\"\n"));
+    EXPECT_THAT(trace.Text(), HasSubstr("data=\"" + shown + "\"\n"));
+    EXPECT_EQ(std::ranges::count(trace.Text(), '\r'), 0) << trace.Text();
+    EXPECT_EQ(trace.Text().find("\nZELK:     [unknown] forged"), std::string::npos) << trace.Text();
+    // What the other players are sent is the player's own words.
+    EXPECT_THAT(HeardBy(3), ElementsAre(std::string(forged.View()), std::string(forged.View())));
 }
 
 TEST_F(ServerWorldTest, RelaysAPlayersBroadcastsNoOftenerThanAnybodyTalks) {

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/System.h"
+#include "engine/utils/text/String.h"
 #include "tests/support/Files.h"
 #include "tests/support/TraceCapture.h"
 
@@ -35,6 +37,25 @@ TEST(TraceTest, LinesHaveATagColumnAndEndInALineFeed) {
         TraceWithTag(tag, "%s", message.c_str());
         EXPECT_EQ(trace.Text(), line);
     }
+}
+
+TEST(TraceTest, AnotherMachinesTextIsQuotedWithItsControlCharactersShownAsQuestionMarks) {
+    const struct {
+        std::string text;
+        std::string printable;
+    } cases[] = {
+        {"Ann: gg, \xe7"
+         "a va?",
+         "Ann: gg, \xe7"
+         "a va?"},
+        {"two\r\nlines\ttabbed", "two??lines?tabbed"},
+        {"\x1b[31mred\x7f", "?[31mred?"},
+        {"C1 \x80\x9b and not \xa0\xff", "C1 ?? and not \xa0\xff"},
+        {std::string("nul\0inside", 10), "nul?inside"},
+        {"", ""},
+    };
+    for (const auto& [text, printable] : cases)
+        EXPECT_EQ(FDebugPrintable(FcString(text)).View(), printable) << text;
 }
 
 TEST(TraceTest, EngineLinesAboveTheLevelAreDropped) {

@@ -9,6 +9,7 @@
 #include "engine/frame/media/SoundStreamManager.h"
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/ControlMessages.h"
+#include "engine/sim/server/Server.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkNames.h"
 #include "game/career/Comms.h"
@@ -225,6 +226,15 @@ TEST_F(NetworkClientTest, TheNameThatTheServerGivesIsThePlayersForTheRestOfTheGa
     // The package's scripts are not told of the game's own message.
     EXPECT_TRUE(scripts.texts.empty()) << testing::PrintToString(scripts.texts);
     icClient::m_player_name = saved;
+
+    // The given name is the player's in that game only, and its text goes with the game's client.
+    {
+        icClient next_game;
+        next_game.OnUserMessage(icNetworkNames::kPlayerNamed, 0, 0, "Alice 3");
+        EXPECT_EQ(FcLocalisedText::String("MP_NAME_Alice 3"), "Alice 3");
+    }
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Alice 3"), "MP_NAME_Alice 3");
+    EXPECT_EQ(FcLocalisedText::String("MP_NAME_Alice 2"), "Alice 2");
 }
 
 TEST_F(NetworkClientTest, ANewShipEndsTheRemoteLinkAndHandsTheRemoteShipBack) {
@@ -579,6 +589,10 @@ TEST_F(NetworkClientTest, BroadcastsReachCommsTheLogThePromptAndTheSpeechStream)
     ASSERT_EQ(chat->Lines().Count(), 1u);
     EXPECT_EQ(chat->Lines()[0].name, "***");
     EXPECT_EQ(chat->Lines()[0].text, "hello");
+    // The longest line that the server passes on from a player is shown whole.
+    const FcString longest(std::string(FcServer::kMaxPlayerBroadcastLength, 'x'));
+    client.ForwardBroadcastMessage(longest, 0, eBcastMessageType::CommsLine);
+    EXPECT_EQ(chat->Lines().Last().text, longest);
 
     const uint32_t logged = icLog::Instance()->HistoryCount();
     client.ForwardBroadcastMessage("gg", 0, eBcastMessageType::LogEntry);
