@@ -47,8 +47,9 @@ constexpr float kArrowsSeeking = 30;
 constexpr float kArrowTurnMilliseconds = 3000;
 constexpr float kNameCaptionX = 14;
 constexpr float kNameCaptionY = -4;
-constexpr float kNameClearance = 4;   ///< Between the readout's name and a panel beyond it.
-constexpr uint32_t kSensorCraft = 1;  ///< The sensor types aimed at: craft and the like.
+constexpr float kNameClearance = 4;     ///< Between the readout's name and a panel beyond it.
+constexpr float kReadoutClearance = 2;  ///< Between the readout and a mark of the target that it moves from.
+constexpr uint32_t kSensorCraft = 1;    ///< The sensor types aimed at: craft and the like.
 constexpr uint32_t kSensorInert = 2;
 const FcColour kPureRed{1, 0, 0};
 
@@ -352,7 +353,8 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
         DrawSubTargetMarker(m_p_hud->SubTargetScreen().x - half_width, m_p_hud->SubTargetScreen().y - half_height);
 
     bool caption = false;
-    if (record.m_on_screen && dx * dx + dy * dy <= kCentralRadius * kCentralRadius) {
+    const bool central = record.m_on_screen && dx * dx + dy * dy <= kCentralRadius * kCentralRadius;
+    if (central) {
         DrawCentreTargetMarker(record, ship, frame_seconds);
         engine.SetColour(record.m_colour);
         if (record.m_unknown)
@@ -366,7 +368,7 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
         DrawTargetPointer(dx, dy, record.m_screen.z < 0);
         DrawTargetMarker(record, dx, dy);
     }
-    DrawTargetReadout(record, ship, kReadoutX, 0, caption);
+    DrawTargetReadout(record, ship, kReadoutX, ReadoutClearOf(MarkBox(record, dx, dy, central)), caption);
 
     if (aim_on_screen) {
         const float x = aim.x - half_width;
@@ -378,6 +380,83 @@ void icHUDReticle::DrawTargetParts(const icHUD::sContact& record, const icShip* 
             DrawFourArrows(x, y, 2 * kPi * FractionalPart(float(FnTimeWin32::GameTime()) / kArrowTurnMilliseconds),
                            kArrowsSeeking, !in_range);
     }
+}
+
+uint32_t icHUDReticle::MarkIcon(const icHUD::sContact& record) {
+    if (record.m_unknown)
+        return kUnknownIcon;
+    if (record.m_type == iiSim::T_Waypoint)
+        return kWaypointIcon;
+    if (record.m_type == iiSim::T_LagrangePoint)
+        return kLagrangeIcon;
+    return 0;
+}
+
+std::optional<FcRect<float>> icHUDReticle::IconExtent(const icHUD::sContact& record) {
+    const uint32_t icon = MarkIcon(record);
+    if (icon == 0)
+        return std::nullopt;
+    // The icon and the frame drawn over it, about the target's place.
+    FcRect<float> extent{0, 0, 0, 0};
+    for (const uint32_t sprite : {icon, record.m_unknown ? kUnknownFrame : kNavigationFrame}) {
+        const sSprite& s = m_sprites[sprite];
+        extent = {std::min(extent.left, -s.hot_x), std::min(extent.top, -s.hot_y),
+                  std::max(extent.right, s.width - s.hot_x), std::max(extent.bottom, s.height - s.hot_y)};
+    }
+    return extent;
+}
+
+float icHUDReticle::NameCaptionX(const icHUD::sContact& record) {
+    // Beside an icon the name starts clear of its right edge, which lies further out than beside a ship's brackets.
+    const std::optional<FcRect<float>> icon = IconExtent(record);
+    return icon ? std::max(kNameCaptionX, icon->right + kNameClearance) : kNameCaptionX;
+}
+
+std::optional<FcRect<float>> icHUDReticle::MarkBox(const icHUD::sContact& record, float dx, float dy,
+                                                   bool central) const {
+    // Only a mark on the screen can meet the readout: one at the edge stands far beyond the ring.
+    if (!record.m_on_screen)
+        return std::nullopt;
+    std::optional<FcRect<float>> box;
+    const auto add = [&box](const FcRect<float>& part) {
+        box = box ? FcRect<float>{std::min(box->left, part.left), std::min(box->top, part.top),
+                                  std::max(box->right, part.right), std::max(box->bottom, part.bottom)}
+                  : part;
+    };
+    if (const std::optional<FcRect<float>> icon = IconExtent(record))
+        add({dx + icon->left, dy + icon->top, dx + icon->right, dy + icon->bottom});
+    // Away from the centre the target's name stands beside its mark.
+    if (!central && !m_name_caption.Text().IsEmpty()) {
+        const float left = std::floor(dx) + NameCaptionX(record);
+        const float top = std::floor(dy) + kNameCaptionY;
+        const float width =
+            std::min(float(m_name_caption.Text().Length()) * m_fonts[F_Small].advance, m_name_caption.BoxWidth());
+        add({left, top, left + width, top + m_fonts[F_Small].line_height});
+    }
+    return box;
+}
+
+float icHUDReticle::ReadoutClearOf(const std::optional<FcRect<float>>& mark) const {
+    if (!mark)
+        return 0;
+    const sFont& small = m_fonts[F_Small];
+    const float height = ReadoutHeight();
+    const float width =
+        kLayout.readout_text_indent + (kLayout.readout_name_characters + kLayout.caption_characters) * small.advance;
+    const FcRect<float> readout{kReadoutX, -height / 2, kReadoutX + width, height / 2};
+    if (mark->right <= readout.left || mark->left >= readout.right || mark->bottom <= readout.top ||
+        mark->top >= readout.bottom)
+        return 0;
+    // The readout keeps beside the ring, on the side of the mark nearer the centre's level.
+    const float middle = (mark->top + mark->bottom) / 2;
+    const float y =
+        middle >= 0 ? mark->top - kReadoutClearance - height / 2 : mark->bottom + kReadoutClearance + height / 2;
+    const float half_height = m_p_hud->Height() / 2;
+    return std::clamp(y, -half_height + height / 2, half_height - height / 2);
+}
+
+float icHUDReticle::ReadoutHeight() const {
+    return 2 * m_fonts[F_Small].line_height + m_fonts[F_Medium].line_height;
 }
 
 void icHUDReticle::DrawCentreTargetMarker(const icHUD::sContact& record, const icShip* ship, float frame_seconds) {
@@ -427,7 +506,7 @@ void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, flo
         x = std::clamp(sign * dx * scale, -half_width, half_width);
         y = std::clamp(sign * dy * scale, -half_height, half_height);
     } else {
-        m_name_caption.DrawBacked(S_Normal, std::floor(dx) + kNameCaptionX, std::floor(dy) + kNameCaptionY);
+        m_name_caption.DrawBacked(S_Normal, std::floor(dx) + NameCaptionX(record), std::floor(dy) + kNameCaptionY);
     }
     FcGraphicsEngine& engine = Engine();
     engine.SetColour(record.m_colour);
@@ -457,8 +536,7 @@ void icHUDReticle::DrawTargetReadout(const icHUD::sContact& record, const icShip
     // The words and figures stand on backings, so that a marker or an icon that the target's place puts under the
     // readout is not read into them; the hull bar comes after them, so that no backing cuts into it.
     const sFont& small = m_fonts[F_Small];
-    const sFont& medium = m_fonts[F_Medium];
-    const float height = 2 * small.line_height + medium.line_height;
+    const float height = ReadoutHeight();
     const float x0 = std::floor(x);
     const float y0 = std::floor(y - height / 2);
     float text_x = x0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/utils/maths/Matrix4x4.h"
 #include "engine/utils/maths/Vector.h"
@@ -104,6 +105,18 @@ private:
     void DrawTargetPointer(float dx, float dy, bool behind) const;
     void DrawTargetMarker(const icHUD::sContact& record, float dx, float dy);
     void DrawTargetReadout(const icHUD::sContact& record, const icShip* ship, float x, float y, bool caption);
+    /// Where the target's icon and name are drawn on the screen, in the reticle's frame; none for a mark at the
+    /// screen's edge or a target with neither.
+    std::optional<FcRect<float>> MarkBox(const icHUD::sContact& record, float dx, float dy, bool central) const;
+    /// The height of the readout's middle, level with the centre unless the mark lies where it would stand.
+    float ReadoutClearOf(const std::optional<FcRect<float>>& mark) const;
+    float ReadoutHeight() const;
+    /// The icon that marks the target where it is, 0 for a ship, whose brackets mark it.
+    static uint32_t MarkIcon(const icHUD::sContact& record);
+    /// The box of that icon and its frame about the target's place; none without an icon.
+    static std::optional<FcRect<float>> IconExtent(const icHUD::sContact& record);
+    /// Where the target's name starts right of its mark.
+    static float NameCaptionX(const icHUD::sContact& record);
     /// The width that the readout's name may take from there, in the reticle's frame, short of the corner panels.
     float NameRoom(float x, float y) const;
     /// The readout's name, range and speed, after its hull figure.

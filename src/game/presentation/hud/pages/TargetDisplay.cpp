@@ -79,10 +79,10 @@ struct sTargetLayout {
     /// Where the lines start beside the icon, a few pixels clear of its 32; the cargo and comms views have none
     /// and start at the edge.
     float lines_beside_icon = 36;
-    /// From the block's bottom margin the first line rises two line heights and a little more, the second one less
-    /// a little.
+    /// From the block's bottom margin the first line rises two line heights, which leaves it just under the title's
+    /// band of the compact block (a little more and its letters stood on the band), and the second one less a little.
     float lines_bottom_margin = 4;
-    float first_line_rise = 3;
+    float first_line_rise = 0;
     float second_line_drop = 2;
     /// The cargo view's blinking "trade item" caption.
     float trade_caption_x = 2;

@@ -88,11 +88,11 @@ void iiHUDElement::DrawSmallText(uint32_t style, float x, float y, const FcStrin
                                  uint32_t vertical) {
     const sFont& record = m_fonts[F_Small];
     const FcFont& font = *record.font;
-    float pen_x = std::floor(x);
-    float baseline = std::floor(y) + float(font.Ascent());
+    // Whole pixels after the alignment, since half a line's height of an odd one would put every glyph between two
+    // rows of pixels, where the filtering of the last sprites drawn smears thin strokes away: the bar of a "+".
     const float width = float(text.Length()) * record.advance;
-    pen_x -= ShiftLeft(width, horizontal);
-    baseline -= ShiftUp(record.line_height, vertical, false);
+    const float pen_x = std::floor(x - ShiftLeft(width, horizontal));
+    const float baseline = std::floor(y - ShiftUp(record.line_height, vertical, false)) + float(font.Ascent());
 
     BeginText(font, style);
     SubmitPasses(style, [&] {

@@ -1,11 +1,16 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/presentation/hud/elements/Reticle.h"
 #include "game/world/system/LagrangePoint.h"
 #include "tests/game/presentation/hud/elements/ElementFixture.h"
+#include "tests/game/support/SensedContact.h"
 
 namespace {
 
@@ -66,6 +71,29 @@ class ReticleDrawTest : public ElementFixture {
 protected:
     icHUDReticle& reticle = Add<icHUDReticle>();
     icShip& other = SpawnShip("ini:/ships/fighter", {0, 0, 1000});
+
+    /// Boxes of what was drawn, in the reticle's frame: each text once, though a bright one is drawn in passes.
+    static std::vector<FcRect<float>> DrawnBoxes(const std::function<bool(const RecordingDevice::sDraw&)>& which) {
+        std::vector<FcRect<float>> boxes;
+        for (const auto& draw : Draws()) {
+            if (draw.vertices.empty() || !which(draw))
+                continue;
+            FcRect<float> box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (const auto& vertex : draw.vertices)
+                box = {std::min(box.left, vertex.x), std::min(box.top, vertex.y), std::max(box.right, vertex.x),
+                       std::max(box.bottom, vertex.y)};
+            if (std::ranges::none_of(boxes, [&](const FcRect<float>& b) {
+                    return b.left == box.left && b.top == box.top && b.right == box.right && b.bottom == box.bottom;
+                }))
+                boxes.push_back(box);
+        }
+        return boxes;
+    }
+
+    static std::vector<FcRect<float>> Lettering() {
+        return DrawnBoxes(
+            [](const auto& draw) { return draw.state.texture.View().find("/fonts/") != std::string_view::npos; });
+    }
 };
 
 TEST_F(ReticleDrawTest, ANearlyCentralTargetIsMarkedOverTheRingAndAFarOneGetsAPointer) {
@@ -87,6 +115,66 @@ TEST_F(ReticleDrawTest, ANearlyCentralTargetIsMarkedOverTheRingAndAFarOneGetsAPo
     Frame();
     EXPECT_EQ(CountOf(35), 1u);
     EXPECT_EQ(CountOf(45), 1u);
+}
+
+bool Meet(const FcRect<float>& a, const FcRect<float>& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST_F(ReticleDrawTest, ATargetMarkedBesideTheRingMovesTheReadoutOffItsMarkAndName) {
+    auto* point = new icLagrangePointWaypoint;
+    point->SetName("far point");
+    world->PlaceSim(point, {0, 0, 1000});
+    other.SetName("raider");
+    const auto sense = [&] {
+        contacts.PreProcess();
+        contacts.Process(SensedContact(other, player));
+        contacts.Process(SensedContact(*point, player, icContact::Navigation | icContact::Neutral));
+        contacts.PostProcess();
+    };
+    sense();
+    contacts.TargetSim(other.ID());
+    Frame();
+    ASSERT_NE(hud.Target(), nullptr);
+    const float centre = hud.Target()->m_screen.x;
+    other.SetPosition({100, 0, 1000});
+    sense();
+    Frame();
+    const float pixels_per_metre = (hud.Target()->m_screen.x - centre) / 100;
+    ASSERT_GT(pixels_per_metre, 0);
+
+    // Just beyond the middle of the reticle, where the name or the icon stands in the readout's way, level with
+    // the centre and a little higher and lower: a fighter, named beside its brackets, and a Lagrange point, whose
+    // icon is wider.
+    const auto place = [&](iiSim& sim, float dy) {
+        sim.SetPosition({(icHUDReticle::kCentralRadius + 6) / pixels_per_metre, -dy / pixels_per_metre, 1000});
+        sense();
+        contacts.TargetSim(sim.ID());
+        Frame();
+        Frame();
+    };
+    for (iiSim* sim : {static_cast<iiSim*>(&other), static_cast<iiSim*>(point)}) {
+        for (const float dy : {0.0f, -10.0f, 12.0f}) {
+            place(*sim, dy);
+            ASSERT_NE(CountOf(93), 1u);  // marked beside the ring, not over it
+            const std::vector<FcRect<float>> text = Lettering();
+            ASSERT_GE(text.size(), 3u) << dy;  // the name, and the readout's figures
+            for (size_t i = 0; i < text.size(); ++i) {
+                for (size_t j = i + 1; j < text.size(); ++j)
+                    EXPECT_FALSE(Meet(text[i], text[j])) << dy << ": text at " << text[i].left << ", " << text[i].top
+                                                         << " meets text at " << text[j].left << ", " << text[j].top;
+            }
+        }
+    }
+    // The Lagrange point's icon, last placed, is read into none of the lettering.
+    const auto& icon = iiHUDElement::m_sprites[iiHUDElement::SP_LagrangePointIcon];
+    const std::vector<FcRect<float>> icons = DrawnBoxes([&](const auto& draw) {
+        return draw.state.texture.View().ends_with("/sprites") && draw.vertices[0].state.u == icon.left &&
+               draw.vertices[0].state.v == icon.top;
+    });
+    ASSERT_EQ(icons.size(), 1u);
+    for (const FcRect<float>& text : Lettering())
+        EXPECT_FALSE(Meet(icons[0], text)) << "text at " << text.left << ", " << text.top;
 }
 
 TEST_F(ReticleDrawTest, ANewTargetNamesTheCaptionAndLosingItEmptiesIt) {

@@ -1,4 +1,5 @@
 #include <cfloat>
+#include <cmath>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,16 @@ TEST_F(ToolkitTest, TheSmallFontIsSetAtAFixedPitch) {
     EXPECT_FLOAT_EQ(vertices[6].x, 100 - advance + 1);
     EXPECT_FLOAT_EQ(vertices[0].y, 20 + 10 - 8);  // The top of the ink: baseline less its height.
     EXPECT_FLOAT_EQ(vertices[0].state.alpha, 1.0f);
+
+    // Centred on a cell of odd width, or on a half pixel, the glyphs still land on whole pixels: between two, the
+    // filtering smears a stroke one pixel thin away.
+    Device().Clear();
+    iiHUDElement::DrawText(0, iiHUDElement::S_Normal, 50, 20.5f, "+", iiHUDElement::H_Centre, iiHUDElement::V_Centre);
+    ASSERT_EQ(Draws().size(), 1u);
+    for (const auto& vertex : Draws()[0].vertices) {
+        EXPECT_FLOAT_EQ(vertex.x, std::floor(vertex.x));
+        EXPECT_FLOAT_EQ(vertex.y, std::floor(vertex.y));
+    }
 }
 
 TEST(ShortenedTextTest, ANameTooLongForItsBoxReadsFromItsStartAndEndsInAFullStop) {
