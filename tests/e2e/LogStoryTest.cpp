@@ -1,7 +1,6 @@
 // The event log as a player reads it: a warning that the game gives again and again while it holds is one line.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 #include <gmock/gmock.h>
@@ -39,8 +38,9 @@ TEST_F(LogStoryTest, AProximityWarningIsLoggedOnceWhileItHolds) {
 
     // The log page stays open over the flight, and shows each line as the log takes it. A warning that comes back
     // after two seconds without it is a new one to the log, as when the ship bounces off the station and creeps back
-    // at it; but the ship drives in for longer than a second, warned on frame after frame, and in that time the log
-    // takes no second line.
+    // at it; but from the first frame on which the ship closes on the station to the one on which it hits it, it is
+    // warned on frame after frame, and in that time the log takes no second line. The collision's own line ends the
+    // watch, so that it covers the whole approach in the game's time, however slowly this machine runs the game.
     const Lettering title = Page("EVENT LOG");
     ASSERT_TRUE(PressInFlightUntil(
         "l", [&](const Picture& screen) { return title.IsIn(screen); }, kLooksPerPress));
@@ -48,16 +48,15 @@ TEST_F(LogStoryTest, AProximityWarningIsLoggedOnceWhileItHolds) {
     ASSERT_EQ(Lines(m_desktop.Look(), line), 0);
     constexpr int kThrottleUp = 2000;
     Hold("equal", kThrottleUp);
-    ASSERT_TRUE(Sees([&](const Picture& screen) { return line.IsIn(screen); })) << "The ship gave no warning";
-    using Clock = std::chrono::steady_clock;
-    constexpr auto kWithinOneSpell = std::chrono::milliseconds(1500);
     // A new line blinks for a while, so each look counts what it can, and the most that any look saw is what the
     // page holds.
-    const Clock::time_point first_line = Clock::now();
+    const Lettering hit = Page("COLLISION DAMAGE");
     int32_t most = 0;
-    while (Clock::now() - first_line < kWithinOneSpell)
-        most = std::max(most, Lines(m_desktop.Look(), line));
-    EXPECT_EQ(most, 1);
+    ASSERT_TRUE(Sees([&](const Picture& screen) {
+        most = std::max(most, Lines(screen, line));
+        return hit.IsIn(screen);
+    })) << "The ship did not reach the station";
+    EXPECT_EQ(most, 1) << "Lines for the one warning of the approach";
     m_desktop.Press("l");
 }
 

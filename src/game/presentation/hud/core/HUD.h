@@ -111,9 +111,10 @@ public:
     void GoBack();
     /// Hands a menu command to the current node, unless the menu is locked.
     void MenuCommand(uint32_t command);
-    /// Where the open menu's caption stands at the centre of the screen, in screen pixels as last drawn; empty while
-    /// the menu is shut. The marks of contacts keep off it, so that it reads alone.
-    FcRect<float> MenuCaptionBox() const;
+    /// Where the open menu's words stand, in screen pixels as last drawn: the caption at the centre, then the tab of
+    /// each choice round it; none while the menu is shut. The marks of contacts keep off them, so that each reads
+    /// alone.
+    std::vector<FcRect<float>> MenuLabelBoxes() const;
     /// Enables or disables the node of the main tree with that caption key.
     void SetMenuNodeEnabled(const FcString& key, bool enabled);
     bool IsScoreSheetShown() const;

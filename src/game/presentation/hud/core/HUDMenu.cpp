@@ -9,6 +9,7 @@
 #include "game/pilots/player/PlayerPilot.h"
 #include "game/presentation/hud/core/ElementBases.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/MenuReticle.h"
 #include "game/presentation/hud/menu/MenuNode.h"
 #include "game/sims/ship/Ship.h"
 
@@ -155,14 +156,27 @@ void icHUD::MenuCommand(uint32_t command) {
     }
 }
 
-FcRect<float> icHUD::MenuCaptionBox() const {
-    // The menu reticle writes the current node's caption in the large lettering at the centre of the screen.
+std::vector<FcRect<float>> icHUD::MenuLabelBoxes() const {
+    // The menu reticle writes the current node's caption in the large lettering at the centre of the screen, and
+    // the caption of each enabled child on a tab round it.
     const iiHUDMenuNode* node = m_menu_open ? m_p_current_node.Get() : nullptr;
     if (!node)
         return {};
-    return iiHUDElement::TextBox(iiHUDElement::F_Large, m_width / 2, m_height / 2,
-                                 FcLocalisedText::Instance().Field(node->CaptionKey()), iiHUDElement::H_Centre,
-                                 iiHUDElement::V_Centre);
+    FcLocalisedText& texts = FcLocalisedText::Instance();
+    const float x = m_width / 2;
+    const float y = m_height / 2;
+    std::vector<FcRect<float>> boxes{iiHUDElement::TextBox(iiHUDElement::F_Large, x, y, texts.Field(node->CaptionKey()),
+                                                           iiHUDElement::H_Centre, iiHUDElement::V_Centre)};
+    for (uint32_t slot = 0; slot < icHUDMenuReticle::kSlots; ++slot) {
+        const iiHUDMenuNode* child = node->Child(slot);
+        if (!child || !child->IsEnabled())
+            continue;
+        const FcVector& offset = icHUDMenuReticle::m_item_offsets[slot];
+        boxes.push_back(iiHUDElement::TabBox(x + offset.x, y + offset.y, texts.Field(child->CaptionKey()),
+                                             child->IsAction() ? child->Icon() : 0,
+                                             icHUDMenuReticle::m_tab_alignments[slot]));
+    }
+    return boxes;
 }
 
 void icHUD::SetMenuNodeEnabled(const FcString& key, bool enabled) {

@@ -1,6 +1,8 @@
 #include "game/presentation/hud/elements/Brackets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/utils/native/Time.h"
@@ -31,18 +33,23 @@ bool IsNavigation(uint32_t type) {
 /// What a mark's sprites reach beyond the box or the point that they mark, in pixels.
 constexpr float kMarkReach = 8;
 
-/// The open menu's caption with room round it; empty while the menu is shut. Marks of contacts there are not drawn.
-FcRect<float> MenuCaptionBox(const icHUD& hud) {
-    const FcRect<float> box = hud.MenuCaptionBox();
-    if (box.IsEmpty())
-        return {};
+FcRect<float> Widened(const FcRect<float>& box) {
     return {box.left - kMarkReach, box.top - kMarkReach, box.right + kMarkReach, box.bottom + kMarkReach};
 }
 
-/// Whether a mark round the box, or an icon at a point when the box is one, would cover the caption.
-bool CoversCaption(const FcRect<float>& box, const FcRect<float>& caption) {
-    return caption.Overlaps(
-        {box.left - kMarkReach, box.top - kMarkReach, box.right + kMarkReach, box.bottom + kMarkReach});
+/// The open menu's caption and tabs, each with room round it; none while the menu is shut. Marks of contacts there
+/// are not drawn.
+std::vector<FcRect<float>> MenuWords(const icHUD& hud) {
+    std::vector<FcRect<float>> words = hud.MenuLabelBoxes();
+    for (FcRect<float>& word : words)
+        word = Widened(word);
+    return words;
+}
+
+/// Whether a mark round the box, or an icon at a point when the box is one, would cover one of the menu's words.
+bool CoversMenu(const FcRect<float>& box, const std::vector<FcRect<float>>& words) {
+    const FcRect<float> mark = Widened(box);
+    return std::ranges::any_of(words, [&](const FcRect<float>& word) { return word.Overlaps(mark); });
 }
 
 }  // namespace
@@ -113,14 +120,14 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
     engine.Begin(FcGraphicsEngine::PT_Triangles);
     const FcArray<icHUD::sContact>& records = hud.Contacts();
     const icHUD::sContact* target = hud.Target();
-    const FcRect<float> caption = MenuCaptionBox(hud);
+    const std::vector<FcRect<float>> menu = MenuWords(hud);
     for (const icHUD::sContact& record : records) {
         if (&record == target || !record.m_on_screen ||
             (record.m_p_sim && record.m_p_sim->IsSimFlagSet(FiSim::kHidden)))
             continue;
         const FcRect<float> point{record.m_screen.x, record.m_screen.y, record.m_screen.x, record.m_screen.y};
         const bool icon = record.m_unknown || IsNavigation(record.m_type);
-        if (CoversCaption(icon ? point : Collapsed(record.m_screen_box), caption))
+        if (CoversMenu(icon ? point : Collapsed(record.m_screen_box), menu))
             continue;
         engine.SetColour(record.m_colour);
         if (record.m_unknown)
@@ -148,7 +155,7 @@ void icHUDBrackets::DrawFor(const icHUD& hud, const icShip* ship, float frame_se
     }
 
     if (target && target->m_p_sim && target->m_on_screen && !target->m_unknown && !IsNavigation(target->m_type) &&
-        !CoversCaption(Collapsed(target->m_screen_box), caption)) {
+        !CoversMenu(Collapsed(target->m_screen_box), menu)) {
         engine.SetColour(target->m_colour);
         const FcRect<float> box = Collapsed(target->m_screen_box);
         engine.Begin(FcGraphicsEngine::PT_Triangles);

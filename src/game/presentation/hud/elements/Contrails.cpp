@@ -1,5 +1,8 @@
 #include "game/presentation/hud/elements/Contrails.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/sim/world/World.h"
 #include "engine/utils/native/Time.h"
@@ -238,15 +241,16 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     engine.SetTexture(m_textures[TX_Sprites]);
     engine.SetTextureFilter(FcGraphicsEngine::TF_Linear);
     engine.Begin(FcGraphicsEngine::PT_Triangles);
-    // Like the brackets, the dots leave the open menu's caption to read alone.
-    const FcRect<float> caption = hud.MenuCaptionBox();
-    const auto covers_caption = [&](float x, float y) {
+    // Like the brackets, the dots leave the open menu's caption and tabs to read alone.
+    const std::vector<FcRect<float>> menu = hud.MenuLabelBoxes();
+    const auto covers_menu = [&](float x, float y) {
         const iiHUDElement::sSprite& dot = m_sprites[kMarker];
-        return caption.Overlaps({x - dot.hot_x, y - dot.hot_y, x - dot.hot_x + dot.width, y - dot.hot_y + dot.height});
+        const FcRect<float> place{x - dot.hot_x, y - dot.hot_y, x - dot.hot_x + dot.width, y - dot.hot_y + dot.height};
+        return std::ranges::any_of(menu, [&](const FcRect<float>& word) { return word.Overlaps(place); });
     };
     for (const sTrail& trail : m_trails) {
         if (!trail.record || &trail == target_trail || !trail.record->m_on_screen ||
-            covers_caption(trail.record->m_screen.x, trail.record->m_screen.y))
+            covers_menu(trail.record->m_screen.x, trail.record->m_screen.y))
             continue;
         engine.SetAlpha(1 - trail.lost_time / kLostSeconds);
         engine.SetColour(trail.record->m_colour);
@@ -254,7 +258,7 @@ void icHUDContrails::DrawFor(const icHUD& hud, float frame_seconds) {
     }
     if (target_trail) {
         for (uint32_t i = 0; i < tips.size(); ++i) {
-            if (!tips_shown[i] || covers_caption(tips[i].x, tips[i].y))
+            if (!tips_shown[i] || covers_menu(tips[i].x, tips[i].y))
                 continue;
             engine.SetAlpha(1 - target_trail->lost_time / kLostSeconds);
             engine.SetColour(target->m_colour);

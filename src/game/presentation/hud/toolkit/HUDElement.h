@@ -263,6 +263,8 @@ public:
                               uint32_t mode, bool lit, float width = kMeasured);
     static void DrawTab(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
                         uint32_t alignment, bool lit);
+    /// Where DrawTab with the same place, text, icon and alignment puts its bar, its caps and its label.
+    static FcRect<float> TabBox(float x, float y, const FcString& text, uint32_t icon, uint32_t alignment);
     static void DrawFrame(float x, float y, float width, float height, bool lit);
     static void DrawSegmentBar(float x, float y, float width, float fraction, uint32_t style, bool capped);
     static void DrawVerticalSegmentBar(float x, float y, float height, float fraction);

@@ -1,5 +1,6 @@
 // The HUD's recurring widgets: capped panels with an icon and a label, frames, segmented bars and gauges.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/device/TextureImage.h"
@@ -148,15 +149,39 @@ void iiHUDElement::DrawTextPanel(float x, float y, const FcString& text, uint32_
         DrawText(F_Medium, lit ? S_Normal : S_Dim, left, top, text, H_Left, V_Centre);
 }
 
+namespace {
+
+/// Where a tab's panel goes for a bar of that length.
+float TabLeft(float x, float length, uint32_t alignment) {
+    float left = std::floor(x) - kLayout.nudge;
+    if (alignment == iiHUDElement::H_Centre)
+        left -= std::floor(length / 2);
+    else if (alignment == iiHUDElement::H_Right)
+        left -= length;
+    return left;
+}
+
+}  // namespace
+
 void iiHUDElement::DrawTab(float x, float y, const FcString& text, uint32_t icon, const FcColour& colour,
                            uint32_t alignment, bool lit) {
     const float w = MeasuredLength(text, icon);
-    float left = std::floor(x) - kLayout.nudge;
-    if (alignment == H_Centre)
-        left -= std::floor(w / 2);
-    else if (alignment == H_Right)
-        left -= w;
-    DrawTextPanel(left, std::floor(y), text, icon, colour, PM_Right, lit, float(FTruncate(w)));
+    DrawTextPanel(TabLeft(x, w, alignment), std::floor(y), text, icon, colour, PM_Right, lit, float(FTruncate(w)));
+}
+
+FcRect<float> iiHUDElement::TabBox(float x, float y, const FcString& text, uint32_t icon, uint32_t alignment) {
+    const float w = MeasuredLength(text, icon);
+    // The panel starts a nudge left of the place that it is given, and its caps stand out past both ends of the bar;
+    // the label starts in the left cap, or past the icon there.
+    const float left = std::floor(TabLeft(x, w, alignment)) - kLayout.nudge;
+    const float top = std::floor(y);
+    const float length = float(FTruncate(w));
+    const sSprite& cap = m_sprites[kPanelCap];
+    const FcRect<float> box{left - cap.width, top - cap.hot_y, left + length + cap.width, top - cap.hot_y + cap.height};
+    const float label = left - kLayout.label_back + (icon ? kLayout.icon_on + kLayout.past_icon : 0);
+    const FcRect<float> words = TextBox(F_Medium, label, top, text, H_Left, V_Centre);
+    return {std::min(box.left, words.left), std::min(box.top, words.top), std::max(box.right, words.right),
+            std::max(box.bottom, words.bottom)};
 }
 
 void iiHUDElement::DrawFrame(float x, float y, float width, float height, bool lit) {

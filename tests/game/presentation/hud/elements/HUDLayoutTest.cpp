@@ -17,6 +17,7 @@
 #include "engine/utils/streams/INIFile.h"
 #include "game/career/Log.h"
 #include "game/presentation/hud/core/ElementBases.h"
+#include "game/presentation/hud/elements/MenuReticle.h"
 #include "game/presentation/hud/elements/Message.h"
 #include "game/presentation/hud/pages/Engineering.h"
 #include "tests/game/presentation/hud/elements/HUDFight.h"
@@ -65,9 +66,6 @@ std::vector<Box> Quads(const Draw& draw) {
     for (size_t i = 0; i + 5 < draw.vertices.size(); i += 6)
         quads.push_back(ScreenBox(draw, i, 6));
     return quads;
-}
-bool Meet(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 bool IsText(const Draw& draw) {
@@ -123,13 +121,30 @@ protected:
         return panels;
     }
 
-    /// The target and an escort stand still ahead of the player's ship, in the middle of the view.
-    void ContactsAtTheCentre() {
-        const FcDoubleVector kAhead[] = {{0, -3, 400}, {25, -3, 600}};
+    /// The target and an escort keep pace with the player's ship, the one behind the other, where the view shows
+    /// them at that point of the screen.
+    void ContactsAt(float x, float y) {
+        const float kRanges[] = {400, 600};
         for (uint32_t i = 0; i < 2; ++i) {
-            fight->Others()[i]->SetPosition(fight->Player().Position() + kAhead[i]);
+            fight->Others()[i]->SetPosition(fight->Player().Position() + FcDoubleVector(Ahead(x, y, kRanges[i])));
             fight->Others()[i]->SetVelocity(fight->Player().Velocity());
         }
+    }
+    /// The place that far ahead that the world's camera shows at the point. Across so small a part of the view the
+    /// projection is all but linear, so a few steps find it.
+    static FcVector Ahead(float x, float y, float range) {
+        cHUDFight::Aim();
+        const auto seen = [](FcVector place) {
+            Engine().TransformWorldToViewport(place);
+            return place;
+        };
+        FcVector place{0, 0, range};
+        for (int step = 0; step < 4; ++step) {
+            const FcVector at = seen(place);
+            place.x += (x - at.x) / (seen(place + FcVector{1, 0, 0}).x - at.x);
+            place.y += (y - at.y) / (seen(place + FcVector{0, 1, 0}).y - at.y);
+        }
+        return place;
     }
     /// The marks that the underlays put on contacts, drawn before any panel's text.
     static std::vector<Box> Marks() {
@@ -144,13 +159,19 @@ protected:
         }
         return marks;
     }
-    static Box MenuCaption() {
+    /// The open menu's words as its reticle draws them, in its order: the caption, then the tabs up, down, left
+    /// and right. Drawn alone, they are told from the other elements' text.
+    std::vector<Box> MenuWords() {
+        Device().Clear();
+        Engine().SetIdentityTransform();
+        Engine().SetPixelCamera();
+        HUD().FindElement(icHUDMenuReticle::StaticClassID())->Draw();
+        std::vector<Box> words;
         for (const Draw& draw : Draws()) {
-            if (IsLargeText(draw))
-                return ScreenBox(draw);
+            if (IsText(draw))
+                words.push_back(ScreenBox(draw));
         }
-        ADD_FAILURE() << "The menu has no caption";
-        return {};
+        return words;
     }
 
     ScopedContent m_content;
@@ -185,31 +206,47 @@ TEST_F(HUDLayoutTest, TheCautionLineStandsClearOfTheCornerPanels) {
             for (const Box& glyph : glyphs) {
                 EXPECT_GE(glyph.left, 0);
                 EXPECT_LE(glyph.right, float(display.width));
-                on_panels += int(std::ranges::count_if(panels, [&](const Box& panel) { return Meet(glyph, panel); }));
+                on_panels +=
+                    int(std::ranges::count_if(panels, [&](const Box& panel) { return glyph.Overlaps(panel); }));
             }
             EXPECT_EQ(on_panels, 0) << "Letters of the caution line lie on corner panels";
         }
     }
 }
 
-TEST_F(HUDLayoutTest, NoContactsMarkIsDrawnOverTheMenusCaption) {
+TEST_F(HUDLayoutTest, NoContactsMarkIsDrawnOverTheOpenMenusWords) {
+    struct sWord {
+        const char* name;
+        size_t index;  ///< In the order of MenuWords.
+    };
+    // At the root the menu has all four choices: ENGINEERING, COMMAND, NAVIGATION and WEAPONS.
+    const sWord words[] = {{"caption", 0}, {"upper tab", 1}, {"lower tab", 2}, {"left tab", 3}, {"right tab", 4}};
+    // Past the shake and the dimming of the HUD's first half second, and the target's closing brackets.
+    constexpr int kSettled = 15;
     for (const sDisplay& display : kDisplays) {
-        SCOPED_TRACE(testing::Message() << display.width << "x" << display.height);
         Show(display);
-        ContactsAtTheCentre();
-        HUD().OpenMenu();
-        Frames(3);
-        ASSERT_TRUE(HUD().IsMenuOpen());
-        const Box caption = MenuCaption();
-        ASSERT_FALSE(caption.IsEmpty());
-        const std::vector<Box> open = Marks();
-        EXPECT_FALSE(open.empty()) << "The contacts aside from the caption keep their marks";
-        EXPECT_TRUE(std::ranges::none_of(open, [&](const Box& mark) { return Meet(mark, caption); }));
+        for (const sWord& word : words) {
+            SCOPED_TRACE(testing::Message() << display.width << "x" << display.height << " " << word.name);
+            HUD().OpenMenu();
+            Frames();
+            std::vector<Box> shown = MenuWords();
+            ASSERT_EQ(shown.size(), std::size(words));
+            const Box place = shown[word.index];
+            ContactsAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+            Frames(kSettled);
+            ASSERT_TRUE(HUD().IsMenuOpen());
+            const std::vector<Box> open = Marks();
+            EXPECT_FALSE(open.empty()) << "The contacts aside from the menu keep their marks";
+            shown = MenuWords();
+            ASSERT_EQ(shown.size(), std::size(words));
+            const Box drawn = shown[word.index];
+            EXPECT_TRUE(std::ranges::none_of(open, [&](const Box& mark) { return mark.Overlaps(drawn); }));
 
-        // Shut, the menu leaves the contacts there marked across the place of its caption.
-        HUD().CloseMenu();
-        Frames();
-        EXPECT_TRUE(std::ranges::any_of(Marks(), [&](const Box& mark) { return Meet(mark, caption); }));
+            // Shut, the menu leaves the contacts there marked across the place of its word.
+            HUD().CloseMenu();
+            Frames();
+            EXPECT_TRUE(std::ranges::any_of(Marks(), [&](const Box& mark) { return mark.Overlaps(drawn); }));
+        }
     }
 }
 
