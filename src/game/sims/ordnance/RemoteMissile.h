@@ -35,9 +35,7 @@ public:
     bool OnExplode() const override;
     void OnPotentialCollision(const FiSim&, const FcVector&) override {}
     /// It steers round nothing, while ships still steer round it.
-    sHeed PotentialCollisionHeed(uint32_t /*others*/) const override {
-        return {PotentialCollisionClearance(BoundsRadius()), 0, false};
-    }
+    sHeed PotentialCollisionHeed(uint32_t others) const override { return iiSim::PotentialCollisionHeed(others); }
 
     bool IsAntimatterWeapon() const { return std::abs(m_antimatter_radius) >= kTolerance; }
     bool IsBoosting() const { return m_age <= kBoostTime; }

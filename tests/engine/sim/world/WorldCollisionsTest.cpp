@@ -190,6 +190,55 @@ TEST_F(WorldCollisionsTest, SimsThatSayHowFarTheyHeedAreToldOnlyOfWhatComesWithi
     }
 }
 
+TEST_F(WorldCollisionsTest, SimsHitWhatTheyTouchWhateverTheyHeedAndHoweverFastTheyGo) {
+    // Two sims of radius 1 whose centres are 2 apart, flying side by side, and a third far off that looks ahead
+    // the longest. However little the two say that they heed, they still hit each other, and are told of each
+    // other as they touch when both hear of potential collisions.
+    struct sCase {
+        float speed;
+        FiSim::sHeed left, right;
+        float third_look_ahead;
+        bool left_hears = true;
+    };
+    const sCase cases[] = {
+        {0, {0, 0, false}, {0, 0, false}, 0},
+        {3e5f, {0, 0, false}, {0, 0, false}, 60},  // as fast as a drive between planets
+        {3e5f, {-50, 0, false}, {-INFINITY, 0, false}, 60},
+        {2000, {NAN, NAN, true}, {0, 0, false}, 8},
+        {2000, {0, INFINITY, true}, {0, -5, true}, 8},
+        {2000, {0, 0, false}, {5, 8, true}, 8, false},  // a shot that hears nothing
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        world = std::make_unique<FcWorld>();
+        world->SetAsActiveWorld();
+        world->Start();
+        world->SetPotentialCollisionRange(8000);
+        TestSim& left = Spawn();
+        TestSim& right = Spawn({2, 0, 0});
+        TestSim& third = Spawn({0, 0, 1e6});
+        for (TestSim* sim : {&left, &right}) {
+            sim->SetVelocity({0, c.speed, 0});
+            sim->SetSimFlag(FiSim::kNeverStatic);
+        }
+        if (!c.left_hears)
+            left.SetSimFlag(FiSim::kNoPotentialCollisions);
+        left.Hooks().heed = [&c](uint32_t) { return c.left; };
+        right.Hooks().heed = [&c](uint32_t) { return c.right; };
+        third.Hooks().heed = [&c](uint32_t) { return FiSim::sHeed{0, c.third_look_ahead, true}; };
+        int told = 0;
+        int hit = 0;
+        for (TestSim* sim : {&left, &right}) {
+            sim->Hooks().potential_collision = [&](const FiSim&, auto&) { ++told; };
+            sim->Hooks().collision = [&](FiSim&, auto&, auto&) { ++hit; };
+        }
+        Tick();
+
+        EXPECT_EQ(hit, 2);
+        EXPECT_EQ(told, c.left_hears ? 2 : 0);
+    }
+}
+
 TEST_F(WorldCollisionsTest, ASimThatJoinsDuringTheThinksThinksWithoutTheCollisionItBrought) {
     // A sim that collided elsewhere, as a copy of one that collided or one that comes from another world may have.
     auto* newcomer = new TestSim(100, 1);

@@ -98,3 +98,26 @@ TEST_F(AIFlightTest, AWingmanKeepsItsPlaceBesideItsLeader) {
     EXPECT_NEAR(offset.z, 0, 10);
     EXPECT_EQ(wing.TopAgent()->State(), icAIFormateAgent::InFormation);
 }
+
+TEST_F(AIFlightTest, AShipOnItsWaySeesARockComingAtItFromAfarAsSoonAsItWouldMeetItWithinItsLookAhead) {
+    // The ship has only begun to move, so it is the rock's own speed that brings it near in time: 7 km behind the
+    // ship, it meets it in under the eight seconds that the ship looks ahead at 900 m/s, and never at rest.
+    world->SetPotentialCollisionRange(8000);
+    // Each trial far from the last.
+    double x = 0;
+    for (const float speed : {900.f, 0.f}) {
+        SCOPED_TRACE(speed);
+        icShip& ship = SpawnShip("ini:/ships/fighter", {x, 0, 0});
+        icShip& beacon = SpawnShip("ini:/ships/bare", {x, 0, 4000});
+        icShip& rock = SpawnShip("ini:/ships/bare", {x, 0, -7000});
+        rock.SetType(iiSim::T_Asteroid);
+        rock.SetRadius(150);
+        rock.SetVelocity({0, 0, speed});
+        icAIPilot& pilot = Pilot(ship);
+        pilot.AddOrder(icAIOrder("approach", icAIServices::DefaultApproach(&ship, &beacon), icAIOrder::Approach,
+                                 icAIOrder::NoFlags));
+        Tick();
+        EXPECT_EQ(pilot.Target().AvoidanceSim(), speed > 0 ? rock.ID() : 0u);
+        x += 1e6;
+    }
+}

@@ -66,6 +66,9 @@ protected:
 };
 
 TEST_F(MissileTest, AMissileSalvoKillsALargeShipAndEachHitIsCounted) {
+    // As in a star system, where sims hear of each other from kilometres off: neither the hulk nor the missiles
+    // steer round anything, and they still meet.
+    world->SetPotentialCollisionRange(8000);
     icShip& hulk = SpawnShip("ini:/ships/hulk", {0, 0, 800});
     WriteFile("launcher.ini",
               "[Class]\nname = icMissileMagazine\n[Properties]\nhit_points = 100\n"
