@@ -2,7 +2,6 @@
 
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/ControlMessages.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/HostAddress.h"
 
@@ -95,8 +94,7 @@ void FcClient::OnSessionLost() {
 }
 
 void FcClient::OnRejected(const FcString& reason, bool close_session) {
-    FDebugTraceEngine(kTraceAlways, "Client has been rejected by the server - reason \"%s\"\n",
-                      FDebugPrintable(reason).CString());
+    FDebugTraceEngine(kTraceAlways, "Client has been rejected by the server - reason \"%s\"\n", reason.CString());
     ++m_rejected_count;
     m_last_rejected_reason = reason;
     if (m_p_network_device && close_session)

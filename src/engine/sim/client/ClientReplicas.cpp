@@ -9,7 +9,6 @@
 #include "engine/sim/net/PeerSim.h"
 #include "engine/sim/net/SimMessages.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 
 void FcClient::OnServerMessage(FcPtr<FmBase> message) {
@@ -86,7 +85,7 @@ bool FcClient::HasRoomForReplica(const FmMultiplayCreateSim& create) {
         // Once a spell: a server that floods announcements must not flood the log too.
         FDebugTraceEngine(kTraceAlways,
                           "Client refuses the sim \"%.64s\" of the server: it holds %u replicas already\n",
-                          FDebugPrintable(create.TemplateName()).CString(), ReplicaCount());
+                          create.TemplateName().CString(), ReplicaCount());
     }
     m_refusing_replicas = full;
     return !full;

@@ -6,7 +6,6 @@
 #include "engine/sim/net/SimMessages.h"
 #include "engine/sim/server/Server.h"
 #include "engine/sim/world/World.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/Time.h"
 
@@ -43,13 +42,13 @@ void FcServer::ReceiveAction(Client& client, const FcPtr<FmBase>& message) {
     } else if (const auto* chat = FCast<FmMultiplayBroadcastPlayer>(message)) {
         if (MayRelayBroadcast(client, sender, chat->BcastMessage(), chat->MessageType())) {
             m_broadcasts.AddTail({chat->BcastMessage(), client.PlayerSimID(), false, {}, chat->MessageType()});
-            FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", FDebugPrintable(chat->BcastMessage()).CString());
+            FDebugTraceEngine(kTraceFailure, "Bcast Message \"%s\"\n", chat->BcastMessage().CString());
         }
     } else if (const auto* team = FCast<FmMultiplayBroadcastTeam>(message)) {
         if (MayRelayBroadcast(client, sender, team->BcastMessage(), team->MessageType())) {
             m_broadcasts.AddTail(
                 {team->BcastMessage(), client.PlayerSimID(), false, team->Team(), team->MessageType()});
-            FDebugTraceEngine(kTraceFailure, "Team Message \"%s\"\n", FDebugPrintable(team->BcastMessage()).CString());
+            FDebugTraceEngine(kTraceFailure, "Team Message \"%s\"\n", team->BcastMessage().CString());
         }
     }
 }
@@ -207,7 +206,7 @@ void FcServer::ReceiveUserMessage(const FmMultiplayUser& message) {
     const uint32_t id = ServerIDOf(message.Sender());
     const uint32_t second_id = ServerIDOf(message.SecondID());
     FDebugTraceEngine(kTraceWarning, "User Message received: id=%u id2=%u type=%d, data=\"%s\"\n", id, second_id,
-                      message.UserType(), FDebugPrintable(message.UserData()).CString());
+                      message.UserType(), message.UserData().CString());
     OnUserMessage(message.UserType(), id, second_id, message.UserData());
 }
 

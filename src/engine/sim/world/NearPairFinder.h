@@ -97,8 +97,12 @@ private:
         /// Two cubes can pair only across the lesser margin, when one of them listens, and within their reaches,
         /// so two nodes are no nearer to pairing than that.
         bool MayPair(const sBounds& other) const {
-            const double across = listens | other.listens ? 2 * std::min(margin, other.margin) : 0;
-            return ((mask & other.mask) == 0) & box.IsWithin(other.box, across) & reach.IsWithin(other.reach, 0);
+            const double across = (listens || other.listens) ? 2 * std::min(margin, other.margin) : 0;
+            // All three are worked out, without a branch between them.
+            const bool apart = (mask & other.mask) == 0;
+            const bool near = box.IsWithin(other.box, across);
+            const bool within_reach = reach.IsWithin(other.reach, 0);
+            return apart & near & within_reach;
         }
         void Add(const sBounds& other);
 

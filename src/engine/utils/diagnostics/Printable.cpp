@@ -1,21 +1,24 @@
 #include "engine/utils/diagnostics/Printable.h"
 
 #include <algorithm>
-#include <string>
 
 namespace {
 
 /// Stands in a line for a character that would act rather than show.
 constexpr char kUnprintable = '?';
 
-bool IsControl(unsigned char c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
+constexpr unsigned char kFirstShown = 0x20;
+constexpr unsigned char kDelete = 0x7F;
+/// The first character after the C1 controls: the no-break space.
+constexpr unsigned char kFirstShownAbove = 0xA0;
 
 }  // namespace
 
-FcString FDebugPrintable(const FcString& text) {
-    std::string printable(text.View());
-    std::ranges::replace_if(printable, IsControl, kUnprintable);
-    return FcString(printable);
+bool FIsControlCharacter(unsigned char c) {
+    return c < kFirstShown || (c >= kDelete && c < kFirstShownAbove);
+}
+
+void FDebugMakePrintable(std::span<char> text) {
+    std::ranges::replace_if(
+        text, [](char c) { return FIsControlCharacter(static_cast<unsigned char>(c)); }, kUnprintable);
 }

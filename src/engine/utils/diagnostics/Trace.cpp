@@ -1,10 +1,12 @@
 #include "engine/utils/diagnostics/Trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/utils/config/Config.h"
 #include "engine/utils/config/DeveloperMode.h"
+#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/native/FileSystem.h"
 #include "engine/utils/native/NativeConsole.h"
 #include "engine/utils/native/SystemInfo.h"
@@ -109,7 +111,11 @@ void FDebugTraceMessage(uint32_t, const char* tag, const char* format, va_list a
     std::snprintf(line, sizeof line, "%-*s[unknown] ", kTagWidth, label.c_str());
     const size_t prefix_length = std::strlen(line);
     std::vsnprintf(line + prefix_length, sizeof line - prefix_length, format, arguments);
-    line[std::strlen(line) - 1] = '\n';
+    const size_t length = std::strlen(line);
+    // A line may quote another machine's words: a player's chat, a server's reason, a template that either names.
+    // Whatever they hold, the line stays one line of text.
+    FDebugMakePrintable({line + prefix_length, std::max(length - 1, prefix_length) - prefix_length});
+    line[length - 1] = '\n';
     FDebugTrace(line);
 }
 

@@ -20,7 +20,8 @@ enum FeTraceLevel : uint32_t {
 };
 
 /// Writes a line with the engine's tag, if its level passes. End the format with a line feed: otherwise
-/// the last character is replaced by one.
+/// the last character is replaced by one. Any other control character in the line, as in text that another machine
+/// sent, shows as '?', so that a line is always one line.
 [[gnu::format(printf, 2, 3)]] void FDebugTraceEngine(uint32_t level, const char* format, ...);
 /// Writes a line under any tag, or none. The caller has already filtered by level.
 [[gnu::format(printf, 3, 0)]] void FDebugTraceMessage(uint32_t level, const char* tag, const char* format,

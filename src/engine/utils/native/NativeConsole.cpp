@@ -1,10 +1,10 @@
 #include "engine/utils/native/NativeConsole.h"
 
-#include <cctype>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include "engine/utils/diagnostics/Printable.h"
 
 ZELK_REGISTER(FnNativeConsoleWin32);
 
@@ -51,7 +51,7 @@ void FnNativeConsoleWin32::SetTitle(const FcString& title) {
         return;
     // A control character would end the title and let the rest act on the terminal.
     std::string printable(title.Left(kMaxTitleLength).View());
-    std::erase_if(printable, [](unsigned char c) { return std::iscntrl(c); });
+    std::erase_if(printable, [](unsigned char c) { return FIsControlCharacter(c); });
     Output(("\033]0;" + printable + "\a").c_str());
 }
 

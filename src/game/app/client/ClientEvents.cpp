@@ -9,7 +9,6 @@
 #include "engine/resources/text/LocalisedText.h"
 #include "engine/sim/net/MultiplayRecords.h"
 #include "engine/sim/net/NetworkDevice.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkFire.h"
 #include "game/app/client/NetworkNames.h"
@@ -331,8 +330,7 @@ bool icClient::HasLeft(const icShip& ship) {
 
 void icClient::AnnounceLeave(const FcString& ship_name) {
     // The ship's name reads as its player's through the field that its arrival added.
-    FDebugTraceLevel(kTraceAlways, "%s left the game\n",
-                     FDebugPrintable(icNetworkNames::ShownName(ship_name)).CString());
+    FDebugTraceLevel(kTraceAlways, "%s left the game\n", icNetworkNames::ShownName(ship_name).CString());
     if (icLog* log = icLog::Instance())
         log->LogEvent(icLog::E_ScriptEvent, ship_name + kNameSeparator + kPlayerLeft, 0);
     // As long as any other prompt: an important one would stay until another replaced it.
@@ -351,7 +349,7 @@ void icClient::TakeGivenName(const FcString& name) {
     FcLocalisedText::Instance().AddField(ship_name, name);
     if (icShip* ship = FFind<icShip>(m_own_ship_id))
         ship->SetName(ship_name);
-    FDebugTraceLevel(kTraceAlways, "The server admitted this player as %s\n", FDebugPrintable(name).CString());
+    FDebugTraceLevel(kTraceAlways, "The server admitted this player as %s\n", name.CString());
     // Nowhere else would the player learn that the others see him by another name than the one he set.
     if (icLog* log = icLog::Instance())
         log->LogEvent(icLog::E_ScriptEvent, ship_name + kNameSeparator + kPlayerNamed, 0);

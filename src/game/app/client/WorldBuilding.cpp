@@ -10,7 +10,6 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/resources/media/SoundDevice.h"
 #include "engine/resources/text/LocalisedText.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/StatisticRegistry.h"
 #include "engine/utils/diagnostics/StatisticTimer.h"
 #include "engine/utils/memory/ScratchMemory.h"
@@ -262,13 +261,13 @@ bool icClient::ReadMapFile(const FcString& map_file) {
     std::unique_ptr<FiFile> file =
         icNetworkNames::IsSafeRequest(map_file) ? FcResourceManager::Instance().FindFile(map_file) : nullptr;
     if (!file) {
-        FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", FDebugPrintable(map_file).CString());
+        FDebugTraceLevel(kTraceAlways, "Could not open file %s\n", map_file.CString());
         return false;
     }
     const FcINIFile ini(file.get());
     g_map_name = ini.String("General", "map");
     if (g_map_name.IsEmpty())
-        FDebugTraceLevel(kTraceAlways, "Could not find a map entry in %s\n", FDebugPrintable(map_file).CString());
+        FDebugTraceLevel(kTraceAlways, "Could not find a map entry in %s\n", map_file.CString());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/resources/manager/ResourceManager.h"
 #include "engine/sim/net/GameMessages.h"
 #include "engine/sim/world/World.h"
+#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/native/Time.h"
 #include "engine/utils/streams/INIFile.h"
 #include "game/app/client/NetworkFire.h"
@@ -72,10 +73,9 @@ constexpr char kKeyJoin = '+';
 constexpr char kUnshowable = '?';
 
 bool IsShowable(unsigned char c) {
-    // Latin-1's control characters would act on the terminal that shows the server's lines, and on no screen do they
-    // draw anything a player could read.
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    return !control && c != kKeyJoin;
+    // Control characters would act on the terminal that shows the server's lines, and on no screen do they draw
+    // anything a player could read.
+    return !FIsControlCharacter(c) && c != kKeyJoin;
 }
 
 /// The name that a player's ship asks for, as the others can be shown it: cut to length, with what cannot be shown

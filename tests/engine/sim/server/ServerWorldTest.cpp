@@ -496,4 +496,23 @@ TEST(ServerTemplateTest, RejectsAClientWhoseTemplateMakesNoReplicableSim) {
     EXPECT_FALSE(FcWorld::DeleteWorldlessSims());
 }
 
+TEST(ServerTemplateTest, ATemplateNameThatAClientForgesIsTracedAsOneLineAndGoesBackAsItCame) {
+    const ScratchFolder game_folder;
+    HostedGame game;
+    const TraceCapture trace(kTraceWarning);
+    const std::string forged = "ini:/x\r\nZELK:     [unknown] forged\x1b[2J";
+    game.Join(2);
+    game.From(2, Announcement(HostedGame::ShipID(2), forged.c_str(), "x"));
+    game.Update();
+
+    // The request is normalised, as a resource's name, before it is looked for.
+    EXPECT_THAT(trace.Text(), HasSubstr("Template \"ini:/x??zelk\" not found"));
+    EXPECT_THAT(trace.Text(), HasSubstr("Rejected Client 2 reason: mp_reject_server_bad_sim+ \"ini:/x??ZELK:     "
+                                        "[unknown] forged?[2J\"\n"));
+    EXPECT_EQ(trace.Text().find("\nZELK:     [unknown] forged"), std::string::npos) << trace.Text();
+    EXPECT_EQ(std::ranges::count(trace.Text(), '\r'), 0) << trace.Text();
+    EXPECT_EQ(game.SentTo(2).First<FmMultiplayRejected>().Reason().View(),
+              "mp_reject_server_bad_sim+ \"" + forged + "\"");
+}
+
 }  // namespace

@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/utils/config/DeveloperMode.h"
-#include "engine/utils/diagnostics/Printable.h"
 #include "engine/utils/diagnostics/Trace.h"
 #include "engine/utils/native/System.h"
-#include "engine/utils/text/String.h"
 #include "tests/support/Files.h"
 #include "tests/support/TraceCapture.h"
 
@@ -39,23 +37,26 @@ TEST(TraceTest, LinesHaveATagColumnAndEndInALineFeed) {
     }
 }
 
-TEST(TraceTest, AnotherMachinesTextIsQuotedWithItsControlCharactersShownAsQuestionMarks) {
+TEST(TraceTest, TextALineQuotesShowsItsControlCharactersAsQuestionMarksAndTheLineStaysOne) {
     const struct {
         std::string text;
-        std::string printable;
+        std::string shown;
     } cases[] = {
         {"Ann: gg, \xe7"
          "a va?",
          "Ann: gg, \xe7"
          "a va?"},
-        {"two\r\nlines\ttabbed", "two??lines?tabbed"},
-        {"\x1b[31mred\x7f", "?[31mred?"},
-        {"C1 \x80\x9b and not \xa0\xff", "C1 ?? and not \xa0\xff"},
-        {std::string("nul\0inside", 10), "nul?inside"},
+        {"two\r\nZELK:     [unknown] forged\ttabbed", "two??ZELK:     [unknown] forged?tabbed"},
+        {"\x1b[2J\x1b]0;title\x07red\x7f", "?[2J?]0;title?red?"},
+        {"C1 \x80\x85\x9b\x9f and not \xa0\xe9\xff", "C1 ???? and not \xa0\xe9\xff"},
+        {"ends in a line feed\n", "ends in a line feed?"},
         {"", ""},
     };
-    for (const auto& [text, printable] : cases)
-        EXPECT_EQ(FDebugPrintable(FcString(text)).View(), printable) << text;
+    for (const auto& [text, shown] : cases) {
+        const TraceCapture trace(kTraceAlways);
+        FDebugTraceEngine(kTraceAlways, "said \"%s\"\n", text.c_str());
+        EXPECT_EQ(trace.Text(), "ZELK:     [unknown] said \"" + shown + "\"\n");
+    }
 }
 
 TEST(TraceTest, EngineLinesAboveTheLevelAreDropped) {

@@ -8,7 +8,11 @@
 #include "engine/frame/input/InputMessages.h"
 #include "engine/frame/media/SoundStreamManager.h"
 #include "engine/resources/text/LocalisedText.h"
+#include "engine/sim/body/SimMemento.h"
 #include "engine/sim/net/ControlMessages.h"
+#include "engine/sim/net/GameMessages.h"
+#include "engine/sim/net/PeerSim.h"
+#include "engine/sim/net/SimMessages.h"
 #include "engine/sim/server/Server.h"
 #include "game/app/client/Client.h"
 #include "game/app/client/NetworkNames.h"
@@ -26,6 +30,8 @@
 #include "tests/support/Scripts.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kFrame{16};
 
@@ -53,6 +59,9 @@ protected:
         WriteFile("ships/fighter.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 100\ntype = T_Fighter\n");
         WriteFile("ships/pod.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\ntype = T_CargoPod\n");
         WriteFile("ships/gunstar.ini", "[Class]\nname = icShip\n[Properties]\nhit_points = 10\ntype = T_Gunstar\n");
+        WriteFile("ships/cruiser.ini",
+                  "[Class]\nname = icShip\n[Properties]\nhit_points = 900\nlength = 200\nwidth = 200\nheight = "
+                  "100\ntype = T_Cruiser\n");
         WritePackage("duel", kDuelPackage);
         icComms::Create();
         host.HostSession("Duel", 0, 8);
@@ -405,6 +414,38 @@ TEST_F(NetworkClientTest, ThousandsOfLinesNamesAndLeavingsTakeNoMoreThanAFixedMo
     for (uint32_t entry = 0; entry < log.HistoryCount(); ++entry)
         log_bytes += log.HistoryEntry(entry).text.Length();
     EXPECT_LE(log_bytes, uint64_t{icLog::kMaxHistory} * icLog::kMaxLineLength);
+}
+
+// A wreck burns for a thirtieth of a second for each metre of its radius, and only then leaves the world: this one,
+// of 150 metres, for five seconds.
+TEST_F(NetworkClientTest, AServersShipShotDownKeepsItsRoomAmongTheReplicasUntilItsWreckHasBurntOut) {
+    ASSERT_NO_FATAL_FAILURE(Join());
+    constexpr uint32_t kCruiser = 0x01000100;
+    std::unique_ptr<FiSim> model = FiSim::Create("ini:/ships/cruiser");
+    ASSERT_NE(model, nullptr);
+    FcPtr<FmBase> announcement = FAnnounceSim(*model, *model->CreateMemento(), false);
+    announcement->SetSender(kCruiser);
+    device.Receive(FiNetworkDevice::kServerMachine, announcement);
+    client.Tick();
+    const uint32_t id = client.ResolveProxyID(kCruiser);
+    ASSERT_NE(FFind<icShip>(id), nullptr);
+    EXPECT_EQ(client.ReplicaCount(), 1u);
+
+    device.Receive(FiNetworkDevice::kServerMachine, FMakePtr<FmMultiplayDestroyPlayer>(kCruiser, 0.f, 0));
+    const auto burn = [&](std::chrono::milliseconds length) {
+        for (auto burnt = std::chrono::milliseconds(0); burnt < length; burnt += kFrame) {
+            clock.RunFrames(1, kFrame);
+            client.Tick();
+        }
+    };
+    burn(4800ms);
+    ASSERT_NE(FFind<icShip>(id), nullptr);
+    EXPECT_TRUE(FFind<icShip>(id)->IsKilled());
+    EXPECT_EQ(client.ResolveProxyID(kCruiser), 0u);
+    EXPECT_EQ(client.ReplicaCount(), 1u);
+    burn(400ms);
+    EXPECT_EQ(FFind<icShip>(id), nullptr);
+    EXPECT_EQ(client.ReplicaCount(), 0u);
 }
 
 TEST_F(NetworkClientTest, APlayerWhoLeftIsAnnouncedByNameAndNotShotDown) {
