@@ -102,9 +102,9 @@ std::array<FcRect<float>, 2> icCustomisableWindowAvatar::FocusMarks(const FcRect
     // Centred text keeps clear of marks inset from either end. Text from the left has the left mark just before it,
     // in its indent or else out in front of the box. Either way the text stands at the top of the box, so the marks
     // stand level with its line rather than with the middle of a box taller than the line.
-    constexpr int32_t kGap = 3;
     const auto size = static_cast<int32_t>(kFocusMarkSize);
-    const int32_t left = centred ? area.left + kFocusMarkInset : area.left + static_cast<int32_t>(indent) - size - kGap;
+    const int32_t left =
+        centred ? area.left + kFocusMarkInset : area.left + static_cast<int32_t>(indent) - size - kFocusMarkGap;
     const float middle =
         static_cast<float>(area.top) + static_cast<float>(std::clamp(text_height, 0, area.Height())) / 2;
     const int32_t right = area.right - kFocusMarkInset;

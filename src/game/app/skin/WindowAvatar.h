@@ -54,6 +54,9 @@ public:
     static constexpr float kFocusMarkSize = 8;
     static constexpr int32_t kFocusMarkInset = 12;
     static constexpr int32_t kFocusMarksNeed = 80;
+    /// Before text from the left, the mark keeps about a letter's width clear, so that it does not read as the
+    /// text's first letter, as "FULL SCREEN" on the options page did at three pixels.
+    static constexpr int32_t kFocusMarkGap = 6;
     /// Where the two marks go in a window's box, clear of its text: text from the left has that indent and height.
     static std::array<FcRect<float>, 2> FocusMarks(const FcRect<int>& area, bool centred, uint32_t indent,
                                                    int32_t text_height);

@@ -132,7 +132,7 @@ TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
         const float text_left = static_cast<float>(box.left) + static_cast<float>(test.indent);
         const float line_middle =
             static_cast<float>(box.top) + static_cast<float>(std::min(test.text_height, box.Height())) / 2;
-        EXPECT_LT(marks[0].right, text_left) << test.indent;
+        EXPECT_GE(text_left - marks[0].right, 5.0f) << "a letter's width clear, not touching the first letter";
         EXPECT_FLOAT_EQ((marks[0].top + marks[0].bottom) / 2, line_middle) << test.text_height;
         EXPECT_FLOAT_EQ((marks[1].top + marks[1].bottom) / 2, line_middle) << test.text_height;
         EXPECT_EQ(marks[1].right, 388.0f);
