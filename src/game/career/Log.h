@@ -18,9 +18,10 @@ class iiSim;
 /// only when Instance is not null.
 ///
 /// Some cautions describe a condition that the game reports again and again while it lasts (the hull is
-/// critical, the ship is too hot, something lies close ahead). Those keep the caution slot filled for as long as
-/// they are reported, but enter the history once per spell: a spell lasts while the reports come less than
-/// kSpellGap of game time apart, since some come every frame and others only on the frames their test passes.
+/// critical, the ship is too hot, something lies close ahead, the ship is under fire and hit after hit). Those keep the
+/// caution slot filled for as long as they are reported, but enter the history once per spell: a spell lasts while the
+/// reports come less than kSpellGap of game time apart, since some come every frame and others only on the frames their
+/// test passes.
 class icLog : public iiSingleton<icLog> {
     ZELK_CLASS(icLog, iiSingleton<icLog>)
 
@@ -139,7 +140,7 @@ public:
     enum class eKind : uint8_t {
         Message,     ///< Queued for the message list.
         Caution,     ///< Put in the caution slot, over any caution still waiting there.
-        Continuous,  ///< A caution that the game reports every frame while the condition lasts.
+        Continuous,  ///< A caution that the game reports again and again while the condition lasts.
     };
 
     struct sEventInfo {

@@ -201,10 +201,35 @@ TEST_F(LogTest, AConditionReportedAgainAndAgainIsOneHistoryEntryPerSpell) {
     // Each condition has its spell of its own, and an ordinary caution enters the history each time.
     m_log.LogEvent(icLog::E_ProximityWarning);
     EXPECT_EQ(m_log.HistoryCount(), 3u);
-    m_log.LogEvent(icLog::E_WeaponDamage);
+    m_log.LogEvent(icLog::E_WarningIncomingMissile);
     Frame();
-    m_log.LogEvent(icLog::E_WeaponDamage);
+    m_log.LogEvent(icLog::E_WarningIncomingMissile);
     EXPECT_EQ(m_log.HistoryCount(), 5u);
+}
+
+TEST_F(LogTest, HitAfterHitUnderFireIsOneEntryTillTheFireHasStopped) {
+    // A raider's bolts a few frames apart, and a collision among them: one entry for each kind of damage.
+    FcString text;
+    icLog::eEvent event{};
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 9 == 0) {
+            m_log.LogEvent(icLog::E_WeaponDamage);
+            EXPECT_TRUE(m_log.GetCaution(text, event)) << "each hit shows";
+        }
+        if (frame == 150)
+            m_log.LogEvent(icLog::E_CollisionDamage);
+        Frame();
+    }
+    ASSERT_EQ(m_log.HistoryCount(), 2u);
+    EXPECT_EQ(m_log.HistoryEntry(0).event, icLog::E_WeaponDamage);
+    EXPECT_EQ(m_log.HistoryEntry(1).event, icLog::E_CollisionDamage);
+
+    // The next attack, after a lull, is told again.
+    for (uint32_t frame = 0; frame <= icLog::kSpellGap / uint32_t(kFrame.count()); ++frame)
+        Frame();
+    m_log.LogEvent(icLog::E_WeaponDamage);
+    ASSERT_EQ(m_log.HistoryCount(), 3u);
+    EXPECT_EQ(m_log.HistoryEntry(2).event, icLog::E_WeaponDamage);
 }
 
 TEST_F(LogTest, QueueAndHistoryKeepOnlyTheNewest) {

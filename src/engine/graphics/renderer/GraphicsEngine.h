@@ -222,6 +222,10 @@ public:
                   eTextAlignment alignment = AL_Left);
     void DrawText(const FcPoint<float>& point, const FcString& text, const FcFont* font, const FcRect<float>& clip,
                   eTextAlignment alignment = AL_Left);
+    /// Where a line of that width starts, to stand so aligned at x. A centred or right-aligned line starts on the
+    /// whole pixel nearest, since a font's texels drawn from between two pixels fall across both and a thin stroke
+    /// loses a column; a line from the left starts at x, where its caller put it.
+    static float AlignedStart(float x, float width, eTextAlignment alignment);
 
 private:
     static constexpr uint32_t kDerivedTransformCount = DT_CameraToLocal + 1;

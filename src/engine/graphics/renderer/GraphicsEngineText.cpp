@@ -1,5 +1,6 @@
 // Textured screen rectangles, and the text that is made of them.
 
+#include <cmath>
 #include <optional>
 
 #include "engine/graphics/font/Font.h"
@@ -82,15 +83,22 @@ float TextWidth(const FcFont& font, const FcString& text) {
 
 FcPoint<float> TopLeftOfLine(const FcPoint<float>& point, const FcString& text, const FcFont& font,
                              FcGraphicsEngine::eTextAlignment alignment) {
-    switch (alignment) {
-        case FcGraphicsEngine::AL_Left: return point;
-        case FcGraphicsEngine::AL_Centre: return {point.x - TextWidth(font, text) / 2, point.y};
-        case FcGraphicsEngine::AL_Right: return {point.x - TextWidth(font, text), point.y};
-    }
-    return {};
+    if (alignment == FcGraphicsEngine::AL_Left)
+        return point;
+    return {FcGraphicsEngine::AlignedStart(point.x, TextWidth(font, text), alignment), point.y};
 }
 
 }  // namespace
+
+float FcGraphicsEngine::AlignedStart(float x, float width, eTextAlignment alignment) {
+    // Halves round up, the same way on either side of the origin.
+    switch (alignment) {
+        case AL_Left: return x;
+        case AL_Centre: return std::floor(x - width / 2 + 0.5f);
+        case AL_Right: return std::floor(x - width + 0.5f);
+    }
+    return x;
+}
 
 void FcGraphicsEngine::BillBoard(float x, float y, float z, float width, float height, FiTextureImage* image,
                                  const FcRect<float>& uv) {

@@ -1,7 +1,6 @@
 #include "game/app/skin/WindowAvatar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/font/Font.h"
@@ -103,22 +102,15 @@ std::array<FcRect<float>, 2> icCustomisableWindowAvatar::FocusMarks(const FcRect
     // Centred text keeps clear of marks inset from either end. Text from the left has the left mark just before it,
     // in its indent or else out in front of the box. Either way the text stands at the top of the box, so the marks
     // stand level with its line rather than with the middle of a box taller than the line.
-    constexpr int32_t kGap = 3;
     const auto size = static_cast<int32_t>(kFocusMarkSize);
-    const int32_t left = centred ? area.left + kFocusMarkInset : area.left + static_cast<int32_t>(indent) - size - kGap;
+    const int32_t left =
+        centred ? area.left + kFocusMarkInset : area.left + static_cast<int32_t>(indent) - size - kFocusMarkGap;
     const float middle =
         static_cast<float>(area.top) + static_cast<float>(std::clamp(text_height, 0, area.Height())) / 2;
     const int32_t right = area.right - kFocusMarkInset;
     const float half = kFocusMarkSize / 2;
     return {FcRect<float>{static_cast<float>(left), middle - half, static_cast<float>(left + size), middle + half},
             FcRect<float>{static_cast<float>(right - size), middle - half, static_cast<float>(right), middle + half}};
-}
-
-float icCustomisableWindowAvatar::CentredStart(const FcRect<int>& area, const FcString& text, const FcFont& font) {
-    float width = 0;
-    float height = 0;
-    font.GetTextSize(text, width, height);
-    return std::round(static_cast<float>(area.left + area.right) / 2 - width / 2);
 }
 
 void icCustomisableWindowAvatar::SetStateColours(const FcColour& neutral, const FcColour& focused,
@@ -208,13 +200,13 @@ void icCustomisableWindowAvatar::Draw() {
     if (!window->Title().IsEmpty()) {
         graphics.SetColour(m_colours[state]);
         graphics.SetAlpha(1);
-        const FcFont* font = window->FontResource();
-        const float x = m_centred && font ? CentredStart(area, window->Title(), *font) : text_left;
+        const float x = m_centred ? static_cast<float>(area.left + area.right) / 2 : text_left;
         // Text on a picture sits in the middle of its frame; at the top it ran over the frame's upper edge.
         auto y = static_cast<float>(area.top);
-        if (m_p_background && font)
+        if (const FcFont* font = window->FontResource(); m_p_background && font)
             y += static_cast<float>(std::max(area.Height() - static_cast<int32_t>(font->FontHeight()), 0) / 2);
-        graphics.DrawText({x, y}, window->Title(), font, FcRenderState::AL_Left);
+        graphics.DrawText({x, y}, window->Title(), window->FontResource(),
+                          m_centred ? FcRenderState::AL_Centre : FcRenderState::AL_Left);
     }
     DrawChildren();
 }

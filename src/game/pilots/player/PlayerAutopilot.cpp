@@ -9,6 +9,19 @@
 #include "game/sims/systems/CapsuleDrive.h"
 #include "game/world/system/LagrangePoint.h"
 
+namespace {
+
+/// Whether the two have a pair of ports of one kind, free or not: busy ports are waited for, others never fit.
+bool CanDockWith(const icShip& ship, const iiSim& target) {
+    icDockPort* own = nullptr;
+    icDockPort* theirs = nullptr;
+    bool compatible = false;
+    ship.FindFreeDockPorts(target, own, theirs, compatible);
+    return compatible;
+}
+
+}  // namespace
+
 void icPlayerPilot::SetAutopilot(eAutopilot mode) {
     icShip* ship = Ship();
     if (!ship || !ship->ContactList())
@@ -30,6 +43,12 @@ void icPlayerPilot::SetAutopilot(eAutopilot mode) {
             route_point = point->ID();
             target = destination;
         }
+    }
+    // A ship without a port that fits one of ours is refused at once, before anything is engaged or let go.
+    if (mode == AP_Dock && !CanDockWith(*ship, *target)) {
+        if (log)
+            log->LogEvent(icLog::E_NoCompatiblePorts);
+        return;
     }
     if (!DisengageAutopilot(mode, target))
         return;

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <utility>
+
 #include "engine/graphics/font/Font.h"
 #include "tests/engine/graphics/renderer/Vertices.h"
 
@@ -57,6 +60,28 @@ TEST_F(TextTest, ThePenAdvancesByCellAndKernFromTheAlignedStart) {
     m_p_font->SetAdditionalFontKern(-3);
     Engine().DrawText({9 + 0x1p-20f, 0}, "AB", m_p_font);
     EXPECT_EQ(GlyphStarts().at(1), 14);
+}
+
+TEST_F(TextTest, AnAlignedLineStartsOnTheWholePixelNearestItsPlace) {
+    // Middles on a pixel and between two, and texts of even and odd width, so that half pixels come up both ways;
+    // from between two pixels a glyph's texels fall across both and a thin stroke loses a column.
+    for (const float x : {100.0f, 100.5f, -100.0f, -100.5f}) {
+        for (const char* text : {"A", "AB", "A B", "ABA"}) {
+            float width = 0;
+            float height = 0;
+            m_p_font->GetTextSize(text, width, height);
+            for (const auto& [alignment, exact] :
+                 {std::pair(GE::AL_Centre, x - width / 2), std::pair(GE::AL_Right, x - width)}) {
+                const float start = GE::AlignedStart(x, width, alignment);
+                EXPECT_EQ(start, std::floor(start)) << text << " at " << x;
+                EXPECT_LE(std::fabs(start - exact), 0.5f) << text << " at " << x;
+                Engine().DrawText({x, 0}, text, m_p_font, alignment);
+                EXPECT_FLOAT_EQ(GlyphStarts().at(0), start) << text << " at " << x;
+            }
+        }
+    }
+    // From the left, the line starts where it is put.
+    EXPECT_EQ(GE::AlignedStart(10.25f, 7, GE::AL_Left), 10.25f);
 }
 
 TEST_F(TextTest, ClippingDropsGlyphsOrCutsThemWithTheirTexture) {

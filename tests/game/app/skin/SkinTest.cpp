@@ -1,9 +1,7 @@
-#include <cmath>
 #include <regex>
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/font/Font.h"
 #include "engine/gui/controls/Button.h"
 #include "engine/gui/controls/ListBox.h"
 #include "engine/gui/controls/StaticWindow.h"
@@ -14,8 +12,6 @@
 #include "game/app/skin/WindowAvatar.h"
 #include "game/app/skin/WindowAvatarFactory.h"
 #include "tests/support/FakeSoundDevice.h"
-#include "tests/support/Files.h"
-#include "tests/support/Graphics.h"
 #include "tests/support/Resources.h"
 #include "tests/support/SteppedClock.h"
 
@@ -117,25 +113,6 @@ TEST(WindowAvatarTest, ACustomisedAvatarKeepsItsStateColoursAndIconsInItsCopies)
     EXPECT_EQ(icon.texels, (FcRect<float>{16, 0, 32, 16}));
 }
 
-TEST(WindowAvatarTest, CentredTextStartsOnAWholePixelNearestTheMiddle) {
-    ScopedGraphics graphics;
-    WriteFile("fonts/test.zrf", TestFont().Bytes());
-    const FcPtr<FcFont> font = FcResourceManager::Instance().Load<FcFont>("font:/fonts/test");
-    ASSERT_TRUE(font);
-    // Boxes of even and odd width, and texts of even and odd width, so that half pixels come up both ways.
-    for (const FcRect<int>& box : {FcRect<int>{100, 0, 300, 20}, FcRect<int>{100, 0, 301, 20}}) {
-        for (const char* text : {"A", "AB", "Red Fleet", "Alice 2"}) {
-            float width = 0;
-            float height = 0;
-            font->GetTextSize(text, width, height);
-            const float exact = static_cast<float>(box.left + box.right) / 2 - width / 2;
-            const float start = icCustomisableWindowAvatar::CentredStart(box, text, *font);
-            EXPECT_EQ(start, std::round(start)) << text << " in " << box.Width();
-            EXPECT_LE(std::abs(start - exact), 0.5f) << text << " in " << box.Width();
-        }
-    }
-}
-
 TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
     using Avatar = icCustomisableWindowAvatar;
     const FcRect<int> box{100, 40, 400, 60};
@@ -155,7 +132,7 @@ TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
         const float text_left = static_cast<float>(box.left) + static_cast<float>(test.indent);
         const float line_middle =
             static_cast<float>(box.top) + static_cast<float>(std::min(test.text_height, box.Height())) / 2;
-        EXPECT_LT(marks[0].right, text_left) << test.indent;
+        EXPECT_GE(text_left - marks[0].right, 5.0f) << "a letter's width clear, not touching the first letter";
         EXPECT_FLOAT_EQ((marks[0].top + marks[0].bottom) / 2, line_middle) << test.text_height;
         EXPECT_FLOAT_EQ((marks[1].top + marks[1].bottom) / 2, line_middle) << test.text_height;
         EXPECT_EQ(marks[1].right, 388.0f);

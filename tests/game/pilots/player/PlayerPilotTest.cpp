@@ -296,6 +296,35 @@ TEST_F(PlayerPilotTest, TheAutopilotLetsGoWhenThePilotLeavesItsShip) {
     EXPECT_FALSE(own.AreAIThrustersEnabled());
 }
 
+TEST_F(PlayerPilotTest, DockingWithAShipWithoutAPortThatFitsIsRefusedWithoutEngaging) {
+    icLog log;
+    icShip& raider = SpawnShip("ini:/ships/bare", {0, 0, 3000});
+    icShip& tender = SpawnShip("ini:/ships/fighter", {0, 0, 2000});
+    list->Update(kFrameSeconds);
+    const auto logged = [&](icLog::eEvent event) {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < log.HistoryCount(); ++i)
+            count += log.HistoryEntry(i).event == event ? 1 : 0;
+        return count;
+    };
+
+    // An approach under way is kept: the refusal changes nothing.
+    list->TargetSim(raider.ID());
+    pilot->SetAutopilot(P::AP_Approach);
+    ASSERT_EQ(pilot->Autopilot(), P::AP_Approach);
+    Press(P::B_AutopilotDock);
+    Tick();
+    EXPECT_EQ(logged(icLog::E_NoCompatiblePorts), 1u);
+    EXPECT_EQ(logged(icLog::E_AutopilotDockEngaged), 0u);
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Approach);
+
+    list->TargetSim(tender.ID());
+    pilot->SetAutopilot(P::AP_Dock);
+    EXPECT_EQ(pilot->Autopilot(), P::AP_Dock);
+    EXPECT_EQ(logged(icLog::E_AutopilotDockEngaged), 1u);
+    EXPECT_EQ(logged(icLog::E_NoCompatiblePorts), 1u);
+}
+
 TEST_F(PlayerPilotTest, TheAutopilotNeedsATarget) {
     Press(P::B_AutopilotFormate);
     Tick();

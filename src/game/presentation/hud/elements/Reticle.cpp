@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
 #include "engine/resources/text/LocalisedText.h"
@@ -47,9 +49,10 @@ constexpr float kArrowsSeeking = 30;
 constexpr float kArrowTurnMilliseconds = 3000;
 constexpr float kNameCaptionX = 14;
 constexpr float kNameCaptionY = -4;
-constexpr float kNameClearance = 4;     ///< Between the readout's name and a panel beyond it.
-constexpr float kReadoutClearance = 2;  ///< Between the readout and a mark of the target that it moves from.
-constexpr uint32_t kSensorCraft = 1;    ///< The sensor types aimed at: craft and the like.
+constexpr float kNameClearance = 4;            ///< Between the readout's name and a panel beyond it.
+constexpr float kReadoutClearance = 2;         ///< Between the readout and a mark of the target that it moves from.
+constexpr float kMostEdgeSlideRadians = 0.2f;  ///< How far a marker at the edge slides aside, as seen from the centre.
+constexpr uint32_t kSensorCraft = 1;           ///< The sensor types aimed at: craft and the like.
 constexpr uint32_t kSensorInert = 2;
 const FcColour kPureRed{1, 0, 0};
 
@@ -406,6 +409,48 @@ std::optional<FcRect<float>> icHUDReticle::IconExtent(const icHUD::sContact& rec
     return extent;
 }
 
+FcRect<float> icHUDReticle::MarkerExtent(const icHUD::sContact& record) {
+    if (const std::optional<FcRect<float>> icon = IconExtent(record))
+        return *icon;
+    const sSprite& s = m_sprites[Disposition(record) < kFriendlyDisposition ? kHostileEdgeMarker : kFriendlyEdgeMarker];
+    return {-s.hot_x, -s.hot_y, s.width - s.hot_x, s.height - s.hot_y};
+}
+
+std::pair<float, float> icHUDReticle::EdgeClearOfPanels(float x, float y, const FcRect<float>& extent) const {
+    // Towards a corner the edge runs under its panels. A marker just reaching one slides along its edge, away from
+    // the corner, and keeps to the edge; one further in under the panels, or with no room along the edge for it,
+    // as on the right at 640 by 480, comes in towards the centre on the line to the target until it is clear of
+    // them, so that it still shows the way to turn.
+    constexpr uint32_t kAllCorners = (1u << iiHUDBlockElement::C_Count) - 1;
+    const float half_width = m_p_hud->Width() / 2;
+    const float half_height = m_p_hud->Height() / 2;
+    const auto clear = [&](float at_x, float at_y) {
+        const FcRect<float> box{
+            half_width + at_x + extent.left - kNameClearance, half_height + at_y + extent.top - kNameClearance,
+            half_width + at_x + extent.right + kNameClearance, half_height + at_y + extent.bottom + kNameClearance};
+        return m_p_hud->BlocksMeeting(kAllCorners, box).empty();
+    };
+    if (clear(x, y))
+        return {x, y};
+
+    const bool upright_edge = std::fabs(x) >= half_width;
+    const float length = std::sqrt(x * x + y * y);
+    const float most_slide = length * std::tan(kMostEdgeSlideRadians);
+    for (float slide = 1; slide <= most_slide; ++slide) {
+        // Away from the corner is towards the middle of the edge.
+        const float along_x = upright_edge ? x : x - std::copysign(slide, x);
+        const float along_y = upright_edge ? y - std::copysign(slide, y) : y;
+        if (clear(along_x, along_y))
+            return {along_x, along_y};
+    }
+    for (float inward = 1; inward < length; ++inward) {
+        const float scale = (length - inward) / length;
+        if (clear(x * scale, y * scale))
+            return {x * scale, y * scale};
+    }
+    return {x, y};
+}
+
 float icHUDReticle::NameCaptionX(const icHUD::sContact& record) {
     // Beside an icon the name starts clear of its right edge, which lies further out than beside a ship's brackets.
     const std::optional<FcRect<float>> icon = IconExtent(record);
@@ -505,6 +550,7 @@ void icHUDReticle::DrawTargetMarker(const icHUD::sContact& record, float dx, flo
         const float scale = length > 0 ? std::numbers::sqrt2_v<float> * half_width / length : 0;
         x = std::clamp(sign * dx * scale, -half_width, half_width);
         y = std::clamp(sign * dy * scale, -half_height, half_height);
+        std::tie(x, y) = EdgeClearOfPanels(x, y, MarkerExtent(record));
     } else {
         m_name_caption.DrawBacked(S_Normal, std::floor(dx) + NameCaptionX(record), std::floor(dy) + kNameCaptionY);
     }

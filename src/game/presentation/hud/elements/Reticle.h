@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "engine/utils/maths/Matrix4x4.h"
 #include "engine/utils/maths/Vector.h"
@@ -117,6 +118,10 @@ private:
     static std::optional<FcRect<float>> IconExtent(const icHUD::sContact& record);
     /// Where the target's name starts right of its mark.
     static float NameCaptionX(const icHUD::sContact& record);
+    /// The box of what marks the target at the screen's edge, about its place.
+    static FcRect<float> MarkerExtent(const icHUD::sContact& record);
+    /// A place on the screen's edge, in the reticle's frame, moved along that edge off the corner panels.
+    std::pair<float, float> EdgeClearOfPanels(float x, float y, const FcRect<float>& extent) const;
     /// The width that the readout's name may take from there, in the reticle's frame, short of the corner panels.
     float NameRoom(float x, float y) const;
     /// The readout's name, range and speed, after its hull figure.

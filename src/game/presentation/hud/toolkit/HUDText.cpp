@@ -63,15 +63,6 @@ FcGraphicsEngine::eTextAlignment EngineAlignment(uint32_t horizontal) {
     }
 }
 
-/// How far left of its anchor a text of this width starts, to stand aligned as asked.
-float ShiftLeft(float width, uint32_t horizontal) {
-    switch (horizontal) {
-        case iiHUDElement::H_Right: return width;
-        case iiHUDElement::H_Centre: return width / 2;
-        default: return 0;
-    }
-}
-
 /// How far above its anchor a text of this height starts, to stand aligned as asked. Centred, the engine's fonts
 /// stand one pixel higher than the small font does.
 float ShiftUp(float height, uint32_t vertical, bool engine_font) {
@@ -82,17 +73,31 @@ float ShiftUp(float height, uint32_t vertical, bool engine_font) {
     }
 }
 
+/// Where a line of that size stands aligned as asked, by its top left. The small font is set from the whole pixel
+/// of its place, and aligned from there to the nearest whole pixel as the engine aligns its lines, since half a
+/// line's height or width of an odd one would put every glyph between two rows or columns of pixels, where the
+/// filtering of the last sprites drawn smears thin strokes away (the bar of a "+"). The others start where the
+/// engine starts a line.
+FcPoint<float> LineTopLeft(uint32_t font, float x, float y, float width, float height, uint32_t horizontal,
+                           uint32_t vertical) {
+    if (font != iiHUDElement::F_Small)
+        return {FcGraphicsEngine::AlignedStart(x, width, EngineAlignment(horizontal)),
+                y - ShiftUp(height, vertical, true)};
+    const float left = FcGraphicsEngine::AlignedStart(std::floor(x), width, EngineAlignment(horizontal));
+    const float top = std::floor(y) - ShiftUp(height, vertical, false);
+    return {std::floor(left), std::floor(top + 0.5f)};
+}
+
 }  // namespace
 
 void iiHUDElement::DrawSmallText(uint32_t style, float x, float y, const FcString& text, uint32_t horizontal,
                                  uint32_t vertical) {
     const sFont& record = m_fonts[F_Small];
     const FcFont& font = *record.font;
-    // Whole pixels after the alignment, since half a line's height of an odd one would put every glyph between two
-    // rows of pixels, where the filtering of the last sprites drawn smears thin strokes away: the bar of a "+".
     const float width = float(text.Length()) * record.advance;
-    const float pen_x = std::floor(x - ShiftLeft(width, horizontal));
-    const float baseline = std::floor(y - ShiftUp(record.line_height, vertical, false)) + float(font.Ascent());
+    const FcPoint<float> start = LineTopLeft(F_Small, x, y, width, record.line_height, horizontal, vertical);
+    const float pen_x = start.x;
+    const float baseline = start.y + float(font.Ascent());
 
     BeginText(font, style);
     SubmitPasses(style, [&] {
@@ -221,15 +226,10 @@ FcRect<float> iiHUDElement::TextBox(uint32_t font, float x, float y, const FcStr
     float width = 0;
     float height = 0;
     MeasureText(font, text, width, height);
-    // The small font is set from whole pixels; the engine sets the others where they are given.
-    if (font == F_Small) {
-        x = std::floor(x);
-        y = std::floor(y);
-    }
-    x -= ShiftLeft(width, horizontal);
-    y -= ShiftUp(height, vertical, font != F_Small);
+    // Where the text is drawn: the small font from whole pixels, the others where the engine starts them.
+    const FcPoint<float> start = LineTopLeft(font, x, y, width, height, horizontal, vertical);
     // The engine's fonts measure their ink, which the line holds from its top down.
-    return {x, y, x + width, y + std::max(height, m_fonts[font].line_height)};
+    return {start.x, start.y, start.x + width, start.y + std::max(height, m_fonts[font].line_height)};
 }
 
 void iiHUDElement::DrawBacking(const FcRect<float>& box, float strength) {

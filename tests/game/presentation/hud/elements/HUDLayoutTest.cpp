@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -246,6 +248,46 @@ TEST_F(HUDLayoutTest, NoContactsMarkIsDrawnOverTheOpenMenusWords) {
             HUD().CloseMenu();
             Frames();
             EXPECT_TRUE(std::ranges::any_of(Marks(), [&](const Box& mark) { return mark.Overlaps(drawn); }));
+        }
+    }
+}
+
+TEST_F(HUDLayoutTest, AnOffScreenTargetsEdgeMarkerStaysOffTheCornerPanels) {
+    // The raider is hostile, marked at the edge by the hostile sprite, the one sprite of its draw.
+    constexpr uint32_t kHostileEdgeMarker = 45;
+    const iiHUDElement::sSprite& marker = iiHUDElement::m_sprites[kHostileEdgeMarker];
+    constexpr float kDegrees = std::numbers::pi_v<float> / 180;
+    icShip& raider = *fight->Others()[0];
+    for (const sDisplay& display : kDisplays) {
+        Show(display);
+        // All round the view, the corners among them, out to the side and a little ahead.
+        for (int degrees = 0; degrees < 360; degrees += 5) {
+            SCOPED_TRACE(testing::Message() << display.width << "x" << display.height << " at " << degrees);
+            const float angle = float(degrees) * kDegrees;
+            raider.SetPosition(fight->Player().Position() +
+                               FcDoubleVector{2000.0 * std::cos(angle), 2000.0 * std::sin(angle), 50});
+            raider.SetVelocity(fight->Player().Velocity());
+            Frames(2);
+            std::vector<Box> marks;
+            for (const Draw& draw : Draws()) {
+                if (IsSprites(draw) && draw.vertices.size() == 6 && draw.vertices[0].state.u == marker.left &&
+                    draw.vertices[0].state.v == marker.top)
+                    marks.push_back(ScreenBox(draw));
+            }
+            ASSERT_EQ(marks.size(), 1u) << "No edge marker";
+            // On the screen, still the way to turn: at most a little off the raider's direction from the centre.
+            const Box& mark = marks[0];
+            EXPECT_GE(mark.right, 0);
+            EXPECT_GE(mark.bottom, 0);
+            EXPECT_LE(mark.left, float(display.width));
+            EXPECT_LE(mark.top, float(display.height));
+            const float across = (mark.left + mark.right) / 2 - float(display.width) / 2;
+            const float down = (mark.top + mark.bottom) / 2 - float(display.height) / 2;
+            const float off = std::remainder(std::atan2(-down, across) - angle, 2 * std::numbers::pi_v<float>);
+            EXPECT_LT(std::fabs(off), 30 * kDegrees) << "The marker at " << mark.left << "," << mark.top;
+            for (const Box& panel : Panels())
+                EXPECT_FALSE(mark.Overlaps(panel)) << "The marker at " << mark.left << "," << mark.top
+                                                   << " lies on the panel at " << panel.left << "," << panel.top;
         }
     }
 }

@@ -156,7 +156,9 @@ TEST_F(ReticleDrawTest, ATargetMarkedBesideTheRingMovesTheReadoutOffItsMarkAndNa
     for (iiSim* sim : {static_cast<iiSim*>(&other), static_cast<iiSim*>(point)}) {
         for (const float dy : {0.0f, -10.0f, 12.0f}) {
             place(*sim, dy);
-            ASSERT_NE(CountOf(93), 1u);  // marked beside the ring, not over it
+            // Marked beside the ring, with the pointer on it, and not over the centre.
+            ASSERT_EQ(CountOf(35), 1u) << dy;
+            ASSERT_EQ(CountOf(93) + CountOf(94), 0u) << dy;
             const std::vector<FcRect<float>> text = Lettering();
             ASSERT_GE(text.size(), 3u) << dy;  // the name, and the readout's figures
             for (size_t i = 0; i < text.size(); ++i) {
