@@ -156,6 +156,7 @@ TEST_F(MultiplayerTest, ClientFliesAndFiresFromASimOfTheServer) {
     m_server.Do("spawn drone Drone 0 0 -100");
     ASSERT_TRUE(Everybody("where Drone", "0 0 -100"));
 
+    EXPECT_EQ(m_server.Do("hand Drone Ann"), "handed");
     m_ann.Do("fly Drone 60 0 -100 60 50 -100");
     EXPECT_TRUE(Everybody("where Drone", "60 50 -100"));
     EXPECT_EQ(m_ann.Do("fire Drone missile Bob"), "fired");
@@ -400,6 +401,9 @@ TEST_F(HostilePeerTest, CannotFloodTheOthersWithShotsOrFireFromTheirShips) {
     Synchronise();
     ASSERT_TRUE(m_ann.Answers("where Eve", "300 0 0"));
 
+    // Eve's updates of the drone, which the server has let nobody fly, neither move it nor let her fire from it.
+    const auto drone = static_cast<uint32_t>(std::stoul(m_server.Do("id Drone")));
+    m_eve.Say<FmMultiplayUpdateSim>(drone, kLate, 0.0f, false, Packet("", {0, 900, 0}));
     for (const char* other : {"Ann", "Drone"})
         m_eve.Say<FmMultiplayFire>(std::stoul(m_server.Do(std::string("id ") + other)), kLate, "forged", 0, "Bob");
     constexpr uint32_t kFlood = 5 * FcServer::Client::kFireBurst;
@@ -410,6 +414,7 @@ TEST_F(HostilePeerTest, CannotFloodTheOthersWithShotsOrFireFromTheirShips) {
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     ExpectTheOthersToPlayOn();
+    EXPECT_EQ(m_server.Do("where Drone"), "0 0 -100");
     const auto heard = static_cast<uint32_t>(std::ranges::count(m_ann.Events(), "Eve fires flood at Bob"));
     EXPECT_GE(heard, FcServer::Client::kFireBurst);
     EXPECT_LE(heard, FcServer::Client::kFireBurst + FcServer::Client::kFireRate * (seconds + 1));

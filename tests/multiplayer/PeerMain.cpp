@@ -96,10 +96,10 @@ public:
 
     FcString Obey(const std::string& line) {
         static const std::map<FcString, FcString (Peer::*)(Arguments&)> kCommands{
-            {"host", &Peer::Host},   {"hurry", &Peer::Hurry}, {"end-game", &Peer::EndGame}, {"join", &Peer::Join},
-            {"state", &Peer::State}, {"leave", &Peer::Leave}, {"say", &Peer::Say},          {"fire", &Peer::Fire},
-            {"spawn", &Peer::Spawn}, {"fly", &Peer::FlyTo},   {"where", &Peer::Where},      {"id", &Peer::Identify},
-            {"event", &Peer::Event},
+            {"host", &Peer::Host},   {"hurry", &Peer::Hurry},   {"end-game", &Peer::EndGame}, {"join", &Peer::Join},
+            {"state", &Peer::State}, {"leave", &Peer::Leave},   {"say", &Peer::Say},          {"fire", &Peer::Fire},
+            {"spawn", &Peer::Spawn}, {"fly", &Peer::FlyTo},     {"where", &Peer::Where},      {"id", &Peer::Identify},
+            {"event", &Peer::Event}, {"hand", &Peer::HandOver},
         };
         Arguments arguments(line);
         return (this->*kCommands.at(arguments.Word()))(arguments);
@@ -127,6 +127,13 @@ private:
     FcString Hurry(Arguments&) {
         m_clock.Hurry();
         return {};
+    }
+
+    /// hand <sim> <player's ship>: lets that player fly the sim, as a remote link granted would.
+    FcString HandOver(Arguments& arguments) {
+        const FiSim* sim = FindSim(arguments.Word());
+        const FiSim* ship = FindSim(arguments.Word());
+        return sim && ship && m_p_server->HandOver(ship->ID(), sim->ID()) ? "handed" : "kept";
     }
 
     FcString EndGame(Arguments&) {

@@ -122,6 +122,12 @@ public:
     uint32_t ResolveProxyID(uint32_t id) const override;
     /// That of the first client that knows the sim.
     FiSimMemento* MementoFromSim(uint32_t sim_id) const override;
+    /// Lets the player whose ship that is fly one of the server's own sims, as when the server grants him a remote
+    /// link: from now on the server takes his updates of it, and passes on its shots, and nobody else's. False, and
+    /// nothing changes, when the ship is nobody's or the sim is not one of the server's that his client knows.
+    bool HandOver(uint32_t player_sim_id, uint32_t sim_id);
+    /// The sim is nobody's to fly any more, as when its remote link is cut.
+    void TakeBack(uint32_t sim_id);
     void OnSimDestruction(FiSim* sim) override;
     void OnCollision(FiSim& sim, FiSim& other, const FcDoubleVector& point, const FcVector& normal) override;
 
@@ -328,8 +334,6 @@ private:
     void ReceivePingAnswer(Client& client, const FmMultiplayControlPing& answer);
 
     bool IsOtherPlayersSim(const Client& client, uint32_t id) const;
-    /// Whether one of the other clients created the sim, which goes by the server's identifier.
-    bool IsOtherClientsSim(const Client& client, uint32_t id) const;
     /// Whether a shot from the client is one that its player may have fired, and then counts it.
     bool MayRelayFire(Client& client, uint32_t firer, const FmMultiplayFire& fire);
     void ReceiveFire(Client& client, const FmMultiplayFire& fire);
@@ -340,8 +344,6 @@ private:
     void AdoptPlayerSim(Client& client, FiSim& sim);
     void DeleteProxy(Client& client, uint32_t client_sim_id);
     void ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& update);
-    /// The client sends the updates of that sim of the server's, and so flies it now.
-    void NoteFlier(Client& client, uint32_t server_id);
     void ReceiveCollision(Client& client, const FcPtr<FmBase>& collision);
     void ReceiveUserMessage(const FmMultiplayUser& message);
     /// A sim named by a client in either numbering, in the server's: the identifier of a sim here stays as it is.

@@ -90,7 +90,8 @@ struct FtServerClient {
     static constexpr uint32_t kFireBurst = 600;
     /// How many shots the player may still have relayed.
     FcTokenBucket fire_allowance{kFireBurst, kFireRate};
-    /// The sims of the server's that the player flies: those that he was the last to send updates of.
+    /// The sims of the server's that the server has handed to the player to fly, and whose updates it takes from
+    /// him. None but the server puts one here, and a sim has one pilot at a time.
     FcSet<uint32_t> flown_sims;
 
     FcString player_name;

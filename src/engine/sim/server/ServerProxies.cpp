@@ -77,27 +77,14 @@ void FcServer::ReceiveFire(Client& client, const FmMultiplayFire& fire) {
 }
 
 // Every client that is told of a shot makes it. So a player fires only from his own sims and from those of the
-// server's that he has taken over and flies, since otherwise one player could turn any ship on any other; with no
+// server's that it has handed him to fly, since otherwise one player could turn any ship on any other; with no
 // longer names than a ship's systems have; and no oftener than the fastest ship can, or one player could fill every
 // other player's line and world with shots.
 bool FcServer::MayRelayFire(Client& client, uint32_t firer, const FmMultiplayFire& fire) {
-    bool is_own = client.proxy_ids.Contains(firer);
-    if (!is_own && client.flown_sims.Contains(firer) && !IsOtherClientsSim(client, firer)) {
-        const FiSim* sim = FFind<FiSim>(firer);
-        const FiSim::eNetRole role = sim ? sim->NetRole() : FiSim::eNetRole::Local;
-        is_own = role == FiSim::eNetRole::ReportingReplica || role == FiSim::eNetRole::Proxy;
-    }
+    const bool is_own = client.proxy_ids.Contains(firer) || client.flown_sims.Contains(firer);
     return is_own && fire.WeaponName().Length() <= kMaxFireNameLength &&
            fire.TargetName().Length() <= kMaxFireNameLength &&
            client.fire_allowance.Spend(1, FnTimeWin32::SystemMilliseconds());
-}
-
-bool FcServer::IsOtherClientsSim(const Client& client, uint32_t id) const {
-    for (const auto& [player, other] : m_clients) {
-        if (&other != &client && other.proxy_ids.Contains(id))
-            return true;
-    }
-    return false;
 }
 
 bool FcServer::IsOtherPlayersSim(const Client& client, uint32_t id) const {
@@ -165,23 +152,35 @@ void FcServer::ReceiveUpdate(Client& client, const FcPtr<FmMultiplayUpdateSim>& 
     if (is_own && IsBeforeRespawn(client, id))
         return;
 
+    // A ship of the server's that reads a player's update becomes his proxy for good, so the server takes such
+    // updates only from a player that it has let fly the sim.
+    if (!is_own && !client.flown_sims.Contains(id))
+        return;
+
     if (is_own) {
         MementoFromSim(id)->SetNetworkDelay(ClientNetworkDelay(client));
         client.last_update_time = update->TimeStamp();
-    } else {
-        NoteFlier(client, id);
     }
     sim->SendMessage(update);
 }
 
-void FcServer::NoteFlier(Client& client, uint32_t server_id) {
-    if (!client.flown_sims.Insert(server_id))
-        return;
-    // A sim has one pilot at a time: whoever takes it over last.
-    for (auto& [player, other] : m_clients) {
-        if (&other != &client)
-            other.flown_sims.Remove(server_id);
+bool FcServer::HandOver(uint32_t player_sim_id, uint32_t sim_id) {
+    Client* pilot = nullptr;
+    for (auto& [player, client] : m_clients) {
+        if (!pilot && player_sim_id != 0 && client.PlayerSimID() == player_sim_id)
+            pilot = &client;
     }
+    // A client's own sims go by its identifiers, which the server's never are: one that resolves is a client's.
+    if (!pilot || !pilot->known_sims.Contains(sim_id) || !FFind<FiSim>(sim_id) || ResolveProxyID(sim_id) != 0)
+        return false;
+    TakeBack(sim_id);
+    pilot->flown_sims.Insert(sim_id);
+    return true;
+}
+
+void FcServer::TakeBack(uint32_t sim_id) {
+    for (auto& [player, client] : m_clients)
+        client.flown_sims.Remove(sim_id);
 }
 
 bool FcServer::IsBeforeRespawn(Client& client, uint32_t server_id) const {

@@ -81,18 +81,25 @@ TEST_F(NetworkGameTest, AKillReachesEverybody) {
     EXPECT_EQ(bob->Find("Bob"), nullptr);
 }
 
-TEST_F(NetworkGameTest, APlayerMovesAServerSimThatItHasTakenOver) {
+// As when the server grants a remote link: until then the drone's updates and shots from Ann's machine count for
+// nothing.
+TEST_F(NetworkGameTest, APlayerFliesAndFiresFromAServerSimOnceTheServerHandsItToHim) {
     FiSim& drone = Server().Spawn("ini:/rock", "drone");
     drone.SetNetRole(FiSim::eNetRole::ReportingReplica);
     Run(2);
-
     ann.Find("drone")->SetNetRole(FiSim::eNetRole::Owned);
     ann.Find("drone")->SetVelocity({5, 0, 0});
     drone.SetNetRole(FiSim::eNetRole::Proxy);
     drone.ClearSimFlag(FiSim::kSendUpdates);
+
     ann.Here().AddFireMessage(drone.ID(), "cannon", 0, "Bob");
     Run(40);
+    EXPECT_EQ(drone.Position().x, 0);
+    EXPECT_THAT(bob->Here().TakeEvents(), testing::IsEmpty());
 
+    ASSERT_TRUE(Server().HandOver(ann_ship->RemoteID(), drone.ID()));
+    ann.Here().AddFireMessage(drone.ID(), "cannon", 0, "Bob");
+    Run(40);
     EXPECT_GT(drone.Position().x, 15);
     EXPECT_THAT(bob->Here().TakeEvents(), ElementsAre("drone fires cannon at Bob"));
 }

@@ -21,8 +21,8 @@ constexpr auto kComms = eBcastMessageType::CommsLine;
 /// Ann plays on machine 2 and Bob on machine 3, and both know a rock of the server's.
 class ServerWorldTest : public testing::Test, public HostedGame {
 protected:
-    /// The player sends an update of the sim, as one does who has taken it over.
-    void TakeOver(uint8_t player, const FiSim& sim) { From(player, VelocityUpdate(sim.ID(), 1, {1, 0, 0})); }
+    /// The server lets the player fly one of its sims, as it does when it grants him a remote link.
+    void HandOver(const FiSim& player, const FiSim& sim) { ASSERT_TRUE(server.HandOver(player.ID(), sim.ID())); }
 
     /// The texts of the broadcasts in the last update.
     std::vector<std::string> HeardBy(uint8_t player) const {
@@ -147,6 +147,7 @@ TEST_F(ServerWorldTest, DropsUpdatesOlderThanTheLastApplied) {
     From(2, VelocityUpdate(ShipID(2), 2, {1, 0, 0}));
     From(2, VelocityUpdate(ShipID(2), 2, {2, 0, 0}));
     From(2, VelocityUpdate(ShipID(2), 1, {3, 0, 0}));
+    HandOver(ann, rock);
     From(2, VelocityUpdate(rock.ID(), 9, {4, 0, 0}));
     From(2, VelocityUpdate(rock.ID(), 3, {5, 0, 0}));
     From(2, VelocityUpdate(rock.ID(), 1, {6, 0, 0}));
@@ -303,8 +304,7 @@ TEST_F(ServerWorldTest, RelaysAPlayersBroadcastsNoOftenerThanAnybodyTalks) {
 
 TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
     Join(4);
-    rock.SetNetRole(eNetRole::ReportingReplica);
-    TakeOver(2, rock);
+    HandOver(ann, rock);
     for (const uint32_t firer : {ann.ID(), rock.ID()})
         From(2, FMakePtr<FmMultiplayFire>(firer, 0.f, "gun", bob.ID(), "Bob"));
     Update(2);
@@ -319,13 +319,11 @@ TEST_F(ServerWorldTest, RelaysFireToTheOtherPlayers) {
 TEST_F(ServerWorldTest, RelaysOnlyShotsFromSimsThatThePlayerFlies) {
     FiSim& drone = server.Spawn("ini:/rock", "drone");
     FiSim& buoy = server.Spawn("ini:/rock", "buoy");
-    for (FiSim* sim : {&drone, &rock})
-        sim->SetNetRole(eNetRole::ReportingReplica);
     Update();
-    TakeOver(3, drone);
-    TakeOver(2, buoy);  // A sim of the server's own, which no client flies.
-    TakeOver(2, rock);
-    TakeOver(3, rock);
+    HandOver(bob, drone);
+    From(2, VelocityUpdate(buoy.ID(), 1, {1, 0, 0}));  // Sending its updates does not make it his.
+    HandOver(ann, rock);
+    HandOver(bob, rock);  // One pilot at a time: the last that the server chose.
     const std::string longest(FcServer::kMaxFireNameLength, 'x');
     const struct {
         uint32_t firer;
@@ -353,6 +351,42 @@ TEST_F(ServerWorldTest, RelaysOnlyShotsFromSimsThatThePlayerFlies) {
     EXPECT_THAT(heard, ElementsAre("Ann gun", "Ann xxx", "rock gun"));
     ASSERT_EQ(SentTo(2).All<FmMultiplayFire>().size(), 1u);
     EXPECT_EQ(SentTo(2).First<FmMultiplayFire>().Sender(), rock.ID());
+}
+
+// Reading a player's update of a ship of the server's makes the ship his (it becomes his proxy), so a player moves
+// no sim but his own until the server hands him one.
+TEST_F(ServerWorldTest, TakesAPlayersUpdatesOfAServerSimOnlyWhileTheServerLetsHimFlyIt) {
+    From(3, Announcement(ShipID(3) + 1, "ini:/rock", "Bob's rock"));
+    Update();
+    FiSim& bobs_rock = *FFind<FiSim>(server.ResolveProxyID(ShipID(3) + 1));
+    FiSim& unknown = server.Spawn("ini:/rock", "unknown", {500, 0, 0});
+    float time = 1;
+    const auto moved_by = [&](uint8_t player, FiSim& sim) {
+        sim.SetVelocity({});
+        From(player, VelocityUpdate(sim.ID(), ++time, {1, 0, 0}));
+        return sim.Velocity().x == 1;
+    };
+
+    EXPECT_FALSE(moved_by(2, rock));
+    EXPECT_FALSE(moved_by(2, bobs_rock));
+    for (const auto& [pilot, sim] :
+         {std::pair{0u, rock.ID()}, std::pair{rock.ID(), rock.ID()}, std::pair{ann.ID(), bobs_rock.ID()},
+          std::pair{ann.ID(), bob.ID()}, std::pair{ann.ID(), unknown.ID()}, std::pair{ann.ID(), 12345u}})
+        EXPECT_FALSE(server.HandOver(pilot, sim)) << pilot << " " << sim;
+    EXPECT_FALSE(moved_by(2, bobs_rock));
+
+    HandOver(ann, rock);
+    EXPECT_TRUE(moved_by(2, rock));
+    EXPECT_FALSE(moved_by(3, rock));
+    server.TakeBack(rock.ID());
+    EXPECT_FALSE(moved_by(2, rock));
+
+    // A player who leaves takes nothing with him: the server may hand the sim to another.
+    HandOver(ann, rock);
+    Notify(FMakePtr<FmNetworkClientLeave>(0, 2));
+    EXPECT_FALSE(moved_by(3, rock));
+    HandOver(bob, rock);
+    EXPECT_TRUE(moved_by(3, rock));
 }
 
 TEST_F(ServerWorldTest, AFloodOfFireIsCutToWhatTheFastestShipFiresWhileTheOthersShotsAllGoOn) {
