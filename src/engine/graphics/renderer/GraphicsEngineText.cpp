@@ -1,5 +1,6 @@
 // Textured screen rectangles, and the text that is made of them.
 
+#include <cmath>
 #include <optional>
 
 #include "engine/graphics/font/Font.h"
@@ -84,7 +85,9 @@ FcPoint<float> TopLeftOfLine(const FcPoint<float>& point, const FcString& text, 
                              FcGraphicsEngine::eTextAlignment alignment) {
     switch (alignment) {
         case FcGraphicsEngine::AL_Left: return point;
-        case FcGraphicsEngine::AL_Centre: return {point.x - TextWidth(font, text) / 2, point.y};
+        // Half of an odd width would put the glyphs between the screen's pixels, and a letter would lose a column
+        // of its texels: centred text starts on the whole pixel nearest its middle.
+        case FcGraphicsEngine::AL_Centre: return {std::round(point.x - TextWidth(font, text) / 2), point.y};
         case FcGraphicsEngine::AL_Right: return {point.x - TextWidth(font, text), point.y};
     }
     return {};

@@ -1,7 +1,6 @@
 #include "game/app/skin/WindowAvatar.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/graphics/device/GraphicsDevice.h"
 #include "engine/graphics/font/Font.h"
@@ -114,13 +113,6 @@ std::array<FcRect<float>, 2> icCustomisableWindowAvatar::FocusMarks(const FcRect
             FcRect<float>{static_cast<float>(right - size), middle - half, static_cast<float>(right), middle + half}};
 }
 
-float icCustomisableWindowAvatar::CentredStart(const FcRect<int>& area, const FcString& text, const FcFont& font) {
-    float width = 0;
-    float height = 0;
-    font.GetTextSize(text, width, height);
-    return std::round(static_cast<float>(area.left + area.right) / 2 - width / 2);
-}
-
 void icCustomisableWindowAvatar::SetStateColours(const FcColour& neutral, const FcColour& focused,
                                                  const FcColour& selected) {
     m_colours = {neutral, focused, selected};
@@ -209,12 +201,12 @@ void icCustomisableWindowAvatar::Draw() {
         graphics.SetColour(m_colours[state]);
         graphics.SetAlpha(1);
         const FcFont* font = window->FontResource();
-        const float x = m_centred && font ? CentredStart(area, window->Title(), *font) : text_left;
+        const float x = m_centred ? static_cast<float>(area.left + area.right) / 2 : text_left;
         // Text on a picture sits in the middle of its frame; at the top it ran over the frame's upper edge.
         auto y = static_cast<float>(area.top);
         if (m_p_background && font)
             y += static_cast<float>(std::max(area.Height() - static_cast<int32_t>(font->FontHeight()), 0) / 2);
-        graphics.DrawText({x, y}, window->Title(), font, FcRenderState::AL_Left);
+        graphics.DrawText({x, y}, window->Title(), font, m_centred ? FcRenderState::AL_Centre : FcRenderState::AL_Left);
     }
     DrawChildren();
 }

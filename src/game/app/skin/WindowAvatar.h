@@ -10,8 +10,6 @@
 #include "engine/utils/maths/Point.h"
 #include "engine/utils/maths/Rect.h"
 
-class FcFont;
-
 /// The game's look for a window: orange text on dark glass, with the fancy border of the menus. The colours and the
 /// border are shared by everything the menus draw, pages or not.
 class icWindowAvatar : public FcWindowAvatar {
@@ -59,9 +57,6 @@ public:
     /// Where the two marks go in a window's box, clear of its text: text from the left has that indent and height.
     static std::array<FcRect<float>, 2> FocusMarks(const FcRect<int>& area, bool centred, uint32_t indent,
                                                    int32_t text_height);
-    /// Where centred text begins in the box: on a whole pixel, since a font's texels drawn from half of one fall
-    /// between the screen's and a letter loses a column, as it did in every other row of a table.
-    static float CentredStart(const FcRect<int>& area, const FcString& text, const FcFont& font);
 
     /// A picture from the alpha-mapped icon texture, shown at the window's left.
     struct sIcon {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/graphics/font/Font.h"
 #include "tests/engine/graphics/renderer/Vertices.h"
 
@@ -57,6 +59,21 @@ TEST_F(TextTest, ThePenAdvancesByCellAndKernFromTheAlignedStart) {
     m_p_font->SetAdditionalFontKern(-3);
     Engine().DrawText({9 + 0x1p-20f, 0}, "AB", m_p_font);
     EXPECT_EQ(GlyphStarts().at(1), 14);
+}
+
+TEST_F(TextTest, CentredTextStartsOnTheWholePixelNearestItsMiddle) {
+    // Middles on a pixel and between two, and texts of even and odd width, so that half pixels come up both ways.
+    for (const float middle : {200.0f, 200.5f}) {
+        for (const char* text : {"A", "AB", "A B", "ZAB"}) {
+            float width = 0;
+            float height = 0;
+            m_p_font->GetTextSize(text, width, height);
+            Engine().DrawText({middle, 0}, text, m_p_font, GE::AL_Centre);
+            const float start = GlyphStarts().at(0);
+            EXPECT_EQ(start, std::round(start)) << text << " about " << middle;
+            EXPECT_LE(std::abs(start - (middle - width / 2)), 0.5f) << text << " about " << middle;
+        }
+    }
 }
 
 TEST_F(TextTest, ClippingDropsGlyphsOrCutsThemWithTheirTexture) {

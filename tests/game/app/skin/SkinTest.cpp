@@ -1,9 +1,7 @@
-#include <cmath>
 #include <regex>
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/font/Font.h"
 #include "engine/gui/controls/Button.h"
 #include "engine/gui/controls/ListBox.h"
 #include "engine/gui/controls/StaticWindow.h"
@@ -14,8 +12,6 @@
 #include "game/app/skin/WindowAvatar.h"
 #include "game/app/skin/WindowAvatarFactory.h"
 #include "tests/support/FakeSoundDevice.h"
-#include "tests/support/Files.h"
-#include "tests/support/Graphics.h"
 #include "tests/support/Resources.h"
 #include "tests/support/SteppedClock.h"
 
@@ -115,25 +111,6 @@ TEST(WindowAvatarTest, ACustomisedAvatarKeepsItsStateColoursAndIconsInItsCopies)
     EXPECT_FALSE(copy.AlphaMappedIcon(icon, 3));
     ASSERT_TRUE(copy.AlphaMappedIcon(icon, icCustomisableWindowAvatar::FOCUSED));
     EXPECT_EQ(icon.texels, (FcRect<float>{16, 0, 32, 16}));
-}
-
-TEST(WindowAvatarTest, CentredTextStartsOnAWholePixelNearestTheMiddle) {
-    ScopedGraphics graphics;
-    WriteFile("fonts/test.zrf", TestFont().Bytes());
-    const FcPtr<FcFont> font = FcResourceManager::Instance().Load<FcFont>("font:/fonts/test");
-    ASSERT_TRUE(font);
-    // Boxes of even and odd width, and texts of even and odd width, so that half pixels come up both ways.
-    for (const FcRect<int>& box : {FcRect<int>{100, 0, 300, 20}, FcRect<int>{100, 0, 301, 20}}) {
-        for (const char* text : {"A", "AB", "Red Fleet", "Alice 2"}) {
-            float width = 0;
-            float height = 0;
-            font->GetTextSize(text, width, height);
-            const float exact = static_cast<float>(box.left + box.right) / 2 - width / 2;
-            const float start = icCustomisableWindowAvatar::CentredStart(box, text, *font);
-            EXPECT_EQ(start, std::round(start)) << text << " in " << box.Width();
-            EXPECT_LE(std::abs(start - exact), 0.5f) << text << " in " << box.Width();
-        }
-    }
 }
 
 TEST(WindowAvatarTest, FocusMarksStandClearOfTheTextAndLevelWithIt) {
