@@ -1,7 +1,5 @@
 #include "platform/network/ClientSession.h"
 
-#include <utility>
-
 #include "engine/sim/net/MessageFrame.h"
 #include "engine/sim/net/NetworkDevice.h"
 #include "engine/sim/net/NetworkMessages.h"
@@ -38,7 +36,8 @@ std::optional<uint32_t> fcClientSession::LinkTo(uint8_t machine) const {
 std::optional<FcPtr<FmBase>> fcClientSession::Receive() {
     if (const std::optional<fcLinks::sEvent> event = m_links.Poll())
         return Interpret(*event);
-    if (m_state == eState::Joining && FnTimeWin32::SystemMilliseconds() - m_join_time > m_join_timeout)
+    // Only once every frame that has come is read: a frame that waited behind a long one of this machine's is in time.
+    if (IsAwaitingAWord() && FnTimeWin32::SystemMilliseconds() - m_join_time > m_join_timeout)
         return End(fcLinks::eFarewell::Silence);
     return std::nullopt;
 }
@@ -57,8 +56,7 @@ FcPtr<FmBase> fcClientSession::Interpret(const fcLinks::sEvent& event) {
         return End(event.farewell);
     }
     if (m_state == eState::Joined) {
-        if (!std::exchange(m_heard_since_number, true))
-            m_links.SetTimeout(kServerLink, m_timeout);
+        m_heard_since_number = true;
         return FDecodeMessage(event.frame, FiNetworkDevice::kServerMachine);
     }
 
@@ -67,9 +65,14 @@ FcPtr<FmBase> fcClientSession::Interpret(const fcLinks::sEvent& event) {
     m_machine = event.frame.front();
     m_state = eState::Joined;
     // A server that gives the number and then says nothing more is as good as one that never answered: the join
-    // waits for its first word no longer than for the number.
-    m_links.SetTimeout(kServerLink, m_join_timeout);
+    // waits for its first word no longer than for the number. The link's own watch on silence would not do, since
+    // the server's device keeps the link alive whether or not the game behind it speaks.
+    m_join_time = FnTimeWin32::SystemMilliseconds();
     return FMakePtr<FmNetworkClientJoin>(0, m_machine);
+}
+
+bool fcClientSession::IsAwaitingAWord() const {
+    return m_state == eState::Joining || (m_state == eState::Joined && !m_heard_since_number);
 }
 
 FcPtr<FmBase> fcClientSession::End(fcLinks::eFarewell farewell) {

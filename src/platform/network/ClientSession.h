@@ -8,8 +8,7 @@
 class fcClientSession : public fiSession {
 public:
     /// Both in milliseconds.
-    fcClientSession(uint32_t timeout, uint32_t join_timeout)
-        : fiSession(timeout), m_timeout(timeout), m_join_timeout(join_timeout) {}
+    fcClientSession(uint32_t timeout, uint32_t join_timeout) : fiSession(timeout), m_join_timeout(join_timeout) {}
 
     /// Only begins the join, whose outcome arrives as a notice.
     bool Join(const FcEndpoint& server, uint32_t greeting);
@@ -26,13 +25,14 @@ private:
     std::optional<uint32_t> LinkTo(uint8_t machine) const override;
     FcPtr<FmBase> Interpret(const fcLinks::sEvent& event);
     FcPtr<FmBase> End(fcLinks::eFarewell farewell);
+    /// Whether the join has yet to hear the server's number, or its first word after it.
+    bool IsAwaitingAWord() const;
 
     eState m_state = eState::Joining;
     /// Whether anything has come from the server since it gave this machine its number.
     bool m_heard_since_number = false;
-    uint32_t m_timeout = 0;
     uint32_t m_join_timeout = 0;
-    uint32_t m_join_time = 0;
+    uint32_t m_join_time = 0;  ///< When the join began, and then when the number came.
     uint16_t m_host_port = 0;
     uint8_t m_machine = 0;
     FiNetworkDevice::eRefusal m_refusal = FiNetworkDevice::eRefusal::None;

@@ -250,6 +250,21 @@ TEST_F(NetworkDeviceENetTest, ServerThatFallsSilentAfterGivingTheNumberIsLostAft
     EXPECT_EQ(m_second.Device().Silence(kServer), 11001u);
 }
 
+TEST_F(NetworkDeviceENetTest, ServerWhoseDeviceAnswersButWhoseGameNeverSpeaksIsLostAfterTheHandshakeTime) {
+    Join(m_first);
+    m_clock.Advance(4s);
+    // The server's device takes and acknowledges what the player says, which keeps the link heard, but nothing
+    // comes back from the game on it.
+    m_first.Say<FmText>(0, "Is anybody there?");
+    m_server.Await<FmText>();
+    ASSERT_TRUE(Eventually([this] {
+        UpdateAll();
+        return m_first.Device().Silence(kServer) == 0;
+    }));
+    m_clock.Advance(1001ms);
+    EXPECT_TRUE(m_first.Await<FmNetworkSessionLost>());
+}
+
 TEST_F(NetworkDeviceENetTest, ConnectsFromOneAddressLeaveLinksForOthers) {
     ConnectFlood flood(Server().HostPort());
     for (Station* station : {&m_server, &m_first})

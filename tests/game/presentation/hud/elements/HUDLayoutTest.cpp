@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -37,6 +38,8 @@ struct sDisplay {
     uint32_t height = 0;
 };
 constexpr sDisplay kDisplays[] = {{640, 480}, {1024, 768}};
+/// Those, and 800 by 600 between them, where the two lines under the centre were once seen over each other.
+constexpr sDisplay kMessageDisplays[] = {{640, 480}, {800, 600}, {1024, 768}};
 
 /// The elements that the game's settings list, in their order.
 FcArray<FcString> ShippedElements() {
@@ -212,6 +215,42 @@ TEST_F(HUDLayoutTest, TheCautionLineStandsClearOfTheCornerPanels) {
                     int(std::ranges::count_if(panels, [&](const Box& panel) { return glyph.Overlaps(panel); }));
             }
             EXPECT_EQ(on_panels, 0) << "Letters of the caution line lie on corner panels";
+        }
+    }
+}
+
+TEST_F(HUDLayoutTest, TheCautionLineAndThePromptUnderItKeepApart) {
+    auto* message = dynamic_cast<icHUDMessage*>(HUD().FindElement(icHUDMessage::StaticClassID()));
+    ASSERT_NE(message, nullptr);
+    // A hit that leaves the hull at 96%, while the word of a player who has left is up.
+    fight->Player().SetHitPoints(fight->Player().MaxHitPoints() * 0.965f);
+    for (const sDisplay& display : kMessageDisplays) {
+        SCOPED_TRACE(testing::Message() << display.width << "x" << display.height);
+        Show(display);
+        message->SetPrompt("Alice", "mp_player_left", false);
+        icLog::Instance()->LogEvent(icLog::E_WeaponDamage, "");
+        Frames();
+        ASSERT_FALSE(message->CautionShown().IsEmpty());
+        std::vector<Box> caution;
+        std::vector<Box> others;
+        for (const Draw& draw : Draws()) {
+            if (!IsText(draw))
+                continue;
+            std::vector<Box>& into = IsLargeText(draw) ? caution : others;
+            const std::vector<Box> quads = Quads(draw);
+            into.insert(into.end(), quads.begin(), quads.end());
+        }
+        ASSERT_FALSE(caution.empty()) << "No caution line";
+        // The prompt's letters are the small ones near the caution line, in the middle fifths of the screen.
+        constexpr float kNear = 60;
+        const Box line = message->CautionBox();
+        const Box around{float(display.width) / 5, line.top - kNear, float(display.width) * 4 / 5, line.bottom + kNear};
+        std::vector<Box> prompt;
+        std::ranges::copy_if(others, std::back_inserter(prompt), [&](const Box& glyph) { return glyph.Overlaps(around); });
+        ASSERT_FALSE(prompt.empty()) << "No prompt";
+        for (const Box& glyph : caution) {
+            EXPECT_TRUE(std::ranges::none_of(prompt, [&](const Box& letter) { return glyph.Overlaps(letter); }))
+                << "The caution's letter at " << glyph.left << "," << glyph.top << " lies on the prompt";
         }
     }
 }
