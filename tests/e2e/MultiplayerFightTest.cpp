@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -617,6 +618,13 @@ protected:
         return true;
     }
 
+    /// How many raiders the player's world has lost, as its log counts them.
+    static size_t RaidersLost(const sPlayer& player) {
+        static const std::regex kLoss(R"(Raider "Raider" [0-9]+ destroyed)");
+        const std::string log = player.Log();
+        return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), kLoss), {}));
+    }
+
     /// Benedicta takes her next enemy, and waits until her page has left the one she had.
     void StepToNextEnemy() {
         sTrack before;
@@ -865,6 +873,7 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
         sTrack annabelles;
         sTrack benedictas;
         eOutcome outcome = eOutcome::Fighting;
+        const size_t lost_before = RaidersLost(*m_annabelle);
         // A player's ship is named for the text tables.
         const std::string kAnnabellesShip = "MP_NAME_Annabelle";
         std::optional<std::string> last_hit_by;
@@ -904,13 +913,11 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
             Note(seen, "a player shot down as it went");
             continue;
         }
-        const auto has_it_again = [](const sPlayer& player, const sTrack& track) {
-            const Picture screen = player.Look();
-            const std::optional<sMotion> motion = TargetMotion(screen);
-            return RaiderInspected(screen) && motion && !track.IsNot(motion);
-        };
-        if (!both_left && (!annabelles.left || has_it_again(*m_annabelle, annabelles))) {
-            Note(seen, annabelles.left ? "Annabelle's page has it again" : "Benedicta's page alone left it");
+        // Her page may lose the raider for a while behind a glare or a flash; her world's log says whether a raider
+        // was lost there meanwhile.
+        if (!annabelles.left || RaidersLost(*m_annabelle) == lost_before) {
+            Note(seen,
+                 annabelles.left ? "Annabelle's page lost it, her world did not" : "Benedicta's page alone left it");
             continue;
         }
         if (last_hit_by && *last_hit_by != kAnnabellesShip) {
