@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,23 @@ protected:
     }
     static bool ShowsTargetBeyondAKilometre(const Picture& screen) {
         return Small("km").Find(screen, kTargetRange).has_value();
+    }
+    /// Whether the target's range reads under ten kilometres: in metres, or in kilometres of one digit before the
+    /// point.
+    static bool ShowsTargetWithinTenKilometres(const Picture& screen) {
+        static const std::vector<Lettering> tens = [] {
+            std::vector<Lettering> all;
+            for (int tenth = 0; tenth <= 9; ++tenth)
+                all.push_back(Small((std::to_string(tenth) + "0.").c_str()));
+            for (int digits = 11; digits <= 99; ++digits)
+                if (digits % 10 != 0)
+                    all.push_back(Small((std::to_string(digits) + ".").c_str()));
+            return all;
+        }();
+        if (!ShowsTargetBeyondAKilometre(screen))
+            return Small("m").Find(screen, kTargetRange).has_value();
+        return std::ranges::none_of(tens,
+                                    [&](const Lettering& ten) { return ten.Find(screen, kTargetRange).has_value(); });
     }
 
     /// The count of contacts; none where it cannot be read.
@@ -597,8 +615,12 @@ protected:
     /// and it names her target over the target display's own. False when she is shot down on the way or no raider
     /// takes her on.
     bool DrawARaider(std::string& seen) {
-        if (!PressUntil(*m_annabelle, "r", RaiderInspected) && !PressUntil(*m_annabelle, "y", RaiderInspected)) {
-            Note(seen, "Annabelle finds no raider");
+        // A raider far off would lead her on a chase of minutes: she takes one near enough to meet at once.
+        const auto near_raider = [](const Picture& screen) {
+            return RaiderInspected(screen) && ShowsTargetWithinTenKilometres(screen);
+        };
+        if (!PressUntil(*m_annabelle, "r", near_raider, kUntilTheNews) && !PressUntil(*m_annabelle, "y", near_raider)) {
+            Note(seen, "Annabelle finds no raider near");
             return false;
         }
         bool lost = false;
@@ -831,12 +853,13 @@ TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
 TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOther) {
     // The skirmish with one pair of raiders, from the server's own folder, where its resources are looked for after
     // the content's. The red raider is made inside the ring where lives begin, a kilometre or two from either
-    // player, and the blue one far behind it, a couple of minutes away: the two players soon share the red one.
+    // player, and the blue one beyond the reach of anyone's sensors, minutes away on its way to the red one: the two
+    // players share the red one, and no second raider comes to hunt them meanwhile.
     fs::create_directories("server/multiplayer/packages");
     WriteFile("server/multiplayer/packages/duel.ini",
               "[Default]\r\nPackageName = iSkirmish\r\n\r\n[Raiders]\r\n"
               "template = ini:/ships/raider\r\npairs = 1\r\n"
-              "blue_line = -25000\r\nred_line = 1000\r\n");
+              "blue_line = -60000\r\nred_line = 1000\r\n");
     m_developer_mode = true;
     FlyBoth("duel");
     for (sPlayer* player : {m_annabelle, m_benedicta}) {
