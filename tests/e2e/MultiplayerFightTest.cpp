@@ -848,8 +848,10 @@ TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
     }
 }
 
-// Off for now: on a busy machine a round takes two minutes and more, the raiders shoot down a player who sits still
-// while the other looks for the raider, and the story has not yet been seen to pass often enough to be relied on.
+// Off for now: on a busy machine it passes about half the time, and then in anything from a minute and a half to
+// seventeen. Drawing a raider onto the shooter takes up to minutes; while the other player steps through her enemies
+// the raider often leaves the shooter's page first, or one of them, mostly the one who sits still, is shot down; and
+// each such round sends the fight further from where the next life begins.
 TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOther) {
     // The skirmish with one pair of raiders, from the server's own folder, where its resources are looked for after
     // the content's. The red raider is made inside the ring where lives begin, a kilometre or two from either
