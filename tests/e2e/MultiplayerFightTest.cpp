@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -12,10 +15,12 @@
 #include "engine/utils/maths/Vector.h"
 #include "tests/e2e/Game.h"
 #include "tests/e2e/NetworkGame.h"
+#include "tests/support/Files.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 /// The contact list in the HUD's lower right, which names each contact and its side.
 constexpr FcRect<int32_t> kContactList(754, 640, 1024, 768);
@@ -64,11 +69,17 @@ constexpr FcRect<int32_t> kDebugPage(0, 30, 400, 80);
 constexpr int32_t kDebugValueColumn = 150;
 /// Where the developers' page names its sim, over the view.
 constexpr FcRect<int32_t> kDebugTargetName(330, 10, 400, 34);
+/// Where the developers' page gives the target's health, "HP [276 / 750]", and whoever last hit it.
+constexpr FcRect<int32_t> kDebugHealth(0, 135, 400, 170);
+/// How far apart two worlds may read one raider's hit points: the pair of bolts that one world has seen hit and the
+/// other not yet.
+constexpr int32_t kHitPointsApart = 80;
 /// How long rounds of a fight may go on before one counts, well within the story's time-out.
-constexpr std::chrono::minutes kUntilARoundCounts{45};
-/// Looks in a row that must agree before a target is taken to have left the page: a line of the HUD that crosses
-/// the page may spoil a digit of one look.
+constexpr std::chrono::minutes kUntilARoundCounts{15};
+/// Looks in a row that must agree before a target is taken to have left the page, and the least while that they
+/// span: a line of the HUD that crosses the page may spoil a digit of one look, and a flash behind it a few.
 constexpr int32_t kLooksToTell = 3;
+constexpr auto kLeaving = 1s;
 
 class MultiplayerFightTest : public NetworkGameTest {
 protected:
@@ -138,6 +149,23 @@ protected:
     }
     static bool ShowsTargetBeyondAKilometre(const Picture& screen) {
         return Small("km").Find(screen, kTargetRange).has_value();
+    }
+    /// Whether the target's range reads under ten kilometres: in metres, or in kilometres of one digit before the
+    /// point.
+    static bool ShowsTargetWithinTenKilometres(const Picture& screen) {
+        static const std::vector<Lettering> tens = [] {
+            std::vector<Lettering> all;
+            for (int tenth = 0; tenth <= 9; ++tenth)
+                all.push_back(Small((std::to_string(tenth) + "0.").c_str()));
+            for (int digits = 11; digits <= 99; ++digits)
+                if (digits % 10 != 0)
+                    all.push_back(Small((std::to_string(digits) + ".").c_str()));
+            return all;
+        }();
+        if (!ShowsTargetBeyondAKilometre(screen))
+            return Small("m").Find(screen, kTargetRange).has_value();
+        return std::ranges::none_of(tens,
+                                    [&](const Lettering& ten) { return ten.Find(screen, kTargetRange).has_value(); });
     }
 
     /// The count of contacts; none where it cannot be read.
@@ -347,6 +375,48 @@ protected:
         return vector;
     }
 
+    /// The target's hit points, as the developers' page gives them; none where they cannot be read.
+    static std::optional<int> TargetHitPoints(const Picture& screen) {
+        static const Lettering label = DebugLettering("Health");
+        static const Lettering opening = DebugLettering("HP [");
+        static const Lettering position_label = DebugLettering("World Position");
+        static const Lettering position_word = DebugLettering("Position");
+        const std::optional<FcRect<int32_t>> row = label.Find(screen, kDebugHealth);
+        const std::optional<FcRect<int32_t>> position = position_label.Find(screen, kDebugPage);
+        if (!row || !position)
+            return std::nullopt;
+        const std::optional<FcRect<int32_t>> word = position_word.Find(
+            screen, FcRect<int32_t>(position->left + 1, position->top, position->right, position->top + 1));
+        const std::optional<FcRect<int32_t>> value =
+            opening.Find(screen, FcRect<int32_t>(row->left + kDebugValueColumn - 1, row->top - 1,
+                                                 row->left + kDebugValueColumn + 2, row->top + 2));
+        if (!word || !value)
+            return std::nullopt;
+        const double pitch = double(word->left - position->left) / double(std::strlen("World "));
+        std::istringstream cells(
+            ReadDebugCells(screen, static_cast<int32_t>(value->left + pitch * 4 + 0.5), value->top, pitch));
+        int hit_points = 0;
+        if (!(cells >> hit_points))
+            return std::nullopt;
+        return hit_points;
+    }
+
+    /// Whom the developers' page names as the last to hit the target: a player, or "Raider"; none where the page
+    /// names neither.
+    static std::optional<std::string> TargetAttacker(const Picture& screen, const std::string& player) {
+        static const Lettering label = DebugLettering("Attacker");
+        const std::optional<FcRect<int32_t>> row = label.Find(screen, kDebugHealth);
+        if (!row)
+            return std::nullopt;
+        const FcRect<int32_t> value(row->left + kDebugValueColumn - 1, row->top - 1, row->left + kDebugValueColumn + 2,
+                                    row->top + 2);
+        for (const std::string& name : {player, std::string("Raider")}) {
+            if (DebugLettering(name).Find(screen, value))
+                return name;
+        }
+        return std::nullopt;
+    }
+
     /// The numbers in the developers' lettering from (left, top), a space for each cell without a glyph, up to two
     /// such cells in a row.
     static std::string ReadDebugCells(const Picture& screen, int32_t left, int32_t top, double pitch) {
@@ -404,7 +474,10 @@ protected:
                 return true;
             const std::optional<sMotion> motion = TargetMotion(screen);
             if (IsNot(motion) || (seen && !RaiderInspected(screen))) {
-                left = ++others >= kLooksToTell;
+                const auto now = std::chrono::steady_clock::now();
+                if (others++ == 0)
+                    first_other = now;
+                left = others >= kLooksToTell && now - first_other >= kLeaving;
                 return left;
             }
             others = 0;
@@ -414,6 +487,7 @@ protected:
         }
 
         int32_t others = 0;  ///< Looks in a row that showed some other sim.
+        std::chrono::steady_clock::time_point first_other;
         bool left = false;
     };
 
@@ -436,6 +510,8 @@ protected:
         sMotion benedictas;
         double tolerance = 0;        ///< How far apart the two may stand and still be one raider, in metres.
         double speed_tolerance = 0;  ///< And how far apart their velocities may be, in metres a second.
+        std::optional<int> annabelles_hit_points;
+        std::optional<int> benedictas_hit_points;
     };
     std::optional<sTargets> LookAtTargets() const {
         const auto first = std::chrono::steady_clock::now();
@@ -453,12 +529,23 @@ protected:
         // and the two looks are a moment apart too: the raider may have moved that far meanwhile.
         const double speed = std::max(annabelle->velocity.Length(), benedicta->velocity.Length());
         const double late = kReplicationLag + between.count();
-        return sTargets{*annabelle, *benedicta, kLeastApart + speed * late, kLeastSpeedApart + kHardestThrust * late};
+        return sTargets{*annabelle,
+                        *benedicta,
+                        kLeastApart + speed * late,
+                        kLeastSpeedApart + kHardestThrust * late,
+                        TargetHitPoints(annabelles),
+                        TargetHitPoints(benedictas)};
     }
-    /// Two raiders of a dogfight may fly close together a while, but seldom on one course at one speed.
+    /// Two raiders of a dogfight may fly close together a while, but seldom on one course at one speed, and with
+    /// hit points alike as well. Hit points that one page does not show for a line of the HUD across it are no
+    /// reason to tell the two apart.
     static bool AreTogether(const sTargets& targets) {
+        const bool alike_in_health =
+            !targets.annabelles_hit_points || !targets.benedictas_hit_points ||
+            std::abs(*targets.annabelles_hit_points - *targets.benedictas_hit_points) <= kHitPointsApart;
         return FDistance(targets.annabelles.position, targets.benedictas.position) <= targets.tolerance &&
-               FDistance(targets.annabelles.velocity, targets.benedictas.velocity) <= targets.speed_tolerance;
+               FDistance(targets.annabelles.velocity, targets.benedictas.velocity) <= targets.speed_tolerance &&
+               alike_in_health;
     }
 
     /// Benedicta steps through her contacts until her target stands where Annabelle's does, in that many looks in a
@@ -508,7 +595,113 @@ protected:
         return together >= looks;
     }
 
+    /// Adds what happened to the account of a story, after the seconds since the story began.
+    void Note(std::string& seen, const std::string& what) const {
+        const auto since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_began);
+        seen += std::to_string(since.count()) + "s " + what + "; ";
+    }
+
+    /// Whether the HUD says that the player's hull was hit: a hit message that is not that of a new life at full
+    /// strength.
+    static bool ReportsHullHit(const Picture& screen) {
+        constexpr int32_t kLargeKern = -5;
+        static const Lettering hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
+        static const Lettering unhurt("ocrb_18pt", "WEAPON HIT 100%", kLargeKern);
+        return hit.IsIn(screen) && !unhurt.IsIn(screen);
+    }
+
+    /// Annabelle draws a raider onto herself: she closes on the nearest firing until one hits her, and then takes
+    /// whoever last hit her as her target, a raider that is after her and stays near. Her developers' page is open,
+    /// and it names her target over the target display's own. False when she is shot down on the way or no raider
+    /// takes her on.
+    bool DrawARaider(std::string& seen) {
+        // A raider far off would lead her on a chase of minutes: she takes one near enough to meet at once.
+        const auto near_raider = [](const Picture& screen) {
+            return RaiderInspected(screen) && ShowsTargetWithinTenKilometres(screen);
+        };
+        if (!PressUntil(*m_annabelle, "r", near_raider, kUntilTheNews) && !PressUntil(*m_annabelle, "y", near_raider)) {
+            Note(seen, "Annabelle finds no raider near");
+            return false;
+        }
+        bool lost = false;
+        if (!FireUntil(*m_annabelle,
+                       [&](const Picture& screen) {
+                           lost = !screens::ShowsHUD(screen);
+                           return lost || ReportsHullHit(screen);
+                       }) ||
+            lost) {
+            Note(seen, lost ? "Annabelle shot down on her way" : "no raider took Annabelle on");
+            return false;
+        }
+        if (!PressUntil(*m_annabelle, "g", RaiderInspected, kUntilTheNews)) {
+            Note(seen, "what hit Annabelle was no raider");
+            return false;
+        }
+        return true;
+    }
+
+    /// How many raiders the player's world has lost, as its log counts them.
+    static size_t RaidersLost(const sPlayer& player) {
+        static const std::regex kLoss(R"(Raider "Raider" [0-9]+ destroyed)");
+        const std::string log = player.Log();
+        return static_cast<size_t>(std::distance(std::sregex_iterator(log.begin(), log.end(), kLoss), {}));
+    }
+
+    /// Benedicta takes her next enemy, and waits until her page has left the one she had.
+    void StepToNextEnemy() {
+        sTrack before;
+        if (const std::optional<sMotion> motion = TargetMotion(m_benedicta->Look()))
+            before.Saw(*motion);
+        m_benedicta->Press("y");
+        (void)Sees(
+            *m_benedicta,
+            [&](const Picture& screen) { return !RaiderInspected(screen) || before.IsNot(TargetMotion(screen)); },
+            std::chrono::duration_cast<std::chrono::seconds>(kPressAnswer));
+    }
+
+    /// Benedicta steps through her enemies until her page is on Annabelle's raider: it stands where Annabelle's does,
+    /// moves as it does and has its hit points, in that many looks in a row a while apart. False when Annabelle's
+    /// page loses it, either player is shot down, or the patience runs out.
+    bool FindAnnabellesRaider(std::string& seen) {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        auto last_on_it = std::chrono::steady_clock::now();
+        int32_t together = 0;
+        while (together < kLooksTogether) {
+            if (std::chrono::steady_clock::now() > end) {
+                Note(seen, "Benedicta never found Annabelle's raider");
+                return false;
+            }
+            const Picture annabelles = m_annabelle->Look();
+            if (!screens::ShowsHUD(annabelles) || !screens::ShowsHUD(m_benedicta->Look())) {
+                Note(seen, "shot down while Benedicta looked");
+                return false;
+            }
+            // A glare behind her page may hide its name a while; a raider gone leaves it for longer.
+            if (RaiderInspected(annabelles)) {
+                last_on_it = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - last_on_it > kPressAnswer) {
+                Note(seen, "Annabelle's raider gone before Benedicta found it");
+                return false;
+            }
+            const std::optional<sTargets> targets = LookAtTargets();
+            if (targets && AreTogether(*targets)) {
+                ++together;
+                std::this_thread::sleep_for(kBetweenLooksTogether);
+                continue;
+            }
+            if (targets || !RaiderInspected(m_benedicta->Look())) {
+                together = 0;
+                StepToNextEnemy();
+            } else {
+                // A line of the HUD or a glare across one page spoils a look, not the raider.
+                std::this_thread::sleep_for(kBetweenLooks);
+            }
+        }
+        return true;
+    }
+
     uint32_t m_query_port = 0;
+    std::chrono::steady_clock::time_point m_began = std::chrono::steady_clock::now();
     sPlayer* m_annabelle = nullptr;
     sPlayer* m_benedicta = nullptr;
 };
@@ -642,15 +835,12 @@ TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
 
     // Annabelle targets a raider and closes on it firing, until her HUD reports her own hull hit and how much of it is
     // left. The message that a new life shows at full strength is not a hit.
-    constexpr int32_t kLargeKern = -5;
-    const Lettering hit("ocrb_18pt", "WEAPON HIT", kLargeKern);
-    const Lettering unhurt("ocrb_18pt", "WEAPON HIT 100%", kLargeKern);
     ASSERT_TRUE(Sees(*m_annabelle, screens::ShowsReticle));
     ASSERT_TRUE(PressUntil(*m_annabelle, "r", RaiderTargeted) || PressUntil(*m_annabelle, "y", RaiderTargeted));
     bool lost = false;
     ASSERT_TRUE(FireUntil(*m_annabelle, [&](const Picture& screen) {
         lost = !screens::ShowsHUD(screen);
-        return lost || (hit.IsIn(screen) && !unhurt.IsIn(screen));
+        return lost || ReportsHullHit(screen);
     })) << "no raider ever hit her";
     // A raider did it: the key for whoever last fired at her finds one.
     if (!lost) {
@@ -658,11 +848,22 @@ TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
     }
 }
 
-// Off for now: two players seldom come to share one raider long enough for one of them to shoot it down while the
-// other watches, so the story rarely reaches its point within its time.
+// Off for now: on a busy machine it passes about half the time, and then in anything from a minute and a half to
+// seventeen. Drawing a raider onto the shooter takes up to minutes; while the other player steps through her enemies
+// the raider often leaves the shooter's page first, or one of them, mostly the one who sits still, is shot down; and
+// each such round sends the fight further from where the next life begins.
 TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOther) {
+    // The skirmish with one pair of raiders, from the server's own folder, where its resources are looked for after
+    // the content's. The red raider is made inside the ring where lives begin, a kilometre or two from either
+    // player, and the blue one beyond the reach of anyone's sensors, minutes away on its way to the red one: the two
+    // players share the red one, and no second raider comes to hunt them meanwhile.
+    fs::create_directories("server/multiplayer/packages");
+    WriteFile("server/multiplayer/packages/duel.ini",
+              "[Default]\r\nPackageName = iSkirmish\r\n\r\n[Raiders]\r\n"
+              "template = ini:/ships/raider\r\npairs = 1\r\n"
+              "blue_line = -60000\r\nred_line = 1000\r\n");
     m_developer_mode = true;
-    FlyBoth("skirmish");
+    FlyBoth("duel");
     for (sPlayer* player : {m_annabelle, m_benedicta}) {
         ASSERT_TRUE(PressUntil(*player, "r", RaiderTargeted) || PressUntil(*player, "y", RaiderTargeted))
             << player->name << " finds no raider";
@@ -671,70 +872,85 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
             << player->name << " cannot read where the target is";
     }
 
-    // Rounds of a fight, until one ends with the raider that both had targeted shot down by Annabelle while
-    // Benedicta looked on. The raiders fight both players, so a round may end with either of them shot down, or with
-    // the raider lost to another raider before Annabelle gets it; then the two look for one raider again. Only a
-    // round that Benedicta saw through to its end counts, and that one decides.
+    // Rounds of a fight, until one ends with one raider shot down by Annabelle while Benedicta had it on her page.
+    // Annabelle draws a raider onto herself, so that it stays near her guns, and Benedicta finds it among her
+    // enemies; then Annabelle fires at it. A round may end with either player shot down, or with the raider lost to
+    // a raider of the other side; then the next round begins. Only a round that Benedicta saw through to its end
+    // counts, and that one decides.
     const auto deadline = std::chrono::steady_clock::now() + kUntilARoundCounts;
     std::string seen;
     for (int round = 1; std::chrono::steady_clock::now() < deadline; ++round) {
-        seen += "round " + std::to_string(round) + ": ";
-        if (!TargetTogether(kLooksTogether, seen)) {
-            seen += "no raider shared; ";
-            continue;
+        Note(seen, "round " + std::to_string(round));
+        for (sPlayer* player : {m_annabelle, m_benedicta}) {
+            if (!screens::ShowsHUD(player->Look()))
+                (void)Sees(*player, screens::ShowsReticle);
         }
+        if (!DrawARaider(seen))
+            continue;
+        Note(seen, "drawn");
+        if (!FindAnnabellesRaider(seen))
+            continue;
+        Note(seen, "found");
+
         // Annabelle fires at it until it leaves her page, which a target does only when it is gone, or until
-        // Benedicta's leaves hers first. Each is followed on her own screen, whose world moves it smoothly.
+        // Benedicta's leaves hers first. Each is followed on her own screen, whose world moves it smoothly, and
+        // Annabelle's page says who hit it last.
         sTrack annabelles;
         sTrack benedictas;
         eOutcome outcome = eOutcome::Fighting;
+        const size_t lost_before = RaidersLost(*m_annabelle);
+        // A player's ship is named for the text tables.
+        const std::string kAnnabellesShip = "MP_NAME_Annabelle";
+        std::optional<std::string> last_hit_by;
+        const auto follow = [&](const Picture& screen) {
+            if (!annabelles.left)
+                if (const std::optional<std::string> attacker = TargetAttacker(screen, kAnnabellesShip))
+                    last_hit_by = attacker;
+        };
         const bool ended = FireUntil(*m_annabelle, [&](const Picture& screen) {
+            follow(screen);
             outcome = FightOutcome(screen, m_benedicta->Look(), annabelles, benedictas);
             return outcome != eOutcome::Fighting;
         });
         if (!ended || outcome == eOutcome::AnnabelleDown || outcome == eOutcome::BenedictaDown) {
-            seen += !ended                               ? "no end to the fight; "
-                    : outcome == eOutcome::AnnabelleDown ? "Annabelle shot down; "
-                                                         : "Benedicta shot down; ";
+            Note(seen, !ended                               ? "no end to the fight"
+                       : outcome == eOutcome::AnnabelleDown ? "Annabelle shot down"
+                                                            : "Benedicta shot down");
             continue;
         }
-        // The two worlds lose it an update or so apart, so Benedicta's may go a look before Annabelle's; then
-        // Annabelle's goes too, as her HUD reports a raider destroyed. A raider that only Benedicta lost was
-        // another than Annabelle's.
-        if (!Sees(
-                *m_annabelle,
-                [&](const Picture& screen) {
-                    return screens::ShowsHUD(screen) && annabelles.Left(screen) && ReportsDestroyed(screen, "Raider");
-                },
-                kPressAnswer)) {
-            seen += outcome == eOutcome::BenedictasLeft ? "Benedicta's left alone; "
-                                                        : "Annabelle's left with no loss reported; ";
-            continue;
-        }
-
-        // It went in Benedicta's world in the same update of the server: her HUD reports it destroyed, and her page
-        // is no longer on that raider. Only her own loss can void the round now.
-        bool heard = false;
+        // The two worlds lose it an update or so apart, whichever first: then the other page leaves it too. Only
+        // the loss of a player voids the round now, or a page that lost its raider for a flash behind it and has it
+        // again.
         bool down = false;
-        bool gone = false;
-        const bool over = Sees(
-            *m_benedicta,
-            [&](const Picture& screen) {
-                down = !screens::ShowsHUD(screen);
+        const bool both_left = Awaits(
+            [&] {
+                const Picture annabelles_screen = m_annabelle->Look();
+                const Picture benedictas_screen = m_benedicta->Look();
+                down = !screens::ShowsHUD(annabelles_screen) || !screens::ShowsHUD(benedictas_screen);
                 if (down)
                     return true;
-                heard = heard || ReportsDestroyed(screen, "Raider");
-                gone = benedictas.Left(screen) && heard;
-                return gone;
+                follow(annabelles_screen);
+                const bool annabelles_left = annabelles.Left(annabelles_screen);
+                return benedictas.Left(benedictas_screen) && annabelles_left;
             },
             kUntilTheNews);
-        if (over && down) {
-            seen += "Benedicta shot down as it went; ";
+        if (down) {
+            Note(seen, "a player shot down as it went");
             continue;
         }
-        EXPECT_TRUE(gone) << (heard ? "Benedicta still has the raider that Annabelle shot down"
-                                    : "Benedicta's HUD did not report the raider destroyed")
-                          << "; " << seen;
+        // Her page may lose the raider for a while behind a glare or a flash; her world's log says whether a raider
+        // was lost there meanwhile.
+        if (!annabelles.left || RaidersLost(*m_annabelle) == lost_before) {
+            Note(seen,
+                 annabelles.left ? "Annabelle's page lost it, her world did not" : "Benedicta's page alone left it");
+            continue;
+        }
+        if (last_hit_by && *last_hit_by != kAnnabellesShip) {
+            Note(seen, "finished by a raider");
+            continue;
+        }
+        EXPECT_TRUE(both_left) << "Benedicta still has the raider that Annabelle shot down; " << seen;
+        Note(seen, std::string("done, last hit by ") + last_hit_by.value_or("?"));
         return;
     }
     FAIL() << "no round ended with the raider shot down while both looked on: " << seen;

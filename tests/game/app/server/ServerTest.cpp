@@ -678,6 +678,33 @@ TEST_F(ServerFleetsTest, AClientThatJoinsIsSentEveryRaider) {
         EXPECT_TRUE(created.contains(raider->ID())) << raider->ID();
 }
 
+TEST_F(ServerFleetsTest, ARaiderMadeAtTheMapsStartFliesThereAndIsSentToAClientThatJoins) {
+    // One pair, the red raider at the very start of the map, where a sim new-made already stands, and the blue one
+    // far behind: the red one is flown and sent like any other.
+    WriteFile("multiplayer/packages/skirmish.ini",
+              "[Default]\nPackageName = iSkirmish\n[Raiders]\ntemplate = ini:/ships/raider\npairs = 1\n"
+              "blue_line = -25000\nred_line = 0\n");
+    ASSERT_TRUE(Host());
+    Play(30);
+    const std::vector<icShip*> raiders = Raiders();
+    ASSERT_EQ(raiders.size(), 2u);
+    const icShip& red = *raiders[1];
+    EXPECT_TRUE(std::isfinite(red.Position().Length())) << red.Position().x;
+    EXPECT_LT(red.Position().Length(), 1000.0);
+    device.Notify(FMakePtr<FmNetworkClientJoin>(0, 2));
+    device.Update();
+    Update();
+    From(2, FMakePtr<FmMultiplayClientInfo>(ObjectID(2), ProtocolVersion(), FcString(), 0));
+    From(2, FMakePtr<FmMultiplayClientReady>(ObjectID(2)));
+    clock.RunFrames(1, 101ms);
+    server.Tick();
+    bool sent = false;
+    for (const LoopbackDevice::sSent& sent_message : device.TakeSent())
+        if (const auto* create = FCast<FmMultiplayCreateSim>(sent_message.message); create && sent_message.machine == 2)
+            sent = sent || create->Sender() == red.ID();
+    EXPECT_TRUE(sent);
+}
+
 TEST_F(ServerFleetsTest, ARaidersSectionThatCannotBeReadIsOnTheTerminalWithItsReason) {
     struct sCase {
         const char* section;
