@@ -246,7 +246,8 @@ TEST_F(HUDLayoutTest, TheCautionLineAndThePromptUnderItKeepApart) {
         const Box line = message->CautionBox();
         const Box around{float(display.width) / 5, line.top - kNear, float(display.width) * 4 / 5, line.bottom + kNear};
         std::vector<Box> prompt;
-        std::ranges::copy_if(others, std::back_inserter(prompt), [&](const Box& glyph) { return glyph.Overlaps(around); });
+        std::ranges::copy_if(others, std::back_inserter(prompt),
+                             [&](const Box& glyph) { return glyph.Overlaps(around); });
         ASSERT_FALSE(prompt.empty()) << "No prompt";
         for (const Box& glyph : caution) {
             EXPECT_TRUE(std::ranges::none_of(prompt, [&](const Box& letter) { return glyph.Overlaps(letter); }))
