@@ -1,5 +1,7 @@
 #include "game/presentation/hud/elements/MenuReticle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/graphics/renderer/GraphicsEngine.h"
@@ -23,11 +25,44 @@ namespace {
 constexpr uint32_t kRing = 91;
 constexpr uint32_t kMarker = 93;
 constexpr float kDimmed = 0.5f;
+// Each quarter on the sheet holds two circles about its inner corner: one as far out as its cell allows, less two
+// strokes, and one at four fifths of that. Text keeps this far from their middle lines, half a stroke and a pixel.
+constexpr float kStroke = 1.5f;
+constexpr float kInnerShare = 0.8f;
+constexpr float kRingClearance = kStroke / 2 + 1;
+
+float OuterCircle(uint32_t sprite) {
+    const iiHUDElement::sSprite& quarter = iiHUDElement::m_sprites[sprite];
+    return std::max(quarter.width, quarter.height) - 2 * kStroke;
+}
 
 }  // namespace
 
 FcString icHUDMenuReticle::TimeoutText(float seconds) {
     return FcLocalisedText::Instance().Field("hud_menu_timeout") + FcString::Formatted("%0.1fs", seconds);
+}
+
+float icHUDMenuReticle::RoomInsideRings(float x, float top, float bottom, float width) {
+    std::array<float, 4> radii{OuterCircle(kMarker), OuterCircle(kMarker) * kInnerShare, OuterCircle(kRing),
+                               OuterCircle(kRing) * kInnerShare};
+    std::sort(radii.begin(), radii.end());
+    const float half = width / 2;
+    const float far_row = std::max(std::fabs(top), std::fabs(bottom));
+    const float near_row = top <= 0 && bottom >= 0 ? 0 : std::min(std::fabs(top), std::fabs(bottom));
+    const float near_column = x - half <= 0 && x + half >= 0 ? 0 : std::fabs(x) - half;
+    const float nearest = std::hypot(near_column, near_row);
+    const float farthest = std::hypot(std::fabs(x) + half, far_row);
+    for (const float radius : radii) {
+        if (nearest >= radius + kRingClearance || farthest <= radius - kRingClearance)
+            continue;
+        // The first circle crossed: the line fits inside it or is left as it is.
+        const float inside = radius - kRingClearance;
+        if (inside <= far_row || nearest >= inside)
+            return width;
+        const float room = 2 * (std::sqrt(inside * inside - far_row * far_row) - std::fabs(x));
+        return room > 0 ? std::min(room, width) : width;
+    }
+    return width;
 }
 
 void icHUDMenuReticle::Draw() {

@@ -26,6 +26,10 @@ public:
     void Draw() override;
     /// The text under the ring while the menu waits at its root.
     static FcString TimeoutText(float seconds);
+    /// How wide a line of text, centred at x on the rows from top to bottom (both from the ring's centre), may be
+    /// to stay inside the innermost of the ring's and the marker's circles that it would otherwise cross. A line
+    /// that crosses none, or that no shortening would bring inside, keeps the width it has.
+    static float RoomInsideRings(float x, float top, float bottom, float width);
 
     float Spin() const { return m_spin; }
     bool IsSpinStarted() const { return m_spin_started; }

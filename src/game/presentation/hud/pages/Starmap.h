@@ -186,6 +186,9 @@ private:
     void DrawClusterView(float seconds);
     void DrawSystemView(float seconds);
     void DrawBodyMark(const sMark& mark, bool highlighted) const;
+    /// A small label centred at x under y as it is drawn: shortened, while the menu's rings are over the map, to
+    /// stay inside the innermost ring that it would cross.
+    FcString ClearOfMenuRings(const FcString& text, float x, float y) const;
     bool IsHighlighted(const sMark& mark, const icGeography* hovered) const;
     /// Places the labels of this frame's marks so that none covers another.
     void PlaceLabels(const icGeography* hovered);

@@ -12,6 +12,7 @@
 #include "game/career/SaveGame.h"
 #include "game/pilots/contacts/PlayerContactList.h"
 #include "game/presentation/hud/core/HUD.h"
+#include "game/presentation/hud/elements/MenuReticle.h"
 #include "game/presentation/hud/pages/Starmap.h"
 #include "game/presentation/hud/toolkit/HUDMaths.h"
 #include "game/sims/ship/Ship.h"
@@ -321,7 +322,7 @@ void icHUDStarmap::DrawClusterView(float seconds) {
         AddSprite(p[0], p[1], i < m_system_sprites.Count() ? m_system_sprites[i] : kSystemSprite);
         engine.End();
         DrawText(F_Small, highlighted ? S_Bright : (visited ? S_Normal : S_Dim), p[0], p[1] + kLabelDrop,
-                 Localised(m_systems[i]->Name()), H_Centre, V_Top);
+                 ClearOfMenuRings(Localised(m_systems[i]->Name()), p[0], p[1] + kLabelDrop), H_Centre, V_Top);
     }
     engine.SetAlpha(1);
     engine.SetColour(kOrange);
@@ -654,6 +655,17 @@ void icHUDStarmap::DrawBodyMark(const sMark& mark, bool highlighted) const {
     if (label_alpha > 0) {
         engine.SetAlpha(1);
         engine.SetColour(colour * label_alpha);
-        DrawText(F_Small, style, mark.x, mark.label_y, Localised(mark.body->Name()), H_Centre, V_Top);
+        DrawText(F_Small, style, mark.x, mark.label_y,
+                 ClearOfMenuRings(Localised(mark.body->Name()), mark.x, mark.label_y), H_Centre, V_Top);
     }
+}
+
+FcString icHUDStarmap::ClearOfMenuRings(const FcString& text, float x, float y) const {
+    // The menu's rings stand about the screen's centre, where the map's view is centred too.
+    if (!m_p_hud || !m_p_hud->IsMenuOpen() || !ShowsMenuReticle())
+        return text;
+    const FcRect<float> box = TextBox(F_Small, x, y, text, H_Centre, V_Top);
+    const float width = box.right - box.left;
+    const float room = icHUDMenuReticle::RoomInsideRings((box.left + box.right) / 2, box.top, box.bottom, width);
+    return room < width ? FitText(F_Small, text, room) : text;
 }

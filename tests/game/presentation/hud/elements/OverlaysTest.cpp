@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,38 @@ TEST_F(MenuReticleTest, TheMenuShowsOnlyWhileOpenWithItsRootsTimeout) {
 
     const FcString timeout = icHUDMenuReticle::TimeoutText(9.96f);
     EXPECT_TRUE(timeout.View().ends_with("10.0s")) << timeout.CString();
+}
+
+TEST_F(MenuReticleTest, ALineUnderTheCentreIsGivenTheRoomInsideTheFirstRingItCrosses) {
+    // The sheet's circles about the centre: the marker's at 53.6 and 67, the ring's at 65.6 and 82.
+    struct sCase {
+        const char* name;
+        float x, top, bottom, width;
+        float inside;  ///< The circle the line must end inside, or 0 where it keeps its width.
+    };
+    const sCase cases[] = {
+        {"a long name under the centre", 0, 16, 26, 100, 53.6f},
+        {"off to one side", 10, 16, 26, 100, 53.6f},
+        {"already inside every circle", 0, 16, 26, 60, 0},
+        {"between the marker's inner circle and the ring's", 0, 56, 60, 60, 65.6f},
+        {"far from the rings", 300, 16, 26, 100, 0},
+        {"across a circle from above and below", 0, 48, 58, 10, 0},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float room = icHUDMenuReticle::RoomInsideRings(c.x, c.top, c.bottom, c.width);
+        if (c.inside == 0) {
+            EXPECT_EQ(room, c.width);
+            continue;
+        }
+        ASSERT_GT(room, 0);
+        EXPECT_LT(room, c.width);
+        // Both far corners clear the circle's stroke, and come within two pixels of it, not cut shorter.
+        const float row = std::max(std::fabs(c.top), std::fabs(c.bottom));
+        const float corner = std::hypot(std::fabs(c.x) + room / 2, row);
+        EXPECT_LE(corner, c.inside - 0.75f);
+        EXPECT_GE(corner, c.inside - 0.75f - 2);
+    }
 }
 
 /// What comms say, as the HUD's pages and the target display write it beside the speaker.
