@@ -185,7 +185,7 @@ TEST_F(MultiplayerTest, AJoinSaysAtOnceWhatItJoinsAndEscapeGivesItUpWithNoWordOf
     constexpr std::chrono::seconds kAtOnce{1};
     ASSERT_TRUE(Reads(*alice, joining, kAtOnce));
     alice->Press("Escape");
-    ASSERT_TRUE(Reads(*alice, Menu("Join")));
+    ASSERT_TRUE(Sees(*alice, AtNetworkPage));
     EXPECT_FALSE(Menu("No server answered").IsIn(alice->Look()));
     EXPECT_FALSE(joining.IsIn(alice->Look()));
 
@@ -325,18 +325,22 @@ TEST_F(MultiplayerTest, LeavingTheFlightThreeTimesLeavesOneNetworkPageOnTheStack
     ASSERT_TRUE(m_alice);
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(JoinAndFly(*m_alice)) << round;
-        // The flight takes the key a little after it first shows, so it is pressed until the page comes.
-        ASSERT_TRUE(Awaits([&] {
-            m_alice->Press("F10");
-            return Reads(*m_alice, Menu("Join"), std::chrono::seconds(3));
-        })) << round;
+        m_alice->Press("F10");
+        ASSERT_TRUE(Sees(*m_alice, AtNetworkPage)) << round;
     }
+    // A look may fall on a frame where the page's glare crosses the list: the most that any of a few looks reads.
     const Lettering page("ocrb_8pt", "icNetworkScreen");
     const Lettering pda("ocrb_8pt", "icPDAOverlayManager");
-    ASSERT_TRUE(Reads(*m_alice, page));
-    const Picture screen = m_alice->Look();
-    EXPECT_EQ(Count(screen, page), 1);
-    EXPECT_EQ(Count(screen, pda), 1);
+    ASSERT_TRUE(Sees(*m_alice, [&](const Picture& screen) { return page.IsIn(screen) && pda.IsIn(screen); }));
+    int32_t pages = 0;
+    int32_t pdas = 0;
+    for (int look = 0; look < 10; ++look) {
+        const Picture screen = m_alice->Look();
+        pages = std::max(pages, Count(screen, page));
+        pdas = std::max(pdas, Count(screen, pda));
+    }
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pdas, 1);
 }
 
 TEST_F(MultiplayerTest, AServerThatFallsSilentIsReportedAndLeftWithinThePlayersTimeOut) {

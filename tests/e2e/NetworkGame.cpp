@@ -151,7 +151,7 @@ void NetworkGameTest::Join(sPlayer& player) {
     // One look may fall on a frame where the page's glare crosses its buttons: the player waits for either menu.
     bool at_page = false;
     ASSERT_TRUE(Sees(player, [&](const Picture& screen) {
-        at_page = Menu("Join").IsIn(screen);
+        at_page = AtNetworkPage(screen);
         return at_page || Menu("New game").IsIn(screen);
     }));
     if (!at_page) {
@@ -168,11 +168,16 @@ bool NetworkGameTest::OpenNetworkPage(sPlayer& player) {
 
 bool NetworkGameTest::JoinAndFly(sPlayer& player) {
     Join(player);
-    // The reticle's left ring, in the HUD's yellow and green, shows only in flight.
+    // The reticle's left ring, in the HUD's yellow and green, shows only in flight; the line that says what is being
+    // joined stands in the middle of the screen as well, so the strip of the ship's systems at the top has to show too.
     constexpr FcRect<int32_t> kRings(420, 366, 452, 402);
+    constexpr FcRect<int32_t> kSystemsStrip(470, 4, 556, 24);
     constexpr uint8_t kBright = 150;
     constexpr int32_t kRingPixels = 30;
-    return Sees(player, [&](const Picture& screen) { return screen.Count(kBright, kRings) > kRingPixels; });
+    constexpr int32_t kStripPixels = 400;
+    return Sees(player, [&](const Picture& screen) {
+        return screen.Count(kBright, kRings) > kRingPixels && screen.Count(kBright, kSystemsStrip) > kStripPixels;
+    });
 }
 
 bool NetworkGameTest::Awaits(const std::function<bool()>& condition, std::chrono::seconds limit) {

@@ -68,6 +68,8 @@ protected:
     static void Hold(const sPlayer& player, const std::string& key, int milliseconds);
 
     static Lettering Menu(const char* text) { return {"ocrb_18pt", text}; }
+    /// The network page: Back stands under Join. The line of a join under way begins with "Join" as well.
+    static bool AtNetworkPage(const Picture& screen) { return Menu("Join").IsIn(screen) && Menu("Back").IsIn(screen); }
     static Lettering Small(const char* text) {
         constexpr int32_t kSmallSpacing = 1;
         return {"ocrb_8pt", text, kSmallSpacing, 'M'};

@@ -184,7 +184,13 @@ void icSpaceFlightScreenOverlay::Tick() {
             if (!client->IsGameEnded() || !IsOverlayShown(kFinalTablePage))
                 LeaveForNetworkScreen();
             break;
-        default: client->Tick(); break;
+        default:
+            client->Tick();
+            if (m_quit_when_built && !IsBuildingWorld()) {
+                m_quit_when_built = false;
+                QuitToBase();
+            }
+            break;
     }
 }
 
@@ -296,8 +302,11 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
     }
     switch (button->Command()) {
         case CMD_QUIT:
-            // Leaving while the world is half built would pull it down from inside its own build.
-            if (!IsBuildingWorld())
+            // Leaving while the world is half built would pull it down from inside its own build: the flight leaves
+            // as soon as the build is over.
+            if (IsBuildingWorld())
+                m_quit_when_built = true;
+            else
                 QuitToBase();
             break;
         case CMD_PAUSE:

@@ -114,6 +114,7 @@ private:
     bool m_pause_screen = false;     ///< The pause screen and the message filter are installed.
     bool m_pause_after_pda = false;  ///< The PDA was opened over the player's pause, which it gives back.
     bool m_leaving = false;          ///< The flight has been sent back to the network page.
+    bool m_quit_when_built = false;  ///< The player asked to leave while the world was being built.
 };
 
 /// Flying in space: the overlay that owns the client, under whatever overlays the flight opens.

@@ -137,6 +137,19 @@ TEST_F(SessionStoryTest, QuitPressedWhileLoadingIsTakenAndTheWorldStillComesUpWh
     EXPECT_EQ(icClient::LoadProgress().m_pass, icClient::LOAD_IDLE);
 }
 
+TEST_F(SessionStoryTest, LeavingTheFlightWhileItsWorldIsBuiltIsKeptUntilItStands) {
+    Start(kScheme);
+    // The flight's own quit, pressed in the middle of the build: it is not lost, and the world is not pulled down
+    // from inside its own build either.
+    scripts.action = [](FcArgs&, FcScriptTask&) { FakeInputDevice::Get().Tap(kKeyEscape); };
+    NewGame();
+    RunFrames(2);
+    EXPECT_EQ(Stack().rfind("icMainMenuScreen icSPMasterScreen icSPPlayerBaseScreen", 0), 0u) << Stack();
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_EQ(scripts.values, (std::vector<int32_t>{SESSION_ENTER, GAME_ENTER, SYSTEM_ENTER, SPACE_ENTER, ACT,
+                                                    FINAL_SETUP, SPACE_EXIT, SYSTEM_EXIT}));
+}
+
 TEST_F(SessionStoryTest, QuitWhilePausedLeavesForTheBaseWithInputAndSoundBack) {
     Start(kScheme);
     NewGame();
