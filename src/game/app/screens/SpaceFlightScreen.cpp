@@ -186,7 +186,9 @@ void icSpaceFlightScreenOverlay::Tick() {
             break;
         default:
             client->Tick();
-            if (m_quit_when_built && !IsBuildingWorld()) {
+            // Only a world that stands is left this way: one that failed, or a link that ended while it was built,
+            // leaves by its own road on the next tick, which tells the player why.
+            if (m_quit_when_built && client->State() == FcClient::eState::Playing) {
                 m_quit_when_built = false;
                 QuitToBase();
             }
