@@ -323,10 +323,23 @@ TEST_F(MultiplayerTest, LeavingTheFlightThreeTimesLeavesOneNetworkPageOnTheStack
     ASSERT_TRUE(StartServer("deathmatch"));
     m_alice = AddPlayer("Alice");
     ASSERT_TRUE(m_alice);
-    for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(JoinAndFly(*m_alice)) << round;
-        m_alice->Press("F10");
-        ASSERT_TRUE(Sees(*m_alice, AtNetworkPage)) << round;
+    // Once from flight, and then twice while the world of the game is still being built, by the flight's key and by
+    // the PDA's: either is kept until the world stands, and then the flight leaves. The bar takes a second and a half
+    // to fill, so a look falls on the loading screen.
+    struct sRound {
+        const char* key;
+        bool while_loading;
+    };
+    for (const sRound round : {sRound{"F10", false}, sRound{"F10", true}, sRound{"Escape", true}}) {
+        SCOPED_TRACE(testing::Message() << round.key << (round.while_loading ? " while loading" : " in flight"));
+        if (round.while_loading) {
+            ASSERT_NO_FATAL_FAILURE(Join(*m_alice));
+            ASSERT_TRUE(Sees(*m_alice, ShowsLoadingScreen));
+        } else {
+            ASSERT_TRUE(JoinAndFly(*m_alice));
+        }
+        m_alice->Press(round.key);
+        ASSERT_TRUE(Sees(*m_alice, AtNetworkPage));
     }
     // A look may fall on a frame where the page's glare crosses the list: the most that any of a few looks reads.
     const Lettering page("ocrb_8pt", "icNetworkScreen");

@@ -180,6 +180,14 @@ bool NetworkGameTest::JoinAndFly(sPlayer& player) {
     });
 }
 
+bool NetworkGameTest::ShowsLoadingScreen(const Picture& screen) {
+    constexpr FcRect<int32_t> kFrameLeftEnd(306, 480, 326, 540);
+    constexpr FcRect<int32_t> kFrameRightEnd(698, 480, 718, 540);
+    constexpr uint8_t kAmber = 100;
+    constexpr int32_t kEndPixels = 100;
+    return screen.Count(kAmber, kFrameLeftEnd) > kEndPixels && screen.Count(kAmber, kFrameRightEnd) > kEndPixels;
+}
+
 bool NetworkGameTest::Awaits(const std::function<bool()>& condition, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {

@@ -70,6 +70,8 @@ protected:
     static Lettering Menu(const char* text) { return {"ocrb_18pt", text}; }
     /// The network page: Back stands under Join. The line of a join under way begins with "Join" as well.
     static bool AtNetworkPage(const Picture& screen) { return Menu("Join").IsIn(screen) && Menu("Back").IsIn(screen); }
+    /// The loading screen of the world of a joined game: both ends of its bar's frame, below the middle.
+    static bool ShowsLoadingScreen(const Picture& screen);
     static Lettering Small(const char* text) {
         constexpr int32_t kSmallSpacing = 1;
         return {"ocrb_8pt", text, kSmallSpacing, 'M'};

@@ -186,7 +186,9 @@ void icSpaceFlightScreenOverlay::Tick() {
             break;
         default:
             client->Tick();
-            if (m_quit_when_built && !IsBuildingWorld()) {
+            // Only a world that stands is left this way: one that failed, or a link that ended while it was built,
+            // leaves by its own road on the next tick, which tells the player why.
+            if (m_quit_when_built && client->State() == FcClient::eState::Playing) {
                 m_quit_when_built = false;
                 QuitToBase();
             }
@@ -314,11 +316,14 @@ void icSpaceFlightScreenOverlay::OnMessage(FcPtr<FmBase> message) {
                 TogglePause();
             break;
         case CMD_PDA:
-            // While the server has yet to answer, the PDA's key gives the join up.
+            // While the server has yet to answer, the PDA's key gives the join up, and while the world of the joined
+            // game is built it does so as soon as the world stands, as the flight's own quit does.
             // The score page takes the key to close itself: a PDA opened beneath it as well was left with nothing
             // on it, since the page's close took the PDA's page instead of its own.
             if (IsJoining())
                 LeaveForNetworkScreen();
+            else if (IsNetworkGame() && IsBuildingWorld())
+                m_quit_when_built = true;
             else if (!IsOverlayShown(kScoresPage))
                 OpenPDA();
             break;

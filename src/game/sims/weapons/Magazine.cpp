@@ -59,7 +59,7 @@ bool icMagazine::Load(const FcINIFile& file) {
         return false;
     std::unique_ptr<FiSim> sim = FiSim::Create(m_projectile_template);
     if (!sim) {
-        FDebugTrace(FcString::Formatted("icMagazine: '%s' makes no sim\n", m_projectile_template.CString()).CString());
+        FDebugTraceEngine(kTraceWarning, "icMagazine: '%s' makes no sim\n", m_projectile_template.CString());
         return false;
     }
     const bool launchable = IsClass(sim.get(), "iiProjectile") || IsClass(sim.get(), "icMissile") ||
@@ -67,8 +67,7 @@ bool icMagazine::Load(const FcINIFile& file) {
     if (launchable)
         SetLDSi(IsClass(sim.get(), "icLDSIMissile"));
     else
-        FDebugTrace(
-            FcString::Formatted("icMagazine: '%s' is no ordnance\n", m_projectile_template.CString()).CString());
+        FDebugTraceEngine(kTraceWarning, "icMagazine: '%s' is no ordnance\n", m_projectile_template.CString());
     FiSim::Delete(sim.release());
     return launchable;
 }
@@ -143,8 +142,7 @@ void icMagazine::Fire(const FcVector& /*direction*/, const unsigned int& target)
     // Only projectiles leave a plain magazine; the round of any other template is spent, and nothing flies.
     std::unique_ptr<iiProjectile> shot = FCast<iiProjectile>(FiSim::Create(m_projectile_template));
     if (!shot) {
-        FDebugTrace(
-            FcString::Formatted("icMagazine: '%s' launched nothing\n", m_projectile_template.CString()).CString());
+        FDebugTraceEngine(kTraceWarning, "icMagazine: '%s' launched nothing\n", m_projectile_template.CString());
         return;
     }
     shot->SetAggressor(Ship()->StrongRoot()->ID());

@@ -209,13 +209,18 @@ TEST_F(icGameTest, FlightBuildsItsWorldInAFramePausesAndLeaves) {
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Ready);
     EXPECT_EQ(Game().FrameRateLimit(), 0);
 
-    // A quit that comes before play has begun is not taken.
+    // A quit that comes before play has begun waits for it: the world is started whole, and then the flight leaves.
     Input().Tap(kKeyEscape);
     RunFrames(1);
+    ASSERT_NE(icClient::Instance(), nullptr);
     EXPECT_EQ(icClient::Instance()->State(), FcClient::eState::Playing);
     RunFrames(1);
-    EXPECT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
+    EXPECT_EQ(Stack(), "icMainMenuScreen icSPPlayerBaseScreen()");
+    EXPECT_EQ(icClient::Instance(), nullptr);
 
+    Game().SetScreen("icSpaceFlightScreen");
+    RunFrames(2);
+    ASSERT_EQ(Stack(), "icMainMenuScreen icSpaceFlightScreen(icSpaceFlightScreenOverlay icDebugScreen)");
     const auto* overlay = FCast<icSpaceFlightScreenOverlay>(
         FCast<FcScreenOverlayManager>(Game().CurrentScreen())->Overlays().Head().get());
     Tap(kKeyP);

@@ -7,6 +7,7 @@
 #include "engine/sim/browser/ServerBrowser.h"
 #include "engine/sim/client/Client.h"
 #include "engine/sim/net/ControlMessages.h"
+#include "engine/utils/native/System.h"
 #include "game/app/client/Client.h"
 #include "game/app/screens/SpaceFlightScreen.h"
 #include "game/app/session/LobbyScreens.h"
@@ -344,6 +345,41 @@ TEST_F(MultiplayerScreensTest, EscapeGivesUpAJoinWithNoWordOfFailureAndAFlightLe
     Input().Tap(kKeyF10);
     RunFrames(3);
     EXPECT_EQ(Stack(), kAtTheNetworkPage);
+}
+
+TEST_F(MultiplayerScreensTest, EitherKeyPressedWhileTheJoinedWorldIsBuiltLeavesForThePageOnceItStands) {
+    // The server's game is a map of the far reach, with a package that does nothing.
+    WriteFile("geog/multiplayer_clusters.ini", "[farreach]\nsystem[] = map:/geog/farreach/alpha\n");
+    WriteFile("maps/duel.ini", "[General]\nmap = map:/geog/farreach/alpha\n");
+    WritePackage("duel", "export ClientMain() ret\nexport ClientExit() ret\n");
+    OpenTheNetworkPage();
+    for (const FeKey key : {kKeyEscape, kKeyF10}) {
+        SCOPED_TRACE(key);
+        Join();
+        // The key comes in one of the frames that the build runs, where leaving would pull the world down from
+        // inside its own build.
+        bool pressed = false;
+        bool stood = false;
+        FnSystem::SetEventPump([&] {
+            if (!pressed && icClient::LoadProgress().m_pass == icClient::LOAD_BUILDING) {
+                pressed = true;
+                Input().Tap(key);
+            }
+            return FnSystem::eTickResult::Continue;
+        });
+        server.SendControl(
+            icClient::Instance()->ClientUID(),
+            FMakePtr<FmMultiplayWorldInfo>(0, icClient::kProtocolVersion, "ini:/maps/duel", "duel", FcString(), false));
+        for (int frame = 0; frame < 6 && icClient::Instance(); ++frame) {
+            RunFrames(1);
+            stood = stood || (icClient::Instance() && icClient::Instance()->State() == FcClient::eState::Playing);
+        }
+        FnSystem::SetEventPump(nullptr);
+        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(stood);
+        EXPECT_EQ(Stack(), kAtTheNetworkPage);
+        EXPECT_EQ(icClient::Instance(), nullptr);
+    }
 }
 
 TEST_F(MultiplayerScreensTest, AFailureIsSaidUntilAServerAnswersThatCanBeJoinedAndTheEndOfAGameStays) {

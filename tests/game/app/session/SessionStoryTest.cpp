@@ -150,6 +150,28 @@ TEST_F(SessionStoryTest, LeavingTheFlightWhileItsWorldIsBuiltIsKeptUntilItStands
                                                     FINAL_SETUP, SPACE_EXIT, SYSTEM_EXIT}));
 }
 
+TEST_F(SessionStoryTest, LeavingAFlightWhoseWorldFailsWhileItIsBuiltEndsTheSessionAsTheFailureDoes) {
+    Start(kScheme);
+    // The act is missing, so the build fails after the player has pressed quit in one of its frames.
+    icSPMasterScreen::SetActPackage("lost");
+    bool pressed = false;
+    FnSystem::SetEventPump([&] {
+        clock.Advance(kLoadingStep);
+        if (!pressed && icClient::LoadProgress().m_pass == icClient::LOAD_BUILDING) {
+            pressed = true;
+            FakeInputDevice::Get().Tap(kKeyEscape);
+        }
+        return FnSystem::eTickResult::Continue;
+    });
+    NewGame();
+    RunFrames(2);
+    ASSERT_TRUE(pressed);
+    // Not the base of a session whose world never stood: the main menu, from where a new game is tried again.
+    EXPECT_EQ(Stack(), "icMainMenuScreen");
+    EXPECT_EQ(icClient::Instance(), nullptr);
+    EXPECT_EQ(icCluster::Instance(), nullptr);
+}
+
 TEST_F(SessionStoryTest, QuitWhilePausedLeavesForTheBaseWithInputAndSoundBack) {
     Start(kScheme);
     NewGame();

@@ -3,6 +3,7 @@
 #include "game/sims/weapons/Magazine.h"
 #include "tests/game/support/WeaponFixture.h"
 #include "tests/support/FakeSession.h"
+#include "tests/support/TraceCapture.h"
 
 namespace {
 
@@ -93,7 +94,18 @@ TEST_F(MagazineTest, OnAServerRocketAndMissileHitsAreCountedButBulletHitsAreNot)
 
 TEST_F(MagazineTest, AMagazineLoadsOnlyOrdnanceAndSpendsTheRoundOfAnyOtherKindWithoutLaunchingIt) {
     WriteFile("not_ordnance.ini", "[Class]\nname = icMagazine\n[Properties]\nprojectile_template = ini:/nothing\n");
-    EXPECT_EQ(FcSubsim::Create(FcString("ini:/not_ordnance")), nullptr);
+    {
+        // The refusal is a warning of its own line, which a quieter trace leaves out.
+        TraceCapture warnings(kTraceWarning);
+        EXPECT_EQ(FcSubsim::Create(FcString("ini:/not_ordnance")), nullptr);
+        EXPECT_NE(warnings.Text().find("icMagazine: 'ini:/nothing' makes no sim\n"), std::string::npos)
+            << warnings.Text();
+    }
+    {
+        TraceCapture progress(kTraceProgress);
+        EXPECT_EQ(FcSubsim::Create(FcString("ini:/not_ordnance")), nullptr);
+        EXPECT_EQ(progress.Text().find("icMagazine"), std::string::npos) << progress.Text();
+    }
 
     auto& magazine = MountMagazine(own,
                                    "projectile_template = ini:/ordnance/rocket\nmax_ammo_count = 8\n"
