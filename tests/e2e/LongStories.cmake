@@ -20,6 +20,8 @@ set_tests_properties(MultiplayerFightTest.OneShootsTheOtherDownTheFragIsScoredAn
                      PROPERTIES TIMEOUT 1200)
 # A player closes on a raider firing until it has hit him.
 set_tests_properties(MultiplayerFightTest.ARaiderFiredOnByAPlayerFiresBackAndHurtsHim PROPERTIES TIMEOUT 1200)
+# A player shoots down the raider that both players follow, in rounds of a fight until one is seen through.
+set_tests_properties(MultiplayerFightTest.ARaiderShotDownByOnePlayerIsGoneForTheOther PROPERTIES TIMEOUT 1200)
 # The LDS runs cross tens of thousands of kilometres and more, and slow down over hundreds of frames at their end.
 set_tests_properties(LdsStoryTest.ByHandTheDriveRunsAtTheGiantAtSpeedAndDropsOutShortOfIt
                      LdsStoryTest.TheAutopilotsDriveCarriesTheShipToTheLagrangePoint PROPERTIES TIMEOUT 900)

@@ -38,8 +38,12 @@ constexpr int32_t kDeathsLastColumn = 33;
 constexpr int32_t kNumberColumns = 6;
 /// A fight between processes under the sanitizers takes minutes of real time.
 constexpr std::chrono::seconds kUntilShotDown{600};
-/// Milliseconds of the throttle key for a slow cruise.
+/// Milliseconds of the throttle key for a slow cruise, and for the whole of the throttle either way.
 constexpr int kBenedictasThrottle = 300;
+constexpr int kWholeThrottle = 3500;
+/// How long the onlooker of a fight flies at full speed to stand off it: some kilometres, well within her sensors'
+/// reach.
+constexpr auto kStandingOff = 25s;
 /// How long a press of a flight key gets to show before it goes again.
 constexpr auto kPressAnswer = 3s;
 /// A search block and a query port beyond it, when the machine gives the tests a block of ports of their own.
@@ -61,12 +65,17 @@ constexpr double kReplicationLag = 0.5;
 /// that a raider's thrusters change it by in a second.
 constexpr double kLeastSpeedApart = 10;
 constexpr double kHardestThrust = 100;
+/// How long a world may go between two updates that give a ship's whole state, in seconds: meanwhile it moves its
+/// copy on the ship's own thrust, which a ship that holds its place on the server does not follow.
+constexpr double kBetweenWholeUpdates = 1;
 /// Looks in a row, a while apart, in which both players' targets stand together; and the while.
 constexpr int32_t kLooksTogether = 5;
 constexpr auto kBetweenLooksTogether = 1s;
 /// The developers' page of the target, in the upper left, and how far right of its labels its values begin.
 constexpr FcRect<int32_t> kDebugPage(0, 30, 400, 80);
 constexpr int32_t kDebugValueColumn = 150;
+/// Pixels from one row of the developers' page to the next.
+constexpr int32_t kDebugRowHeight = 10;
 /// Where the developers' page names its sim, over the view.
 constexpr FcRect<int32_t> kDebugTargetName(330, 10, 400, 34);
 /// Where the developers' page gives the target's health, "HP [276 / 750]", and whoever last hit it.
@@ -74,12 +83,15 @@ constexpr FcRect<int32_t> kDebugHealth(0, 135, 400, 170);
 /// How far apart two worlds may read one raider's hit points: the pair of bolts that one world has seen hit and the
 /// other not yet.
 constexpr int32_t kHitPointsApart = 80;
-/// How long rounds of a fight may go on before one counts, well within the story's time-out.
-constexpr std::chrono::minutes kUntilARoundCounts{15};
+/// How long rounds of a fight may go on before one counts, and how long the fire of one round may go on: together
+/// well within the story's time-out. A raider that has not gone down within minutes has taken the fight elsewhere.
+constexpr std::chrono::minutes kUntilARoundCounts{10};
+constexpr std::chrono::seconds kUntilARoundEnds{240};
 /// Looks in a row that must agree before a target is taken to have left the page, and the least while that they
-/// span: a line of the HUD that crosses the page may spoil a digit of one look, and a flash behind it a few.
+/// span: a line of the HUD that crosses the page may spoil a digit of one look, and a flash behind it, or the
+/// flicker of the HUD under a run of hits, the looks of a second or more.
 constexpr int32_t kLooksToTell = 3;
-constexpr auto kLeaving = 1s;
+constexpr auto kLeaving = 2s;
 
 class MultiplayerFightTest : public NetworkGameTest {
 protected:
@@ -290,7 +302,8 @@ protected:
     }
 
     /// Holds the trigger while the autopilot closes on the target, until the condition holds or the time is up.
-    bool FireUntil(sPlayer& player, const std::function<bool(const Picture&)>& condition, bool* closed_in = nullptr) {
+    bool FireUntil(sPlayer& player, const std::function<bool(const Picture&)>& condition, bool* closed_in = nullptr,
+                   std::chrono::seconds limit = kUntilShotDown) {
         player.desktop->Do({"keydown", "space"});
         // A second press of an engaged approach leaves it alone, so the key goes again until the condition holds.
         const bool held = PressUntil(
@@ -300,7 +313,7 @@ protected:
                     *closed_in = true;
                 return condition(screen);
             },
-            kUntilShotDown);
+            limit);
         player.desktop->Do({"keyup", "space"});
         player.Press("n");
         return held;
@@ -347,28 +360,27 @@ protected:
     static std::optional<sMotion> TargetMotion(const Picture& screen) {
         static const Lettering position_label = DebugLettering("World Position");
         static const Lettering position_word = DebugLettering("Position");
-        static const Lettering velocity_label = DebugLettering("World Velocity");
-        static const Lettering velocity_word = DebugLettering("Velocity");
-        const std::optional<FcDoubleVector> position = DebugRow(screen, position_label, position_word);
-        const std::optional<FcDoubleVector> velocity = DebugRow(screen, velocity_label, velocity_word);
+        const std::optional<FcRect<int32_t>> row = position_label.Find(screen, kDebugPage);
+        if (!row)
+            return std::nullopt;
+        const std::optional<FcRect<int32_t>> word =
+            position_word.Find(screen, FcRect<int32_t>(row->left + 1, row->top, row->right, row->top + 1));
+        if (!word)
+            return std::nullopt;
+        // The page's lettering has a fixed pitch, which the label gives. The velocity is on the next row, whose label
+        // the weapon's charge bar crosses while it is full; the values stand clear of it, in a column of their own.
+        const double pitch = double(word->left - row->left) / double(std::strlen("World "));
+        const std::optional<FcDoubleVector> position = DebugValues(screen, *row, row->top, pitch);
+        const std::optional<FcDoubleVector> velocity = DebugValues(screen, *row, row->top + kDebugRowHeight, pitch);
         if (!position || !velocity)
             return std::nullopt;
         return sMotion{*position, *velocity};
     }
 
-    /// The three numbers on the row of the developers' page that has the label, of "World" and a second word.
-    static std::optional<FcDoubleVector> DebugRow(const Picture& screen, const Lettering& label,
-                                                  const Lettering& second_word) {
-        const std::optional<FcRect<int32_t>> row = label.Find(screen, kDebugPage);
-        if (!row)
-            return std::nullopt;
-        const std::optional<FcRect<int32_t>> word =
-            second_word.Find(screen, FcRect<int32_t>(row->left + 1, row->top, row->right, row->top + 1));
-        if (!word)
-            return std::nullopt;
-        // The page's lettering has a fixed pitch, which the label gives, and its values stand in a column of their own.
-        const double pitch = double(word->left - row->left) / double(std::strlen("World "));
-        std::istringstream values(ReadDebugCells(screen, row->left + kDebugValueColumn, row->top, pitch));
+    /// The three numbers at that height of the developers' page whose first row's label is at `label`.
+    static std::optional<FcDoubleVector> DebugValues(const Picture& screen, const FcRect<int32_t>& label, int32_t top,
+                                                     double pitch) {
+        std::istringstream values(ReadDebugCells(screen, label.left + kDebugValueColumn, top, pitch));
         FcDoubleVector vector;
         if (!(values >> vector.x >> vector.y >> vector.z))
             return std::nullopt;
@@ -532,7 +544,7 @@ protected:
         return sTargets{*annabelle,
                         *benedicta,
                         kLeastApart + speed * late,
-                        kLeastSpeedApart + kHardestThrust * late,
+                        kLeastSpeedApart + kHardestThrust * (late + kBetweenWholeUpdates),
                         TargetHitPoints(annabelles),
                         TargetHitPoints(benedictas)};
     }
@@ -610,31 +622,14 @@ protected:
         return hit.IsIn(screen) && !unhurt.IsIn(screen);
     }
 
-    /// Annabelle draws a raider onto herself: she closes on the nearest firing until one hits her, and then takes
-    /// whoever last hit her as her target, a raider that is after her and stays near. Her developers' page is open,
-    /// and it names her target over the target display's own. False when she is shot down on the way or no raider
-    /// takes her on.
-    bool DrawARaider(std::string& seen) {
-        // A raider far off would lead her on a chase of minutes: she takes one near enough to meet at once.
+    /// Annabelle takes a raider near enough to meet at once, as her developers' page names it: one far off would lead
+    /// her on a chase of minutes. False when none comes near within the patience.
+    bool TakeANearRaider(std::string& seen) {
         const auto near_raider = [](const Picture& screen) {
             return RaiderInspected(screen) && ShowsTargetWithinTenKilometres(screen);
         };
         if (!PressUntil(*m_annabelle, "r", near_raider, kUntilTheNews) && !PressUntil(*m_annabelle, "y", near_raider)) {
             Note(seen, "Annabelle finds no raider near");
-            return false;
-        }
-        bool lost = false;
-        if (!FireUntil(*m_annabelle,
-                       [&](const Picture& screen) {
-                           lost = !screens::ShowsHUD(screen);
-                           return lost || ReportsHullHit(screen);
-                       }) ||
-            lost) {
-            Note(seen, lost ? "Annabelle shot down on her way" : "no raider took Annabelle on");
-            return false;
-        }
-        if (!PressUntil(*m_annabelle, "g", RaiderInspected, kUntilTheNews)) {
-            Note(seen, "what hit Annabelle was no raider");
             return false;
         }
         return true;
@@ -848,22 +843,23 @@ TEST_F(MultiplayerFightTest, ARaiderFiredOnByAPlayerFiresBackAndHurtsHim) {
     }
 }
 
-// Off for now: on a busy machine it passes about half the time, and then in anything from a minute and a half to
-// seventeen. Drawing a raider onto the shooter takes up to minutes; while the other player steps through her enemies
-// the raider often leaves the shooter's page first, or one of them, mostly the one who sits still, is shot down; and
-// each such round sends the fight further from where the next life begins.
-TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOther) {
+TEST_F(MultiplayerFightTest, ARaiderShotDownByOnePlayerIsGoneForTheOther) {
     // The skirmish with one pair of raiders, from the server's own folder, where its resources are looked for after
     // the content's. The red raider is made inside the ring where lives begin, a kilometre or two from either
-    // player, and the blue one beyond the reach of anyone's sensors, minutes away on its way to the red one: the two
-    // players share the red one, and no second raider comes to hunt them meanwhile.
+    // player, and the blue one beyond the reach of anyone's sensors, minutes away on its way to the red one, and
+    // near enough that it comes without the LDS: the two players share the red one, and no second raider comes to
+    // hunt them meanwhile.
     fs::create_directories("server/multiplayer/packages");
     WriteFile("server/multiplayer/packages/duel.ini",
               "[Default]\r\nPackageName = iSkirmish\r\n\r\n[Raiders]\r\n"
               "template = ini:/ships/raider\r\npairs = 1\r\n"
-              "blue_line = -60000\r\nred_line = 1000\r\n");
+              "blue_line = -45000\r\nred_line = 1000\r\n");
     m_developer_mode = true;
     FlyBoth("duel");
+    // Benedicta flies off ahead and stops there, out of the fight, where neither the raider nor a shot of Annabelle's
+    // that misses it comes her way, and her screen follows the raider undisturbed by hits of her own.
+    Hold(*m_benedicta, "equal", kWholeThrottle);
+    const auto standing_off = std::chrono::steady_clock::now() + kStandingOff;
     for (sPlayer* player : {m_annabelle, m_benedicta}) {
         ASSERT_TRUE(PressUntil(*player, "r", RaiderTargeted) || PressUntil(*player, "y", RaiderTargeted))
             << player->name << " finds no raider";
@@ -871,12 +867,14 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
             PressUntil(*player, "ctrl+F4", [](const Picture& screen) { return TargetMotion(screen).has_value(); }))
             << player->name << " cannot read where the target is";
     }
+    std::this_thread::sleep_until(standing_off);
+    Hold(*m_benedicta, "minus", kWholeThrottle);
 
     // Rounds of a fight, until one ends with one raider shot down by Annabelle while Benedicta had it on her page.
-    // Annabelle draws a raider onto herself, so that it stays near her guns, and Benedicta finds it among her
-    // enemies; then Annabelle fires at it. A round may end with either player shot down, or with the raider lost to
-    // a raider of the other side; then the next round begins. Only a round that Benedicta saw through to its end
-    // counts, and that one decides.
+    // Annabelle takes a raider near her, and Benedicta finds it among her enemies before a shot is fired; then
+    // Annabelle fires at it, and the raider, fired on, turns on her and stays with her guns. A round may end with
+    // either player shot down, or with the raider lost to a raider of the other side; then the next round begins.
+    // Only a round that Benedicta saw through to its end counts, and that one decides.
     const auto deadline = std::chrono::steady_clock::now() + kUntilARoundCounts;
     std::string seen;
     for (int round = 1; std::chrono::steady_clock::now() < deadline; ++round) {
@@ -885,9 +883,9 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
             if (!screens::ShowsHUD(player->Look()))
                 (void)Sees(*player, screens::ShowsReticle);
         }
-        if (!DrawARaider(seen))
+        if (!TakeANearRaider(seen))
             continue;
-        Note(seen, "drawn");
+        Note(seen, "taken");
         if (!FindAnnabellesRaider(seen))
             continue;
         Note(seen, "found");
@@ -907,11 +905,14 @@ TEST_F(MultiplayerFightTest, DISABLED_ARaiderShotDownByOnePlayerIsGoneForTheOthe
                 if (const std::optional<std::string> attacker = TargetAttacker(screen, kAnnabellesShip))
                     last_hit_by = attacker;
         };
-        const bool ended = FireUntil(*m_annabelle, [&](const Picture& screen) {
-            follow(screen);
-            outcome = FightOutcome(screen, m_benedicta->Look(), annabelles, benedictas);
-            return outcome != eOutcome::Fighting;
-        });
+        const bool ended = FireUntil(
+            *m_annabelle,
+            [&](const Picture& screen) {
+                follow(screen);
+                outcome = FightOutcome(screen, m_benedicta->Look(), annabelles, benedictas);
+                return outcome != eOutcome::Fighting;
+            },
+            nullptr, kUntilARoundEnds);
         if (!ended || outcome == eOutcome::AnnabelleDown || outcome == eOutcome::BenedictaDown) {
             Note(seen, !ended                               ? "no end to the fight"
                        : outcome == eOutcome::AnnabelleDown ? "Annabelle shot down"

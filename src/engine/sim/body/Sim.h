@@ -394,9 +394,10 @@ protected:
     /// Tells the world that the answer of Thinks has changed.
     void OnThinkingChanged() const;
 
-    /// Every tenth update packet is complete, asked for or not.
-    virtual bool IsCompletePacketNeeded(bool requested);
-    void UpdatePacketCount() { ++m_packet_count; }
+    /// Every tenth update packet to a peer is complete, asked for or not. Each peer's memento counts the packets
+    /// that went to it, so that with several peers every one of them has its complete packets.
+    virtual bool IsCompletePacketNeeded(bool requested, const FiSimMemento& memento) const;
+    static void UpdatePacketCount(FiSimMemento& memento);
 
     /// What has been applied since the last step.
     const FcVector& Force() const { return m_force; }
@@ -527,7 +528,6 @@ private:
     eNetRole m_net_role = eNetRole::Local;
     uint32_t m_remote_id = 0;
     float m_remote_time = 0;
-    uint8_t m_packet_count = 0;
 
     FcString m_template_name;
     FcString m_setup_scene_name;

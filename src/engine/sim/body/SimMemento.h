@@ -106,6 +106,7 @@ private:
     uint32_t m_sim_id = 0;
     float m_time = 0;
     bool m_collided = false;
+    uint8_t m_packet_count = 0;  ///< Update packets sent to the peer, which wrap.
     sSnapshot m_snapshot;
     sCollision m_collision;
 

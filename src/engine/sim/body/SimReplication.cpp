@@ -151,13 +151,17 @@ void FiSim::ReadCreatePacket(FcBitArchive& archive) {
     SetName(name);
 }
 
-bool FiSim::IsCompletePacketNeeded(bool requested) {
-    return requested || m_packet_count % kCompletePacketInterval == 0;
+bool FiSim::IsCompletePacketNeeded(bool requested, const FiSimMemento& memento) const {
+    return requested || memento.m_packet_count % kCompletePacketInterval == 0;
+}
+
+void FiSim::UpdatePacketCount(FiSimMemento& memento) {
+    ++memento.m_packet_count;
 }
 
 uint32_t FiSim::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento, bool& complete) {
     const uint32_t start = archive.BitPosition();
-    complete = IsCompletePacketNeeded(complete);
+    complete = IsCompletePacketNeeded(complete, memento);
 
     FiSimMemento::sSnapshot& sent = memento.m_snapshot;
     WriteGroup(archive, m_velocity, sent.velocity, complete);
@@ -167,7 +171,7 @@ uint32_t FiSim::WriteUpdatePacket(FcBitArchive& archive, FiSimMemento& memento, 
 
     if (m_p_world)
         memento.SetTime(GameTimeSeconds());
-    UpdatePacketCount();
+    UpdatePacketCount(memento);
     return archive.BitPosition() - start - kEmptyUpdateBits;
 }
 

@@ -441,7 +441,7 @@ uint32_t icShip::write_client_info(FcBitArchive& archive, FiSimMemento& memento,
         WriteYoke(archive, *ship_memento, complete);
     WriteAIStatus(archive);
     archive.StoreBit(IsSelfKilled());
-    UpdatePacketCount();
+    UpdatePacketCount(memento);
     return archive.BitCount();
 }
 

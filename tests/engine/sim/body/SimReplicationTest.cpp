@@ -77,15 +77,20 @@ TEST_F(SimReplicationTest, AnUpdateCarriesOnlyWhatChanged) {
     EXPECT_EQ(UpdatePacket(sim, memento).BitCount(), 4 + 3 * 64);
 }
 
-TEST_F(SimReplicationTest, EveryTenthUpdateIsCompleteUntilTheCountWraps) {
+TEST_F(SimReplicationTest, EveryTenthUpdateToEachPeerIsCompleteUntilItsCountWraps) {
     TestSim& sim = Spawn();
-    TestMemento memento(&sim);
+    // Two peers, each with its memento, whose updates go out in turn as a server's to its clients do: each has its
+    // complete packets, which put right whatever its copy made of what did not change.
+    TestMemento first(&sim);
+    TestMemento second(&sim);
     for (int count = 0; count < 270; ++count) {
-        FcBitArchive packet(FcArchive::eMode::Store);
-        bool complete = false;
-        const uint32_t bits = sim.WriteUpdatePacket(packet, memento, complete);
-        ASSERT_EQ(complete, count % 256 % 10 == 0) << count;
-        ASSERT_EQ(bits, complete ? kCompleteUpdateBits : 0) << count;
+        for (TestMemento* memento : {&first, &second}) {
+            FcBitArchive packet(FcArchive::eMode::Store);
+            bool complete = false;
+            const uint32_t bits = sim.WriteUpdatePacket(packet, *memento, complete);
+            ASSERT_EQ(complete, count % 256 % 10 == 0) << count << (memento == &first ? " first" : " second");
+            ASSERT_EQ(bits, complete ? kCompleteUpdateBits : 0) << count;
+        }
     }
 }
 
