@@ -106,18 +106,18 @@ protected:
                m_destroyed->Find(screen, kWeaponPanel);
     }
 
-    /// The director's end view gives way to the score sheet by itself within seconds, and the skip key goes on from
-    /// the sheet to the main menu. A press that comes before the sheet listens is lost, so the key goes again, after
-    /// time enough for a slow frame. Checks the kills of the sheet's flight column on the way, when they are given,
-    /// and leaves the menu shown.
+    /// The director's end view gives way to the score sheet by itself, with no key pressed, and the skip key goes on
+    /// from the sheet to the main menu. A press that comes before the sheet listens is lost, so the key goes again,
+    /// after time enough for a slow frame. Checks the kills of the sheet's flight column on the way, when they are
+    /// given, and leaves the menu shown.
     void LeaveTheEndViewForTheMenu(std::optional<int64_t> kills) {
         m_flying = false;
         constexpr int kLooksPerPress = 120;
         const Lettering column = Page("THIS FLIGHT");
         const Lettering press_space = Page("PRESS SPACE TO CONTINUE");
-        constexpr std::chrono::seconds kUntilTheSheet(15);
-        ASSERT_TRUE(Sees([&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); },
-                         kUntilTheSheet));
+        // The end view lasts seconds of the game's own time, which a frame of a loaded machine counts short: the
+        // director's tests hold it to its seconds, and here the wait is the patience of every screen.
+        ASSERT_TRUE(Sees([&](const Picture& screen) { return column.IsIn(screen) && press_space.IsIn(screen); }));
         if (kills) {
             EXPECT_EQ(NumberAfter(m_desktop.Look(), "SHOT DOWN"), kills);
         }

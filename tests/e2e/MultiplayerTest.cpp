@@ -45,6 +45,23 @@ protected:
     }
     static bool ShowsNotConnected(const Picture& screen) { return ShowsMessage(screen, "Not connected"); }
 
+    /// Whether the network page gives way to the line straight away, with nothing between: until the line shows,
+    /// every look still finds the page, whose menu and glare light much of the display, where the line alone on
+    /// black lights a thousand pixels or so. A look at a busy machine's screen may take most of a second, so what
+    /// shows meanwhile tells "at once", not a clock.
+    [[nodiscard]] bool SaysStraightAway(sPlayer& player, const Lettering& line) {
+        constexpr uint8_t kVisible = 24;
+        constexpr int32_t kFewestPagePixels = 10000;
+        bool between = false;
+        const bool said = Sees(player, [&](const Picture& screen) {
+            if (line.IsIn(screen))
+                return true;
+            between = screen.Count(kVisible) < kFewestPagePixels;
+            return between;
+        });
+        return said && !between;
+    }
+
     /// How often the text stands in the picture, each place below the last.
     static int Count(const Picture& screen, const Lettering& text) {
         int count = 0;
@@ -182,8 +199,7 @@ TEST_F(MultiplayerTest, AJoinSaysAtOnceWhatItJoinsAndEscapeGivesItUpWithNoWordOf
     const Lettering joining = Menu(("Joining " + address + " ...").c_str());
 
     Join(*alice);
-    constexpr std::chrono::seconds kAtOnce{1};
-    ASSERT_TRUE(Reads(*alice, joining, kAtOnce));
+    ASSERT_TRUE(SaysStraightAway(*alice, joining));
     alice->Press("Escape");
     ASSERT_TRUE(Sees(*alice, AtNetworkPage));
     EXPECT_FALSE(Menu("No server answered").IsIn(alice->Look()));
@@ -191,7 +207,7 @@ TEST_F(MultiplayerTest, AJoinSaysAtOnceWhatItJoinsAndEscapeGivesItUpWithNoWordOf
 
     // Left alone, the join is given up after the handshake time of five seconds, not the twenty it used to take.
     Join(*alice);
-    ASSERT_TRUE(Reads(*alice, joining, kAtOnce));
+    ASSERT_TRUE(SaysStraightAway(*alice, joining));
     constexpr std::chrono::seconds kHandshakeAndSome{12};
     EXPECT_TRUE(Reads(*alice, Menu(("No server answered at " + address).c_str()), kHandshakeAndSome));
 }

@@ -64,6 +64,19 @@ TEST_F(DirectorTest, EndModeTakesAllInputAndLeavesNoListenerBehindHoweverPlayEnd
     }
 }
 
+TEST_F(DirectorTest, AnEndViewLeftAloneBringsTheScoreSheetAfterItsSecondsOfGameTime) {
+    ASSERT_TRUE(director->ChangeMode(D::MODE_END, true));
+    // Frames of a second short of the end view's time, and then of a second past it: the frame times that the game
+    // counts are smoothed, so that its first frames count a little longer.
+    const auto frames_of = [](float seconds) {
+        return static_cast<int>(seconds * 1000 / static_cast<float>(kFrame.count()));
+    };
+    Frame(frames_of(D::kEndViewSeconds - 1));
+    EXPECT_FALSE(director->ScoreSheetShown());
+    Frame(frames_of(2));
+    EXPECT_TRUE(director->ScoreSheetShown());
+}
+
 TEST_F(DirectorTest, ChangesCameraOnlyToOneThatCanShoot) {
     icShip& ship = SpawnPlayer();
     icShip& other = SpawnShip("ini:/ships/fighter", {0, 0, 500});
