@@ -594,7 +594,14 @@ protected:
                 steps = 0;
                 std::this_thread::sleep_for(kBetweenLooksTogether);
             } else {
+                // The same raider may read apart once, on a look that falls between a hit and the next whole update
+                // of it: the count starts again, on it, and only a second look apart sends Benedicta to the next.
+                const bool were_together = together > 0;
                 together = 0;
+                if (were_together) {
+                    std::this_thread::sleep_for(kBetweenLooksTogether);
+                    continue;
+                }
                 // Annabelle's may be beyond what Benedicta can tell apart: after a round of the list she takes the
                 // nearest, which is near Benedicta too while the two fly together.
                 if (++steps % kStepsBeforeNearest == 0)

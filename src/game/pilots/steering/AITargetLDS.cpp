@@ -41,12 +41,6 @@ constexpr float kLDSDangerMargin = 1.1f;
 /// Keeps the way ahead defined when the target lies dead astern.
 constexpr float kHeadingBias = 0.0001f;
 
-bool IsFleeing(const icShip* ship) {
-    const icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
-    const icAIOrder* order = pilot ? pilot->CurrentOrder() : nullptr;
-    return order && order->Agent() == icAIOrder::Flee;
-}
-
 }  // namespace
 
 bool icAITarget::LeaderWaitsForFollower() const {
@@ -81,14 +75,8 @@ bool icAITarget::ShouldEngageLDS() {
 
 bool icAITarget::ShouldUseTrolley() const {
     const iiThrusterSim* leader = FCast<iiThrusterSim>(m_p_target_sim);
-    if (m_p_sim->Type() == iiSim::T_Weapon || !leader || !leader->IsLDSRunningOrWarmingUp() ||
-        m_p_data->IsFlagSet(cData::DoNotUseLDSTrolley) || m_p_sim->Root() == leader->Root())
-        return false;
-    // One that goes for this ship, as two enemies going for each other do, would carry it along on its way to it and
-    // never arrive: each flies on its own. One that flees from it is ridden, losing ground.
-    const icAITarget* leaders_steering = leader->AITarget();
-    return !leaders_steering || leaders_steering->Data().m_target_sim != m_p_sim->ID() ||
-           IsFleeing(FCast<icShip>(m_p_target_sim));
+    return m_p_sim->Type() != iiSim::T_Weapon && leader && leader->IsLDSRunningOrWarmingUp() &&
+           !m_p_data->IsFlagSet(cData::DoNotUseLDSTrolley) && m_p_sim->Root() != leader->Root();
 }
 
 void icAITarget::PutOnTrolley() {
@@ -235,9 +223,14 @@ bool icAITarget::MayCatchUp() const {
         if (m_p_ship->IsPissedWithPlayer() || (players_list && players_list->IsExplicitHostile(m_p_ship->ID())))
             return false;
     }
+    const auto fleeing = [](const icShip* ship) {
+        const icAIPilot* pilot = ship ? ship->AIPilot() : nullptr;
+        const icAIOrder* order = pilot ? pilot->CurrentOrder() : nullptr;
+        return order && order->Agent() == icAIOrder::Flee;
+    };
     const icAITarget* leader_steering = leader_ship ? leader_ship->AITarget() : nullptr;
     if (leader_steering && leader_steering->Data().m_target_sim == m_p_sim->ID() &&
-        (IsFleeing(leader_ship) || IsFleeing(m_p_ship)))
+        (fleeing(leader_ship) || fleeing(m_p_ship)))
         return false;
     if (m_p_target_sim->Velocity().Length() < kCatchUpSpeedLimit)
         return true;

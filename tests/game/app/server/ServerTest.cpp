@@ -634,6 +634,33 @@ TEST_F(ServerFleetsTest, ARaiderGoesForAPlayerWhoIsTheNearestEnemyItsSensorsHold
     EXPECT_FALSE(IsAnswering(raider)) << "she never fired";
 }
 
+TEST_F(ServerFleetsTest, ARaiderWhoseTargetIsGoneWithNoEnemyInReachTakesTheNextThatComes) {
+    ASSERT_TRUE(Host());
+    Play(1);
+    icShip& raider = *Raiders()[0];
+    // Far off from every other raider, beyond its sensors' reach, it turns on Ann, who fired on it, and she is shot
+    // down: no enemy is left within its reach.
+    raider.SetPosition(FcDoubleVector(0, 0, -60000));
+    icShip& ann = JoinWithShip(2, "MP_NAME_Ann");
+    ann.SetPosition(raider.Position() + FcDoubleVector(0, 0, -300));
+    raider.ApplyDamage(1, iiSim::DS_Weapon, ann.ID());
+    ASSERT_TRUE(IsAnswering(raider));
+    Play(5);
+    ann.Destroy();
+    Play(50);
+    ASSERT_NE(raider.AIPilot()->CurrentOrder(), nullptr);
+
+    // It goes on looking round: a player whose life begins beside it is the next enemy it goes for.
+    icShip& bob = JoinWithShip(3, "MP_NAME_Bob");
+    bob.SetPosition(raider.Position() + FcDoubleVector(0, 0, -300));
+    bool turned = false;
+    for (int update = 0; update < 100 && !turned; ++update) {
+        Update();
+        turned = TargetOf(raider) == bob.ID();
+    }
+    EXPECT_TRUE(turned) << "it still goes for " << TargetOf(raider);
+}
+
 TEST_F(ServerFleetsTest, WhatAPlayersShipLetGoIsNoPlayerToTheRaiders) {
     WriteFile("objects/pod.ini", "[Class]\nname = icCargoPod\n[Properties]\nhit_points = 10\n");
     ASSERT_TRUE(Host());

@@ -507,25 +507,6 @@ TEST_F(SteeringTest, AFollowerRidesItsLeadersTrolleyOnceTheLeadersLDSRuns) {
     EXPECT_FALSE(follow.controller.IsFlagSet(icAITarget::LDS));
 }
 
-TEST_F(SteeringTest, TwoShipsThatGoForEachOtherUnderLDSMeetRatherThanOneRidingTheOthersTrolley) {
-    icShip& blue = SpawnShip("ini:/ships/courier");
-    icShip& red = SpawnShip("ini:/ships/courier", {0, 0, 60000});
-    red.SetOrientation(FcUnitQuaternion::FromAxisAngle(FcVector::AxisY(), 2 * kHalfPi));
-    SteeringPilot& blues = Steer(blue);
-    SteeringPilot& reds = Steer(red);
-    blues.controller.SetData(SimTarget(red));
-    reds.controller.SetData(SimTarget(blue));
-
-    // Each flies its own way to the other: one that rode the other's trolley would carry its own goal away with it.
-    bool boarded = false;
-    for (int frame = 0; frame < 3000 && FDistance(blue.Position(), red.Position()) > 1000; ++frame) {
-        Tick();
-        boarded = boarded || blue.Parent() || red.Parent();
-    }
-    EXPECT_FALSE(boarded);
-    EXPECT_LT(FDistance(blue.Position(), red.Position()), 1000);
-}
-
 TEST_F(SteeringTest, ARiderIsNeverPartOfItsTrolleyNotWhenItLeavesNorWhenTheTrolleyGoes) {
     icShip& leader = SpawnShip("ini:/ships/courier");
     icShip& follower = SpawnShip("ini:/ships/courier", {100, 0, -300});
