@@ -283,7 +283,7 @@ protected:
 
     /// Opens the score table with its key, waits until the row of the player reads so, and closes it again.
     void ExpectScores(sPlayer& player, const std::string& name, int frags, int deaths) {
-        ASSERT_TRUE(PressUntil(player, "F4", [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }))
+        ASSERT_TRUE(PressScoreKeyUntil(player, [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }))
             << player.name << " cannot open the score table";
         std::optional<sScoreRow> row;
         // The table is the server's answer to the key, which the page shows as it comes.
@@ -297,7 +297,7 @@ protected:
             << player.name << " reads " << name << "'s row as "
             << (row ? std::to_string(row->frags) + " " + std::to_string(row->deaths) : "nothing");
         // The same key closes it.
-        EXPECT_TRUE(PressUntil(player, "F4", [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }))
+        EXPECT_TRUE(PressScoreKeyUntil(player, [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }))
             << player.name << " cannot close the score table";
     }
 
@@ -805,10 +805,10 @@ TEST_F(MultiplayerFightTest, InASkirmishBothCountTheServersRaidersAlikeAndItsTab
 
     // The fleets are the server's: its table, which both read, counts their kills and losses.
     for (sPlayer* player : {m_annabelle, m_benedicta}) {
-        ASSERT_TRUE(PressUntil(
-            *player, "F4", [](const Picture& screen) { return ShowsWord(screen, "Blue") && ShowsWord(screen, "Red"); }))
+        ASSERT_TRUE(PressScoreKeyUntil(
+            *player, [](const Picture& screen) { return ShowsWord(screen, "Blue") && ShowsWord(screen, "Red"); }))
             << player->name << "'s table has no fleets";
-        ASSERT_TRUE(PressUntil(*player, "F4", [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }));
+        ASSERT_TRUE(PressScoreKeyUntil(*player, [](const Picture& screen) { return !ShowsWord(screen, "SCORES"); }));
     }
 }
 

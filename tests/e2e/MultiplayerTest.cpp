@@ -279,11 +279,7 @@ TEST_F(MultiplayerTest, TheScoreKeyShowsTheServersTableAndClosesIt) {
     FlyBoth();
 
     // The flight takes the key a little after it first shows, so it is pressed until the table comes.
-    ASSERT_TRUE(Awaits([&] {
-        m_alice->Press("F4");
-        return Sees(
-            *m_alice, [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }, std::chrono::seconds(3));
-    }));
+    ASSERT_TRUE(PressScoreKeyUntil(*m_alice, [](const Picture& screen) { return ShowsWord(screen, "SCORES"); }));
     const Picture table = m_alice->Look();
     EXPECT_TRUE(ShowsWord(table, "Alice"));
     EXPECT_TRUE(ShowsWord(table, "Bob"));

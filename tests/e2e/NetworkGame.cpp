@@ -204,6 +204,13 @@ bool NetworkGameTest::Sees(sPlayer& player, const std::function<bool(const Pictu
            player.game->IsRunning();
 }
 
+bool NetworkGameTest::PressScoreKeyUntil(sPlayer& player, const std::function<bool(const Picture&)>& condition) {
+    return Awaits([&] {
+        player.Press("F4");
+        return Sees(player, condition, kScoreAnswer);
+    });
+}
+
 void NetworkGameTest::Hold(const sPlayer& player, const std::string& key, int milliseconds) {
     player.desktop->Do({"keydown", key});
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -64,6 +64,11 @@ protected:
         return Sees(
             player, [&](const Picture& screen) { return text.IsIn(screen); }, limit);
     }
+    /// Presses the score key until the condition holds. The table comes with the server's answer to a press, and the
+    /// same key closes it: a press that went again while the answer to the last was on its way would close the table
+    /// that the answer opens, so each press is given the time of an answer on a busy machine before the next.
+    [[nodiscard]] bool PressScoreKeyUntil(sPlayer& player, const std::function<bool(const Picture&)>& condition);
+    static constexpr std::chrono::seconds kScoreAnswer{10};
     /// Holds a key down for a while of real time.
     static void Hold(const sPlayer& player, const std::string& key, int milliseconds);
 
