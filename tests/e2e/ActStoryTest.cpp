@@ -134,11 +134,15 @@ TEST_F(ActStoryTest, ZoomNarrowsTheViewAndMatchVelocityPursuesTheTarget) {
     ASSERT_TRUE(Fly());
     ASSERT_TRUE(Sees(ShowsSun));
 
-    // Zoomed in, the view is too narrow to hold the sun, which lies far off to the left of ahead.
+    // Zoomed in, the view is too narrow to hold the sun, which lies far off to the left of ahead. The key is a
+    // toggle that the HUD answers at once, but the view narrows over half a second of the game's time, which is many
+    // looks on a busy machine: the key goes again only until the answer shows, lest it turn the zoom back off.
     ASSERT_TRUE(PressUntil(
-        "z", [](const Picture& screen) { return Says(screen, "ZOOM ON") && !ShowsSun(screen); }, kLooksPerPress));
+        "z", [](const Picture& screen) { return Says(screen, "ZOOM ON"); }, kLooksPerPress));
+    ASSERT_TRUE(Sees([](const Picture& screen) { return Says(screen, "ZOOM ON") && !ShowsSun(screen); }));
     ASSERT_TRUE(PressUntil(
-        "z", [](const Picture& screen) { return Says(screen, "ZOOM OFF") && ShowsSun(screen); }, kLooksPerPress));
+        "z", [](const Picture& screen) { return Says(screen, "ZOOM OFF"); }, kLooksPerPress));
+    ASSERT_TRUE(Sees([](const Picture& screen) { return Says(screen, "ZOOM OFF") && ShowsSun(screen); }));
 
     // Matching velocity needs a target; with the nearest hostile targeted the pursuit program takes it on.
     ASSERT_TRUE(PressUntil(

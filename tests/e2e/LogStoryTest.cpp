@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -11,11 +12,11 @@ namespace {
 
 class LogStoryTest : public GameTest {
 protected:
-    /// The lines of the picture that show the text, counted from the top.
-    static int32_t Lines(const Picture& screen, const Lettering& text) {
+    /// The lines of the picture that show the text, counted from the top, down to the row given.
+    static int32_t Lines(const Picture& screen, const Lettering& text, int32_t bottom = Desktop::kHeight) {
         int32_t count = 0;
         int32_t top = 0;
-        while (const auto found = text.Find(screen, {0, top, Desktop::kWidth, Desktop::kHeight})) {
+        while (const auto found = text.Find(screen, {0, top, Desktop::kWidth, bottom})) {
             ++count;
             top = found->top + 1;
         }
@@ -48,14 +49,18 @@ TEST_F(LogStoryTest, AProximityWarningIsLoggedOnceWhileItHolds) {
     ASSERT_EQ(Lines(m_desktop.Look(), line), 0);
     constexpr int kThrottleUp = 2000;
     Hold("equal", kThrottleUp);
-    // A new line blinks for a while, so each look counts what it can, and the most that any look saw is what the
-    // page holds.
+    // A look can miss a line, as where the flight behind the page is bright, so each look counts what it can, and
+    // the most that any look saw is what the page holds. The approach is mostly flown while the throttle is held, so
+    // the first look may already show the collision; the page keeps the lines above the first collision line, and
+    // the watch goes on until a look reads the warning there, counting only what stands above it.
     const Lettering hit = Page("COLLISION DAMAGE");
     int32_t most = 0;
     ASSERT_TRUE(Sees([&](const Picture& screen) {
-        most = std::max(most, Lines(screen, line));
-        return hit.IsIn(screen);
-    })) << "The ship did not reach the station";
+        const std::optional<FcRect<int32_t>> first_hit = hit.Find(screen);
+        const int32_t seen = Lines(screen, line, first_hit ? first_hit->top : Desktop::kHeight);
+        most = std::max(most, seen);
+        return first_hit && seen > 0;
+    })) << "No look read a warning above the line of the ship's collision with the station";
     EXPECT_EQ(most, 1) << "Lines for the one warning of the approach";
     m_desktop.Press("l");
 }
